@@ -1,0 +1,600 @@
+#include "LumoDB.h"
+
+#include "LumoTools.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFileInfo>
+#include <QMutexLocker>
+
+#include <crypt.h>
+#include <sqlite3.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+const char *const okText = "Ok";
+
+const char *const descriptorCreate =
+    "CREATE TABLE Descriptor (  magic INTEGER, version VARCHAR(128),  "
+    "rdPasswd VARCHAR(16), wrPasswd VARCHAR(16) ); ";
+
+// Row ids are handed out as int; the low 32 bits are what the callers keep.
+int low32(qint64 v)
+{
+    return static_cast<int>(static_cast<quint32>(static_cast<quint64>(v)));
+}
+
+QString fromSqlite(const char *text, int len = -1)
+{
+    QString s;
+    return fromCString(s, text, len);
+}
+
+bool bindValue(sqlite3_stmt *st, int index, const QVariant &v)
+{
+    switch (v.userType()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Nullptr:
+        return sqlite3_bind_null(st, index) == SQLITE_OK;
+    case QMetaType::QString: {
+        const QByteArray utf8 = v.toString().toUtf8();
+        return sqlite3_bind_text64(st, index, utf8.constData(), sqlite3_uint64(utf8.size()),
+                                   SQLITE_TRANSIENT, SQLITE_UTF8) == SQLITE_OK;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = v.toByteArray();
+        // A null pointer would bind NULL; an empty blob stays an empty blob.
+        return sqlite3_bind_blob64(st, index, bytes.constData() ? bytes.constData() : "",
+                                   sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return sqlite3_bind_int64(st, index, v.toLongLong()) == SQLITE_OK;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(st, index, v.toDouble()) == SQLITE_OK;
+    default: {
+        const QByteArray utf8 = v.toString().toUtf8();
+        return sqlite3_bind_text64(st, index, utf8.constData(), sqlite3_uint64(utf8.size()),
+                                   SQLITE_TRANSIENT, SQLITE_UTF8) == SQLITE_OK;
+    }
+    }
+}
+
+const char *const bindMismatch = "the bound values do not match the placeholders";
+
+// A version text keeps at most 128 bytes, cut before a character that
+// would not fit whole.
+QString cutVersion(const char *text)
+{
+    QByteArray bytes(text ? text : "");
+    if (bytes.size() > 128) {
+        int n = 128;
+        while (n > 0 && (uchar(bytes.at(n)) & 0xC0) == 0x80)
+            --n;
+        bytes.truncate(n);
+    }
+    return fromSqlite(bytes.constData(), bytes.size());
+}
+
+} // namespace
+
+LumoDB::LumoDB() : QObject(nullptr) {}
+
+LumoDB::~LumoDB()
+{
+    close();
+}
+
+QString LumoDB::errorText(int code)
+{
+    static const char *const texts[] = {
+        nullptr,
+        QT_TRANSLATE_NOOP("LumoDB", "Keine Datenbank geöffnet."),
+        QT_TRANSLATE_NOOP("LumoDB", "Die Datenbank ist Zugriffgeschützt."),
+        QT_TRANSLATE_NOOP("LumoDB", "Die Datenbank ist lesegeschützt."),
+        QT_TRANSLATE_NOOP("LumoDB", "Die Datenbank ist schreibgeschützt."),
+        QT_TRANSLATE_NOOP("LumoDB", "Das Layout konnte nicht gelesen werden."),
+        nullptr,
+        QT_TRANSLATE_NOOP("LumoDB", "Die Ergebnisse konnten nicht gelesen werden."),
+        QT_TRANSLATE_NOOP("LumoDB", "Dies ist keine Datenbank vom erforderlichen Typ!"),
+        QT_TRANSLATE_NOOP("LumoDB", "Der angegebene Index ist ungültig (<=0)."),
+    };
+    if (code == 0)
+        return QString::fromLatin1(okText);
+    if (code < 0 || code >= int(sizeof texts / sizeof texts[0]) || !texts[code])
+        return QStringLiteral("????");
+    return QCoreApplication::translate("LumoDB", texts[code]);
+}
+
+QString LumoDB::engineVersion()
+{
+    return QString::fromLatin1(sqlite3_libversion());
+}
+
+QString LumoDB::passwordHash(const char *password)
+{
+    if (!password)
+        return QString();
+    // Traditional DES: the salt is the password's first two characters. The
+    // other stations of the suite check the stored texts the same way.
+    char salt[3] = {0, 0, 0};
+    for (int i = 0; i < 2 && password[i]; ++i)
+        salt[i] = password[i];
+    auto data = std::make_unique<crypt_data>();
+    std::memset(data.get(), 0, sizeof(crypt_data));
+    const char *hash = crypt_r(password, salt, data.get());
+    // libxcrypt answers an unusable salt with null or a text starting "*".
+    if (!hash || hash[0] == '*' || hash[0] == '\0')
+        return QString();
+    return QString::fromLatin1(hash);
+}
+
+bool LumoDB::open(const QString &path, bool readOnly)
+{
+    const QByteArray utf8Path = path.toUtf8();
+    if (handle)
+        close();
+    lastErrorText = QString::fromLatin1(okText);
+    dbFileName = path;
+
+    const int flags = readOnly
+        ? (SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE)
+        : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE);
+    sqlite3 *h = nullptr;
+    const int rc = sqlite3_open_v2(utf8Path.constData(), &h, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        lastErrorText = h ? fromSqlite(sqlite3_errmsg(h)) : QString::fromLatin1(sqlite3_errstr(rc));
+        if (lastErrorText.isEmpty() || lastErrorText == QLatin1String(okText))
+            lastErrorText = QString::fromLatin1(sqlite3_errstr(rc));
+        sqlite3_close(h);
+        messageBox(path.toHtmlEscaped() + QStringLiteral("<br>") + lastErrorText.toHtmlEscaped(),
+                   QMessageBox::Critical);
+        return false;
+    }
+    handle = h;
+    // NORMAL keeps the file consistent over a power loss at little cost.
+    sqlite3_exec(handle, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+
+    const bool locked = readOnly || !QFileInfo(path).isWritable();
+    readProtected = false;
+    writeProtected = false;
+    readDescriptor();
+    readProtected = !rdPasswd.isEmpty();
+    writeProtected = !wrPasswd.isEmpty() || locked;
+
+    if (!locked || descriptorValid) {
+        if (checkDatabase()) {
+            emit newDB();
+            return true;
+        }
+    }
+    if (getMagic() == expectedMagic)
+        writeProtected = true;
+    else
+        close();
+    // The only way to get here without another reason is the file type.
+    if (lastErrorText.isEmpty() || lastErrorText == QLatin1String(okText))
+        lastErrorText = errorText(8);
+    messageBox(path.toHtmlEscaped() + QStringLiteral("<br>") + lastErrorText.toHtmlEscaped(),
+               QMessageBox::Critical);
+    emit newDB();
+    return false;
+}
+
+void LumoDB::close()
+{
+    QMutexLocker lock(&mutex);
+    if (handle)
+        sqlite3_close(handle);
+    handle = nullptr;
+    qDebug() << "LumoDB::close()";
+}
+
+bool LumoDB::checkDatabase()
+{
+    return true;
+}
+
+void LumoDB::logFailure(const QString &sql)
+{
+    qDebug() << "SQL FAILED: '" << sql.toUtf8().constData() << "': " << lastErrorText;
+}
+
+bool LumoDB::exec(const char *sql, int *rowId)
+{
+    qint64 id = 0;
+    const bool ok = execLocked(sql, rowId ? &id : nullptr);
+    if (ok && rowId)
+        *rowId = low32(id);
+    return ok;
+}
+
+bool LumoDB::exec(const QString &sql, int *rowId)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    return exec(utf8.constData(), rowId);
+}
+
+bool LumoDB::exec(const QString &sql, const QVariantList &binds, qint64 *rowId)
+{
+    return execBound(sql, binds, rowId);
+}
+
+bool LumoDB::execLocked(const char *sql, qint64 *rowId)
+{
+    QMutexLocker lock(&mutex);
+    if (!handle) {
+        lastErrorText = errorText(1);
+        return false;
+    }
+    if (readProtected || writeProtected) {
+        lastErrorText = errorText(2);
+        return false;
+    }
+    char *message = nullptr;
+    const int rc = sqlite3_exec(handle, sql ? sql : "", nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        lastErrorText = message ? fromSqlite(message) : fromSqlite(sqlite3_errmsg(handle));
+        sqlite3_free(message);
+        logFailure(QString::fromUtf8(sql ? sql : ""));
+        return false;
+    }
+    if (rowId)
+        *rowId = sqlite3_last_insert_rowid(handle);
+    return true;
+}
+
+bool LumoDB::execBound(const QString &sql, const QVariantList &binds, qint64 *rowId)
+{
+    QMutexLocker lock(&mutex);
+    if (!handle) {
+        lastErrorText = errorText(1);
+        return false;
+    }
+    if (readProtected || writeProtected) {
+        lastErrorText = errorText(2);
+        return false;
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    const char *tail = utf8.constData();
+    const char *const end = tail + utf8.size();
+    int used = 0;
+    while (tail < end) {
+        sqlite3_stmt *st = nullptr;
+        const char *next = nullptr;
+        if (sqlite3_prepare_v2(handle, tail, int(end - tail), &st, &next) != SQLITE_OK) {
+            lastErrorText = fromSqlite(sqlite3_errmsg(handle));
+            logFailure(sql);
+            return false;
+        }
+        tail = next;
+        if (!st)
+            continue; // only blanks or a comment left
+        const int params = sqlite3_bind_parameter_count(st);
+        bool bound = used + params <= binds.size();
+        for (int i = 1; bound && i <= params; ++i)
+            bound = bindValue(st, i, binds.at(used + i - 1));
+        if (!bound) {
+            lastErrorText = used + params <= binds.size() ? fromSqlite(sqlite3_errmsg(handle))
+                                                          : QString::fromLatin1(bindMismatch);
+            sqlite3_finalize(st);
+            logFailure(sql);
+            return false;
+        }
+        used += params;
+        int rc;
+        do {
+            rc = sqlite3_step(st);
+        } while (rc == SQLITE_ROW);
+        if (rc != SQLITE_DONE) {
+            lastErrorText = fromSqlite(sqlite3_errmsg(handle));
+            sqlite3_finalize(st);
+            logFailure(sql);
+            return false;
+        }
+        sqlite3_finalize(st);
+    }
+    if (used != binds.size()) {
+        lastErrorText = QString::fromLatin1(bindMismatch);
+        logFailure(sql);
+        return false;
+    }
+    if (rowId)
+        *rowId = sqlite3_last_insert_rowid(handle);
+    return true;
+}
+
+int LumoDB::insert(const char *sql)
+{
+    int id = -1;
+    return exec(sql, &id) ? id : -1;
+}
+
+int LumoDB::insert(const QString &sql)
+{
+    int id = -1;
+    return exec(sql, &id) ? id : -1;
+}
+
+int LumoDB::insert(const QString &sql, const QVariantList &binds)
+{
+    qint64 id = -1;
+    return exec(sql, binds, &id) ? low32(id) : -1;
+}
+
+bool LumoDB::execTransaction(const QString &name, const QString &sql,
+                             const QVariantList &binds, const QString &afterCommit)
+{
+    bool ok = exec(QStringLiteral("BEGIN TRANSACTION %1;").arg(name) + sql, binds);
+    if (ok)
+        ok = exec(QStringLiteral("COMMIT TRANSACTION %1;").arg(name) + afterCommit, QVariantList());
+    if (!ok && handle && !sqlite3_get_autocommit(handle)) {
+        // Keep the reason of the failure, not that of the rollback.
+        const QString reason = lastErrorText;
+        exec(QStringLiteral("ROLLBACK TRANSACTION %1;").arg(name), QVariantList());
+        lastErrorText = reason;
+    }
+    return ok;
+}
+
+bool LumoDB::query(const char *sql, LumoDBResult &result)
+{
+    return queryLocked(QByteArray(sql ? sql : ""), nullptr, result);
+}
+
+bool LumoDB::query(const QString &sql, LumoDBResult &result)
+{
+    return queryLocked(sql.toUtf8(), nullptr, result);
+}
+
+bool LumoDB::query(const QString &sql, const QVariantList &binds, LumoDBResult &result)
+{
+    return queryLocked(sql.toUtf8(), &binds, result);
+}
+
+bool LumoDB::queryLocked(const QByteArray &sql, const QVariantList *binds, LumoDBResult &result)
+{
+    QMutexLocker lock(&mutex);
+    result.clear();
+    if (!handle) {
+        lastErrorText = errorText(1);
+        return false;
+    }
+    if (readProtected) {
+        lastErrorText = errorText(3);
+        return false;
+    }
+    lastErrorText = QString::fromLatin1(okText);
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(handle, sql.constData(), sql.size(), &st, nullptr) != SQLITE_OK) {
+        lastErrorText = fromSqlite(sqlite3_errmsg(handle));
+        return false;
+    }
+    if (!st)
+        return true; // an empty statement gives an empty result
+
+    const int params = sqlite3_bind_parameter_count(st);
+    const int given = binds ? binds->size() : 0;
+    if (params != given && binds) {
+        lastErrorText = QString::fromLatin1(bindMismatch);
+        sqlite3_finalize(st);
+        return false;
+    }
+    for (int i = 1; binds && i <= params; ++i) {
+        if (!bindValue(st, i, binds->at(i - 1))) {
+            lastErrorText = fromSqlite(sqlite3_errmsg(handle));
+            sqlite3_finalize(st);
+            return false;
+        }
+    }
+
+    const int columns = sqlite3_column_count(st);
+    for (int c = 0; c < columns; ++c) {
+        result.names.append(fromSqlite(sqlite3_column_name(st, c)));
+        result.types.append(fromSqlite(sqlite3_column_decltype(st, c)));
+    }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const int cells = sqlite3_data_count(st);
+        QStringList row;
+        row.reserve(cells);
+        for (int c = 0; c < cells; ++c) {
+            const char *text = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+            row.append(text ? fromSqlite(text, sqlite3_column_bytes(st, c)) : QString());
+        }
+        result.rows.append(row);
+    }
+    // A read that breaks off (a damaged file, a busy lock) is no success.
+    const bool ok = rc == SQLITE_DONE;
+    if (!ok)
+        lastErrorText = fromSqlite(sqlite3_errmsg(handle));
+    sqlite3_finalize(st);
+    return ok;
+}
+
+QStringList LumoDB::getTables()
+{
+    QStringList tables;
+    LumoDBResult result;
+    if (!query("SELECT name, sql FROM sqlite_master WHERE type='table';", result))
+        return tables;
+    for (const QStringList &row : qAsConst(result.rows))
+        if (!row.isEmpty())
+            tables.append(row.first());
+    return tables;
+}
+
+bool LumoDB::hasTable(const QString &name)
+{
+    return getTables().contains(name, Qt::CaseSensitive);
+}
+
+bool LumoDB::getColumns(const char *table, LumoDBResult &result)
+{
+    return query(QStringLiteral("SELECT *  FROM %1  LIMIT 0;").arg(QString::fromUtf8(table ? table : "")),
+                 result);
+}
+
+int LumoDB::getCount(const char *table, const char *clause, const QVariantList &binds)
+{
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 ").arg(QString::fromUtf8(table ? table : ""));
+    if (clause)
+        sql += QString::fromUtf8(clause);
+    sql += QLatin1Char(';');
+    LumoDBResult result;
+    const bool ok = binds.isEmpty() ? query(sql, result) : query(sql, binds, result);
+    if (!ok || result.rows.isEmpty() || result.rows.first().isEmpty())
+        return 0;
+    return textToInt(result.rows.first().first());
+}
+
+bool LumoDB::vacuum()
+{
+    if (!handle || readProtected || writeProtected) {
+        lastErrorText = errorText(4);
+        return false;
+    }
+    return exec("VACUUM;");
+}
+
+// --- Descriptor -------------------------------------------------------------
+
+void LumoDB::readDescriptor()
+{
+    const bool wasReadProtected = readProtected;
+    const QString error = lastErrorText;
+    readProtected = false;
+    descriptorValid = false;
+    LumoDBResult result;
+    query("SELECT * FROM Descriptor;", result);
+    readProtected = wasReadProtected;
+    lastErrorText = error;
+
+    if (!result.rows.isEmpty() && result.rows.first().size() == 4) {
+        const QStringList &row = result.rows.first();
+        magic = textToInt(row.at(0));
+        version = row.at(1);
+        rdPasswd = row.at(2);
+        wrPasswd = row.at(3);
+        descriptorValid = true;
+    } else {
+        magic = NoDescriptor;
+        version.clear();
+        rdPasswd.clear();
+        wrPasswd.clear();
+    }
+}
+
+bool LumoDB::ensureDescriptor()
+{
+    if (!handle || readProtected || writeProtected) {
+        lastErrorText = errorText(4);
+        return false;
+    }
+    if (descriptorValid)
+        return true;
+    // One transaction: a failure leaves the old Descriptor (if any) in place.
+    const bool ok = execTransaction(
+        QStringLiteral("descriptor"),
+        QStringLiteral("DROP TABLE IF EXISTS Descriptor;") + QLatin1String(descriptorCreate)
+            + QStringLiteral("INSERT INTO Descriptor VALUES (  ? , ?, ? , ? ); "),
+        {magic, version, rdPasswd, wrPasswd});
+    // The row now holds the values in memory; a second setter must update
+    // it instead of building it afresh from them.
+    if (ok)
+        descriptorValid = true;
+    return ok;
+}
+
+int LumoDB::getMagic()
+{
+    readDescriptor();
+    return magic;
+}
+
+QString LumoDB::getVersion()
+{
+    readDescriptor();
+    return version;
+}
+
+bool LumoDB::setMagic(int value)
+{
+    if (!ensureDescriptor())
+        return false;
+    return exec(QStringLiteral("UPDATE Descriptor SET magic = ?;"), {value});
+}
+
+bool LumoDB::setVersion(const char *text)
+{
+    if (!ensureDescriptor())
+        return false;
+    return exec(QStringLiteral("UPDATE Descriptor SET version = ?;"), {cutVersion(text)});
+}
+
+bool LumoDB::setReadPassword(const char *password)
+{
+    return setPassword(password, "rdPasswd");
+}
+
+bool LumoDB::setWritePassword(const char *password)
+{
+    return setPassword(password, "wrPasswd");
+}
+
+bool LumoDB::setPassword(const char *password, const char *column)
+{
+    QString hash;
+    if (password) {
+        hash = passwordHash(password);
+        if (hash.isEmpty()) {
+            lastErrorText = tr("Dieses Passwort kann nicht verschlüsselt werden.");
+            return false;
+        }
+    }
+    if (!ensureDescriptor())
+        return false;
+    return exec(QStringLiteral("UPDATE Descriptor SET %1 = ?;").arg(QLatin1String(column)),
+                {hash.left(16)});
+}
+
+bool LumoDB::unlockRead(const char *password)
+{
+    return unlock(password, false);
+}
+
+bool LumoDB::unlockWrite(const char *password)
+{
+    return unlock(password, true);
+}
+
+bool LumoDB::unlock(const char *password, bool write)
+{
+    bool &flag = write ? writeProtected : readProtected;
+    if (!password) {
+        flag = true;
+        return false;
+    }
+    const QString hash = passwordHash(password);
+    readDescriptor();
+    const QString &stored = write ? wrPasswd : rdPasswd;
+    // An unusable password never opens a lock, and a file without a
+    // password is locked by any offered one.
+    const bool match = !hash.isEmpty() && !stored.isEmpty() && stored == hash;
+    flag = !match;
+    return match;
+}
