@@ -1,0 +1,247 @@
+#include "LumoTouchArea.h"
+
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QGestureEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTapAndHoldGesture>
+#include <QTouchEvent>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QtMath>
+
+bool isTouchPlatform();
+
+namespace {
+
+// Zooming stops at twice the application's font, so a pinch cannot blow the
+// dialog beyond any use.
+int limitFontSize(int size)
+{
+    const int maxSize = 2 * QApplication::font().pointSize();
+    return size > maxSize ? maxSize : size;
+}
+
+void acceptTouch(QWidget *w)
+{
+    w->setAttribute(Qt::WA_AcceptTouchEvents);
+    w->setAttribute(Qt::WA_TouchPadAcceptSingleTouchEvents);
+}
+
+double distance(const QPointF &a, const QPointF &b)
+{
+    return qSqrt((a.x() - b.x()) * (a.x() - b.x()) + (a.y() - b.y()) * (a.y() - b.y()));
+}
+
+void panBar(QScrollBar *bar, qreal delta)
+{
+    bar->setValue(qBound(bar->minimum(), int(bar->value() + delta), bar->maximum()));
+}
+
+} // namespace
+
+TouchFilter::TouchFilter(LumoTouchArea *a)
+    : area(a)
+{
+}
+
+bool TouchFilter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove
+        && static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton) {
+        event->accept();
+        return true;
+    }
+    if (!area->hasFocus() && !area->underMouse())
+        return QObject::eventFilter(watched, event);
+
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+        scale = 1.0;
+        baseSize = area->font().pointSize();
+        event->accept();
+        break;
+    case QEvent::MouseButtonPress:
+        sliderHit = qobject_cast<QAbstractSlider *>(watched) != nullptr;
+        break;
+    case QEvent::TouchUpdate: {
+        if (sliderHit)
+            break;
+        auto *touch = static_cast<QTouchEvent *>(event);
+        const QList<QTouchEvent::TouchPoint> points = touch->touchPoints();
+        if (points.size() == 1) {
+            const QTouchEvent::TouchPoint &p = points.first();
+            panBar(area->horizontalScrollBar(), p.lastScreenPos().x() - p.screenPos().x());
+            panBar(area->verticalScrollBar(), p.lastScreenPos().y() - p.screenPos().y());
+            event->accept();
+            return true;
+        }
+        if (points.size() == 2) {
+            const double last = distance(points[0].lastScreenPos(), points[1].lastScreenPos());
+            const double now = distance(points[0].screenPos(), points[1].screenPos());
+            // Two fingers on one spot give no ratio; such a step changes nothing.
+            if (last > 0.0)
+                scale *= now / last;
+            const int size = limitFontSize(int(baseSize * scale));
+            if (size != area->font().pointSize() && size > 1) {
+                QFont f = area->font();
+                f.setPointSize(size);
+                area->setFont(f);
+                area->adjustToContent();
+            }
+            event->accept();
+            return true;
+        }
+        break;
+    }
+    case QEvent::TouchEnd:
+        scale = 1.0;
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+LumoTouchArea::LumoTouchArea(QWidget *parent)
+    : QScrollArea(parent)
+    , touchFilter(new TouchFilter(this))
+{
+    if (parent) {
+        auto *layout = new QVBoxLayout(parent);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(this);
+    }
+    acceptTouch(this);
+    setFrameShape(QFrame::NoFrame);
+    setFrameShadow(QFrame::Plain);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setWidgetResizable(true);
+
+    viewport()->installEventFilter(touchFilter);
+    horizontalScrollBar()->installEventFilter(touchFilter);
+    verticalScrollBar()->installEventFilter(touchFilter);
+}
+
+LumoTouchArea::~LumoTouchArea()
+{
+    // The viewport and the bars die after this body; they must not call a
+    // filter that is gone.
+    viewport()->removeEventFilter(touchFilter);
+    horizontalScrollBar()->removeEventFilter(touchFilter);
+    verticalScrollBar()->removeEventFilter(touchFilter);
+    delete touchFilter;
+}
+
+void LumoTouchArea::setContentWidget(QWidget *content)
+{
+    if (!content)
+        return;
+    content->show();
+    setWidget(content);
+    acceptTouch(viewport());
+    viewport()->grabGesture(Qt::PanGesture, Qt::ReceivePartialGestures);
+    viewport()->grabGesture(Qt::PinchGesture, Qt::ReceivePartialGestures);
+    viewport()->grabGesture(Qt::SwipeGesture, Qt::ReceivePartialGestures);
+    viewport()->grabGesture(Qt::TapAndHoldGesture, Qt::ReceivePartialGestures);
+    adjustToContent();
+}
+
+void LumoTouchArea::adjustToContent()
+{
+    updateGeometry();
+    adjustSize();
+    if (QWidget *p = parentWidget()) {
+        const QRect screen = QGuiApplication::primaryScreen()
+            ? QGuiApplication::primaryScreen()->availableGeometry()
+            : QRect(0, 0, 1 << 15, 1 << 15);
+        const QSize hint = sizeHint();
+        p->resize(qMin(hint.width(), screen.width()), qMin(hint.height(), screen.height()));
+    }
+}
+
+QSize LumoTouchArea::sizeHint() const
+{
+    if (QWidget *content = widget())
+        return content->sizeHint() + QSize(30, 30);
+    return QScrollArea::sizeHint();
+}
+
+void LumoTouchArea::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (!verticalScrollBar()->isVisible()) {
+            event->ignore();
+            return;
+        }
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (!horizontalScrollBar()->isVisible()) {
+            event->ignore();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+bool LumoTouchArea::event(QEvent *event)
+{
+    if (handleEvent(event))
+        return true;
+    return QScrollArea::event(event);
+}
+
+bool LumoTouchArea::viewportEvent(QEvent *event)
+{
+    if (handleEvent(event))
+        return true;
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+bool LumoTouchArea::handleEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Wheel) {
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        if (!(wheel->modifiers() & Qt::ControlModifier))
+            return false;
+        const int size = limitFontSize(font().pointSize() + wheel->angleDelta().y() / 120);
+        if (size > 0 && size != font().pointSize()) {
+            QFont f = font();
+            f.setPointSize(size);
+            setFont(f);
+            adjustToContent();
+        }
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::Gesture) {
+        auto *gestureEvent = static_cast<QGestureEvent *>(event);
+        if (QGesture *hold = gestureEvent->gesture(Qt::TapAndHoldGesture))
+            tapAndHold(hold);
+        event->accept();
+        return true;
+    }
+    return false;
+}
+
+void LumoTouchArea::tapAndHold(QGesture *gesture)
+{
+    if (gesture->state() != Qt::GestureFinished)
+        return;
+    auto *hold = static_cast<QTapAndHoldGesture *>(gesture);
+    const QPoint global = hold->position().toPoint();
+    const QPoint local = mapFromGlobal(global);
+    QWidget *child = childAt(local);
+    if (child && isTouchPlatform()) {
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, child->mapFrom(this, local), global);
+        QApplication::sendEvent(child, &menu);
+    }
+}
