@@ -296,6 +296,17 @@ bool LumoDB::execBound(const QString &sql, const QVariantList &binds, qint64 *ro
             return false;
         }
         used += params;
+        // The last statement must use up the values before anything of it
+        // runs, so a miscounted call changes nothing there.
+        const char *rest = tail;
+        while (rest < end && (*rest == ';' || *rest == ' ' || *rest == '\n' || *rest == '\t' || *rest == '\r'))
+            ++rest;
+        if (rest == end && used != binds.size()) {
+            lastErrorText = QString::fromLatin1(bindMismatch);
+            sqlite3_finalize(st);
+            logFailure(sql);
+            return false;
+        }
         int rc;
         do {
             rc = sqlite3_step(st);

@@ -1,0 +1,502 @@
+#include <QtTest>
+#include <QTemporaryDir>
+
+#include "LumoDB.h"
+#include "LumoTools.h"
+
+#include <crypt.h>
+#include <sqlite3.h>
+
+namespace {
+
+const char *const createText =
+    "CREATE TABLE Descriptor (  magic INTEGER, version VARCHAR(128),  "
+    "rdPasswd VARCHAR(16), wrPasswd VARCHAR(16) )";
+
+// Reads a file behind the back of LumoDB, so the checks do not depend on
+// what is being tested.
+QStringList raw(const QString &path, const char *sql)
+{
+    QStringList cells;
+    sqlite3 *h = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_exec(h, sql, [](void *out, int n, char **values, char **) {
+            for (int i = 0; i < n; ++i)
+                static_cast<QStringList *>(out)->append(QString::fromUtf8(values[i] ? values[i] : "<null>"));
+            return 0;
+        }, &cells, nullptr);
+    }
+    sqlite3_close(h);
+    return cells;
+}
+
+bool rawExec(const QString &path, const char *sql)
+{
+    sqlite3 *h = nullptr;
+    bool ok = sqlite3_open(path.toUtf8().constData(), &h) == SQLITE_OK
+        && sqlite3_exec(h, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(h);
+    return ok;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+// Opens any file, like the base class, and lets the tests reach the
+// Descriptor internals.
+class ProbeDB : public LumoDB
+{
+    Q_OBJECT
+public:
+    using LumoDB::ensureDescriptor;
+    void forgetDescriptor(int m, const QString &v)
+    {
+        descriptorValid = false;
+        magic = m;
+        version = v;
+    }
+};
+
+// A database class checking its type the way the address database does:
+// a new, empty file is stamped, anything else must carry the type.
+class TypedDB : public LumoDB
+{
+    Q_OBJECT
+public:
+    explicit TypedDB(int type = AddressType) { expectedMagic = type; }
+    int checks = 0;
+
+protected:
+    bool checkDatabase() override
+    {
+        ++checks;
+        int m = getMagic();
+        if (m == NoDescriptor && getTables().isEmpty()) {
+            setMagic(expectedMagic);
+            m = getMagic();
+        }
+        if (m == expectedMagic)
+            return true;
+        unlockRead(nullptr);
+        unlockWrite(nullptr);
+        lastErrorText = errorText(8);
+        return false;
+    }
+};
+
+class tst_LumoDB : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QStringList boxes;
+    MessageBoxHandler previous;
+
+    QString path(const QByteArray &name) const { return dir.filePath(QString::fromUtf8(name)); }
+
+    // A stamped file with a table t(id, name) and two rows.
+    QString sampleFile(const QByteArray &name)
+    {
+        const QString p = path(name);
+        TypedDB db;
+        if (!db.open(p, false)
+            || !db.exec("CREATE TABLE t ( id INTEGER PRIMARY KEY, name VARCHAR(40), n INTEGER );"
+                        "INSERT INTO t VALUES ( NULL, 'eins', 1 );"
+                        "INSERT INTO t VALUES ( NULL, NULL, 2 );"))
+            return QString();
+        return p;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        previous = setMessageBoxHandler([this](const QString &text, QMessageBox::Icon icon) {
+            QCOMPARE(icon, QMessageBox::Critical);
+            boxes.append(text);
+        });
+    }
+    void cleanupTestCase() { setMessageBoxHandler(previous); }
+    void init() { boxes.clear(); }
+
+    void errorTexts_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << 0 << "Ok";
+        QTest::newRow("1") << 1 << "Keine Datenbank geöffnet.";
+        QTest::newRow("2") << 2 << "Die Datenbank ist Zugriffgeschützt.";
+        QTest::newRow("3") << 3 << "Die Datenbank ist lesegeschützt.";
+        QTest::newRow("4") << 4 << "Die Datenbank ist schreibgeschützt.";
+        QTest::newRow("5") << 5 << "Das Layout konnte nicht gelesen werden.";
+        QTest::newRow("6") << 6 << "????";
+        QTest::newRow("7") << 7 << "Die Ergebnisse konnten nicht gelesen werden.";
+        QTest::newRow("8") << 8 << "Dies ist keine Datenbank vom erforderlichen Typ!";
+        QTest::newRow("9") << 9 << "Der angegebene Index ist ungültig (<=0).";
+        QTest::newRow("42") << 42 << "????";
+        QTest::newRow("-1") << -1 << "????";
+    }
+    void errorTexts()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        QCOMPARE(LumoDB::errorText(code), text);
+    }
+
+    void closedDatabaseRefuses()
+    {
+        LumoDB db;
+        LumoDBResult r;
+        QVERIFY(!db.isOpen());
+        QVERIFY(!db.exec("SELECT 1;"));
+        QCOMPARE(db.lastError(), LumoDB::errorText(1));
+        QVERIFY(!db.query("SELECT 1;", r));
+        QCOMPARE(db.lastError(), LumoDB::errorText(1));
+        QVERIFY(!db.setMagic(5));
+        QCOMPARE(db.lastError(), LumoDB::errorText(4));
+        QCOMPARE(db.getMagic(), -1);
+    }
+
+    void missingFileReadOnlyFails()
+    {
+        TypedDB db;
+        QSignalSpy spy(&db, &LumoDB::newDB);
+        const QString p = path("missing.ldb");
+        QVERIFY(!db.open(p, true));
+        QVERIFY(!db.isOpen());
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(db.checks, 0);
+        QCOMPARE(db.fileName(), p);
+        QVERIFY(!db.lastError().isEmpty());
+        QVERIFY(db.lastError() != QLatin1String("Ok"));
+        QCOMPARE(boxes, QStringList(p + "<br>" + db.lastError()));
+        QVERIFY(!QFile::exists(p));
+    }
+
+    void newFileIsStamped()
+    {
+        TypedDB db;
+        QSignalSpy spy(&db, &LumoDB::newDB);
+        const QString p = path("new.ldb");
+        QVERIFY(db.open(p, false));
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(db.checks, 1);
+        QVERIFY(!db.isReadProtected());
+        QVERIFY(!db.isWriteProtected());
+        QVERIFY(!db.hasPassword());
+        QCOMPARE(db.getMagic(), 940829);
+        QVERIFY(boxes.isEmpty());
+
+        QCOMPARE(raw(p, "SELECT sql FROM sqlite_master WHERE name = 'Descriptor';"),
+                 QStringList(QString::fromLatin1(createText)));
+        QCOMPARE(raw(p, "SELECT * FROM Descriptor;"),
+                 QStringList({"940829", "", "", ""}));
+        LumoDBResult r;
+        QVERIFY(db.query("PRAGMA synchronous;", r));
+        QCOMPARE(r.rows, QList<QStringList>{QStringList("1")}); // NORMAL, not OFF
+    }
+
+    void foreignFileIsRefusedAndLeftAlone_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("read-write") << false;
+        QTest::newRow("read-only") << true;
+    }
+    void foreignFileIsRefusedAndLeftAlone()
+    {
+        QFETCH(bool, readOnly);
+        const QString p = path(readOnly ? "foreign-ro.sqlite" : "foreign-rw.sqlite");
+        QVERIFY(rawExec(p, "CREATE TABLE kunden ( name TEXT ); INSERT INTO kunden VALUES ('x');"));
+        const QByteArray before = fileBytes(p);
+
+        TypedDB db;
+        QSignalSpy spy(&db, &LumoDB::newDB);
+        QVERIFY(!db.open(p, readOnly));
+        QVERIFY(!db.isOpen());
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(db.lastError(), QStringLiteral("Dies ist keine Datenbank vom erforderlichen Typ!"));
+        QCOMPARE(boxes, QStringList(p + "<br>" + db.lastError()));
+        QCOMPARE(fileBytes(p), before);
+        QVERIFY(!QFile::exists(p + "-journal"));
+    }
+
+    void otherFileTypeIsRefused()
+    {
+        const QString p = sampleFile("address.ldb");
+        QVERIFY(!p.isEmpty());
+        TypedDB results(LumoDB::WertungListeType);
+        QVERIFY(!results.open(p, false));
+        QVERIFY(!results.isOpen());
+        QCOMPARE(results.lastError(), LumoDB::errorText(8));
+
+        // A file of the expected type whose check fails stays open, read only.
+        class Picky : public TypedDB
+        {
+        protected:
+            bool checkDatabase() override { return false; }
+        } picky;
+        QVERIFY(!picky.open(p, false));
+        QVERIFY(picky.isOpen());
+        QVERIFY(picky.isWriteProtected());
+        QVERIFY(!picky.exec("DELETE FROM t;"));
+        LumoDBResult r;
+        QVERIFY(picky.query("SELECT n FROM t;", r));
+        QCOMPARE(r.rows.size(), 2);
+    }
+
+    void readOnlyOpenProtectsWriting()
+    {
+        const QString p = sampleFile("ro.ldb");
+        TypedDB db;
+        QVERIFY(db.open(p, true));
+        QCOMPARE(db.checks, 1);
+        QVERIFY(db.isWriteProtected());
+        QVERIFY(!db.exec("DELETE FROM t;"));
+        QCOMPARE(db.lastError(), LumoDB::errorText(2));
+        QVERIFY(!db.vacuum());
+        QCOMPARE(db.lastError(), LumoDB::errorText(4));
+        QVERIFY(!db.setVersion("2"));
+        QCOMPARE(db.lastError(), LumoDB::errorText(4));
+        LumoDBResult r;
+        QVERIFY(db.query("SELECT COUNT(*) FROM t;", r));
+        QCOMPARE(r.rows.first().first(), QStringLiteral("2"));
+    }
+
+    void statementsAndQueries()
+    {
+        const QString p = sampleFile("q.ldb");
+        LumoDB db;
+        QVERIFY(db.open(p, false));
+
+        LumoDBResult r;
+        QVERIFY(db.query(QStringLiteral("SELECT name, n * 2 AS twice FROM t ORDER BY id;"), r));
+        QCOMPARE(r.names, QStringList({"name", "twice"}));
+        QCOMPARE(r.types, QStringList({"VARCHAR(40)", ""}));
+        QCOMPARE(r.rows, QList<QStringList>({{"eins", "2"}, {"", "4"}}));
+
+        QCOMPARE(db.insert("INSERT INTO t VALUES ( NULL, 'drei', 3 );"), 3);
+        QCOMPARE(db.insert(QStringLiteral("INSERT INTO nirgends VALUES ( 1 );")), -1);
+        const QString failure = db.lastError();
+        QVERIFY(failure.contains(QLatin1String("nirgends")));
+        QVERIFY(db.exec("UPDATE t SET n = 5 WHERE id = 3;"));
+        QCOMPARE(db.lastError(), failure); // success keeps the old text
+
+        QVERIFY(!db.query("SELECT * FROM nirgends;", r));
+        QVERIFY(r.rows.isEmpty() && r.names.isEmpty());
+
+        QVERIFY(db.hasTable(QStringLiteral("t")));
+        QVERIFY(!db.hasTable(QStringLiteral("T")));
+        QVERIFY(db.getTables().contains(QStringLiteral("Descriptor")));
+        QVERIFY(db.getColumns("t", r));
+        QCOMPARE(r.names, QStringList({"id", "name", "n"}));
+        QCOMPARE(r.types, QStringList({"INTEGER", "VARCHAR(40)", "INTEGER"}));
+        QVERIFY(r.rows.isEmpty());
+        QCOMPARE(db.getCount("t"), 3);
+        QCOMPARE(db.getCount("t", "WHERE n > ?", {1}), 2);
+        QCOMPARE(db.getCount("nirgends"), 0);
+        QVERIFY(db.vacuum());
+    }
+
+    void latin1CellsReadBack()
+    {
+        const QString p = sampleFile("latin1.ldb");
+        LumoDB db;
+        QVERIFY(db.open(p, false));
+        QVERIFY(db.exec("INSERT INTO t VALUES ( 9, 'M\xfcller', 9 );")); // bytes of another station
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO t VALUES ( 10, 'M\u00fcller', 10 );")));
+        LumoDBResult r;
+        QVERIFY(db.query("SELECT name FROM t WHERE id >= 9 ORDER BY id;", r));
+        QCOMPARE(r.rows, QList<QStringList>({{"M\u00fcller"}, {"M\u00fcller"}}));
+    }
+
+    void boundValuesStayValues_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("quote") << "x'); DROP TABLE t; --";
+        QTest::newRow("double quote") << "\"; DELETE FROM t; --";
+        QTest::newRow("comment") << "-- nothing /* here";
+        QTest::newRow("umlaut") << "Jörg \\ & ;";
+    }
+    void boundValuesStayValues()
+    {
+        QFETCH(QString, value);
+        const QString p = sampleFile(QByteArray("bind-") + QTest::currentDataTag());
+        LumoDB db;
+        QVERIFY(db.open(p, false));
+        const int id = db.insert(QStringLiteral("INSERT INTO t VALUES ( NULL, ?, ? );"), {value, 7});
+        QCOMPARE(id, 3);
+        LumoDBResult r;
+        QVERIFY(db.query(QStringLiteral("SELECT name FROM t WHERE name = ?;"), {value}, r));
+        QCOMPARE(r.rows, QList<QStringList>{QStringList(value)});
+        QCOMPARE(db.getCount("t"), 3);
+        QCOMPARE(db.getTables(), QStringList({"Descriptor", "t"}));
+        QCOMPARE(raw(p, "SELECT name FROM t WHERE id = 3;"), QStringList(value));
+    }
+
+    void bindingRules()
+    {
+        const QString p = sampleFile("binds.ldb");
+        LumoDB db;
+        QVERIFY(db.open(p, false));
+        // Values run across the statements in order; NULL and empty differ.
+        qint64 rowId = 0;
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO t VALUES ( NULL, ?, ? ); UPDATE t SET n = ? WHERE name IS NULL;"),
+                        {QString(), 3, 20}, &rowId));
+        QCOMPARE(rowId, qint64(3));
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO t VALUES ( NULL, ?, 4 );"), {QVariant()}));
+        QCOMPARE(raw(p, "SELECT quote(name), n FROM t WHERE id >= 2 ORDER BY id;"),
+                 QStringList({"NULL", "20", "''", "3", "NULL", "4"}));
+
+        // Too few or too many values: nothing runs.
+        QVERIFY(!db.exec(QStringLiteral("DELETE FROM t WHERE id = ? OR id = ?;"), {1}));
+        QVERIFY(!db.lastError().isEmpty());
+        QVERIFY(!db.exec(QStringLiteral("DELETE FROM t;"), {1}));
+        LumoDBResult r;
+        QVERIFY(!db.query(QStringLiteral("SELECT * FROM t WHERE id = ?;"), {}, r));
+        QCOMPARE(db.getCount("t"), 4);
+    }
+
+    void namedTransactionRollsBack()
+    {
+        const QString p = sampleFile("tx.ldb");
+        LumoDB db;
+        QVERIFY(db.open(p, false));
+        QVERIFY(!db.execTransaction(QStringLiteral("delete_t"),
+                                    QStringLiteral("DELETE FROM t; INSERT INTO nirgends VALUES (?);"), {1}));
+        QVERIFY(db.lastError().contains(QLatin1String("nirgends")));
+        QCOMPARE(db.getCount("t"), 2);
+        QVERIFY(db.execTransaction(QStringLiteral("delete_t"), QStringLiteral("DELETE FROM t;"), {},
+                                   QStringLiteral(" VACUUM;")));
+        QCOMPARE(db.getCount("t"), 0);
+    }
+
+    void descriptorValues()
+    {
+        const QString p = path("descriptor.ldb");
+        ProbeDB db;
+        QVERIFY(db.open(p, false));
+        QCOMPARE(db.getMagic(), -1);
+        QVERIFY(db.setMagic(640925));
+        // A second setter before any read keeps what the first one wrote.
+        const QByteArray longVersion = QByteArray(121, 'v') + "\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4";
+        QVERIFY(db.setVersion(longVersion.constData()));
+        QCOMPARE(db.getMagic(), 640925);
+        // 128 bytes at most, never half a character.
+        QCOMPARE(db.getVersion(), QString::fromUtf8(longVersion.left(127)));
+        QCOMPARE(raw(p, "SELECT COUNT(*) FROM Descriptor;"), QStringList("1"));
+
+        // A rewritten Descriptor keeps the whole version.
+        const QString v128(128, QLatin1Char('x'));
+        db.forgetDescriptor(640111, v128);
+        QVERIFY(db.ensureDescriptor());
+        QCOMPARE(db.getVersion(), v128);
+        QCOMPARE(db.getMagic(), 640111);
+
+        // A first row of five cells is no Descriptor.
+        QVERIFY(db.exec("DROP TABLE Descriptor; CREATE TABLE Descriptor ( a, b, c, d, e );"
+                        "INSERT INTO Descriptor VALUES ( 640925, '1', '', '', '' );"));
+        QCOMPARE(db.getMagic(), -1);
+        QVERIFY(db.getVersion().isEmpty());
+    }
+
+    void readPassword()
+    {
+        const QString p = sampleFile("rdpw.ldb");
+        const QString hash = QString::fromLatin1(crypt("geheim", "ge"));
+        QCOMPARE(hash.size(), 13);
+        {
+            TypedDB db;
+            QVERIFY(db.open(p, false));
+            QVERIFY(db.setReadPassword("geheim"));
+        }
+        QCOMPARE(raw(p, "SELECT rdPasswd FROM Descriptor;"), QStringList(hash));
+
+        TypedDB db;
+        QVERIFY(db.open(p, false));
+        QVERIFY(db.isReadProtected());
+        QVERIFY(db.hasPassword());
+        LumoDBResult r;
+        QVERIFY(!db.query("SELECT * FROM t;", r));
+        QCOMPARE(db.lastError(), LumoDB::errorText(3));
+        QVERIFY(!db.exec("DELETE FROM t;"));
+        QCOMPARE(db.lastError(), LumoDB::errorText(2));
+        // The Descriptor is still read, and the lock stays.
+        const QString before = db.lastError();
+        QCOMPARE(db.getMagic(), 940829);
+        QVERIFY(db.isReadProtected());
+        QCOMPARE(db.lastError(), before);
+
+        QVERIFY(!db.unlockRead("falsch"));
+        QVERIFY(db.isReadProtected());
+        QVERIFY(db.unlockRead("geheim"));
+        QVERIFY(!db.isReadProtected());
+        QVERIFY(db.query("SELECT * FROM t;", r));
+        QVERIFY(!db.unlockRead(nullptr));
+        QVERIFY(db.isReadProtected());
+        QVERIFY(db.unlockRead("geheim"));
+
+        QVERIFY(db.setReadPassword(nullptr));
+        QCOMPARE(raw(p, "SELECT quote(rdPasswd) FROM Descriptor;"), QStringList("''"));
+        // A password offered to a file without one locks it.
+        QVERIFY(!db.unlockRead("geheim"));
+        QVERIFY(db.isReadProtected());
+    }
+
+    void writePassword()
+    {
+        const QString p = sampleFile("wrpw.ldb");
+        {
+            TypedDB db;
+            QVERIFY(db.open(p, false));
+            QVERIFY(db.setWritePassword("Kunstrad"));
+        }
+        QCOMPARE(raw(p, "SELECT wrPasswd FROM Descriptor;"),
+                 QStringList(QString::fromLatin1(crypt("Kunstrad", "Ku"))));
+        TypedDB db;
+        QVERIFY(db.open(p, false));
+        QVERIFY(db.isWriteProtected());
+        QVERIFY(!db.isReadProtected());
+        LumoDBResult r;
+        QVERIFY(db.query("SELECT * FROM t;", r));
+        QVERIFY(!db.exec("DELETE FROM t;"));
+        QVERIFY(!db.unlockWrite("Kunstrat"));
+        QVERIFY(db.unlockWrite("Kunstrad"));
+        QVERIFY(db.exec("DELETE FROM t;"));
+    }
+
+    void unusablePasswords_data()
+    {
+        QTest::addColumn<QByteArray>("password");
+        QTest::newRow("leading blank") << QByteArray(" geheim");
+        QTest::newRow("umlaut") << QStringLiteral("\u00fcber").toUtf8();
+        QTest::newRow("one character") << QByteArray("a");
+        QTest::newRow("empty") << QByteArray("");
+    }
+    void unusablePasswords()
+    {
+        QFETCH(QByteArray, password);
+        const QString p = sampleFile(QByteArray("pw-") + QTest::currentDataTag());
+        TypedDB db;
+        QVERIFY(db.open(p, false));
+        QVERIFY(!db.setReadPassword(password.constData()));
+        QVERIFY(!db.setWritePassword(password.constData()));
+        QVERIFY(!db.lastError().isEmpty());
+        QCOMPARE(raw(p, "SELECT rdPasswd, wrPasswd FROM Descriptor;"), QStringList({"", ""}));
+
+        // Whatever a file holds, such a password never opens a lock, not even
+        // a stored failure text of crypt(3).
+        QVERIFY(db.exec("UPDATE Descriptor SET rdPasswd = '*0', wrPasswd = '*0';"));
+        QVERIFY(!db.unlockRead(password.constData()));
+        QVERIFY(db.isReadProtected());
+        QVERIFY(!db.unlockWrite(password.constData()));
+        QVERIFY(db.isWriteProtected());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_LumoDB)
+#include "tst_lumodb.moc"
