@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include <type_traits>
+#include <utility>
 
 // How a LumoPtrList frees an element it owns. Text elements (char) are
 // allocated as arrays (new char[n]) and freed as such; everything else is a
