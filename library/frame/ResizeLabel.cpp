@@ -11,6 +11,7 @@
 #include <QResizeEvent>
 #include <QTextDocument>
 #include <QTextOption>
+#include <QTimer>
 #include <QtMath>
 
 #include <cmath>
@@ -78,6 +79,12 @@ void ResizeLabel::setText(const QString& text)
     // label stops being an image label here.
     m_source = QImage();
     m_scaled = QImage();
+    if (m_framePalette) {
+        // Back to the parent's colours: the text must not come out in the
+        // frame's grey.
+        setPalette(QPalette());
+        m_framePalette = false;
+    }
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setFrameStyle(QFrame::NoFrame);
     setLineWidth(0);
@@ -118,14 +125,14 @@ void ResizeLabel::resizeEvent(QResizeEvent* e)
 {
     if (!e)
         return;
-    refit();
+    refit(RefitReason::Event);
     QLabel::resizeEvent(e);
 }
 
 bool ResizeLabel::event(QEvent* e)
 {
     if (e->type() == QEvent::Move)
-        refit();
+        refit(RefitReason::Event);
     return QLabel::event(e);
 }
 
@@ -160,15 +167,27 @@ QSize ResizeLabel::targetSize() const
     return QSize(h * m_source.width() / m_source.height(), h);
 }
 
-void ResizeLabel::refit()
+// Resize and move events come in bursts (a window being shown or dragged);
+// within 1 ms of a fit they are only fitted again when the label has become
+// too small for its content. A skipped burst still ends with one fit, so the
+// label never stays at the size of an earlier event. Setters always fit.
+void ResizeLabel::refit(RefitReason reason)
 {
     const QSize hint = sizeHint();
     const bool recent = m_lastFit.isValid() && m_lastFit.elapsed() <= 1;
-    if (!(recent && width() >= hint.width() && height() >= hint.height())) {
-        if (!m_source.isNull())
-            fitImage();
-        else if (!text().isEmpty())
-            fitFont();
+    if (reason == RefitReason::Event && recent && width() >= hint.width()
+        && height() >= hint.height()) {
+        if (!m_refitPending) {
+            m_refitPending = true;
+            QTimer::singleShot(2, this, [this] {
+                m_refitPending = false;
+                refit(RefitReason::Change);
+            });
+        }
+    } else if (!m_source.isNull()) {
+        fitImage();
+    } else if (!text().isEmpty()) {
+        fitFont();
     }
     m_lastFit.start();
 }
@@ -188,9 +207,14 @@ void ResizeLabel::fitImage()
         const int line = qMax(1, (target.width() + target.height()) / 80);
         setLineWidth(line);
         target -= QSize(2 * line, 2 * line);
+        // A plain box is drawn in the foreground colour, so that one turns
+        // grey as well; the label shows no text meanwhile.
+        const QColor grey(160, 160, 160);
         QPalette pal = parentWidget()->palette();
-        pal.setBrush(QPalette::Active, QPalette::Mid, QBrush(QColor(160, 160, 160)));
+        pal.setBrush(QPalette::Active, QPalette::Mid, QBrush(grey));
+        pal.setColor(QPalette::WindowText, grey);
         setPalette(pal);
+        m_framePalette = true;
     }
 
     if (target.width() > 0 && target.height() > 0)

@@ -48,7 +48,8 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void refit();
+    enum class RefitReason { Change, Event };
+    void refit(RefitReason reason = RefitReason::Change);
     void fitFont();
     void fitImage();
     QSize targetSize() const;
@@ -63,6 +64,8 @@ private:
     QImage m_source;
     QImage m_scaled;
     QElapsedTimer m_lastFit;
+    bool m_refitPending = false;
+    bool m_framePalette = false;
 };
 
 #endif // RESIZELABEL_H
