@@ -19,7 +19,9 @@ private:
     void attach()
     {
         db.reset(new LumoDB);
-        QVERIFY(db->open(dir.filePath(QStringLiteral("%1.ldb").arg(QTest::currentTestFunction()))));
+        const QString file = dir.filePath(QStringLiteral("props.ldb"));
+        QFile::remove(file);
+        QVERIFY(db->open(file));
         props->setDB(db.data());
     }
 
