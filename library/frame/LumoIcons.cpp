@@ -823,8 +823,8 @@ void paintFederation(QPainter &p, const QRectF &r)
     p.save();
     p.setClipPath(shield);
     noPen(p);
-    const QColor stripes[] = {QColor(0x20, 0x40, 0x90), QColor(0x90, 0x10, 0x20),
-                              QColor(0xd0, 0xa0, 0x10)};
+    const QColor stripes[] = {QColor(0x20, 0x40, 0x90), QColor(0x50, 0x90, 0xd0),
+                              QColor(0x30, 0x90, 0x50)};
     for (int i = 0; i < 3; ++i) {
         p.setBrush(stripes[i]);
         p.drawRect(QRectF(w * 0.28, h * (0.06 + 0.1 * i), w * 0.44, h * 0.1));

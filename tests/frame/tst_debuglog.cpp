@@ -1,0 +1,359 @@
+#include <QtTest>
+
+#include "LumoDebug.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+#include <QThread>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+qint64 fakeNow = 0;
+qint64 fakeClock()
+{
+    return fakeNow;
+}
+
+QString logPath()
+{
+    return QDir::tempPath() + QLatin1Char('/') + QCoreApplication::applicationName()
+           + QStringLiteral(".log");
+}
+
+QByteArray onDisk(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+QByteArray onDisk()
+{
+    return onDisk(logPath());
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+}
+
+// Redirects file descriptor 2 into a temporary file for as long as it lives.
+class StderrCapture
+{
+public:
+    StderrCapture()
+    {
+        file.open();
+        std::fflush(stderr);
+        saved = ::dup(STDERR_FILENO);
+        ::dup2(file.handle(), STDERR_FILENO);
+    }
+    ~StderrCapture() { take(); }
+    QByteArray take()
+    {
+        if (saved >= 0) {
+            std::fflush(stderr);
+            ::dup2(saved, STDERR_FILENO);
+            ::close(saved);
+            saved = -1;
+        }
+        QFile f(file.fileName());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+
+private:
+    QTemporaryFile file;
+    int saved = -1;
+};
+
+const QRegularExpression linePattern(
+    QStringLiteral("^\\d\\d:\\d\\d:\\d\\d:\\d\\d\\d (Debug|Warning|Critical|Fatal|Assert) "));
+
+} // namespace
+
+class tst_debuglog : public QObject
+{
+    Q_OBJECT
+
+private:
+    QtMessageHandler testHandler = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        testHandler = qInstallMessageHandler(nullptr);
+        qInstallMessageHandler(testHandler);
+    }
+
+    void init()
+    {
+        QFile::remove(logPath());
+        QFile::remove(logPath() + QLatin1Char('.') + QString::number(::geteuid()));
+        fakeNow = 100000;
+        LumoDebug::setClock(fakeClock);
+    }
+
+    void cleanup()
+    {
+        qInstallMessageHandler(testHandler);
+        LumoDebug::setClock(nullptr);
+    }
+
+    void fileNamedAfterExecutable()
+    {
+        installDebugLog();
+        QCOMPARE(LumoDebug::logFileName(), logPath());
+        QVERIFY(logPath().endsWith(QLatin1String("/tst_debuglog.log")));
+        QVERIFY(QFile::exists(logPath()));
+    }
+
+    void lineFormat_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("debug") << int(QtDebugMsg) << "hallo" << "Debug";
+        QTest::newRow("warning") << int(QtWarningMsg) << "achtung" << "Warning";
+        QTest::newRow("critical") << int(QtCriticalMsg) << "kritisch" << "Critical";
+        QTest::newRow("fatal") << int(QtFatalMsg) << "aus" << "Fatal";
+        QTest::newRow("info") << int(QtInfoMsg) << "info" << "Assert";
+        QTest::newRow("placeholder") << int(QtWarningMsg) << "50%1 %2%" << "Warning";
+        QTest::newRow("newline") << int(QtWarningMsg) << "zwei\nZeilen" << "Warning";
+        QTest::newRow("umlaut") << int(QtWarningMsg) << QString::fromUtf8("Müller") << "Warning";
+    }
+
+    void lineFormat()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, text);
+        QFETCH(QString, word);
+        installDebugLog();
+        // The handler directly: a fatal message through qFatal would end the test.
+        debugLogHandler(QtMsgType(type), QMessageLogContext(), text);
+        debugLogHandler(QtWarningMsg, QMessageLogContext(), QStringLiteral("end"));
+        const QString content = QString::fromLocal8Bit(onDisk());
+        const QString expectedTail = QLatin1Char(' ') + word + QLatin1Char(' ') + text
+                                     + QLatin1Char('\n');
+        QVERIFY2(content.indexOf(linePattern) == 0, qPrintable(content));
+        QCOMPARE(content.indexOf(expectedTail), 12);
+        QVERIFY(content.endsWith(QStringLiteral(" Warning end\n")));
+        // exactly the two lines (the text's own newline aside)
+        QCOMPARE(content.count(QLatin1Char('\n')), 2 + text.count(QLatin1Char('\n')));
+    }
+
+    void messagesGoThroughTheLog()
+    {
+        installDebugLog();
+        qWarning("über qWarning");
+        qInfo() << "info";
+        const QString content = QString::fromLocal8Bit(onDisk());
+        QVERIFY2(content.contains(QString::fromUtf8(" Warning über qWarning\n")),
+                 qPrintable(content));
+        // an info line is not flushed by itself, but the write went to the buffer
+        qCritical("flush");
+        QVERIFY(QString::fromLocal8Bit(onDisk()).contains(QStringLiteral(" Assert info\n")));
+    }
+
+    void truncatedAtStart()
+    {
+        writeFile(logPath(), "line of an earlier run\n");
+        installDebugLog();
+        QCOMPARE(onDisk(), QByteArray());
+        qWarning("first run");
+        installDebugLog();
+        qWarning("second run");
+        const QByteArray content = onDisk();
+        QVERIFY(!content.contains("first run"));
+        QVERIFY(content.contains("second run"));
+    }
+
+    void flushRule()
+    {
+        installDebugLog(); // clock started at 100000
+        fakeNow = 100500;
+        qDebug("a");
+        QCOMPARE(onDisk(), QByteArray());
+        fakeNow = 101000; // exactly 1000 ms: not yet
+        qDebug("b");
+        QCOMPARE(onDisk(), QByteArray());
+        fakeNow = 101001; // more than 1000 ms: a, b and c go out
+        qDebug("c");
+        QCOMPARE(onDisk().count('\n'), 3);
+        fakeNow = 101002; // the clock restarted with that flush
+        qDebug("d");
+        QCOMPARE(onDisk().count('\n'), 3);
+        qWarning("e"); // anything but debug flushes at once
+        const QByteArray content = onDisk();
+        QCOMPARE(content.count('\n'), 5);
+        QVERIFY(content.indexOf(" Debug d\n") < content.indexOf(" Warning e\n"));
+    }
+
+    void createdForOwnerOnly()
+    {
+        installDebugLog();
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(logPath()).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), 0600);
+    }
+
+    void ownOldFileMadeOwnerOnly()
+    {
+        writeFile(logPath(), "old\n");
+        ::chmod(QFile::encodeName(logPath()).constData(), 0666);
+        installDebugLog();
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(logPath()).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), 0600);
+        QCOMPARE(LumoDebug::logFileName(), logPath());
+    }
+
+    void symbolicLinkNotFollowed()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("precious"));
+        writeFile(target, "keep me\n");
+        QVERIFY(QFile::link(target, logPath()));
+
+        StderrCapture capture;
+        installDebugLog();
+        qWarning("to standard error");
+        const QByteArray err = capture.take();
+
+        QCOMPARE(onDisk(target), QByteArray("keep me\n"));
+        QVERIFY(LumoDebug::logFileName().isEmpty());
+        // nothing is dropped: the lines go to standard error in the same format
+        QVERIFY2(err.contains(" Warning to standard error\n"), err.constData());
+        QFile::remove(logPath());
+    }
+
+    void hardLinkNotTruncated()
+    {
+        QTemporaryDir dir;
+        const QString other = dir.filePath(QStringLiteral("other"));
+        writeFile(other, "keep me\n");
+        QCOMPARE(::link(QFile::encodeName(other).constData(),
+                        QFile::encodeName(logPath()).constData()),
+                 0);
+        StderrCapture capture;
+        installDebugLog();
+        qWarning("elsewhere");
+        capture.take();
+        QCOMPARE(onDisk(other), QByteArray("keep me\n"));
+        QFile::remove(logPath());
+    }
+
+    void foreignOwner_data()
+    {
+        QTest::addColumn<bool>("asLink");
+        QTest::newRow("file") << false;
+        QTest::newRow("symbolic link") << true;
+    }
+
+    void foreignOwner()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root to give a file to another user");
+        QFETCH(bool, asLink);
+        const uid_t nobody = 65534;
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("theirs"));
+        writeFile(target, "someone else's\n");
+        ::chmod(QFile::encodeName(target).constData(), 0644);
+        const QByteArray fixed = QFile::encodeName(logPath());
+        if (asLink) {
+            QVERIFY(QFile::link(target, logPath()));
+            QCOMPARE(::lchown(fixed.constData(), nobody, nobody), 0);
+        } else {
+            QVERIFY(QFile::copy(target, logPath()));
+            QCOMPARE(::chown(fixed.constData(), nobody, nobody), 0);
+            ::chmod(fixed.constData(), 0644);
+        }
+
+        installDebugLog();
+        qWarning("mine");
+
+        const QString own = logPath() + QLatin1Char('.') + QString::number(::geteuid());
+        QCOMPARE(LumoDebug::logFileName(), own);
+        QVERIFY(onDisk(own).contains(" Warning mine\n"));
+        // the other user's file keeps its content, mode and owner
+        QCOMPARE(onDisk(target), QByteArray("someone else's\n"));
+        struct stat st;
+        QCOMPARE(::lstat(fixed.constData(), &st), 0);
+        QCOMPARE(st.st_uid, nobody);
+        if (!asLink) {
+            QCOMPARE(int(st.st_mode & 07777), 0644);
+            QCOMPARE(onDisk(), QByteArray("someone else's\n"));
+        }
+        QFile::remove(logPath());
+    }
+
+    void foreignOwnerOfBothNames()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root to give a file to another user");
+        const QString own = logPath() + QLatin1Char('.') + QString::number(::geteuid());
+        for (const QString &name : {logPath(), own}) {
+            writeFile(name, "theirs\n");
+            QCOMPARE(::chown(QFile::encodeName(name).constData(), 65534, 65534), 0);
+        }
+        StderrCapture capture;
+        installDebugLog();
+        qWarning("nowhere else");
+        const QByteArray err = capture.take();
+        QVERIFY(LumoDebug::logFileName().isEmpty());
+        QVERIFY(err.contains(" Warning nowhere else\n"));
+        QCOMPARE(onDisk(own), QByteArray("theirs\n"));
+        QFile::remove(logPath());
+        QFile::remove(own);
+    }
+
+    void burstFromSecondThread()
+    {
+        installDebugLog();
+        const int count = 3000;
+        QThread *worker = QThread::create([count] {
+            for (int i = 0; i < count; ++i)
+                qDebug("worker line %d with some text to make it longer", i);
+        });
+        worker->start();
+        for (int i = 0; i < count; ++i) {
+            if (i % 500 == 0)
+                qWarning("main line %d", i);
+            else
+                qDebug("main line %d", i);
+        }
+        QVERIFY(worker->wait(30000));
+        delete worker;
+        qWarning("done");
+
+        const QList<QByteArray> lines = onDisk().split('\n');
+        QSet<QByteArray> seen;
+        int workerLines = 0, mainLines = 0;
+        for (const QByteArray &line : lines) {
+            if (line.isEmpty())
+                continue;
+            QVERIFY2(QString::fromLatin1(line).indexOf(linePattern) == 0, line.constData());
+            const QByteArray text = line.mid(line.indexOf(' ', 13) + 1);
+            QVERIFY2(!seen.contains(text), text.constData());
+            seen.insert(text);
+            if (text.startsWith("worker line "))
+                ++workerLines;
+            else if (text.startsWith("main line "))
+                ++mainLines;
+        }
+        QCOMPARE(workerLines, count);
+        QCOMPARE(mainLines, count);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_debuglog)
+#include "tst_debuglog.moc"
