@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "ApplicationWindow.h"
 #include "FileKinds.h"
 #include "LanguageManager.h"
 #include "LumoDBSelector.h"
@@ -193,7 +194,7 @@ DateiDialog::DateiDialog(QWidget *parent, bool import, const DateiFormat_t *tabl
     for (int i = 0; i < formats.size(); ++i)
         formatSelector->setItemIcon(i, fileKindIcon(formats.at(i).id));
 
-    grid->addWidget(new QLabel(QCoreApplication::translate("ApplicationWindow", "Datei") + ":", content),
+    grid->addWidget(new QLabel(ApplicationWindow::menuText(0) + ":", content),
                     1, 0, Qt::AlignRight);
     fileName = new QLineEdit(content);
     fileName->setMinimumWidth(qMax(formatSelector->width(), formatSelector->sizeHint().width()));
@@ -420,7 +421,7 @@ QIcon IconProvider::icon(QFileIconProvider::IconType type) const
 QIcon IconProvider::icon(const QFileInfo &info) const
 {
     if (info.isDir()) {
-        const QString path = info.absoluteFilePath();
+        const QString path = QDir::cleanPath(info.absoluteFilePath());
         if (path == QDir::rootPath())
             return icon(QFileIconProvider::Computer);
         if (path == QLatin1String("/media"))

@@ -8,7 +8,7 @@
 
 #include "LumoTools.h"
 
-class LumoComboBox;
+#include "LumoComboBox.h"
 class QIcon;
 class QPushButton;
 
