@@ -1,0 +1,322 @@
+#include <QtTest>
+
+#include "LanguageManager.h"
+
+#include <QImage>
+#include <QSettings>
+#include <QTemporaryDir>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+    f.write(content);
+}
+
+void writeFlag(const QString &path, const QColor &colour)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(colour);
+    QVERIFY(image.save(path));
+}
+
+void copySample(const QString &from, const QString &to)
+{
+    const QString source = QStringLiteral(QUARN_SAMPLE_DIR "/") + from;
+    QDir().mkpath(QFileInfo(to).path());
+    if (QFile::exists(source))
+        QVERIFY(QFile::copy(source, to));
+}
+
+QStringList codes(const QList<LanguageInfo> &list)
+{
+    QStringList result;
+    for (const LanguageInfo &info : list)
+        result << info.code;
+    return result;
+}
+
+// Counts the language-change events the application receives.
+class LanguageChangeCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == qApp && event->type() == QEvent::LanguageChange)
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
+
+class tst_languages : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir root;
+    QString work;
+    LanguageChangeCounter counter;
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("Fenko_Quarn"));
+        QCoreApplication::setApplicationName(QStringLiteral("tst_languages"));
+        QVERIFY(root.isValid());
+        const QString r = root.path();
+        work = r + QStringLiteral("/work");
+        // A rule book next to the working directory: its parent is no language.
+        writeFile(r + QStringLiteral("/Reglement.ldb"), "x");
+        writeFile(work + QStringLiteral("/DE/lang.txt"), "Deutsch\n");
+        writeFile(work + QStringLiteral("/DE/Reglement.ldb"), "x");
+        writeFlag(work + QStringLiteral("/DE/flag.png"), Qt::black);
+        copySample(QStringLiteral("DE/qtbase.qm"), work + QStringLiteral("/DE/qtbase.qm"));
+        writeFile(work + QStringLiteral("/GB/lang.txt"), "English\n");
+        writeFile(work + QStringLiteral("/GB/Reglement.ldb"), "x");
+        writeFlag(work + QStringLiteral("/GB/flag.png"), Qt::blue);
+        copySample(QStringLiteral("GB/Fenko.qm"), work + QStringLiteral("/GB/Fenko.qm"));
+        QVERIFY2(QFile::exists(work + QStringLiteral("/GB/Fenko.qm")),
+                 "the sample data holds the English translation");
+        // FR: rule book only; an English stand-in translation, no German one
+        writeFile(work + QStringLiteral("/FR/Reglement.ldb"), "x");
+        copySample(QStringLiteral("GB/Fenko.qm"), work + QStringLiteral("/FR/Fenko_gb.qm"));
+        writeFlag(work + QStringLiteral("/XX/flag.png"), Qt::red);
+        writeFile(work + QStringLiteral("/YY/flag.png"), "not a picture");
+        QVERIFY(QDir().mkpath(work + QStringLiteral("/ZZ")));
+        writeFile(work + QStringLiteral("/de/lang.txt"), "klein\n");
+        writeFile(work + QStringLiteral("/LONG/lang.txt"), "ABCDEFGHIJKLMNOPQRST\n");
+        writeFile(work + QStringLiteral("/UTF/lang.txt"), "ABCDEFGHIJKLMN\xc3\xbc\n");
+        writeFile(work + QStringLiteral("/SP/lang.txt"), " Hola  mundo \nzweite Zeile\n");
+        writeFile(work + QStringLiteral("/EMPTY/lang.txt"), "");
+        QVERIFY(QDir::setCurrent(work));
+        LanguageManager::scanLanguages();
+        qApp->installEventFilter(&counter);
+    }
+
+    void scanFindsTheLanguages()
+    {
+        QCOMPARE(codes(LanguageManager::languages(false)),
+                 QStringList({"DE", "EMPTY", "FR", "GB", "LONG", "SP", "UTF", "XX", "de"}));
+        QCOMPARE(codes(LanguageManager::languages(true)), QStringList({"DE", "FR", "GB"}));
+    }
+
+    void entries_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("hasReglement");
+        QTest::addColumn<bool>("hasTranslation");
+        QTest::addColumn<bool>("hasFlag");
+        QTest::newRow("DE") << "DE" << "Deutsch" << true << true << true;
+        QTest::newRow("GB") << "GB" << "English" << true << true << true;
+        QTest::newRow("rule book only") << "FR" << "FR" << true << false << false;
+        QTest::newRow("flag only") << "XX" << "XX" << false << false << true;
+        QTest::newRow("15 bytes") << "LONG" << "ABCDEFGHIJKLMNO" << false << false << false;
+        QTest::newRow("cut UTF-8 read as Latin-1")
+            << "UTF" << QString::fromLatin1("ABCDEFGHIJKLMN\xc3") << false << false << false;
+        QTest::newRow("white space") << "SP" << "Hola mundo" << false << false << false;
+        QTest::newRow("empty lang.txt") << "EMPTY" << "" << false << false << false;
+    }
+
+    void entries()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(bool, hasReglement);
+        QFETCH(bool, hasTranslation);
+        QFETCH(bool, hasFlag);
+        const LanguageInfo *info = LanguageManager::find(code);
+        QCOMPARE(info->code, code);
+        QCOMPARE(info->name, name);
+        QCOMPARE(info->hasReglement, hasReglement);
+        QCOMPARE(info->hasTranslation, hasTranslation);
+        QCOMPARE(!info->flag.isNull(), hasFlag);
+        QVERIFY(info->secondCode.isEmpty());
+    }
+
+    void find_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("upper") << "GB" << "GB";
+        QTest::newRow("lower finds upper") << "de" << "DE";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("unknown") << "QQ" << "";
+        QTest::newRow("lower-case directory never found") << "De" << "DE";
+    }
+
+    void find()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, code);
+        QCOMPARE(LanguageManager::find(text)->code, code);
+    }
+
+    void defaultEntryIsEmpty()
+    {
+        const LanguageInfo *none = LanguageManager::find(QString());
+        QVERIFY(none->name.isEmpty());
+        QVERIFY(none->flag.isNull());
+        QVERIFY(!none->hasReglement);
+        QVERIFY(!none->hasTranslation);
+    }
+
+    void languageOfNation_data()
+    {
+        QTest::addColumn<QString>("nation");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("ger") << "ger" << "DE";
+        QTest::newRow("Aut") << "Aut" << "DE";
+        QTest::newRow("LUX") << "LUX" << "DE";
+        QTest::newRow("SUI") << "SUI" << "DE";
+        QTest::newRow("GBR") << "GBR" << "GB";
+        QTest::newRow("jpn") << "jpn" << "GB";
+        QTest::newRow("FRA") << "FRA" << "FR";
+        QTest::newRow("USA") << "USA" << "";
+        QTest::newRow("HKG without directory") << "HKG" << "";
+        QTest::newRow("ESP without directory") << "ESP" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void languageOfNation()
+    {
+        QFETCH(QString, nation);
+        QFETCH(QString, code);
+        QCOMPARE(LanguageManager::languageOfNation(nation)->code, code);
+    }
+
+    void parentIsNoLanguageButWorkingDirectoryIs()
+    {
+        // From the fixture root: its own rule book makes "." a language.
+        QVERIFY(QDir::setCurrent(root.path()));
+        LanguageManager::scanLanguages();
+        const QList<LanguageInfo> list = LanguageManager::languages(false);
+        QCOMPARE(codes(list), QStringList({"."}));
+        QCOMPARE(list.first().name, QStringLiteral("."));
+        QVERIFY(list.first().hasReglement);
+
+        // From work: the parent (the root) holds a rule book but is not listed.
+        QVERIFY(QDir::setCurrent(work));
+        LanguageManager::scanLanguages();
+        QVERIFY(!codes(LanguageManager::languages(false)).contains(QStringLiteral("..")));
+        QVERIFY(!codes(LanguageManager::languages(false)).contains(QStringLiteral(".")));
+    }
+
+    void noLanguageBeforeTheFirstChoice()
+    {
+        QVERIFY(LanguageManager::current()->code.isEmpty());
+        QCOMPARE(baseText(0), QStringLiteral("Wertungsbogen"));
+    }
+
+    void englishTranslates()
+    {
+        const int before = counter.count;
+        const LanguageInfo *cur = LanguageManager::setLanguage(QStringLiteral("GB"), QString());
+        QCOMPARE(cur, LanguageManager::current());
+        QCOMPARE(cur->code, QStringLiteral("GB"));
+        QCOMPARE(cur->name, QStringLiteral("English"));
+        QVERIFY(cur->secondCode.isEmpty());
+        QVERIFY(counter.count > before);
+
+        QCOMPARE(baseText(0), QStringLiteral("Judging sheet"));
+        QCOMPARE(baseText(17), QStringLiteral("Seq.\nNo."));
+        QCOMPARE(baseText(46), QStringLiteral("Contact person:"));
+        QCOMPARE(baseText(59), QStringLiteral("f"));
+        QCOMPARE(baseText(87), QStringLiteral("GB"));
+        QCOMPARE(QCoreApplication::translate("HelpViewer", "Suchtext:  "), QStringLiteral("Search:  "));
+        QCOMPARE(QSettings().value(QStringLiteral("LANGUAGE")).toString(), QStringLiteral("GB"));
+    }
+
+    void sameChoiceSwapsNothing()
+    {
+        const int before = counter.count;
+        LanguageManager::setLanguage(QStringLiteral("GB"), QString());
+        QCOMPARE(counter.count, before);
+        QCOMPARE(baseText(0), QStringLiteral("Judging sheet"));
+    }
+
+    void germanKeepsTheSourceTexts()
+    {
+        LanguageManager::setLanguage(QStringLiteral("DE"), QString());
+        QCOMPARE(baseText(0), QStringLiteral("Wertungsbogen"));
+        QCOMPARE(baseText(18), QString::fromUtf8("Übungs\nNr."));
+        QCOMPARE(baseText(87), QStringLiteral("DE"));
+        if (!QFile::exists(QStringLiteral("DE/qtbase.qm")))
+            QSKIP("no Qt translation installed on this system");
+        // Qt's own words come from Qt's translation
+        QCOMPARE(baseText(64), QStringLiteral("Speichern"));
+    }
+
+    void secondCodeChoosesTheStandIn()
+    {
+        LanguageManager::setLanguage(QStringLiteral("FR"), QStringLiteral("gb"));
+        QCOMPARE(LanguageManager::current()->secondCode, QStringLiteral("gb"));
+        QCOMPARE(baseText(0), QStringLiteral("Judging sheet"));
+        // only the second code changes: the other stand-in file is loaded
+        // (FR has no German one, so the German source texts show)
+        const int before = counter.count;
+        LanguageManager::setLanguage(QStringLiteral("FR"), QStringLiteral("de"));
+        QVERIFY(counter.count > before);
+        QCOMPARE(baseText(0), QStringLiteral("Wertungsbogen"));
+    }
+
+    void storedChoice()
+    {
+        LanguageManager::setLanguage(QStringLiteral("gb"), QString());
+        QCOMPARE(LanguageManager::current()->code, QStringLiteral("GB"));
+        QCOMPARE(QSettings().value(QStringLiteral("LANGUAGE")).toString(), QStringLiteral("gb"));
+
+        LanguageManager::setLanguage(QStringLiteral("DE"), QString());
+        // an empty or unknown code takes the stored one, with German standing in
+        QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("gb"));
+        LanguageManager::setLanguage(QString(), QString());
+        QCOMPARE(LanguageManager::current()->code, QStringLiteral("GB"));
+        QCOMPARE(LanguageManager::current()->secondCode, QStringLiteral("de"));
+        QCOMPARE(baseText(0), QStringLiteral("Judging sheet"));
+
+        LanguageManager::setLanguage(QStringLiteral("PL"), QStringLiteral("gb"));
+        QCOMPARE(LanguageManager::current()->code, QStringLiteral("GB"));
+        QCOMPARE(QSettings().value(QStringLiteral("LANGUAGE")).toString(), QStringLiteral("gb"));
+    }
+
+    void nothingStoredLeavesNoLanguage()
+    {
+        QSettings().remove(QStringLiteral("LANGUAGE"));
+        LanguageManager::setLanguage(QString(), QString());
+        QVERIFY(LanguageManager::current()->code.isEmpty());
+        QCOMPARE(baseText(0), QStringLiteral("Wertungsbogen"));
+    }
+
+    void baseTextOutsideTheTable_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::newRow("88") << 88;
+        QTest::newRow("-1") << -1;
+    }
+
+    void baseTextOutsideTheTable()
+    {
+        QFETCH(int, index);
+        QCOMPARE(baseText(index), QStringLiteral("MSG_WB_????"));
+    }
+
+    void baseTextTable()
+    {
+        QCOMPARE(baseText(45), QString::fromUtf8("Prüfsumme:"));
+        QCOMPARE(baseText(63), QStringLiteral("Nation"));
+        QCOMPARE(baseText(74), QStringLiteral("Duplizieren"));
+        QCOMPARE(baseText(85), QStringLiteral("%1 already exists.\nDo you want to replace it?"));
+    }
+};
+
+QTEST_MAIN(tst_languages)
+#include "tst_languages.moc"
