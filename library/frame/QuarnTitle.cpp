@@ -3,6 +3,8 @@
 #include <QBrush>
 #include <QColor>
 #include <QPalette>
+#include <QTextDocument>
+#include <QtMath>
 
 QuarnTitle::QuarnTitle(QWidget* parent, Qt::WindowFlags f)
     : QLabel(parent, f)
@@ -26,8 +28,25 @@ void QuarnTitle::applyStyle()
     setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
 }
 
+namespace {
+
+QString titleMarkup(const QString& text)
+{
+    return QLatin1String("<HTML><font size=\"+2\" color=\"#FFFFFF\"><b>") + text
+        + QLatin1String("</b></font></html>");
+}
+
+} // namespace
+
 void QuarnTitle::setText(const QString& text)
 {
-    QLabel::setText(QLatin1String("<HTML><font size=\"+2\" color=\"#FFFFFF\"><b>") + text
-                    + QLatin1String("</b></font></html>"));
+    QLabel::setText(titleMarkup(text));
+
+    // An empty title would shrink to a line of the plain font; keep the bar
+    // as high as a title line so dialogs do not jump when it is filled.
+    QTextDocument line;
+    line.setDocumentMargin(0);
+    line.setDefaultFont(font());
+    line.setHtml(titleMarkup(QStringLiteral("X")));
+    setMinimumHeight(qCeil(line.size().height()) + 2 * (margin() + frameWidth()));
 }

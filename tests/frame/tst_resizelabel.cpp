@@ -185,6 +185,7 @@ private slots:
 
         QTest::newRow("name, small") << "Mustermann" << QSize(360, 120) << true;
         QTest::newRow("name, large") << "Mustermann" << QSize(1400, 500) << true;
+        QTest::newRow("rich text, measured as drawn") << "<b>1.</b> Mustermann" << QSize(600, 150) << true;
         QTest::newRow("short text, wide") << "Jg" << QSize(900, 90) << false;
         QTest::newRow("short text, full screen") << "Jg" << QSize(1900, 500) << false;
     }
@@ -204,7 +205,8 @@ private slots:
 
         const QImage shot = stage.parent.grab().toImage();
         shot.save(QDir::temp().filePath(QString("resizelabel-%1x%2-%3.png")
-                                            .arg(room.width()).arg(room.height()).arg(text)));
+                                            .arg(room.width()).arg(room.height())
+                                            .arg(QTest::currentDataTag())));
         const QRect ink = inkBox(shot);
         QVERIFY(!ink.isEmpty());
         // Nothing touches the edge: a clipped glyph would end right on it.
