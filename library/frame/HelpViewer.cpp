@@ -171,13 +171,16 @@ void HelpViewer::checkAnchorClicked(const QUrl &url)
         // Reload the page from the directory of the (meanwhile changed)
         // current language. The queued pair runs after this click is done;
         // the detour over a name that does not exist makes the browser load
-        // the page afresh instead of only scrolling in the old one.
+        // the page afresh instead of only scrolling in the old one. Both are
+        // local-file URLs like every page: a bare relative URL would be
+        // resolved against the working directory and skip the language's
+        // own help file.
         const QString page = currentPage(browser);
         setSource(page);
         QMetaObject::invokeMethod(browser, "setSource", Qt::QueuedConnection,
-                                  Q_ARG(QUrl, QUrl(QStringLiteral("dummy"))));
+                                  Q_ARG(QUrl, QUrl::fromLocalFile(QStringLiteral("dummy"))));
         QMetaObject::invokeMethod(browser, "setSource", Qt::QueuedConnection,
-                                  Q_ARG(QUrl, QUrl(page)));
+                                  Q_ARG(QUrl, QUrl::fromLocalFile(page)));
     } else if (scheme == QLatin1String("http") || scheme == QLatin1String("https")
                || scheme == QLatin1String("mailto")) {
         urlOpener()(url);
