@@ -1,0 +1,152 @@
+#include <QtTest>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include "BackupCopy.h"
+#include "DateiDialog.h"
+#include "FileKinds.h"
+#include "LumoDBSelector.h"
+#include "promptscript.h"
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+// Answers the export dialog: types the name and presses Ok.
+PromptScript::Answer exportTo(const QString &name, int *kind = nullptr, QString *title = nullptr)
+{
+    return [=](QDialog *d) {
+        auto *dialog = qobject_cast<DateiDialog *>(d);
+        QVERIFY2(dialog, "expected the file dialog");
+        if (kind)
+            *kind = dialog->format();
+        if (title)
+            *title = dialog->windowTitle();
+        dialog->findChild<QLineEdit *>()->setText(name);
+        dialog->done(QDialog::Accepted);
+    };
+}
+
+} // namespace
+
+class tst_backup : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir work;
+    QWidget window;
+    QString data;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(work.isValid());
+        window.setWindowTitle("Skorbild - Qt");
+        data = work.filePath("Skorbild.ldb");
+    }
+    void init() { writeFile(data, QByteArray(200000, 'd') + "Ende"); }
+
+    void noDataFile()
+    {
+        PromptScript script;
+        QVERIFY(!saveDataFileAs(&window, QString()));
+        QCOMPARE(script.seen.size(), 0);
+    }
+
+    void cancelIsNoError()
+    {
+        PromptScript script;
+        script.then([](QDialog *d) { d->reject(); });
+        QVERIFY(saveDataFileAs(&window, data));
+        QCOMPARE(script.seen.size(), 1);
+    }
+
+    void copiesDataFile()
+    {
+        const QString target = work.filePath("sicherung");
+        int kind = -1;
+        PromptScript script;
+        script.then(exportTo(target, &kind));
+        QVERIFY(saveDataFileAs(&window, data));
+        // the database format is the only one offered
+        QCOMPARE(kind, int(FILE_KIND_DATABASE));
+        QCOMPARE(readFile(target + ".ldb"), readFile(data));
+        QVERIFY(script.done());
+    }
+
+    void replacesExistingBackupAfterConfirmation()
+    {
+        const QString target = work.filePath("alt.ldb");
+        writeFile(target, "alte Sicherung");
+        PromptScript script;
+        script.then(exportTo(target)).then(PromptScript::click(QMessageBox::Yes));
+        QVERIFY(saveDataFileAs(&window, data));
+        QCOMPARE(readFile(target), readFile(data));
+        // nothing left over beside it
+        QCOMPARE(QDir(work.path()).entryList({ "alt*" }, QDir::Files | QDir::Hidden),
+                 QStringList{ "alt.ldb" });
+    }
+
+    void dataFileItselfIsLeftAlone()
+    {
+        const QByteArray before = readFile(data);
+        const QDateTime modified = QFileInfo(data).lastModified();
+        PromptScript script;
+        script.then(exportTo(data)).then(PromptScript::click(QMessageBox::Yes));
+        QVERIFY(saveDataFileAs(&window, data));
+        QCOMPARE(readFile(data), before);
+        QCOMPARE(QFileInfo(data).lastModified(), modified);
+        QCOMPARE(script.seen.size(), 2); // the dialog and the overwrite question, no failure box
+    }
+
+    void failureIsReportedWithItsReason()
+    {
+        const QString target = work.filePath("fehlt/sicherung.ldb");
+        PromptScript script;
+        script.then(exportTo(target)).then(PromptScript::ok());
+        QVERIFY(!saveDataFileAs(&window, data));
+        QCOMPARE(script.seen.size(), 2);
+        const PromptScript::Seen &box = script.seen[1];
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.title, QStringLiteral("Skorbild - Qt"));
+        QVERIFY(box.text.startsWith("Die Sicherung ist fehlgeschlagen!<br><br><b>"));
+        // the reason of the failing open, not an empty or unrelated text
+        QString expected;
+        {
+            QSaveFile probe(target);
+            QVERIFY(!probe.open(QIODevice::WriteOnly));
+            expected = probe.errorString();
+        }
+        QVERIFY(!expected.isEmpty());
+        QVERIFY2(box.text.endsWith(expected.toHtmlEscaped()), qPrintable(box.text));
+    }
+
+    void copyNeverDestroysTarget()
+    {
+        const QString target = work.filePath("bleibt.ldb");
+        writeFile(target, "wertvoll");
+        QString error;
+        QVERIFY(!copyFileSafely(work.filePath("gibtsnicht.ldb"), target, &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(readFile(target), QByteArray("wertvoll"));
+
+        QVERIFY(copyFileSafely(data, target, &error));
+        QCOMPARE(readFile(target), readFile(data));
+        QVERIFY(copyFileSafely(target, target, &error));
+        QCOMPARE(readFile(target), readFile(data));
+    }
+};
+
+QTEST_MAIN(tst_backup)
+#include "tst_backup.moc"
