@@ -27,13 +27,20 @@ function(quarn_library name)
     endif()
 endfunction()
 
-# quarn_program(<name> DEPENDS <libraries>)
+# quarn_program(<name> DEPENDS <libraries> [SOURCES <files>])
+# Without SOURCES every .cpp/.h/.qrc of the calling folder is compiled in; a
+# program whose classes live in a library target of its own names only its
+# main file.
 function(quarn_program name)
-    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-    file(GLOB _src CONFIGURE_DEPENDS
-        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
-        ${CMAKE_CURRENT_SOURCE_DIR}/*.h
-        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+    cmake_parse_arguments(ARG "" "" "DEPENDS;SOURCES" ${ARGN})
+    if(ARG_SOURCES)
+        set(_src ${ARG_SOURCES})
+    else()
+        file(GLOB _src CONFIGURE_DEPENDS
+            ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+            ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+    endif()
     add_executable(${name} ${_src})
     target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)

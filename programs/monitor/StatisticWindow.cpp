@@ -1,0 +1,114 @@
+#include "StatisticWindow.h"
+
+#include "QuarnNetIo.h"
+#include "QuarnNetStatistic.h"
+
+#include <QDateTime>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+StatisticWindow::StatisticWindow(QWidget* parent, QuarnNetIo* transport,
+                                 const QuarnNetClock* clock)
+    : QWidget(parent), m_clock(clock ? clock : QuarnNetClock::system())
+{
+    QVBoxLayout* layout = new QVBoxLayout(this);
+    m_log = new QTextEdit(this);
+    m_log->setReadOnly(true);
+    m_log->setAcceptRichText(true);
+    layout->addWidget(m_log);
+
+    m_log->setHtml(legend());
+    m_legendBlocks = m_log->document()->blockCount();
+
+    if (transport)
+        connect(transport, &QuarnNetIo::StatisticReceived, this,
+                &StatisticWindow::updateStatistic);
+    resize(sizeHint());
+}
+
+StatisticWindow::~StatisticWindow() = default;
+
+QString StatisticWindow::legend()
+{
+    return QStringLiteral(
+        "Static of all Quarn komponents. update every minute<br><b>Tx values:</b><br>"
+        "total/resend/dropped  - count of packets<br>average/max.  - send delay time [ms]<br>"
+        "<br><b>Rx values:</b><br>total/resend  - count of packets<br>alive         - count of "
+        "received heartbeats<br>average/max.  - local processing time [ms]<br><br>");
+}
+
+void StatisticWindow::languageChanged()
+{
+}
+
+void StatisticWindow::updateStatistic(const NetStatisticList& list, const QuarnAddress& from)
+{
+    // Monitors and programs without an address report nothing of interest.
+    if (from.kind == Spaeher)
+        return;
+    const qint64 now = m_clock->nowMs();
+    // The same report arrives once per interface it was sent on.
+    if (m_hasLast && from == m_lastSender && now - m_lastTimeMs < 2000)
+        return;
+    m_lastSender = from;
+    m_lastTimeMs = now;
+    m_hasLast = true;
+
+    QString block = QDateTime::fromMSecsSinceEpoch(now).toString(QStringLiteral("hh:mm:ss  "));
+    block += QStringLiteral("<b><u>") + QString::fromLatin1(from.typeName())
+             + QStringLiteral("</u> FL=%1</b><br>").arg(from.Flaeche);
+    for (const NetStatistic& r : list) {
+        if (r.key > 0xFFFF)
+            continue;
+        const char* name = QuarnNetStatistic::typeName(r.key);
+        if (!name)
+            continue;
+        // The text functions return buffers of their own: copy each at once.
+        const QString n = QString::fromLatin1(name);
+        const QString txCount = QString::fromLatin1(r.txCountText());
+        const QString txTime = QString::fromLatin1(r.txTimeText());
+        const QString rxCount = QString::fromLatin1(r.rxCountText());
+        const QString rxTime = QString::fromLatin1(r.rxTimeText());
+        block += n + QStringLiteral(":&nbsp;&nbsp;<b>Tx:</b> ") + txCount
+                 + QStringLiteral(" &nbsp; ") + txTime
+                 + QStringLiteral(" &nbsp;&nbsp;&nbsp; <b>Rx:</b> ") + rxCount
+                 + QLatin1Char(' ') + rxTime + QStringLiteral("<br>");
+    }
+    appendToLog(block);
+
+    m_monitor.updateStatistic(list, from);
+    appendToLog(m_monitor.dump());
+}
+
+void StatisticWindow::appendToLog(const QString& html)
+{
+    m_log->append(html);
+    trimLog();
+}
+
+void StatisticWindow::trimLog()
+{
+    QTextDocument* doc = m_log->document();
+    if (doc->characterCount() <= MaxLogCharacters)
+        return;
+    // Cut to three quarters, so trimming does not run with every report.
+    const int excess = doc->characterCount() - MaxLogCharacters * 3 / 4;
+    const QTextBlock first = doc->findBlockByNumber(m_legendBlocks);
+    if (!first.isValid())
+        return;
+    QTextBlock end = first;
+    int removed = 0;
+    while (removed < excess && end.next().isValid()) {
+        removed += end.length();
+        end = end.next();
+    }
+    if (end == first)
+        return;
+    QTextCursor cursor(doc);
+    cursor.setPosition(first.position());
+    cursor.setPosition(end.position(), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+}

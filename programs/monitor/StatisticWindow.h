@@ -1,0 +1,54 @@
+#ifndef STATISTICWINDOW_H
+#define STATISTICWINDOW_H
+
+// The traffic statistics that every station multicasts once a minute: one
+// block of HTML lines per report, each followed by the link monitor's
+// summary.
+
+#include "NetStatistic.h"
+#include "QuarnAddress.h"
+#include "StatisticMonitor.h"
+
+#include <QWidget>
+
+class QTextEdit;
+class QuarnNetClock;
+class QuarnNetIo;
+
+class StatisticWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    // The log is cut from the front (below the legend) beyond this many
+    // characters, so a long competition day does not grow memory without end.
+    static constexpr int MaxLogCharacters = 400000;
+
+    // Reports come from the transport when one is given. The clock (not
+    // owned; null: the system clock) times the two-second rule for copies of
+    // one report received over a second interface.
+    StatisticWindow(QWidget* parent, QuarnNetIo* transport, const QuarnNetClock* clock = nullptr);
+    ~StatisticWindow() override;
+
+    StatisticMonitor& monitor() { return m_monitor; }
+    QTextEdit* log() const { return m_log; }
+
+    static QString legend();
+
+public slots:
+    void languageChanged();
+    void updateStatistic(const NetStatisticList& list, const QuarnAddress& from);
+
+private:
+    void appendToLog(const QString& html);
+    void trimLog();
+
+    QTextEdit* m_log = nullptr;
+    QuarnAddress m_lastSender;
+    qint64 m_lastTimeMs = 0;
+    bool m_hasLast = false;
+    int m_legendBlocks = 0;
+    const QuarnNetClock* m_clock;
+    StatisticMonitor m_monitor;
+};
+
+#endif

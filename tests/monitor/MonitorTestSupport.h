@@ -1,0 +1,58 @@
+#ifndef MONITORTESTSUPPORT_H
+#define MONITORTESTSUPPORT_H
+
+// Shared pieces of Lauscher's tests: a clock moved by hand, records of a
+// STATISTIC report, and a place for screenshots.
+
+#include "NetStatistic.h"
+#include "QuarnNetIo.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include <atomic>
+
+class ManualClock : public QuarnNetClock
+{
+public:
+    ManualClock() : m_ms(QDateTime::currentMSecsSinceEpoch()) {}
+    qint64 nowMs() const override { return m_ms.load(); }
+    void advanceMs(qint64 ms) { m_ms += ms; }
+    void advance(int seconds) { m_ms += qint64(seconds) * 1000; }
+
+private:
+    std::atomic<qint64> m_ms;
+};
+
+// One record of a STATISTIC report, as a station would send it.
+inline NetStatistic statRecord(quint32 key, quint16 tx = 0, quint16 resend = 0, quint16 drop = 0,
+                               quint16 rx = 0, quint16 rxTwice = 0, quint16 alive = 0)
+{
+    NetStatistic r;
+    r.key = key;
+    r.txCount = tx;
+    r.resendCount = resend;
+    r.dropCount = drop;
+    r.rxCount = rx;
+    r.rxTwice = rxTwice;
+    r.aliveCount = alive;
+    return r;
+}
+
+// Screenshots go to $QUARN_SHOT_DIR when set (to look at them), else into
+// the test's own temporary directory.
+inline QString saveShot(QWidget* widget, const QString& name)
+{
+    QString dir = qEnvironmentVariable("QUARN_SHOT_DIR");
+    if (dir.isEmpty())
+        dir = QDir::tempPath();
+    QDir().mkpath(dir);
+    const QString file = QDir(dir).filePath(name);
+    widget->grab().save(file);
+    return file;
+}
+
+#endif
