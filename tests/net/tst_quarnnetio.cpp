@@ -1,0 +1,528 @@
+// The transport on loopback: delivery with ACK, repeats, old packets,
+// addressee rules, broken datagrams, resends and their statistics.
+// Runs in a network namespace holding only loopback (tests/isolate.sh).
+
+#include "NetTestProbe.h"
+#include "QuarnNetIo.h"
+
+#include <QtTest>
+#include <cerrno>
+
+namespace {
+struct Delivery {
+    QByteArray payload;
+    QuarnAddress from;
+};
+
+QuarnNetOptions named(const char* host)
+{
+    QuarnNetOptions o;
+    o.hostName = QString::fromLatin1(host);
+    return o;
+}
+
+// Records every dataReceived of a transport, copying the payload at once.
+struct Receiver {
+    explicit Receiver(QuarnNetIo& io)
+    {
+        QObject::connect(&io, &QuarnNetIo::dataReceived, &io,
+                         [this](const void* data, int len, const QuarnAddress& from) {
+                             got.append({QByteArray(static_cast<const char*>(data), len), from});
+                         });
+    }
+    int count(const QByteArray& payload) const
+    {
+        int n = 0;
+        for (const Delivery& d : got)
+            n += d.payload == payload;
+        return n;
+    }
+    QList<Delivery> got;
+};
+}
+
+class TestQuarnNetIo : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void loopbackSocketOnly();
+    void deliveredOnceAndAcknowledged();
+    void repeatAcknowledgedNotDelivered();
+    void sequenceTest_data();
+    void sequenceTest();
+    void addressee_data();
+    void addressee();
+    void malformedDropped_data();
+    void malformedDropped();
+    void withheldAckElevenTransmissions();
+    void noSuchApp();
+    void addressingOnTheWire();
+    void refusedSends();
+    void queueBound();
+    void statisticAfterExchange();
+    void floodYieldsToEventLoop();
+    void ackFromUnknownStationEntersNothing();
+
+private:
+    // Waits until the probe's marker DATA (from a station of its own) was
+    // acknowledged by `station`: everything sent before it was handled.
+    bool settle(NetProbe& probe, const QuarnAddress& station);
+    quint32 m_markerSequence = 0;
+};
+
+void TestQuarnNetIo::init()
+{
+    m_markerSequence = 0;
+}
+
+bool TestQuarnNetIo::settle(NetProbe& probe, const QuarnAddress& station)
+{
+    // A PING from a marker station: the PONG that echoes it shows that
+    // everything sent before it was handled.
+    const QuarnAddress marker(Buero, 0, 0);
+    const qint64 stamp = qint64(++m_markerSequence) * 1000 + 7;
+    PingPayload p;
+    netFillPing(&p, stamp, "marker-host");
+    probe.send(probe.packet(NetPing, marker, 0, 0, 0,
+                            QByteArray(reinterpret_cast<const char*>(&p), sizeof p), -1,
+                            "marker-host"));
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        for (const ProbeDatagram& d : probe.from(NetPong, station)) {
+            const PongPayload* pong = reinterpret_cast<const PongPayload*>(d.payload.constData());
+            if (d.payload.size() >= int(sizeof(PongPayload)) && netPingTimeMs(&pong->ping) == stamp
+                && netPongPinger(pong) != 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+void TestQuarnNetIo::loopbackSocketOnly()
+{
+    QuarnNetIo io(0, 0, 0, named("hostA"));
+    QCOMPARE(io.activeSocketCount(), 1);
+    // The own PING comes back over loopback: every program lists itself.
+    QTRY_VERIFY(io.hasApp(QuarnAddress(0, 0, 0)));
+    QCOMPARE(io.apps().first().host, "hostA");
+}
+
+void TestQuarnNetIo::deliveredOnceAndAcknowledged()
+{
+    NetProbe probe;
+    QuarnNetIo a(0, 0, 0, named("hostA"));
+    QuarnNetIo b(0, 0, 0, named("hostB"));
+    QVERIFY(a.setOwnAddress(Chief, 1, 0));
+    QVERIFY(b.setOwnAddress(Anzeige, 1, 0));
+    QTRY_VERIFY(a.hasApp(QuarnAddress(Anzeige, 1, 0)));
+
+    Receiver rb(b);
+    Receiver ra(a);
+    QSignalSpy success(&a, &QuarnNetIo::TxSuccess);
+    QSignalSpy failure(&a, &QuarnNetIo::TxFailure);
+    const QuarnAddress to(Anzeige, 1, 0);
+    const int seq = a.sendUserData("hello", 5, &to);
+    QCOMPARE(seq, 1);
+    QTRY_COMPARE(success.count(), 1);
+    QCOMPARE(success.first().first().toInt(), 1);
+    QCOMPARE(rb.got.size(), 1);
+    QCOMPARE(rb.got.first().payload, QByteArray("hello"));
+    QVERIFY(rb.got.first().from == QuarnAddress(Chief, 1, 0));
+    QCOMPARE(ra.got.size(), 0);
+    QCOMPARE(a.queueLength(), 0);
+
+    // Nothing more arrives later: one transmission, one ACK.
+    QTest::qWait(400);
+    QCOMPARE(rb.got.size(), 1);
+    QCOMPARE(failure.count(), 0);
+    QCOMPARE(probe.from(NetData, QuarnAddress(Chief, 1, 0)).size(), 1);
+    QCOMPARE(probe.acks(QuarnAddress(Anzeige, 1, 0), 1), 1);
+
+    // The next message gets the next number.
+    QCOMPARE(a.sendUserData("again", 5, &to), 2);
+    QTRY_COMPARE(success.count(), 2);
+    QCOMPARE(rb.count("again"), 1);
+}
+
+void TestQuarnNetIo::repeatAcknowledgedNotDelivered()
+{
+    NetProbe probe;
+    QuarnNetIo b(0, 0, 0, named("hostB"));
+    QVERIFY(b.setOwnAddress(Anzeige, 1, 0));
+    Receiver rb(b);
+    const QuarnAddress x(Chief, 1, 0);
+    const QuarnAddress me(Anzeige, 1, 0);
+
+    probe.send(probe.data(x, me, 1, "one", 10));
+    QTRY_COMPARE(probe.acks(me, 1), 1);
+    QCOMPARE(rb.count("one"), 1);
+    QCOMPARE(b.lastQueueDelay(), 0u);
+
+    // The same transmission again (a second interface): silently ignored.
+    probe.send(probe.data(x, me, 1, "one", 10));
+    QVERIFY(settle(probe, me));
+    QCOMPARE(probe.acks(me, 1), 1);
+    QCOMPARE(rb.count("one"), 1);
+
+    // A resend (new transmit counter): acknowledged again, not delivered.
+    probe.send(probe.data(x, me, 1, "one", 11));
+    QVERIFY(settle(probe, me));
+    QCOMPARE(probe.acks(me, 1), 2);
+    QCOMPARE(rb.count("one"), 1);
+
+    const NetStatistic s = b.statistics()->record(x.key());
+    QCOMPARE(int(s.rxCount), 1);
+    QCOMPARE(int(s.rxTwice), 1);
+}
+
+void TestQuarnNetIo::sequenceTest_data()
+{
+    QTest::addColumn<quint32>("first");
+    QTest::addColumn<quint32>("second");
+    QTest::addColumn<bool>("delivered");
+    QTest::newRow("in order") << 8u << 9u << true;
+    QTest::newRow("3 behind is old") << 8u << 5u << false;
+    QTest::newRow("9 behind is old") << 20u << 11u << false;
+    QTest::newRow("20 behind is a jump") << 30u << 10u << true;
+    QTest::newRow("gap ahead") << 8u << 500u << true;
+    QTest::newRow("wrap to 1") << 0x7FFFFFFEu << 1u << true;
+    QTest::newRow("before the wrap is old") << 2u << 0x7FFFFFFDu << false;
+}
+
+void TestQuarnNetIo::sequenceTest()
+{
+    QFETCH(quint32, first);
+    QFETCH(quint32, second);
+    QFETCH(bool, delivered);
+    NetProbe probe;
+    QuarnNetIo b(0, 0, 0, named("hostB"));
+    QVERIFY(b.setOwnAddress(Anzeige, 1, 0));
+    Receiver rb(b);
+    const QuarnAddress x(Chief, 1, 0);
+    const QuarnAddress me(Anzeige, 1, 0);
+
+    // A station's first packet passes whatever its number.
+    probe.send(probe.data(x, me, first, "first"));
+    QTRY_COMPARE(probe.acks(me, first), 1);
+    QCOMPARE(rb.count("first"), 1);
+
+    probe.send(probe.data(x, me, second, "second"));
+    QVERIFY(settle(probe, me));
+    QCOMPARE(rb.count("second"), delivered ? 1 : 0);
+    QCOMPARE(probe.acks(me, second), delivered ? 1 : 0);
+}
+
+void TestQuarnNetIo::addressee_data()
+{
+    QTest::addColumn<QuarnAddress>("own");
+    QTest::addColumn<bool>("student");
+    QTest::addColumn<int>("senderKind");
+    QTest::addColumn<QuarnAddress>("to");
+    QTest::addColumn<bool>("taken");
+    const QuarnAddress judge(Jury, 1, 3);
+    QTest::newRow("own number") << judge << false << int(Chief) << QuarnAddress(Jury, 1, 3) << true;
+    QTest::newRow("number 0") << judge << false << int(Chief) << QuarnAddress(Jury, 1, 0) << true;
+    QTest::newRow("other number") << judge << false << int(Chief) << QuarnAddress(Jury, 1, 4) << false;
+    QTest::newRow("other area") << judge << false << int(Chief) << QuarnAddress(Jury, 2, 3) << false;
+    QTest::newRow("instructor without student mode") << judge << false << int(Ausbilder) << QuarnAddress(Jury, 1, 3) << false;
+    QTest::newRow("student mode takes the instructor") << judge << true << int(Ausbilder) << QuarnAddress(Jury, 1, 3) << true;
+    QTest::newRow("student mode ignores the chief") << judge << true << int(Chief) << QuarnAddress(Jury, 1, 3) << false;
+    QTest::newRow("information takes display traffic") << QuarnAddress(Punktblick, 1, 0) << false << int(Chief) << QuarnAddress(Anzeige, 2, 0) << true;
+    QTest::newRow("information takes any display number") << QuarnAddress(Punktblick, 1, 0) << false << int(Buero) << QuarnAddress(Anzeige, 3, 7) << true;
+    QTest::newRow("display does not take information traffic") << QuarnAddress(Anzeige, 1, 0) << false << int(Chief) << QuarnAddress(Punktblick, 1, 0) << false;
+    QTest::newRow("office traffic") << QuarnAddress(Punktblick, 1, 0) << false << int(Chief) << QuarnAddress(Buero, 0, 0) << false;
+}
+
+void TestQuarnNetIo::addressee()
+{
+    QFETCH(QuarnAddress, own);
+    QFETCH(bool, student);
+    QFETCH(int, senderKind);
+    QFETCH(QuarnAddress, to);
+    QFETCH(bool, taken);
+    NetProbe probe;
+    QuarnNetIo b(0, 0, 0, named("hostB"));
+    QVERIFY(b.setOwnAddress(own.kind, own.Flaeche, own.number));
+    b.setStudentMode(student);
+    QCOMPARE(b.studentMode(), student);
+    Receiver rb(b);
+    const QuarnAddress sender(senderKind, senderKind == Ausbilder ? 0 : 1, 0);
+
+    probe.send(probe.data(sender, to, 7, "payload"));
+    QVERIFY(settle(probe, own));
+    QCOMPARE(rb.count("payload"), taken ? 1 : 0);
+    QCOMPARE(probe.acks(own, 7), taken ? 1 : 0);
+    // Either way the sender is now known, with its sequence number.
+    bool found = false;
+    for (const AppLocation& a : b.apps())
+        if (a.address == sender) {
+            found = true;
+            QCOMPARE(a.lastSequence, 7u);
+        }
+    QVERIFY(found);
+}
+
+void TestQuarnNetIo::malformedDropped_data()
+{
+    QTest::addColumn<QByteArray>("datagram");
+    NetProbe maker;
+    const QuarnAddress x(Timekeeper, 1, 0);
+    const QuarnAddress me(Anzeige, 1, 0);
+    const QByteArray good = maker.data(x, me, 1, QByteArray(40, 'p'));
+
+    QByteArray badSum = good;
+    badSum[100] = char(badSum[100] ^ 1);
+    QByteArray version = good;
+    version[10] = 11;   // checksum unaffected: byte 10 is summed, so fix it up
+    qToBigEndian(qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(version.constData())) - 1,
+                 reinterpret_cast<uchar*>(version.data()));
+    QByteArray oversize = good + QByteArray(1104 - good.size(), 'o');
+    qToBigEndian(quint16(1025), reinterpret_cast<uchar*>(oversize.data()) + 8);
+    qToBigEndian(0xFFFFFFFFu, reinterpret_cast<uchar*>(oversize.data()));
+    const QByteArray shortPing = maker.packet(NetPing, x, 0, 0, 0, QByteArray(20, 'i'));
+    const QByteArray shortPong = maker.packet(NetPong, x, 0, 0, 0, QByteArray(68, 'o'));
+
+    QTest::newRow("short") << good.left(50);
+    QTest::newRow("bad checksum") << badSum;
+    QTest::newRow("wrong version") << version;
+    QTest::newRow("oversize length") << oversize;
+    QTest::newRow("truncated payload") << good.left(100);
+    QTest::newRow("short ping payload") << shortPing;
+    QTest::newRow("short pong payload") << shortPong;
+}
+
+void TestQuarnNetIo::malformedDropped()
+{
+    QFETCH(QByteArray, datagram);
+    NetProbe probe;
+    QuarnNetIo b(0, 0, 0, named("hostB"));
+    QVERIFY(b.setOwnAddress(Anzeige, 1, 0));
+    Receiver rb(b);
+    const QuarnAddress x(Timekeeper, 1, 0);
+    const QuarnAddress me(Anzeige, 1, 0);
+
+    probe.send(datagram);
+    QVERIFY(settle(probe, me));   // the program runs on and still answers
+    QCOMPARE(rb.got.size(), 0);
+    QCOMPARE(probe.acks(me, 1), 0);
+    QVERIFY(!b.hasApp(x));
+}
+
+void TestQuarnNetIo::withheldAckElevenTransmissions()
+{
+    NetProbe probe;
+    QuarnNetIo a(0, 0, 0, named("hostA"));
+    QVERIFY(a.setOwnAddress(Chief, 1, 0));
+    const QuarnAddress silent(Anzeige, 1, 0);
+    probe.send(probe.pong(silent));
+    QTRY_VERIFY(a.hasApp(silent));
+
+    QSignalSpy failure(&a, &QuarnNetIo::TxFailure);
+    QSignalSpy success(&a, &QuarnNetIo::TxSuccess);
+    const int seq = a.sendUserData("unanswered", 10, &silent);
+    QVERIFY(seq > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(failure.count(), 1, 6000);
+    QCOMPARE(failure.first().at(0).toInt(), seq);
+    QCOMPARE(failure.first().at(1).toString(), QStringLiteral("too many resends"));
+    QCOMPARE(success.count(), 0);
+
+    probe.drain();
+    const QList<ProbeDatagram> sent = probe.from(NetData, QuarnAddress(Chief, 1, 0));
+    QCOMPARE(sent.size(), 11);
+    for (int i = 1; i < sent.size(); ++i) {
+        const qint64 gap = sent.at(i).atMs - sent.at(i - 1).atMs;
+        QVERIFY2(gap >= 170 && gap <= 400, qPrintable(QStringLiteral("gap %1: %2 ms").arg(i).arg(gap)));
+        QCOMPARE(sent.at(i).header.sequence, quint32(seq));
+        QVERIFY(sent.at(i).header.txCounter != sent.at(i - 1).header.txCounter);
+    }
+    const qint64 span = sent.last().atMs - sent.first().atMs;
+    QVERIFY2(span >= 1900 && span <= 3000, qPrintable(QString::number(span)));
+    // The queue delay grows with every resend.
+    QVERIFY(sent.last().header.queueDelay >= 1900);
+
+    const NetStatistic s = a.statistics()->record(silent.key());
+    QCOMPARE(int(s.txCount), 1);
+    QCOMPARE(int(s.resendCount), 10);
+    QCOMPARE(int(s.dropCount), 1);
+    QCOMPARE(a.queueLength(), 0);
+}
+
+void TestQuarnNetIo::noSuchApp()
+{
+    NetProbe probe;
+    QuarnNetIo a(0, 0, 0, named("hostA"));
+    QVERIFY(a.setOwnAddress(Chief, 1, 0));
+    QSignalSpy failure(&a, &QuarnNetIo::TxFailure);
+    const QuarnAddress nobody(Anzeige, 2, 0);
+    const int seq = a.sendUserData("x", 1, &nobody);
+    QCOMPARE(failure.count(), 1);
+    QCOMPARE(failure.first().at(0).toInt(), seq);
+    QCOMPARE(failure.first().at(1).toString(), QStringLiteral("no such app: 4 fl: 2 sub:0 "));
+    QTRY_COMPARE(probe.from(NetData, QuarnAddress(Chief, 1, 0)).size(), 1);
+    QTest::qWait(300);
+    QCOMPARE(probe.from(NetData, QuarnAddress(Chief, 1, 0)).size(), 1);
+}
+
+void TestQuarnNetIo::addressingOnTheWire()
+{
+    NetProbe probe;
+    QuarnNetIo a(0, 0, 0, named("hostA"));
+    QVERIFY(a.setOwnAddress(Jury, 2, 3));
+    const QuarnAddress me(Jury, 2, 3);
+
+    QVERIFY(a.sendUserData("default", 7) > 0);              // the Chief of the own area
+    const QuarnAddress office(Buero, 5, 7);
+    QVERIFY(a.sendUserData("office", 6, &office) > 0);      // always 0x30 / 0
+    const QuarnAddress display(Anzeige, 2, 4);
+    QVERIFY(a.sendUserData("display", 7, &display) > 0);
+    a.setStudentMode(true);
+    QVERIFY(a.studentMode());
+    QVERIFY(a.sendUserData("student", 7) > 0);              // the Chief becomes the instructor
+    const QuarnAddress chief3(Chief, 3, 0);
+    QVERIFY(a.sendUserData("student3", 8, &chief3) > 0);
+
+    QTRY_COMPARE(probe.from(NetData, me).size(), 5);
+    const QList<ProbeDatagram> d = probe.from(NetData, me);
+    auto to = [&](int i) { return qMakePair(int(d.at(i).header.receiverLocation), int(d.at(i).header.receiverNumber)); };
+    QCOMPARE(to(0), qMakePair(0x12, 0));
+    QCOMPARE(to(1), qMakePair(0x30, 0));
+    QCOMPARE(to(2), qMakePair(0x42, 4));
+    QCOMPARE(to(3), qMakePair(0x60, 0));
+    QCOMPARE(to(4), qMakePair(0x60, 0));
+    QCOMPARE(d.at(0).payload, QByteArray("default"));
+    QCOMPARE(QByteArray(d.at(0).header.host), QByteArray("hostA"));
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(int(d.at(i).header.senderLocation), 0x22);
+        QCOMPARE(int(d.at(i).header.senderNumber), 3);
+        QCOMPARE(d.at(i).header.sequence, quint32(i + 1));
+    }
+
+    // Student mode is for judges only.
+    QuarnNetIo display4(0, 0, 0, named("hostD"));
+    QVERIFY(display4.setOwnAddress(Anzeige, 1, 0));
+    display4.setStudentMode(true);
+    QVERIFY(!display4.studentMode());
+}
+
+void TestQuarnNetIo::refusedSends()
+{
+    QuarnNetIo a(0, 0, 0, named("hostA"));
+    const char buffer[1025] = {};
+    errno = 0;
+    QCOMPARE(a.sendUserData(buffer, 10), -1);   // kind 0 has no address yet
+    QVERIFY(a.setOwnAddress(Chief, 1, 0));
+    errno = 0;
+    QCOMPARE(a.sendUserData(buffer, 1025), -1);
+    QCOMPARE(errno, EINVAL);
+    QCOMPARE(a.sendUserData(nullptr, 3), -1);
+    QVERIFY(a.sendUserData(buffer, 1024) > 0);
+}
+
+void TestQuarnNetIo::queueBound()
+{
+    NetProbe probe;
+    QuarnNetOptions o = named("hostA");
+    o.maxQueue = 3;
+    QuarnNetIo a(0, 0, 0, o);
+    QVERIFY(a.setOwnAddress(Chief, 1, 0));
+    const QuarnAddress silent(Anzeige, 1, 0);
+    probe.send(probe.pong(silent));
+    QTRY_VERIFY(a.hasApp(silent));
+
+    QVERIFY(a.sendUserData("1", 1, &silent) > 0);
+    QVERIFY(a.sendUserData("2", 1, &silent) > 0);
+    QVERIFY(a.sendUserData("3", 1, &silent) > 0);
+    errno = 0;
+    QCOMPARE(a.sendUserData("4", 1, &silent), -1);
+    QCOMPARE(errno, ENOBUFS);
+    QCOMPARE(a.queueLength(), 3);
+}
+
+void TestQuarnNetIo::statisticAfterExchange()
+{
+    NetProbe probe;
+    QuarnNetIo a(0, 0, 0, named("hostA"));
+    QuarnNetIo b(0, 0, 0, named("hostB"));
+    QVERIFY(a.setOwnAddress(Chief, 1, 0));
+    QVERIFY(b.setOwnAddress(Anzeige, 1, 0));
+    QTRY_VERIFY(a.hasApp(QuarnAddress(Anzeige, 1, 0)));
+    QSignalSpy success(&a, &QuarnNetIo::TxSuccess);
+    const QuarnAddress to(Anzeige, 1, 0);
+    a.sendUserData("s1", 2, &to);
+    a.sendUserData("s2", 2, &to);
+    QTRY_COMPARE(success.count(), 2);
+
+    QSignalSpy stats(&b, &QuarnNetIo::StatisticReceived);
+    a.statistics()->timeout();   // the minute is over
+    QTRY_VERIFY(!stats.isEmpty());
+    NetStatisticList fromA;
+    for (const QList<QVariant>& args : qAsConst(stats))
+        if (args.at(1).value<QuarnAddress>() == QuarnAddress(Chief, 1, 0))
+            fromA = args.at(0).value<NetStatisticList>();
+    QVERIFY(!fromA.isEmpty());
+    bool seen = false;
+    for (const NetStatistic& s : qAsConst(fromA))
+        if (s.key == to.key()) {
+            seen = true;
+            QCOMPARE(int(s.txCount), 2);
+            QCOMPARE(int(s.resendCount), 0);
+            QCOMPARE(int(s.dropCount), 0);
+            QVERIFY(s.txDelaySum < 2000);
+        }
+    QVERIFY(seen);
+    // Reported counters start afresh.
+    QCOMPARE(int(a.statistics()->record(to.key()).txCount), 0);
+    QVERIFY(a.statistics()->hasKey(to.key()));
+    // The receiving side counted the deliveries.
+    QCOMPARE(int(b.statistics()->record(QuarnAddress(Chief, 1, 0).key()).rxCount), 2);
+}
+
+void TestQuarnNetIo::floodYieldsToEventLoop()
+{
+    NetProbe probe;
+    QuarnNetIo b(0, 0, 0, named("hostB"));
+    QVERIFY(b.setOwnAddress(Anzeige, 1, 0));
+    Receiver rb(b);
+    QVERIFY(settle(probe, QuarnAddress(Anzeige, 1, 0)));
+    const QuarnAddress x(Chief, 1, 0);
+    const QuarnAddress me(Anzeige, 1, 0);
+
+    // Loopback queues the whole burst at once; one call must not read it all.
+    const int burst = 100;
+    for (int i = 1; i <= burst; ++i)
+        probe.send(probe.data(x, me, quint32(i), QByteArray::number(i)));
+    b.recvMoniPort();
+    QVERIFY2(rb.got.size() > 0 && rb.got.size() < burst, qPrintable(QString::number(rb.got.size())));
+    // The rest follows from the event loop, nothing lost, in order.
+    QTRY_COMPARE(rb.got.size(), burst);
+    for (int i = 0; i < burst; ++i)
+        QCOMPARE(rb.got.at(i).payload, QByteArray::number(i + 1));
+}
+
+void TestQuarnNetIo::ackFromUnknownStationEntersNothing()
+{
+    NetProbe probe;
+    QuarnNetIo b(0, 0, 0, named("hostB"));
+    QVERIFY(b.setOwnAddress(Anzeige, 1, 0));
+    const QuarnAddress stranger(Timekeeper, 2, 0);
+    probe.send(probe.packet(NetAck, stranger, 0x41, 0, 9, QByteArray()));
+    NetStatistic one;
+    uchar wire[32];
+    one.key = 0x1234;
+    one.toWire(wire);
+    const QuarnAddress reporter(Timekeeper, 3, 0);
+    QSignalSpy stats(&b, &QuarnNetIo::StatisticReceived);
+    probe.send(probe.packet(NetStatisticPacket, reporter, 0, 0, 0,
+                            QByteArray(reinterpret_cast<const char*>(wire), 32)));
+    QVERIFY(settle(probe, QuarnAddress(Anzeige, 1, 0)));
+    QVERIFY(!b.hasApp(stranger));
+    QVERIFY(!b.hasApp(reporter));
+    QCOMPARE(stats.count(), 1);
+    QCOMPARE(stats.first().at(0).value<NetStatisticList>().first().key, 0x1234u);
+}
+
+QTEST_MAIN(TestQuarnNetIo)
+#include "tst_quarnnetio.moc"
