@@ -40,8 +40,14 @@ class tst_toucharea : public QObject
     QFont appFont;
 
     // Sends a touch event to the viewport, where the filter watches.
-    bool touch(LumoTouchArea *area, QEvent::Type type, const QList<QTouchEvent::TouchPoint> &points)
+    bool touch(LumoTouchArea *area, QEvent::Type type, QList<QTouchEvent::TouchPoint> points)
     {
+        // Positions are given relative to the viewport's corner.
+        const QPointF origin = area->viewport()->mapToGlobal(QPoint(0, 0));
+        for (QTouchEvent::TouchPoint &p : points) {
+            p.setScreenPos(p.screenPos() + origin);
+            p.setLastScreenPos(p.lastScreenPos() + origin);
+        }
         // Qt hands the updates of a touch only to the widget that took its
         // begin; on a screen that is whoever accepted it under the finger.
         area->viewport()->setAttribute(Qt::WA_WState_AcceptedTouchBeginEvent);
@@ -242,26 +248,28 @@ private slots:
         f.setPointSize(8);
         area->setFont(f);
         area->setContentWidget(new QLabel("Wertung"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         area->setAttribute(Qt::WA_UnderMouse, true);
-        touch(area, QEvent::TouchBegin, { point(0, QPointF(100, 100), QPointF(100, 100)) });
+        touch(area, QEvent::TouchBegin, { point(0, QPointF(10, 10), QPointF(10, 10)) });
         const bool accepted = touch(area, QEvent::TouchUpdate,
-                                    { point(0, QPointF(100, 100), QPointF(100, 100)),
-                                      point(1, QPointF(100 + lastDistance, 100), QPointF(100 + distance, 100)) });
+                                    { point(0, QPointF(10, 10), QPointF(10, 10)),
+                                      point(1, QPointF(10 + lastDistance, 10), QPointF(10 + distance, 10)) });
         QVERIFY(accepted);
         QCOMPARE(area->font().pointSize(), expected);
         // The factor accumulates from the touch's begin; a step without a
         // distance must not have spoilt it.
         touch(area, QEvent::TouchUpdate,
-              { point(0, QPointF(100, 100), QPointF(100, 100)),
-                point(1, QPointF(100 + 50, 100), QPointF(100 + 100, 100)) });
+              { point(0, QPointF(10, 10), QPointF(10, 10)),
+                point(1, QPointF(10 + 50, 10), QPointF(10 + 100, 10)) });
         QCOMPARE(area->font().pointSize(), afterDoubling);
 
         // A new touch starts from the size it finds.
         touch(area, QEvent::TouchEnd, {});
-        touch(area, QEvent::TouchBegin, { point(0, QPointF(100, 100), QPointF(100, 100)) });
+        touch(area, QEvent::TouchBegin, { point(0, QPointF(10, 10), QPointF(10, 10)) });
         touch(area, QEvent::TouchUpdate,
-              { point(0, QPointF(100, 100), QPointF(100, 100)),
-                point(1, QPointF(100 + 80, 100), QPointF(100 + 40, 100)) });
+              { point(0, QPointF(10, 10), QPointF(10, 10)),
+                point(1, QPointF(10 + 80, 10), QPointF(10 + 40, 10)) });
         QCOMPARE(area->font().pointSize(), afterDoubling / 2);
     }
 
