@@ -76,11 +76,13 @@ void SpaeherMainWindow::toggleDetails()
 {
     m_interfaces->setVisible(m_interfaces->isHidden());
     // The main window grows and shrinks with the interface list.
-    if (QWidget* top = window()) {
-        if (top->layout())
-            top->layout()->activate();
-        top->adjustSize();
+    layout()->activate();
+    QWidget* top = window();
+    if (top->layout()) {
+        top->layout()->invalidate();
+        top->layout()->activate();
     }
+    top->adjustSize();
 }
 
 void SpaeherMainWindow::toggleStatistic()

@@ -80,6 +80,9 @@ void appViewer::appDetails()
         item->setTextAlignment(0, Qt::AlignHCenter | Qt::AlignVCenter);
     }
     m_count->setText(QString::number(stations.size()));
+    // Long host names stay readable.
+    for (int c = 0; c < m_tree->columnCount(); ++c)
+        m_tree->resizeColumnToContents(c);
 }
 
 void appViewer::newApp(const AppLocation&)

@@ -1,0 +1,329 @@
+// Lauscher's main window on a loopback-only network: the stations that test
+// transports announce, their SHUTDOWN and silence, the interfaces, the
+// warning box and the statistics of two stations.
+
+#include "LumoPrompt.h"
+#include "LumoTools.h"
+#include "MonitorTestSupport.h"
+#include "SpaeherMainWindow.h"
+#include "SpaeherWindow.h"
+#include "StatisticWindow.h"
+#include "appViewer.h"
+#include "ifItem.h"
+#include "ifViewer.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+struct Row {
+    QString area, program, host;
+};
+
+QList<Row> rows(const appViewer* viewer)
+{
+    QList<Row> list;
+    QTreeWidget* tree = viewer->tree();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = tree->topLevelItem(i);
+        list.append({item->text(0), item->text(1), item->text(2)});
+    }
+    return list;
+}
+
+bool listed(const appViewer* viewer, const QString& area, const QString& program,
+            const QString& host)
+{
+    for (const Row& r : rows(viewer))
+        if (r.area == area && r.program == program && r.host == host)
+            return true;
+    return false;
+}
+
+bool hasProgram(const appViewer* viewer, const QString& program)
+{
+    for (const Row& r : rows(viewer))
+        if (r.program == program)
+            return true;
+    return false;
+}
+
+// A station of the scoring network, built on the project's own transport.
+std::unique_ptr<QuarnNetIo> station(int kind, int area, int number, const QString& host,
+                                    int timeDivisor = 1)
+{
+    QuarnNetOptions o;
+    o.hostName = host;
+    o.timeDivisor = timeDivisor;
+    return std::make_unique<QuarnNetIo>(kind, area, number, o);
+}
+
+} // namespace
+
+class TestLauscher : public QObject
+{
+    Q_OBJECT
+
+private:
+    ManualClock clock;
+    SpaeherWindow* window = nullptr;
+    SpaeherMainWindow* frame = nullptr;
+    QStringList boxes;
+    QStringList messages;
+
+    void answerBoxes()
+    {
+        LumoPrompt::setHandler([this](QDialog* dialog) {
+            if (QMessageBox* box = qobject_cast<QMessageBox*>(dialog)) {
+                boxes << box->windowTitle() + QStringLiteral(": ") + box->text();
+                box->done(QMessageBox::Ok);
+            } else {
+                dialog->reject();
+            }
+        });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // The language directories of the sample data.
+        QVERIFY(QDir::setCurrent(QStringLiteral(QUARN_SAMPLE_DIR)));
+        setMessageBoxHandler([this](const QString& text, QMessageBox::Icon) { messages << text; });
+        answerBoxes();
+        // A user who chose German before; a first start would ask.
+        QCoreApplication::setOrganizationName(QStringLiteral("Fenko_Quarn"));
+        QCoreApplication::setApplicationName(QStringLiteral("Lauscher"));
+        QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
+        QuarnNetOptions o;
+        o.clock = &clock;
+        window = new SpaeherWindow(o);
+        frame = window->frame();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
+    }
+
+    void cleanupTestCase()
+    {
+        delete window;
+        LumoPrompt::setHandler(LumoPrompt::Handler());
+    }
+
+    void init()
+    {
+        boxes.clear();
+    }
+
+    void window_()
+    {
+        QCOMPARE(window->windowTitle(), QStringLiteral("Lauscher - Qt"));
+        QCOMPARE(window->centralWidget(), frame);
+        QCOMPARE(frame->detailsButton()->text(), QStringLiteral("Details"));
+        QCOMPARE(frame->statisticButton()->text(), QStringLiteral("Statistik"));
+        QVERIFY(frame->interfaceViewer()->isHidden());
+        QVERIFY(!frame->statisticWindow()->isVisible());
+        QVERIFY(!frame->statisticWindow()->parent());
+        QCOMPARE(frame->transport()->ownAddress(), QuarnAddress(Spaeher, 0, 0));
+
+        window->about();
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().contains(QStringLiteral("Netzwerk Version:<b> 12</b>")),
+                 qPrintable(boxes.first()));
+    }
+
+    void listsItself()
+    {
+        // Its own PING comes back over loopback: "Spaeher" without an area.
+        QTRY_VERIFY(hasProgram(frame->stationViewer(), QStringLiteral("Spaeher")));
+        for (const Row& r : rows(frame->stationViewer()))
+            if (r.program == QLatin1String("Spaeher"))
+                QCOMPARE(r.area, QString());
+    }
+
+    void listsStations()
+    {
+        appViewer* viewer = frame->stationViewer();
+        auto jury = station(Jury, 2, 3, QStringLiteral("kampfrichter-2"));
+        auto office = station(Buero, 0, 0, QStringLiteral("buero"));
+        QTRY_VERIFY(listed(viewer, QStringLiteral("2"), QStringLiteral("Jury_3"),
+                           QStringLiteral("kampfrichter-2")));
+        QTRY_VERIFY(listed(viewer, QStringLiteral("0"), QStringLiteral("Buero"),
+                           QStringLiteral("buero")));
+        QCOMPARE(viewer->countLabel()->text(), QString::number(viewer->tree()->topLevelItemCount()));
+        QCOMPARE(viewer->tree()->topLevelItem(0)->type(), int(appViewer::StationItemType));
+        QCOMPARE(viewer->tree()->headerItem()->text(0), QStringLiteral("Fläche"));
+        QTest::qWait(50);
+        saveShot(window, QStringLiteral("lauscher-stations.png"));
+
+        // A SHUTDOWN takes the station off the list at once.
+        jury->sendShutdown();
+        QTRY_VERIFY(!hasProgram(viewer, QStringLiteral("Jury_3")));
+        QVERIFY(listed(viewer, QStringLiteral("0"), QStringLiteral("Buero"), QStringLiteral("buero")));
+        QCOMPARE(viewer->countLabel()->text(), QString::number(viewer->tree()->topLevelItemCount()));
+    }
+
+    void heartbeatKeepsStationFresh()
+    {
+        // A station beating fast (interval divided by 50) refreshes its entry.
+        auto timekeeper = station(Timekeeper, 1, 0, QStringLiteral("zeitnahme"), 50);
+        QTRY_VERIFY(hasProgram(frame->stationViewer(), QStringLiteral("Timekeeper")));
+        auto heard = [this]() {
+            for (const AppLocation& app : frame->transport()->apps())
+                if (app.address == QuarnAddress(Timekeeper, 1, 0))
+                    return app.heard;
+            return time_t(-1);
+        };
+        QTRY_VERIFY(heard() > 0);
+        const time_t first = heard();
+        clock.advance(3);
+        QTRY_COMPARE(heard(), first + 3);
+    }
+
+    void silenceRemovesStation()
+    {
+        appViewer* viewer = frame->stationViewer();
+        auto chief = station(Chief, 3, 0, QStringLiteral("obmann-3"));
+        QTRY_VERIFY(listed(viewer, QStringLiteral("3"), QStringLiteral("Chief"),
+                           QStringLiteral("obmann-3")));
+        // Its first heartbeat is 6.3 s away in real time; the clock of the
+        // monitor's transport moves by hand.
+        clock.advance(25);
+        frame->transport()->checkAlive();
+        QVERIFY(listed(viewer, QStringLiteral("3"), QStringLiteral("Chief"), QStringLiteral("obmann-3")));
+        clock.advance(1);
+        frame->transport()->checkAlive();
+        QVERIFY(!hasProgram(viewer, QStringLiteral("Chief")));
+        QCOMPARE(viewer->countLabel()->text(), QString::number(viewer->tree()->topLevelItemCount()));
+    }
+
+    void oneWarningAtATime()
+    {
+        appViewer* viewer = frame->stationViewer();
+        QStringList shown;
+        LumoPrompt::setHandler([&](QDialog* dialog) {
+            QMessageBox* box = qobject_cast<QMessageBox*>(dialog);
+            QVERIFY(box);
+            QCOMPARE(box->windowTitle(), QStringLiteral("NetIoWarning"));
+            QCOMPARE(box->icon(), QMessageBox::Warning);
+            shown << box->text();
+            // The duplicated-address warning repeats with every heartbeat;
+            // while the box is open the repetition is lost.
+            viewer->Warning(QStringLiteral("zweite"));
+            box->done(QMessageBox::Ok);
+        });
+        viewer->Warning(QStringLiteral("<b>duplicated Application</b>"));
+        viewer->Warning(QStringLiteral("dritte"));
+        answerBoxes();
+        QCOMPARE(shown, QStringList() << QStringLiteral("<b>duplicated Application</b>")
+                                      << QStringLiteral("dritte"));
+    }
+
+    void interfaces()
+    {
+        ifViewer* ifs = frame->interfaceViewer();
+        const int before = window->height();
+        QTest::mouseClick(frame->detailsButton(), Qt::LeftButton);
+        QVERIFY(ifs->isVisible());
+        QTRY_VERIFY(window->height() > before);
+
+        QListWidget* list = ifs->list();
+        QVERIFY(list->count() >= 1);
+        QCOMPARE(list->currentRow(), -1);
+        QCOMPARE(ifs->stateLabel()->text(), QStringLiteral("????"));
+        ifItem* lo = nullptr;
+        for (int i = 0; i < list->count(); ++i) {
+            ifItem* item = static_cast<ifItem*>(list->item(i));
+            if (item->interface()->isLoopback())
+                lo = item;
+        }
+        QVERIFY(lo);
+        QCOMPARE(lo->text(), QStringLiteral("> %1 <").arg(lo->interface()->humanReadableName()));
+        QCOMPARE(lo->background().color(), QColor(QStringLiteral("yellow")).lighter(150));
+
+        list->setCurrentItem(lo);
+        QCOMPARE(ifs->selected(), lo->interface());
+        QCOMPARE(ifs->details()->title(), lo->interface()->humanReadableName());
+        QCOMPARE(ifs->stateLabel()->text(), QStringLiteral("nur LOCAL"));
+        QCOMPARE(ifs->addressLabel()->text(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(ifs->mediumLabel()->text(), QStringLiteral("Loopback"));
+        QCOMPARE(ifs->internetLabel()->text(), QString());
+        QTest::qWait(50);
+        saveShot(window, QStringLiteral("lauscher-details.png"));
+
+        const int open = window->height();
+        QTest::mouseClick(frame->detailsButton(), Qt::LeftButton);
+        QVERIFY(ifs->isHidden());
+        QTRY_VERIFY2(window->height() < open, qPrintable(QStringLiteral("%1 %2 %3").arg(before).arg(open).arg(window->height())));
+    }
+
+    void statisticsOfTwoStations()
+    {
+        StatisticWindow* stats = frame->statisticWindow();
+        StatisticMonitor& monitor = stats->monitor();
+        auto chief = station(Chief, 1, 0, QStringLiteral("obmann-1"));
+        auto jury = station(Jury, 1, 1, QStringLiteral("kampfrichter-1"));
+        // The Chief resent to its judge, who still heard it; it resent to the
+        // display without an answer; it knows the information module but
+        // nothing passed. The judge's reports to the Chief went through.
+        chief->sendStatistic({statRecord(0, 11, 0, 0, 0, 0, 10), statRecord(0x2101, 20, 3, 0, 4, 0, 11),
+                              statRecord(0x4100, 6, 12, 0), statRecord(0x5100)});
+        jury->sendStatistic({statRecord(0, 12, 0, 0, 0, 0, 12), statRecord(0x1100, 4, 0, 0, 20, 3, 10)});
+        QTRY_VERIFY(monitor.hasLink(StatisticMonitor::linkKey(0x2101, 0x1100)));
+        monitor.maintain();
+
+        QCOMPARE(monitor.alertState(StatisticMonitor::linkKey(0x1100, 0x2101)), int(StatisticMonitor::StateWarn));
+        QCOMPARE(monitor.alertState(StatisticMonitor::linkKey(0x2101, 0x1100)), int(StatisticMonitor::StateOk));
+        QCOMPARE(monitor.alertState(StatisticMonitor::linkKey(0x1100, 0x4100)), int(StatisticMonitor::StateAlert));
+        QCOMPARE(monitor.alertState(StatisticMonitor::linkKey(0x1100, 0x5100)), int(StatisticMonitor::StateDead));
+        QCOMPARE(monitor.alertState(StatisticMonitor::linkKey(0x5100, 0x1100)), int(StatisticMonitor::StateDead));
+
+        // The next report shows the rating in the log.
+        clock.advance(60);
+        jury->sendStatistic({statRecord(0x1100, 1, 0, 0, 1, 0, 10)});
+        QTRY_COMPARE(stats->log()->toPlainText().count(QStringLiteral("Jury_1 FL=1")), 2);
+        const QString text = stats->log()->toPlainText();
+        QVERIFY(text.contains(QStringLiteral("Chief FL=1")));
+        QVERIFY(text.contains(QStringLiteral("Chief_1 --> Jury_1_1")));
+        QVERIFY(text.contains(QStringLiteral("Rx WARN Jury_1_1")));
+        QVERIFY(text.contains(QStringLiteral("Rx ALERT Anzeige_1")));
+        QVERIFY(text.contains(QStringLiteral("Chief_1 --> Punktblick_1")));
+        QVERIFY(text.contains(QStringLiteral(" DEAD")));
+        // The monitor's own report (kind 0) is never logged.
+        frame->transport()->sendStatistic({statRecord(0x2101, 99)});
+        QTest::qWait(200);
+        QVERIFY(!stats->log()->toPlainText().contains(QStringLiteral("Spaeher FL=0")));
+
+        QTest::mouseClick(frame->statisticButton(), Qt::LeftButton);
+        QVERIFY(stats->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(stats));
+        stats->resize(760, 560);
+        QTest::qWait(50);
+        saveShot(stats, QStringLiteral("lauscher-statistik.png"));
+        QTest::mouseClick(frame->statisticButton(), Qt::LeftButton);
+        QVERIFY(!stats->isVisible());
+
+        // Closed by the user and opened again, the log is kept.
+        QTest::mouseClick(frame->statisticButton(), Qt::LeftButton);
+        QVERIFY(stats->isVisible());
+        stats->close();
+        QVERIFY(!stats->isVisible());
+        QVERIFY(window->isVisible());
+        QTest::mouseClick(frame->statisticButton(), Qt::LeftButton);
+        QVERIFY(stats->isVisible());
+        QVERIFY(stats->log()->toPlainText().contains(QStringLiteral("Rx WARN Jury_1_1")));
+        stats->hide();
+    }
+};
+
+QTEST_MAIN(TestLauscher)
+#include "tst_lauscher.moc"
