@@ -68,6 +68,10 @@ class QuarnHeartbeat : public QThread
 public:
     explicit QuarnHeartbeat(QuarnNetIo* io) : m_io(io) {}
 
+    // True once run() has returned; read after wait(), it orders the end of
+    // the thread's last PONG before whatever the destructor frees next.
+    bool hasEnded() const { return m_ended.load(std::memory_order_acquire); }
+
 protected:
     void run() override
     {
@@ -93,10 +97,13 @@ protected:
         });
         timer.start(current);
         exec();
+        timer.stop();
+        m_ended.store(true, std::memory_order_release);
     }
 
 private:
     QuarnNetIo* m_io;
+    std::atomic<bool> m_ended{false};
 };
 
 // -------------------------------------------------------------- construction
@@ -167,6 +174,8 @@ QuarnNetIo::~QuarnNetIo()
     // ends before any of them goes.
     m_heartbeat->quit();
     m_heartbeat->wait();
+    if (!static_cast<QuarnHeartbeat*>(m_heartbeat)->hasEnded())
+        qWarning("QuarnNetIo: the heartbeat thread never ran");
     delete m_heartbeat;
     m_heartbeat = nullptr;
 
@@ -1117,7 +1126,7 @@ void QuarnNetIo::rejoin()
         return;
     m_lastRejoin = t;
     qWarning("QuarnNetIo::rejoin()");
-    const QHostAddress group(QLatin1String(QuarnNet::MulticastGroup));
+    const QHostAddress group{QLatin1String(QuarnNet::MulticastGroup)};
     for (auto it = m_sockets.cbegin(); it != m_sockets.cend(); ++it) {
         const ExtendedNetworkInterface* iface = it.value();
         if (iface->isLoopback())

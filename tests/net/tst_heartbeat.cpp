@@ -1,0 +1,445 @@
+// PING and PONG, the heartbeat, liveness, SHUTDOWN and the station's own
+// address. Runs in a network namespace holding only loopback.
+
+#include "NetTestProbe.h"
+#include "QuarnNetIo.h"
+
+#include <QtTest>
+#include <algorithm>
+#include <atomic>
+
+namespace {
+class FakeClock : public QuarnNetClock
+{
+public:
+    qint64 nowMs() const override { return ms.load(); }
+    void advance(qint64 d) { ms += d; }
+    std::atomic<qint64> ms{1700000000000LL};
+};
+
+class FakePrompt : public QuarnNetPrompt
+{
+public:
+    void information(const QString& title, const QString&) override { titles << title; }
+    bool question(QWidget*, const QString& title, const QString&) override
+    {
+        titles << title;
+        return answer;
+    }
+    QStringList titles;
+    bool answer = false;
+};
+
+QuarnNetOptions named(const char* host, QuarnNetClock* clock = nullptr)
+{
+    QuarnNetOptions o;
+    o.hostName = QString::fromLatin1(host);
+    o.clock = clock;
+    return o;
+}
+
+const PongPayload* pongOf(const ProbeDatagram& d)
+{
+    return reinterpret_cast<const PongPayload*>(d.payload.constData());
+}
+
+// Receives queued warnings.
+QStringList warningsOf(QSignalSpy& spy)
+{
+    QStringList list;
+    for (const QList<QVariant>& args : qAsConst(spy))
+        list << args.first().toString();
+    return list;
+}
+}
+
+class TestHeartbeat : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pingAtStartAndAddressChange();
+    void pongAnswersPing();
+    void intervalFormula_data();
+    void intervalFormula();
+    void heartbeatAtInterval_data();
+    void heartbeatAtInterval();
+    void silentStationDropped();
+    void shutdownRemovesAtOnce();
+    void claimRefused();
+    void claimSameAddress();
+    void duplicateWarnedOnce_data();
+    void duplicateWarnedOnce();
+    void versionConflictOnce();
+    void restartedStationDelivered();
+    void queueStuckPerTransport();
+    void rejoinMode();
+    void shutdownAtQuit();
+};
+
+void TestHeartbeat::pingAtStartAndAddressChange()
+{
+    NetProbe probe;
+    QuarnNetIo io(0, 0, 0, named("hostA"));
+    const QuarnAddress monitor(0, 0, 0);
+    QTRY_COMPARE(probe.from(NetPing, monitor).size(), 1);
+    const ProbeDatagram ping = probe.from(NetPing, monitor).first();
+    QCOMPARE(int(ping.header.length), 68);
+    QCOMPARE(QByteArray(reinterpret_cast<const PingPayload*>(ping.payload.constData())->host),
+             QByteArray("hostA"));
+    QCOMPARE(QByteArray(ping.header.host), QByteArray("hostA"));
+
+    QSignalSpy changed(&io, &QuarnNetIo::ownAddrChanged);
+    QVERIFY(io.setOwnAddress(Anzeige, 2, 0));
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(changed.first().first().value<QuarnAddress>() == QuarnAddress(Anzeige, 2, 0));
+    QCOMPARE(io.heartbeatInterval(), 5000 + 4 * 500 + 2 * 100);
+    const QuarnAddress display(Anzeige, 2, 0);
+    QTRY_COMPARE(probe.from(NetPing, display).size(), 1);
+    // SHUTDOWN under the old address before the PING under the new one.
+    const QList<ProbeDatagram> bye = probe.from(NetShutdown, monitor);
+    QCOMPARE(bye.size(), 1);
+    QVERIFY(bye.first().header.txCounter < probe.from(NetPing, display).first().header.txCounter);
+}
+
+void TestHeartbeat::pongAnswersPing()
+{
+    NetProbe probe;
+    QuarnNetIo io(0, 0, 0, named("hostA"));
+    QVERIFY(io.setOwnAddress(Chief, 3, 0));
+    const QuarnAddress pinger(Buero, 0, 0);
+    const QByteArray ping = probe.ping(pinger);
+    probe.send(ping);
+    const QuarnAddress chief(Chief, 3, 0);
+    QList<ProbeDatagram> answers;
+    QTRY_VERIFY((answers = probe.from(NetPong, chief), !answers.isEmpty()
+                 && netPongPinger(pongOf(answers.last())) != 0));
+    const ProbeDatagram& pong = answers.last();
+    QCOMPARE(int(pong.header.length), 72);
+    QCOMPARE(pong.payload.left(68), ping.mid(80, 68));   // the PING's payload echoed
+    QCOMPARE(netPongPinger(pongOf(pong)), QHostAddress(QStringLiteral("127.0.0.1")).toIPv4Address());
+    QCOMPARE(int(pong.header.receiverLocation), 0);
+    QCOMPARE(pong.header.sequence, 0u);
+    QVERIFY(io.hasApp(pinger));
+}
+
+void TestHeartbeat::intervalFormula_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("area");
+    QTest::addColumn<int>("interval");
+    QTest::newRow("monitor") << 0 << 0 << 5000;
+    QTest::newRow("information area 1") << 5 << 1 << 7600;
+    QTest::newRow("timekeeper area 15") << 8 << 15 << 10500;
+    QTest::newRow("training station") << 7 << 0 << 8500;
+}
+
+void TestHeartbeat::intervalFormula()
+{
+    QFETCH(int, kind);
+    QFETCH(int, area);
+    QFETCH(int, interval);
+    QCOMPARE(QuarnNetIo::heartbeatInterval(QuarnAddress(kind, area, 0).location()), interval);
+}
+
+void TestHeartbeat::heartbeatAtInterval_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("area");
+    QTest::newRow("monitor") << 0 << 0;
+    QTest::newRow("information area 1") << 5 << 1;
+    QTest::newRow("timekeeper area 15") << 8 << 15;
+}
+
+void TestHeartbeat::heartbeatAtInterval()
+{
+    QFETCH(int, kind);
+    QFETCH(int, area);
+    // Timer periods divided by 40: 125, 190 and 262 ms between beats.
+    const int divisor = 40;
+    NetProbe probe;
+    QuarnNetOptions o = named("hostA");
+    o.timeDivisor = divisor;
+    QuarnNetIo io(0, 0, 0, o);
+    QVERIFY(io.setOwnAddress(kind, area, 0));
+    const QuarnAddress me(kind, area, 0);
+    const int expected = QuarnNetIo::heartbeatInterval(me.location()) / divisor;
+
+    auto beats = [&]() {
+        QList<ProbeDatagram> list;
+        for (const ProbeDatagram& d : probe.from(NetPong, me))
+            if (netPongPinger(pongOf(d)) == 0)
+                list << d;
+        return list;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(beats().size() >= 7, 10000);
+    const QList<ProbeDatagram> b = beats();
+    std::vector<qint64> gaps;
+    // The first gap may still run at the interval of kind 0.
+    for (int i = 2; i < b.size(); ++i)
+        gaps.push_back(b.at(i).atMs - b.at(i - 1).atMs);
+    std::sort(gaps.begin(), gaps.end());
+    const qint64 median = gaps[gaps.size() / 2];
+    QVERIFY2(qAbs(median - expected) <= 20,
+             qPrintable(QStringLiteral("median %1 ms, expected %2 ms").arg(median).arg(expected)));
+    // A heartbeat carries the own time and host and no pinger address.
+    QCOMPARE(QByteArray(pongOf(b.last())->ping.host), QByteArray("hostA"));
+    QCOMPARE(int(b.last().header.length), 72);
+}
+
+void TestHeartbeat::silentStationDropped()
+{
+    FakeClock clock;
+    NetProbe probe;
+    QuarnNetIo io(0, 0, 0, named("hostA", &clock));
+    const QuarnAddress x(Timekeeper, 1, 0);
+    probe.send(probe.pong(x));
+    QTRY_VERIFY(io.hasApp(x));
+    QSignalSpy lost(&io, &QuarnNetIo::appLost);
+
+    clock.advance(25000);
+    io.checkAlive();
+    QVERIFY(io.hasApp(x));
+
+    clock.advance(1000);
+    io.checkAlive();
+    QVERIFY(!io.hasApp(x));
+    bool seen = false;
+    for (const QList<QVariant>& args : qAsConst(lost))
+        seen = seen || args.first().value<AppLocation>().address == x;
+    QVERIFY(seen);
+
+    // Heard again: a PONG 20 s later keeps it although its entry is 40 s old.
+    auto heardAt = [&]() {
+        for (const AppLocation& a : io.apps())
+            if (a.address == x)
+                return a.heard;
+        return time_t(-1);
+    };
+    probe.send(probe.pong(x));
+    QTRY_VERIFY(io.hasApp(x));
+    clock.advance(20000);
+    probe.send(probe.pong(x));
+    QTRY_COMPARE(heardAt(), clock.now());
+    clock.advance(20000);
+    io.checkAlive();
+    QVERIFY(io.hasApp(x));
+    clock.advance(6000);
+    io.checkAlive();
+    QVERIFY(!io.hasApp(x));
+}
+
+void TestHeartbeat::shutdownRemovesAtOnce()
+{
+    NetProbe probe;
+    QuarnNetIo io(0, 0, 0, named("hostA"));
+    const QuarnAddress x(Chief, 2, 0);
+    probe.send(probe.pong(x));
+    QTRY_VERIFY(io.hasApp(x));
+    QSignalSpy lost(&io, &QuarnNetIo::appLost);
+    probe.send(probe.packet(NetShutdown, x, 0, 0, 0, QByteArray()));
+    QTRY_COMPARE(lost.count(), 1);
+    const AppLocation gone = lost.first().first().value<AppLocation>();
+    QVERIFY(gone.address == x);
+    QCOMPARE(QByteArray(gone.host), QByteArray("probe"));
+    QVERIFY(!io.hasApp(x));
+}
+
+void TestHeartbeat::claimRefused()
+{
+    NetProbe probe;
+    QuarnNetIo a(0, 0, 0, named("hostA"));
+    QuarnNetIo b(0, 0, 0, named("hostB"));
+    QVERIFY(a.setOwnAddress(Chief, 1, 0));
+    QTRY_VERIFY(b.hasApp(QuarnAddress(Chief, 1, 0)));
+
+    QSignalSpy warnings(&b, &QuarnNetIo::Warning);
+    QSignalSpy changed(&b, &QuarnNetIo::ownAddrChanged);
+    const int sentBefore = probe.from(NetShutdown, QuarnAddress(0, 0, 0)).size();
+    QVERIFY(!b.setOwnAddress(Chief, 1, 0));
+    QVERIFY(b.ownAddress() == QuarnAddress(0, 0, 0));
+    QCOMPARE(changed.count(), 0);
+    QTest::qWait(200);
+    QCOMPARE(warnings.count(), 1);
+    QVERIFY(warnings.first().first().toString().contains(QStringLiteral("'<b>hostA</b>'")));
+    QCOMPARE(probe.from(NetShutdown, QuarnAddress(0, 0, 0)).size(), sentBefore);
+    QCOMPARE(b.heartbeatInterval(), 5000);
+    // Another address is still free.
+    QVERIFY(b.setOwnAddress(Chief, 2, 0));
+}
+
+void TestHeartbeat::claimSameAddress()
+{
+    NetProbe probe;
+    QuarnNetIo a(0, 0, 0, named("hostA"));
+    QVERIFY(a.setOwnAddress(Punktblick, 2, 0));
+    const QuarnAddress me(Punktblick, 2, 0);
+    QTRY_VERIFY(a.hasApp(me));   // its own PING came back
+    QTRY_COMPARE(probe.from(NetPing, me).size(), 1);
+    QSignalSpy changed(&a, &QuarnNetIo::ownAddrChanged);
+    QVERIFY(a.setOwnAddress(Punktblick, 2, 0));
+    QCOMPARE(changed.count(), 1);
+    QTest::qWait(200);
+    QCOMPARE(probe.from(NetPing, me).size(), 1);
+    QCOMPARE(probe.from(NetShutdown, me).size(), 0);
+}
+
+void TestHeartbeat::duplicateWarnedOnce_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("warnings");
+    QTest::newRow("chief") << int(Chief) << 2;
+    QTest::newRow("information modules may run twice") << int(Punktblick) << 0;
+}
+
+void TestHeartbeat::duplicateWarnedOnce()
+{
+    QFETCH(int, kind);
+    QFETCH(int, warnings);
+    NetProbe probe;
+    QuarnNetIo a(0, 0, 0, named("hostA"));
+    QVERIFY(a.setOwnAddress(kind, 1, 0));
+    QSignalSpy spy(&a, &QuarnNetIo::Warning);
+    const QuarnAddress same(kind, 1, 0);
+    for (int i = 0; i < 3; ++i)
+        probe.send(probe.pong(same, "<i>other</i>"));
+    probe.send(probe.pong(same, "third"));
+    probe.send(probe.pong(same, "third"));
+    QTest::qWait(300);
+    const QStringList w = warningsOf(spy);
+    QCOMPARE(w.size(), warnings);
+    if (warnings) {
+        QVERIFY(w.at(0).contains(QStringLiteral("'<b>&lt;i&gt;other&lt;/i&gt;</b>'")));
+        QVERIFY(w.at(1).contains(QStringLiteral("'<b>third</b>'")));
+    }
+}
+
+void TestHeartbeat::versionConflictOnce()
+{
+    NetProbe probe;
+    QuarnNetIo a(0, 0, 0, named("hostA"));
+    QSignalSpy spy(&a, &QuarnNetIo::Warning);
+    auto oldPong = [&](const QuarnAddress& from, const char* host) {
+        QByteArray d = probe.pong(from, host);
+        d[10] = 11;   // version 11; the checksum sums this byte, so lower it too
+        qToBigEndian(qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(d.constData())) - 1,
+                     reinterpret_cast<uchar*>(d.data()));
+        return d;
+    };
+    probe.send(oldPong(QuarnAddress(Chief, 1, 0), "old<pc>"));
+    probe.send(oldPong(QuarnAddress(Chief, 1, 0), "old<pc>"));
+    QTest::qWait(100);
+    for (int i = 0; i < 12; ++i)
+        a.checkAlive();
+    QTRY_COMPARE(spy.count(), 1);
+    const QString text = spy.first().first().toString();
+    QVERIFY(text.startsWith(QStringLiteral("<b>Versions Konflikt!</b>")));
+    QVERIFY(text.endsWith(QStringLiteral("FL=1 Chief (old&lt;pc&gt;)  <b>&auml;ltere</b> Version<br>")));
+    QCOMPARE(text.count(QStringLiteral("FL=1")), 1);
+    QVERIFY(!a.hasApp(QuarnAddress(Chief, 1, 0)));   // never entered
+    // A socket set up again restarts the countdown; with nothing new the
+    // warning does not repeat.
+    a.newIface(a.interfaceManager()->interfaces().first());
+    for (int i = 0; i < 12; ++i)
+        a.checkAlive();
+    QTest::qWait(100);
+    QCOMPARE(spy.count(), 1);
+}
+
+void TestHeartbeat::restartedStationDelivered()
+{
+    NetProbe probe;
+    QuarnNetIo b(0, 0, 0, named("hostB"));
+    QVERIFY(b.setOwnAddress(Anzeige, 1, 0));
+    QList<QByteArray> got;
+    connect(&b, &QuarnNetIo::dataReceived, this,
+            [&](const void* d, int n, const QuarnAddress&) { got << QByteArray(static_cast<const char*>(d), n); });
+    const QuarnAddress x(Chief, 1, 0);
+    const QuarnAddress me(Anzeige, 1, 0);
+    for (quint32 s = 1; s <= 5; ++s)
+        probe.send(probe.data(x, me, s, "before" + QByteArray::number(s)));
+    QTRY_COMPARE(got.size(), 5);
+
+    // The station restarts within 26 s: its PING comes first, then it
+    // numbers from 1 again. Its first messages must not count as old.
+    probe.send(probe.ping(x));
+    probe.send(probe.data(x, me, 1, "after1"));
+    probe.send(probe.data(x, me, 2, "after2"));
+    QTRY_COMPARE(got.size(), 7);
+    QCOMPARE(got.at(5), QByteArray("after1"));
+    QCOMPARE(got.at(6), QByteArray("after2"));
+}
+
+void TestHeartbeat::queueStuckPerTransport()
+{
+    NetProbe probe;
+    QuarnNetIo a(0, 0, 0, named("hostA"));
+    QuarnNetIo b(0, 0, 0, named("hostB"));
+    QVERIFY(a.setOwnAddress(Chief, 1, 0));
+    const QuarnAddress silent(Anzeige, 1, 0);
+    probe.send(probe.pong(silent));
+    QTRY_VERIFY(a.hasApp(silent));
+    QVERIFY(a.sendUserData("stuck", 5, &silent) > 0);
+    QSignalSpy textA(&a, &QuarnNetIo::sendTextMessage);
+    QSignalSpy textB(&b, &QuarnNetIo::sendTextMessage);
+    // Ticks of both transports interleave; b's empty queue must not reset
+    // a's count.
+    for (int i = 0; i < 20; ++i) {
+        a.checkAlive();
+        b.checkAlive();
+    }
+    // (Both may also report the receive queue: nothing was read meanwhile.)
+    auto sendQueueTexts = [](QSignalSpy& spy) {
+        int n = 0;
+        for (const QList<QVariant>& args : qAsConst(spy))
+            n += args.first().toString().contains(QStringLiteral("<b>Die Sendequeue ist permanent voll!</b>"));
+        return n;
+    };
+    QCOMPARE(sendQueueTexts(textA), 1);
+    QCOMPARE(sendQueueTexts(textB), 0);
+}
+
+void TestHeartbeat::rejoinMode()
+{
+    NetProbe probe;
+    FakePrompt prompt;
+    QuarnNetOptions o = named("hostA");
+    o.prompt = &prompt;
+    QuarnNetIo a(0, 0, 0, o);
+    QVERIFY(a.setOwnAddress(Chief, 1, 0));
+
+    a.slotReconnect();   // off, and the user says no
+    QCOMPARE(prompt.titles, QStringList{QStringLiteral("Netzwerk rücksetzen")});
+    QVERIFY(!a.rejoinEnabled());
+
+    a.enableRejoin(true);
+    QVERIFY(a.rejoinEnabled());
+    QCOMPARE(prompt.titles.last(), QStringLiteral("Netzwerk Bugfix"));
+    prompt.answer = true;
+    a.slotReconnect();
+    // The socket was set up again and still works both ways.
+    QCOMPARE(a.activeSocketCount(), 1);
+    const QuarnAddress x(Timekeeper, 1, 0);
+    probe.send(probe.pong(x));
+    QTRY_VERIFY(a.hasApp(x));
+    const int before = probe.from(NetPing, QuarnAddress(Chief, 1, 0)).size();
+    a.sendPing();
+    QTRY_COMPARE(probe.from(NetPing, QuarnAddress(Chief, 1, 0)).size(), before + 1);
+}
+
+void TestHeartbeat::shutdownAtQuit()
+{
+    NetProbe probe;
+    {
+        QuarnNetIo a(0, 0, 0, named("hostA"));
+        QVERIFY(a.setOwnAddress(Timekeeper, 2, 0));
+        const QuarnAddress me(Timekeeper, 2, 0);
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();   // emits aboutToQuit on the way out
+        QTRY_COMPARE(probe.from(NetShutdown, me).size(), 1);
+    }
+    // The destructor sends one more.
+    QTRY_COMPARE(probe.from(NetShutdown, QuarnAddress(Timekeeper, 2, 0)).size(), 2);
+}
+
+QTEST_MAIN(TestHeartbeat)
+#include "tst_heartbeat.moc"
