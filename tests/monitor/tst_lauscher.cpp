@@ -2,6 +2,7 @@
 // transports announce, their SHUTDOWN and silence, the interfaces, the
 // warning box and the statistics of two stations.
 
+#include "LanguageManager.h"
 #include "LumoPrompt.h"
 #include "LumoTools.h"
 #include "MonitorTestSupport.h"
@@ -260,6 +261,13 @@ private slots:
         QTest::qWait(50);
         saveShot(window, QStringLiteral("lauscher-details.png"));
 
+        // Without a route to anywhere the check reports every test failed.
+        QTest::mouseClick(ifs->internetButton(), Qt::LeftButton);
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().startsWith(QStringLiteral("Internet: ")), qPrintable(boxes.first()));
+        QVERIFY2(boxes.first().contains(QStringLiteral("NEIN")), qPrintable(boxes.first()));
+        QCOMPARE(ifs->internetLabel()->text(), QString());
+
         const int open = window->height();
         QTest::mouseClick(frame->detailsButton(), Qt::LeftButton);
         QVERIFY(ifs->isHidden());
@@ -322,6 +330,18 @@ private slots:
         QVERIFY(stats->isVisible());
         QVERIFY(stats->log()->toPlainText().contains(QStringLiteral("Rx WARN Jury_1_1")));
         stats->hide();
+    }
+
+    void followsLanguage()
+    {
+        LanguageManager::setLanguage(QStringLiteral("GB"), QStringLiteral("en"));
+        QTRY_COMPARE(frame->statisticButton()->text(), QStringLiteral("Statistics"));
+        QCOMPARE(frame->stationViewer()->tree()->headerItem()->text(0), QStringLiteral("Area"));
+        QCOMPARE(frame->interfaceViewer()->stateLabel()->text(), QStringLiteral("LOCAL only"));
+        LanguageManager::setLanguage(QStringLiteral("DE"), QStringLiteral("de"));
+        QTRY_COMPARE(frame->statisticButton()->text(), QStringLiteral("Statistik"));
+        QCOMPARE(frame->interfaceViewer()->stateLabel()->text(), QStringLiteral("nur LOCAL"));
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
     }
 };
 
