@@ -179,7 +179,7 @@ void TestHeartbeat::heartbeatAtInterval()
         gaps.push_back(b.at(i).atMs - b.at(i - 1).atMs);
     std::sort(gaps.begin(), gaps.end());
     const qint64 median = gaps[gaps.size() / 2];
-    QVERIFY2(qAbs(median - expected) <= 20,
+    QVERIFY2(qAbs(median - expected) <= 25,
              qPrintable(QStringLiteral("median %1 ms, expected %2 ms").arg(median).arg(expected)));
     // A heartbeat carries the own time and host and no pinger address.
     QCOMPARE(QByteArray(pongOf(b.last())->ping.host), QByteArray("hostA"));

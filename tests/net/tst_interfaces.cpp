@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QTcpServer>
 #include <QtTest>
+#include <atomic>
 
 namespace {
 class FakePlatform : public IfPlatform
@@ -61,6 +62,7 @@ private slots:
     void vanishedInterfaceReportedDown();
     void socketPerInterfaceAndDoublePath();
     void networkAlerts();
+    void silentExternalNetwork();
     void internetCheck_data();
     void internetCheck();
 
@@ -273,6 +275,42 @@ void TestInterfaces::networkAlerts()
     QCOMPARE(alert.at(1).at(0).toBool(), false);
     QCOMPARE(alert.at(1).at(1).toString(), QStringLiteral("Netzwerkverbindung verfügbar"));
     QCOMPARE(a.activeSocketCount(), 2);   // the same socket bound again
+}
+
+void TestInterfaces::silentExternalNetwork()
+{
+    if (!makeVeth())
+        QSKIP("cannot create a veth pair in this namespace");
+    struct Clock : QuarnNetClock {
+        qint64 nowMs() const override { return ms.load(); }
+        std::atomic<qint64> ms{1700000000000LL};
+    } clock;
+    FakePlatform platform;
+    QuarnNetOptions o;
+    o.hostName = QStringLiteral("hostA");
+    o.platform = &platform;
+    o.clock = &clock;
+    QuarnNetIo a(0, 0, 0, o);
+    QCOMPARE(a.activeSocketCount(), 2);
+    QSignalSpy warnings(&a, &QuarnNetIo::Warning);
+    NetProbe probe("hostA");   // plays the own PONG that comes back over loopback
+    QTest::qWait(200);         // the start-up PING and its answers are in
+
+    // 26 s on, the own heartbeat still returns over loopback, but nothing
+    // came over qv0 since its socket was set up.
+    clock.ms += 26000;
+    probe.send(probe.pong(QuarnAddress(0, 0, 0), "hostA"));
+    QTest::qWait(100);
+    a.checkAlive();
+    QTRY_COMPARE(warnings.count(), 1);
+    QVERIFY(warnings.first().first().toString().startsWith(QStringLiteral("Keine Daten über das externe Netzwerk!")));
+    // Once: it needs the network path heard again before it comes back.
+    clock.ms += 30000;
+    probe.send(probe.pong(QuarnAddress(0, 0, 0), "hostA"));
+    QTest::qWait(100);
+    a.checkAlive();
+    QTest::qWait(100);
+    QCOMPARE(warnings.count(), 1);
 }
 
 void TestInterfaces::internetCheck_data()

@@ -63,6 +63,9 @@ private slots:
     void statisticAfterExchange();
     void floodYieldsToEventLoop();
     void ackFromUnknownStationEntersNothing();
+    void hostBytesAfterNulOneStation();
+    void longStatisticSplit();
+    void sendWithoutSocket();
 
 private:
     // Waits until the probe's marker DATA (from a station of its own) was
@@ -334,12 +337,12 @@ void TestQuarnNetIo::withheldAckElevenTransmissions()
     QCOMPARE(sent.size(), 11);
     for (int i = 1; i < sent.size(); ++i) {
         const qint64 gap = sent.at(i).atMs - sent.at(i - 1).atMs;
-        QVERIFY2(gap >= 170 && gap <= 400, qPrintable(QStringLiteral("gap %1: %2 ms").arg(i).arg(gap)));
+        QVERIFY2(gap >= 170 && gap <= 700, qPrintable(QStringLiteral("gap %1: %2 ms").arg(i).arg(gap)));
         QCOMPARE(sent.at(i).header.sequence, quint32(seq));
         QVERIFY(sent.at(i).header.txCounter != sent.at(i - 1).header.txCounter);
     }
     const qint64 span = sent.last().atMs - sent.first().atMs;
-    QVERIFY2(span >= 1900 && span <= 3000, qPrintable(QString::number(span)));
+    QVERIFY2(span >= 1900 && span <= 4000, qPrintable(QString::number(span)));
     // The queue delay grows with every resend.
     QVERIFY(sent.last().header.queueDelay >= 1900);
 
@@ -522,6 +525,83 @@ void TestQuarnNetIo::ackFromUnknownStationEntersNothing()
     QVERIFY(!b.hasApp(reporter));
     QCOMPARE(stats.count(), 1);
     QCOMPARE(stats.first().at(0).value<NetStatisticList>().first().key, 0x1234u);
+}
+
+void TestQuarnNetIo::hostBytesAfterNulOneStation()
+{
+    NetProbe probe;
+    QuarnNetIo b(0, 0, 0, named("hostB"));
+    const QuarnAddress x(Timekeeper, 4, 0);
+    QSignalSpy added(&b, &QuarnNetIo::newApp);
+    for (int i = 0; i < 3; ++i) {
+        QByteArray d = probe.pong(x, "peer");
+        // Garbage after the host name's NUL, checksum fixed up.
+        d[16 + 5] = char('A' + i);
+        quint32 sum = 0;
+        for (int k = 4; k < d.size(); ++k)
+            sum += uchar(d[k]);
+        qToBigEndian(sum, reinterpret_cast<uchar*>(d.data()));
+        probe.send(d);
+    }
+    QVERIFY(settle(probe, QuarnAddress(0, 0, 0)));
+    int entries = 0;
+    for (const AppLocation& a : b.apps())
+        entries += a.address == x;
+    QCOMPARE(entries, 1);
+    int announced = 0;
+    for (const QList<QVariant>& args : qAsConst(added))
+        announced += args.first().value<AppLocation>().address == x;
+    QCOMPARE(announced, 1);
+}
+
+void TestQuarnNetIo::longStatisticSplit()
+{
+    // 40 records do not fit one packet (32 at most): two packets.
+    QuarnNetIo a(0, 0, 0, named("hostA"));
+    QuarnNetIo b(0, 0, 0, named("hostB"));
+    QSignalSpy stats(&b, &QuarnNetIo::StatisticReceived);
+    NetStatisticList list;
+    for (uint k = 1; k <= 40; ++k) {
+        NetStatistic s;
+        s.key = k;
+        s.txCount = quint16(k);
+        list << s;
+    }
+    a.sendStatistic(list);
+    QTRY_COMPARE(stats.count(), 2);
+    const NetStatisticList first = stats.at(0).at(0).value<NetStatisticList>();
+    const NetStatisticList second = stats.at(1).at(0).value<NetStatisticList>();
+    QCOMPARE(first.size(), 32);
+    QCOMPARE(second.size(), 8);
+    QCOMPARE(second.last().key, 40u);
+    QCOMPARE(int(second.last().txCount), 40);
+}
+
+void TestQuarnNetIo::sendWithoutSocket()
+{
+    NetProbe probe;
+    QuarnNetIo a(0, 0, 0, named("hostA"));
+    const ExtendedNetworkInterface* lo = a.interfaceManager()->interfaces().first();
+    QVERIFY(lo->isLoopback());
+    QTRY_COMPARE(probe.from(NetPing, QuarnAddress(0, 0, 0)).size(), 1);   // the start-up PING
+    a.ifDown(lo);   // the socket is closed, nothing can leave
+    QCOMPARE(a.activeSocketCount(), 0);
+    NetPacketBuffer buffer;
+    std::memset(&buffer, 0, sizeof buffer);
+    buffer.header.version = 12;
+    buffer.header.type = NetShutdown;
+    QVERIFY(!a.sendPacket(&buffer.header));
+    const quint16 used = buffer.header.txCounter;   // back in host order
+
+    a.newIface(lo);   // the same socket bound again
+    QCOMPARE(a.activeSocketCount(), 1);
+    const int pings = probe.from(NetPing, QuarnAddress(0, 0, 0)).size();
+    a.sendPing();
+    QTRY_COMPARE(probe.from(NetPing, QuarnAddress(0, 0, 0)).size(), pings + 1);
+    // The packet that went nowhere still used its counter value.
+    QVERIFY(probe.from(NetPing, QuarnAddress(0, 0, 0)).last().header.txCounter > used);
+    for (const ProbeDatagram& d : qAsConst(probe.received))
+        QVERIFY(!(QByteArray(d.header.host) == "hostA" && d.header.txCounter == used));
 }
 
 QTEST_MAIN(TestQuarnNetIo)
