@@ -63,6 +63,7 @@ private slots:
     void socketPerInterfaceAndDoublePath();
     void networkAlerts();
     void silentExternalNetwork();
+    void internetCheckKeepsLanServed();
     void internetCheck_data();
     void internetCheck();
 
@@ -311,6 +312,43 @@ void TestInterfaces::silentExternalNetwork()
     a.checkAlive();
     QTest::qWait(100);
     QCOMPARE(warnings.count(), 1);
+}
+
+void TestInterfaces::internetCheckKeepsLanServed()
+{
+    if (!makeVeth())
+        QSKIP("cannot create a veth pair in this namespace");
+    // Nobody answers ARP for 10.77.0.2: the connection attempt hangs until
+    // the check gives up.
+    QSettings().setValue(QLatin1String(IfManager::WebHostKey), QStringLiteral("localhost"));
+    QSettings().setValue(QLatin1String(IfManager::DnsServerKey), QStringLiteral("10.77.0.2"));
+    FakePlatform platform;
+    QuarnNetOptions o;
+    o.hostName = QStringLiteral("hostB");
+    o.platform = &platform;
+    QuarnNetIo b(0, 0, 0, o);
+    QVERIFY(b.setOwnAddress(Anzeige, 1, 0));
+    NetProbe probe;
+    bool checking = false;
+    bool deliveredDuringCheck = false;
+    connect(&b, &QuarnNetIo::dataReceived, this,
+            [&](const void*, int, const QuarnAddress&) { deliveredDuringCheck = checking; });
+    // Sent while the check waits for the DNS server.
+    QTimer::singleShot(600, this, [&]() {
+        probe.send(probe.data(QuarnAddress(Chief, 1, 0), QuarnAddress(Anzeige, 1, 0), 1, "during"));
+    });
+    IfManager m(nullptr, &platform);
+    m.rescan();
+    QString text;
+    QElapsedTimer t;
+    t.start();
+    checking = true;
+    QVERIFY(!m.checkInternet(text, 1500));
+    checking = false;
+    QVERIFY2(t.elapsed() >= 1000, "the DNS server did not keep the check waiting");
+    QVERIFY(text.contains(QStringLiteral("Internet erreichbar: <font color=\"red\"><b>NEIN</b></font>")));
+    QVERIFY(deliveredDuringCheck);
+    QTRY_COMPARE(probe.acks(QuarnAddress(Anzeige, 1, 0), 1), 1);
 }
 
 void TestInterfaces::internetCheck_data()
