@@ -374,6 +374,17 @@ private slots:
             if (a->data().isValid() && !a->isSeparator())
                 QCOMPARE(a->text(), ApplicationWindow::menuText(a->data().toInt()));
         }
+        QCOMPARE(w.fileMenu->title(), QStringLiteral("File"));
+        QStringList settings;
+        for (QAction *a : w.settingsMenu->actions())
+            settings << a->text();
+        QCOMPARE(settings, QStringList({"Font", "Style", "Language...", "Name format",
+                                        "Decimal separator", ""}));
+        // The style entries keep the style names.
+        QStringList styles;
+        for (QAction *a : w.settingsMenu->actions().at(1)->menu()->actions())
+            styles << a->text();
+        QCOMPARE(styles, QStyleFactory::keys());
         QCOMPARE(w.nameFormatMenu->actions().at(0)->text(), QStringLiteral("First name Surname"));
         QCOMPARE(w.nameFormatMenu->actions().at(1)->text(), QStringLiteral("Surname, First name"));
         QCOMPARE(w.fileMenu->title(), ApplicationWindow::menuText(0));
