@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextCodec>
-#include <QtEndian>
 
 #include <cerrno>
 #include <climits>
@@ -247,28 +246,6 @@ QString sqlSafe(const char *text)
 QString sqlSafe(const QString &text)
 {
     return replaceUnsafe(text);
-}
-
-QString packBlob(const QByteArray &bytes)
-{
-    return QString::fromLatin1(qCompress(bytes, -1).toBase64());
-}
-
-QByteArray unpackBlob(const QString &text)
-{
-    if (text.isEmpty())
-        return QByteArray();
-    const QByteArray packed = QByteArray::fromBase64(text.toLatin1());
-    if (packed.size() < 4)
-        return QByteArray();
-    // The first four bytes announce the unpacked size; a damaged or hostile
-    // file must not make us allocate whatever it claims.
-    const quint32 announced = qFromBigEndian<quint32>(packed.constData());
-    if (announced > quint32(maxBlobSize)) {
-        qDebug() << "unpackBlob: refusing blob of" << announced << "bytes";
-        return QByteArray();
-    }
-    return qUncompress(packed);
 }
 
 QString &addSuffix(QString &name, const QString &suffix)

@@ -224,6 +224,32 @@ private slots:
         QCOMPARE(unpackBlob(packBlob(big)).size(), maxBlobSize);
     }
 
+    // The stream must end within the size its header announces, so a small
+    // header cannot get round the cap.
+    void blobStreamBoundByHeader_data()
+    {
+        QTest::addColumn<QByteArray>("packed");
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray content(100000, 'z');
+        QByteArray understated = qCompress(content);
+        qToBigEndian<quint32>(10, understated.data());
+        QTest::newRow("small header, long stream") << understated << QByteArray();
+        QByteArray overstated = qCompress(QByteArray("abc"));
+        qToBigEndian<quint32>(100, overstated.data());
+        QTest::newRow("header beyond the content") << overstated << QByteArray("abc");
+        QByteArray damaged = qCompress(QByteArray("Kunstradsport in der Halle"));
+        damaged[damaged.size() - 1] = char(damaged.at(damaged.size() - 1) ^ 0x55);
+        QTest::newRow("damaged stream") << damaged << QByteArray();
+        QTest::newRow("no bytes") << qCompress(QByteArray()) << QByteArray();
+        QTest::newRow("exact") << qCompress(content) << content;
+    }
+    void blobStreamBoundByHeader()
+    {
+        QFETCH(QByteArray, packed);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(unpackBlob(QString::fromLatin1(packed.toBase64())), bytes);
+    }
+
     void addSuffix_data()
     {
         QTest::addColumn<QString>("name");
