@@ -326,6 +326,66 @@
         <source>Die Sicherung ist fehlgeschlagen!&lt;br&gt;&lt;br&gt;&lt;b&gt;</source>
         <translation>The backup has failed!&lt;br&gt;&lt;br&gt;&lt;b&gt;</translation>
     </message>
+    <message>
+        <source>Hinweis:&lt;p&gt;Sie verwenden die &lt;b&gt;alternative Datenbank&lt;/b&gt;&lt;br&gt;'%1'</source>
+        <translation>Note:&lt;p&gt;You are using the &lt;b&gt;alternative database&lt;/b&gt;&lt;br&gt;'%1'</translation>
+    </message>
+    <message>
+        <source>Die Datenbank '&lt;b&gt;%1&lt;/b&gt;' kann nicht angelegt werden!&lt;br&gt;&lt;br&gt;Folgende Ursachen sind möglich: &lt;ul&gt;&lt;li&gt; es existiert eine &lt;b&gt;fehlerhafte Datei&lt;/b&gt; &lt;/li&gt;&lt;li&gt; der Name enthält &lt;b&gt;Umlaute oder Sonderzeichen&lt;/b&gt; (z.B. Benutzername)&lt;/li&gt;&lt;li&gt; das &lt;b&gt;Verzeichnis&lt;/b&gt; ist &lt;b&gt;schreibgeschützt&lt;/b&gt;.&lt;/li&gt;&lt;/ul&gt;Korrigieren sie die Berechtigungen im Dateisystem, oder starten das Programm mit dem richtigen Benutzer.</source>
+        <translation>The database '&lt;b&gt;%1&lt;/b&gt;' cannot be created!&lt;br&gt;&lt;br&gt;Possible causes: &lt;ul&gt;&lt;li&gt; there is a &lt;b&gt;damaged file&lt;/b&gt; &lt;/li&gt;&lt;li&gt; the name contains &lt;b&gt;umlauts or special characters&lt;/b&gt; (e.g. the user name)&lt;/li&gt;&lt;li&gt; the &lt;b&gt;folder&lt;/b&gt; is &lt;b&gt;write-protected&lt;/b&gt;.&lt;/li&gt;&lt;/ul&gt;Correct the permissions in the file system, or start the program as the right user.</translation>
+    </message>
+    <message>
+        <source>Wechsel der Datenbank nicht möglich!&lt;p&gt;Schließen Sie alle offenen Dialoge und führen danach den Datenbankwechsel aus.</source>
+        <translation>The database cannot be changed now!&lt;p&gt;Close all open dialogs and then change the database.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank ist &lt;b&gt;Passwort geschützt und kann nicht bearbeitet werden!&lt;/b&gt; Sie können lediglich die vorliegenden Daten ausdrucken!&lt;br&gt;&lt;br&gt;</source>
+        <translation>The database is &lt;b&gt;password protected and cannot be edited!&lt;/b&gt; You can only print the data it holds!&lt;br&gt;&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Die Datenbank ist &lt;b&gt;schreibgeschützt und kann nicht bearbeitet werden!&lt;/b&gt; Sie können lediglich die vorliegenden Daten ausdrucken!&lt;br&gt;&lt;br&gt;Um arbeiten zu können, müssen Sie der Datei '&lt;b&gt;%1&lt;/b&gt;' Schreibrechte geben, oder das Programm mit dem richtigen Benutzer starten.</source>
+        <translation>The database is &lt;b&gt;write-protected and cannot be edited!&lt;/b&gt; You can only print the data it holds!&lt;br&gt;&lt;br&gt;To work with it, give the file '&lt;b&gt;%1&lt;/b&gt;' write permission, or start the program as the right user.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank '&lt;b&gt;%1&lt;/b&gt;' kann nicht verwendet werden.&lt;br&gt;&lt;br&gt;Die Datei wurde unter dem Namen '&lt;b&gt;%2&lt;/b&gt;' aufbewahrt und eine neue, leere Datenbank wird angelegt.</source>
+        <translation>The database '&lt;b&gt;%1&lt;/b&gt;' cannot be used.&lt;br&gt;&lt;br&gt;The file has been kept under the name '&lt;b&gt;%2&lt;/b&gt;' and a new, empty database is created.</translation>
+    </message>
+    <message>
+        <source>Datenbank öffnen</source>
+        <translation>Open database</translation>
+    </message>
+    <message>
+        <source>Datenbank (*.ldb)</source>
+        <translation>Database (*.ldb)</translation>
+    </message>
+    <message>
+        <source>Sie haben keine Datei ausgewählt.&lt;p&gt;Wollen Sie auf die &lt;b&gt;Standard Datenbank&lt;/b&gt; wechseln?</source>
+        <translation>You have not chosen a file.&lt;p&gt;Do you want to change to the &lt;b&gt;standard database&lt;/b&gt;?</translation>
+    </message>
+    <message>
+        <source>Die angegebenen Datei kann nicht verwendet werden!&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;</source>
+        <translation>The given file cannot be used!&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Wie wollen Sie die Datenbank verwenden?&lt;ul&gt;&lt;li&gt;&lt;b&gt;Alternative Datenbank:&lt;/b&gt;&lt;br&gt;Die Datenbank wird anstelle der Standard Datenbank verwendet.&lt;br&gt;Die alternative Datenbank sollte sich &lt;b&gt;niemals auf einem Wechseldatenträger&lt;/b&gt; befinden!&lt;br&gt;&lt;/li&gt;&lt;li&gt;&lt;b&gt;Standard Datenbank:&lt;/b&gt;&lt;br&gt;Die Standard Datenbank wird ersetzt. Dabei werden &lt;b&gt;die derzeitigen Daten überschrieben!&lt;/b&gt;&lt;br&gt;(z.B. Einspielen Datensicherung oder Export)&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>How do you want to use the database?&lt;ul&gt;&lt;li&gt;&lt;b&gt;Alternative database:&lt;/b&gt;&lt;br&gt;The database is used in place of the standard database.&lt;br&gt;The alternative database should &lt;b&gt;never be on a removable medium&lt;/b&gt;!&lt;br&gt;&lt;/li&gt;&lt;li&gt;&lt;b&gt;Standard database:&lt;/b&gt;&lt;br&gt;The standard database is replaced. &lt;b&gt;The present data are overwritten!&lt;/b&gt;&lt;br&gt;(e.g. restoring a backup or an export)&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>alternativ</source>
+        <translation>alternative</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Die Datei '&lt;b&gt;%1&lt;/b&gt;' konnte nicht nach '&lt;b&gt;%2&lt;/b&gt;' kopiert werden!&lt;br&gt;&lt;br&gt;&lt;b&gt;%3&lt;/b&gt;</source>
+        <translation>The file '&lt;b&gt;%1&lt;/b&gt;' could not be copied to '&lt;b&gt;%2&lt;/b&gt;'!&lt;br&gt;&lt;br&gt;&lt;b&gt;%3&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Die Datei '%1' existiert nicht.&lt;p&gt;&lt;b&gt;Soll sie neu angelegt und verwendet werden?&lt;/b&gt;</source>
+        <translation>The file '%1' does not exist.&lt;p&gt;&lt;b&gt;Shall it be created and used?&lt;/b&gt;</translation>
+    </message>
 </context>
 <context>
     <name>DateiDialog</name>
@@ -373,9 +433,6 @@
         <source>Der Dateiname wurde korrigiert: &lt;br&gt;%1 --&gt; &lt;br&gt;&lt;b&gt;%2&lt;/b&gt;&lt;br&gt;&lt;br&gt;Wollen Sie diesen Namen verwenden?</source>
         <translation>The file name has been corrected: &lt;br&gt;%1 --&gt; &lt;br&gt;&lt;b&gt;%2&lt;/b&gt;&lt;br&gt;&lt;br&gt;Do you want to use this name?</translation>
     </message>
-</context>
-<context>
-    <name>DateiDialog::DateiDialog</name>
     <message>
         <source>Alle Dateien (*)</source>
         <translation>All files (*)</translation>

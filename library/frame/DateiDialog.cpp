@@ -117,7 +117,8 @@ QString nameFilter(int kind)
     case 14: filter = "Xml Meldung (*.XML *.xml);;"; break;
     default: break;
     }
-    return DateiDialog::tr(filter) + DateiDialog::tr("Alle Dateien (*)");
+    return QCoreApplication::translate("DateiDialog", filter)
+        + QCoreApplication::translate("DateiDialog", "Alle Dateien (*)");
 }
 
 QString downloadDir()

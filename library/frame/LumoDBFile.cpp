@@ -1,6 +1,7 @@
 #include "LumoDBFile.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -35,10 +36,12 @@ const StandardFile standardFiles[] = {
     { "Uebungsuhr", "Uebungsuhr.ldb" },
 };
 
-QString tr(const char *text)
+// The texts of the database choice belong to the main window's translation
+// context; a class of their own lets lupdate find them there.
+class DBFileText
 {
-    return QCoreApplication::translate("ApplicationWindow", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(ApplicationWindow)
+};
 
 QString title(QWidget *parent)
 {
@@ -69,7 +72,7 @@ void logLookup()
 void informAlternative(const QString &path)
 {
     QMessageBox box(QMessageBox::Information, QCoreApplication::applicationName(),
-                    tr("Hinweis:<p>Sie verwenden die <b>alternative Datenbank</b><br>'%1'").arg(path),
+                    DBFileText::tr("Hinweis:<p>Sie verwenden die <b>alternative Datenbank</b><br>'%1'").arg(path),
                     QMessageBox::Ok);
     LumoPrompt::ask(&box);
 }
@@ -121,7 +124,7 @@ QString asideName(const QString &path)
 bool cannotCreate(QWidget *parent, const QString &file)
 {
     ask(QMessageBox::Critical, parent,
-        tr("Die Datenbank '<b>%1</b>' kann nicht angelegt werden!<br><br>Folgende Ursachen sind möglich: "
+        DBFileText::tr("Die Datenbank '<b>%1</b>' kann nicht angelegt werden!<br><br>Folgende Ursachen sind möglich: "
            "<ul><li> es existiert eine <b>fehlerhafte Datei</b> </li><li> der Name enthält <b>Umlaute "
            "oder Sonderzeichen</b> (z.B. Benutzername)</li><li> das <b>Verzeichnis</b> ist "
            "<b>schreibgeschützt</b>.</li></ul>Korrigieren sie die Berechtigungen im Dateisystem, oder "
@@ -171,7 +174,7 @@ bool switchDBpossible()
         if (w->inherits("LumoDialog")) {
             qDebug() << "switchDBpossible - found" << w->metaObject()->className();
             QMessageBox box(QMessageBox::Critical, QString(),
-                            tr("Wechsel der Datenbank nicht möglich!<p>Schließen Sie alle offenen Dialoge "
+                            DBFileText::tr("Wechsel der Datenbank nicht möglich!<p>Schließen Sie alle offenen Dialoge "
                                "und führen danach den Datenbankwechsel aus."),
                             QMessageBox::Ok);
             LumoPrompt::ask(&box);
@@ -209,9 +212,9 @@ bool checkDBUsable(QWidget *parent, LumoDB *db)
         if (!db->isReadProtected() && !db->isWriteProtected())
             return true;
         const QString text = db->hasPassword()
-            ? tr("Die Datenbank ist <b>Passwort geschützt und kann nicht bearbeitet werden!</b> Sie können "
+            ? DBFileText::tr("Die Datenbank ist <b>Passwort geschützt und kann nicht bearbeitet werden!</b> Sie können "
                  "lediglich die vorliegenden Daten ausdrucken!<br><br>")
-            : tr("Die Datenbank ist <b>schreibgeschützt und kann nicht bearbeitet werden!</b> Sie können "
+            : DBFileText::tr("Die Datenbank ist <b>schreibgeschützt und kann nicht bearbeitet werden!</b> Sie können "
                  "lediglich die vorliegenden Daten ausdrucken!<br><br>Um arbeiten zu können, müssen Sie "
                  "der Datei '<b>%1</b>' Schreibrechte geben, oder das Programm mit dem richtigen Benutzer "
                  "starten.")
@@ -235,7 +238,7 @@ bool checkDBUsable(QWidget *parent, LumoDB *db)
             return cannotCreate(parent, file);
         }
         ask(QMessageBox::Warning, parent,
-            tr("Die Datenbank '<b>%1</b>' kann nicht verwendet werden.<br><br>Die Datei wurde unter dem "
+            DBFileText::tr("Die Datenbank '<b>%1</b>' kann nicht verwendet werden.<br><br>Die Datei wurde unter dem "
                "Namen '<b>%2</b>' aufbewahrt und eine neue, leere Datenbank wird angelegt.")
                 .arg(file, aside),
             QMessageBox::Ok, QMessageBox::Ok);
@@ -254,7 +257,7 @@ bool chooseDatabase(QWidget *parent, LumoDB *db)
 
     QString chosen;
     {
-        QFileDialog dialog(parent, tr("Datenbank öffnen"), QString(), tr("Datenbank (*.ldb)"));
+        QFileDialog dialog(parent, DBFileText::tr("Datenbank öffnen"), QString(), DBFileText::tr("Datenbank (*.ldb)"));
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         if (LumoPrompt::exec(&dialog) == QDialog::Accepted)
@@ -266,7 +269,7 @@ bool chooseDatabase(QWidget *parent, LumoDB *db)
         if (storedAlternative().isEmpty())
             return false;
         if (ask(QMessageBox::Question, parent,
-                tr("Sie haben keine Datei ausgewählt.<p>Wollen Sie auf die <b>Standard Datenbank</b> "
+                DBFileText::tr("Sie haben keine Datei ausgewählt.<p>Wollen Sie auf die <b>Standard Datenbank</b> "
                    "wechseln?"),
                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
             != QMessageBox::Yes)
@@ -277,13 +280,13 @@ bool chooseDatabase(QWidget *parent, LumoDB *db)
         reopen(db, previous);
         if (!trial) {
             ask(QMessageBox::Critical, parent,
-                tr("Die angegebenen Datei kann nicht verwendet werden!<br><b>%1</b>").arg(trialError),
+                DBFileText::tr("Die angegebenen Datei kann nicht verwendet werden!<br><b>%1</b>").arg(trialError),
                 QMessageBox::Ok, QMessageBox::Ok);
             return false;
         }
 
         QMessageBox box(QMessageBox::Question, title(parent),
-                        tr("Wie wollen Sie die Datenbank verwenden?<ul><li><b>Alternative Datenbank:</b><br>Die "
+                        DBFileText::tr("Wie wollen Sie die Datenbank verwenden?<ul><li><b>Alternative Datenbank:</b><br>Die "
                            "Datenbank wird anstelle der Standard Datenbank verwendet.<br>Die alternative "
                            "Datenbank sollte sich <b>niemals auf einem Wechseldatenträger</b> befinden!<br>"
                            "</li><li><b>Standard Datenbank:</b><br>Die Standard Datenbank wird ersetzt. Dabei "
@@ -291,8 +294,8 @@ bool chooseDatabase(QWidget *parent, LumoDB *db)
                            "Datensicherung oder Export)</li></ul>"),
                         QMessageBox::Cancel, parent);
         box.setDefaultButton(QMessageBox::Cancel);
-        QPushButton *alternative = box.addButton(tr("alternativ"), QMessageBox::ActionRole);
-        QPushButton *standard = box.addButton(tr("Standard"), QMessageBox::ActionRole);
+        QPushButton *alternative = box.addButton(DBFileText::tr("alternativ"), QMessageBox::ActionRole);
+        QPushButton *standard = box.addButton(DBFileText::tr("Standard"), QMessageBox::ActionRole);
         QAbstractButton *answer = LumoPrompt::ask(&box);
         if (answer && answer == alternative) {
             target = chosen;
@@ -303,7 +306,7 @@ bool chooseDatabase(QWidget *parent, LumoDB *db)
             if (!copyFileSafely(chosen, standardName, &error)) {
                 reopen(db, previous);
                 ask(QMessageBox::Critical, parent,
-                    tr("Die Datei '<b>%1</b>' konnte nicht nach '<b>%2</b>' kopiert werden!<br><br><b>%3</b>")
+                    DBFileText::tr("Die Datei '<b>%1</b>' konnte nicht nach '<b>%2</b>' kopiert werden!<br><br><b>%3</b>")
                         .arg(chosen, standardName, error.toHtmlEscaped()),
                     QMessageBox::Ok, QMessageBox::Ok);
                 return false;
@@ -314,7 +317,7 @@ bool chooseDatabase(QWidget *parent, LumoDB *db)
     } else {
         addSuffix(chosen, QStringLiteral("ldb"));
         if (ask(QMessageBox::Question, parent,
-                tr("Die Datei '%1' existiert nicht.<p><b>Soll sie neu angelegt und verwendet werden?</b>")
+                DBFileText::tr("Die Datei '%1' existiert nicht.<p><b>Soll sie neu angelegt und verwendet werden?</b>")
                     .arg(chosen),
                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
             != QMessageBox::Yes)

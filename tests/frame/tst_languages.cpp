@@ -233,6 +233,11 @@ private slots:
         QCOMPARE(baseText(59), QStringLiteral("f"));
         QCOMPARE(baseText(87), QStringLiteral("GB"));
         QCOMPARE(QCoreApplication::translate("HelpViewer", "Suchtext:  "), QStringLiteral("Search:  "));
+        // Texts of free functions and helpers, in the contexts they are looked up in.
+        QCOMPARE(QCoreApplication::translate("ApplicationWindow", "Datenbank öffnen"),
+                 QStringLiteral("Open database"));
+        QCOMPARE(QCoreApplication::translate("DateiDialog", "Alle Dateien (*)"),
+                 QStringLiteral("All files (*)"));
         QCOMPARE(QSettings().value(QStringLiteral("LANGUAGE")).toString(), QStringLiteral("GB"));
     }
 
