@@ -134,10 +134,14 @@ bool cannotCreate(QWidget *parent, const QString &file)
     return false;
 }
 
+// Back to the file db had before a trial or a failed switch; a db that had
+// none is left closed, not on the file that was only tried.
 void reopen(LumoDB *db, const QString &previous)
 {
     if (!previous.isEmpty())
         db->open(previous, false);
+    else
+        db->close();
 }
 
 } // namespace

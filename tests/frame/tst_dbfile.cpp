@@ -216,6 +216,19 @@ private slots:
         QCOMPARE(markerOf(standard), QStringLiteral("standard"));
     }
 
+    void cancelledTrialLeavesNoFileOpen()
+    {
+        makeDatabase(work.filePath("verein.ldb"), "verein");
+        AddressFile db; // the program has not opened any file yet
+        PromptScript script;
+        script.then(PromptScript::chooseFile(work.filePath("verein.ldb")))
+            .then(PromptScript::click(QMessageBox::Cancel));
+        QVERIFY(!chooseDatabase(&parent, &db));
+        QCOMPARE(script.seen.size(), 2);
+        QVERIFY(!db.isOpen());
+        QCOMPARE(stored(), QString());
+    }
+
     void existingFileReplacesStandard()
     {
         makeDatabase(work.filePath("Skorbild.ldb"), "standard");
