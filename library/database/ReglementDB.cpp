@@ -46,7 +46,11 @@ QString disciplinePrefix(int diszi)
 // character, so a long name reads back as its beginning, not as Latin-1.
 QString fitUtf8(const QString &text, int maxBytes)
 {
-    QString t = text;
+    // No character takes less than a byte: start from at most maxBytes of
+    // them, so a huge cell costs no more than a short one.
+    QString t = text.left(maxBytes);
+    if (!t.isEmpty() && t.at(t.size() - 1).isHighSurrogate())
+        t.chop(1);
     while (t.toUtf8().size() > maxBytes)
         t.chop(t.size() >= 2 && t.at(t.size() - 1).isLowSurrogate() ? 2 : 1);
     return t;

@@ -340,6 +340,40 @@ private slots:
         QVERIFY(categories.isEmpty());
     }
 
+    // A huge name cell is cut as fast as a short one (cutting it character
+    // by character took minutes), and never in the middle of a character.
+    void hugeAgeClassNamesCutQuickly_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("umlauts") << QString(200000, QChar(0xfc)) << QString(15, QChar(0xfc));
+        const QString clef = QString::fromUtf8("\xf0\x9d\x84\x9e"); // four bytes, two UTF-16 units
+        QString clefs;
+        for (int i = 0; i < 50000; ++i)
+            clefs += clef;
+        QTest::newRow("surrogate pairs") << clefs << clef + clef + clef + clef + clef + clef + clef;
+        QTest::newRow("pair at the cut") << QString(30, QLatin1Char('a')) + clef << QString(30, QLatin1Char('a'));
+    }
+    void hugeAgeClassNamesCutQuickly()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, stored);
+        ReglementDB r;
+        QVERIFY(r.open(makeDb({"CREATE TABLE Altersklassen (Ak TEXT, minAge INTEGER, maxAge INTEGER, Kurz TEXT,"
+                               " Anzahl INTEGER, NameM TEXT, NameW TEXT, diszi TEXT);",
+                               QStringLiteral("INSERT INTO Altersklassen VALUES ('2', 11, 12, '', 0, '%1', '%1', '0');")
+                                   .arg(name)}),
+                       true));
+        LumoPtrList<Altersklasse_t> list;
+        QElapsedTimer timer;
+        timer.start();
+        r.getAltersklassen(list, 1, 0);
+        QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(QString::fromUtf8(list.at(0)->nameM), stored);
+        QCOMPARE(QString::fromUtf8(list.at(0)->nameW), stored);
+    }
+
     void categories()
     {
         ReglementDB r;
