@@ -16,6 +16,12 @@ class QFont;
 // The share is given in percent of the parent's free contents area
 // (setSizePercent); without it, or without a parent, the label behaves like a
 // plain QLabel and keeps its font.
+//
+// A box layout hands out room by size hint. A one-line text's hint stays
+// within its share, but QLabel chooses the line width of a word-wrapped text
+// by its own rule, so such a label beside others in a box can take room that
+// is theirs: give labels that share a box stretch factors in proportion to
+// their shares.
 class ResizeLabel : public QLabel
 {
     Q_OBJECT
