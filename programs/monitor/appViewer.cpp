@@ -9,8 +9,37 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// The station list asks for room for all three columns (and a host name of
+// usual length), so the monitor shows area, program and computer at first
+// sight instead of hiding the computer behind a horizontal scroll bar.
+class StationTree : public QTreeWidget
+{
+public:
+    using QTreeWidget::QTreeWidget;
+
+    QSize sizeHint() const override
+    {
+        QSize hint = QTreeWidget::sizeHint();
+        int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+        for (int c = 0; c < columnCount(); ++c) {
+            int column = qMax(header()->sectionSizeHint(c), sizeHintForColumn(c));
+            // The computer column, last, also fits a host name of usual length.
+            if (c == columnCount() - 1)
+                column = qMax(column, fontMetrics().averageCharWidth() * 16);
+            width += column;
+        }
+        hint.setWidth(qMax(hint.width(), width));
+        return hint;
+    }
+};
+
+} // namespace
 
 appViewer::appViewer(QWidget* parent, QuarnNetIo* transport)
     : QWidget(parent), m_transport(transport)
@@ -24,7 +53,7 @@ appViewer::appViewer(QWidget* parent, QuarnNetIo* transport)
     row->addStretch();
     layout->addLayout(row);
 
-    m_tree = new QTreeWidget(this);
+    m_tree = new StationTree(this);
     m_tree->setColumnCount(3);
     m_tree->setRootIsDecorated(false);
     m_tree->setSortingEnabled(true);
@@ -83,6 +112,7 @@ void appViewer::appDetails()
     // Long host names stay readable.
     for (int c = 0; c < m_tree->columnCount(); ++c)
         m_tree->resizeColumnToContents(c);
+    m_tree->updateGeometry();
 }
 
 void appViewer::newApp(const AppLocation&)

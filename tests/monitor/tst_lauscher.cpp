@@ -14,10 +14,13 @@
 #include "ifViewer.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -165,6 +168,17 @@ private slots:
         QCOMPARE(viewer->tree()->headerItem()->text(0), QStringLiteral("Fläche"));
         QTest::qWait(50);
         saveShot(window, QStringLiteral("lauscher-stations.png"));
+        // At the window's first size all three columns are in sight, the
+        // computer included: no horizontal scroll bar, nothing cut off.
+        QTreeWidget* tree = viewer->tree();
+        const QAbstractItemView* view = tree;
+        int columns = 0;
+        for (int c = 0; c < tree->columnCount(); ++c)
+            columns += qMax(tree->header()->sectionSizeHint(c), view->sizeHintForColumn(c));
+        QVERIFY2(columns <= tree->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(columns).arg(tree->viewport()->width())));
+        QVERIFY(!tree->horizontalScrollBar()->isVisible());
+        QVERIFY(window->width() >= window->menuBar()->sizeHint().width());
 
         // A SHUTDOWN takes the station off the list at once.
         jury->sendShutdown();
