@@ -4,6 +4,8 @@
 #include "QuarnNetStatistic.h"
 
 #include <QDateTime>
+#include <QFontMetrics>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -38,6 +40,17 @@ QString StatisticWindow::legend()
         "total/resend/dropped  - count of packets<br>average/max.  - send delay time [ms]<br>"
         "<br><b>Rx values:</b><br>total/resend  - count of packets<br>alive         - count of "
         "received heartbeats<br>average/max.  - local processing time [ms]<br><br>");
+}
+
+QSize StatisticWindow::sizeHint() const
+{
+    // A report line with large counts and delays is about 90 characters; the
+    // log's own hint would wrap each of them over three lines.
+    const QFontMetrics metrics(m_log->font());
+    const QSize log(metrics.averageCharWidth() * 90 + m_log->verticalScrollBar()->sizeHint().width(),
+                    metrics.lineSpacing() * 30);
+    const QSize hint = QWidget::sizeHint();
+    return hint.expandedTo(log + hint - m_log->sizeHint());
 }
 
 void StatisticWindow::languageChanged()

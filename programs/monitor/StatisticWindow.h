@@ -34,6 +34,9 @@ public:
 
     static QString legend();
 
+    // Room for report lines without wrapping and for a few reports.
+    QSize sizeHint() const override;
+
 public slots:
     void languageChanged();
     void updateStatistic(const NetStatisticList& list, const QuarnAddress& from);

@@ -4,7 +4,10 @@
 #include "StatisticMonitor.h"
 #include "StatisticWindow.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -256,6 +259,40 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("StatisticMonitor::dump()")));
         QVERIFY(text.contains(QStringLiteral("Chief_1 --> Jury_1_1")));
         QCOMPARE(int(w.monitor().sumOf(link(kChief1, kJury1)).txCount), 11);
+    }
+
+    void windowShowsReportLinesWhole()
+    {
+        ManualClock clock;
+        StatisticWindow w(nullptr, nullptr, &clock);
+        // Busy links: four- and five-digit counts, delays, a drop, a warning.
+        NetStatistic busy = statRecord(kJury1, 12345, 1234, 123, 23456, 345, 4567);
+        busy.txDelaySum = 123456;
+        busy.txDelayMax = 9876;
+        busy.rxTimeSum = 234567;
+        busy.rxTimeMax = 8765;
+        NetStatistic office = busy;
+        office.key = 0x3100;
+        w.updateStatistic({busy, office}, chief1);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        saveShot(&w, QStringLiteral("lauscher-statistik-natural.png"));
+
+        // At the window's own size no line of a report wraps.
+        QTextDocument* doc = w.log()->document();
+        doc->documentLayout()->documentSize();
+        int checked = 0;
+        for (QTextBlock b = doc->firstBlock(); b.isValid(); b = b.next()) {
+            if (!b.text().contains(QStringLiteral("Tx:")))
+                continue;
+            const int lines = b.text().count(QChar::LineSeparator) + 1;
+            QVERIFY2(b.layout()->lineCount() <= lines,
+                     qPrintable(QStringLiteral("%1 lines for %2 in %3 px: %4")
+                                    .arg(b.layout()->lineCount()).arg(lines)
+                                    .arg(w.log()->viewport()->width()).arg(b.text())));
+            ++checked;
+        }
+        QCOMPARE(checked, 2);
     }
 
     void windowDropsCopiesAndMonitors()
