@@ -851,7 +851,11 @@ void QuarnNetIo::recvMsg(QUdpSocket* socket)
     const quint32 lastCounter = known ? q->lastCounter : 0;
     bool repeated = false;
 
-    if (h.type == NetData && known) {
+    if (h.type == NetData && known && last == 0 && record.lastCounter == lastCounter) {
+        // A PING cleared the sequence memory, but this is the transmission
+        // the entry was last built from, arriving again over a slower path.
+        repeated = true;
+    } else if (h.type == NetData && known) {
         qint64 old = 0;
         qint64 ahead = 0;
         switch (netSequenceVerdict(last, h.sequence, &old, &ahead)) {
@@ -874,9 +878,9 @@ void QuarnNetIo::recvMsg(QUdpSocket* socket)
     switch (h.type) {
     case NetPing:
         if (AppLocation* e = findApp(record, false)) {
-            // A restarted station numbers its packets from 1 again.
+            // A restarted station numbers its packets from 1 again. The
+            // counter stays: a late copy of the last DATA is still known.
             e->lastSequence = 0;
-            e->lastCounter = 0;
         }
         answerPing(&h, &from);
         break;

@@ -49,6 +49,7 @@ private slots:
     void loopbackSocketOnly();
     void deliveredOnceAndAcknowledged();
     void repeatAcknowledgedNotDelivered();
+    void lateCopiesOfPingAndDataDeliveredOnce();
     void sequenceTest_data();
     void sequenceTest();
     void addressee_data();
@@ -179,6 +180,31 @@ void TestQuarnNetIo::repeatAcknowledgedNotDelivered()
     const NetStatistic s = b.statistics()->record(x.key());
     QCOMPARE(int(s.rxCount), 1);
     QCOMPARE(int(s.rxTwice), 1);
+}
+
+void TestQuarnNetIo::lateCopiesOfPingAndDataDeliveredOnce()
+{
+    // A station heard over two paths, the second one slower: its PING and
+    // the DATA right behind it arrive once more after the DATA was
+    // delivered. The late copies are the same transmissions (same counters).
+    NetProbe probe;
+    QuarnNetIo b(0, 0, 0, named("hostB"));
+    QVERIFY(b.setOwnAddress(Anzeige, 1, 0));
+    Receiver rb(b);
+    const QuarnAddress x(Chief, 1, 0);
+    const QuarnAddress me(Anzeige, 1, 0);
+    PingPayload p;
+    netFillPing(&p, 1234567, "probe");
+    const QByteArray ping = probe.packet(NetPing, x, 0, 0, 0,
+                                         QByteArray(reinterpret_cast<const char*>(&p), sizeof p), 40);
+    const QByteArray data = probe.data(x, me, 1, "once", 41);
+    for (int path = 0; path < 2; ++path) {
+        probe.send(ping);
+        probe.send(data);
+        QVERIFY(settle(probe, me));
+    }
+    QCOMPARE(rb.count("once"), 1);
+    QCOMPARE(probe.acks(me, 1), 1);
 }
 
 void TestQuarnNetIo::sequenceTest_data()
