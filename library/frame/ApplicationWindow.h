@@ -48,7 +48,7 @@ class ApplicationWindow : public QMainWindow
 
 public:
     // appName and version set the settings identity (organisation
-    // "Fenko_Quarn"); the programs pass Quarn::versionText as version. A null
+    // "Fenko_Quarn"); the programs pass their version from LumoVersion.h. A null
     // helpFile stands for appName + "Help.html". withReglement opens the
     // language's rule book on every language change.
     ApplicationWindow(const QString &appName, const QString &version, const char *helpFile,

@@ -7,7 +7,7 @@
 #include <QApplication>
 
 SpaeherWindow::SpaeherWindow(const QuarnNetOptions& options)
-    : ApplicationWindow(QStringLiteral("Lauscher"), QString::fromLatin1(Quarn::versionText),
+    : ApplicationWindow(QStringLiteral("Lauscher"), QString::fromLatin1(Quarn::lauscherVersion),
                         "QuarnHelp.html", true)
 {
     m_frame = new SpaeherMainWindow(this, options);
