@@ -50,6 +50,7 @@ private slots:
     void deliveredOnceAndAcknowledged();
     void repeatAcknowledgedNotDelivered();
     void lateCopiesOfPingAndDataDeliveredOnce();
+    void ackLeavesBeforeDelivery();
     void sequenceTest_data();
     void sequenceTest();
     void addressee_data();
@@ -205,6 +206,24 @@ void TestQuarnNetIo::lateCopiesOfPingAndDataDeliveredOnce()
     }
     QCOMPARE(rb.count("once"), 1);
     QCOMPARE(probe.acks(me, 1), 1);
+}
+
+void TestQuarnNetIo::ackLeavesBeforeDelivery()
+{
+    // The sender's ACK is on the wire before the program sees the message,
+    // so a receiver that runs long does not cost the sender a resend.
+    NetProbe probe;
+    QuarnNetIo b(0, 0, 0, named("hostB"));
+    QVERIFY(b.setOwnAddress(Anzeige, 1, 0));
+    const QuarnAddress me(Anzeige, 1, 0);
+    int acksAtDelivery = -1;
+    connect(&b, &QuarnNetIo::dataReceived, this, [&](const void*, int, const QuarnAddress&) {
+        probe.drain();
+        acksAtDelivery = probe.acks(me, 3);
+    });
+    probe.send(probe.data(QuarnAddress(Chief, 1, 0), me, 3, "first"));
+    QTRY_VERIFY(acksAtDelivery >= 0);
+    QCOMPARE(acksAtDelivery, 1);
 }
 
 void TestQuarnNetIo::sequenceTest_data()
