@@ -481,11 +481,10 @@ void ApplicationWindow::languageChanged()
 
     if (withReglement) {
         if (!reglement.open(book.filePath(), true)) {
-            messageBox(tr("<b>Das Reglement kann nicht geöffnet werden!</b><br><br>Wahrscheinlich: "
-                          "<ul><li>ist Ihr Installation fehlerhaft!!</li><li>wird die ausgewählte "
-                          "Sprache nicht mehr unterstützt</li></ul><br><b>Wählen Sie unbedingt "
-                          "eine andere Sprache!</b>"),
-                       QMessageBox::Critical);
+            warnRuleBook(tr("<b>Das Reglement kann nicht geöffnet werden!</b><br><br>Wahrscheinlich: "
+                            "<ul><li>ist Ihr Installation fehlerhaft!!</li><li>wird die ausgewählte "
+                            "Sprache nicht mehr unterstützt</li></ul><br><b>Wählen Sie unbedingt "
+                            "eine andere Sprache!</b>"));
         } else {
             const QByteArray version = reglement.getVersion().toUtf8().left(63);
             const QDate issued = parseDate(version.constData());
@@ -493,15 +492,13 @@ void ApplicationWindow::languageChanged()
             const int validYears = reglement.getValidYears();
             const QDate today = QDate::currentDate();
             if (today.year() >= bookYear + validYears) {
-                messageBox(tr("<b><font color=#FF0000>Das Reglement ist wahrscheinlich nicht mehr "
-                              "gültig!</font><br><br>Bitte aktualisieren Sie die Software!</b>"),
-                           QMessageBox::Critical);
+                warnRuleBook(tr("<b><font color=#FF0000>Das Reglement ist wahrscheinlich nicht mehr "
+                                "gültig!</font><br><br>Bitte aktualisieren Sie die Software!</b>"));
             } else if (bookYear - today.year() > 1) {
-                messageBox(tr("Das Datum ihres Rechner ist wesentlich älter als das Reglement!"
-                              "<br><br>Ist <b>heute</b> wirklich der <b><font color=#FF0000>%1"
-                              "</font></b>?")
-                               .arg(QLocale::system().toString(today, QLocale::ShortFormat)),
-                           QMessageBox::Critical);
+                warnRuleBook(tr("Das Datum ihres Rechner ist wesentlich älter als das Reglement!"
+                                "<br><br>Ist <b>heute</b> wirklich der <b><font color=#FF0000>%1"
+                                "</font></b>?")
+                                 .arg(QLocale::system().toString(today, QLocale::ShortFormat)));
             }
         }
     }
@@ -540,6 +537,15 @@ void ApplicationWindow::languageChanged()
             menuBar()->removeAction(menu->menuAction());
         }
     }
+}
+
+void ApplicationWindow::warnRuleBook(const QString &text)
+{
+    if (ruleBookWarningOpen)
+        return;
+    ruleBookWarningOpen = true;
+    messageBox(text, QMessageBox::Critical);
+    ruleBookWarningOpen = false;
 }
 
 void ApplicationWindow::help()

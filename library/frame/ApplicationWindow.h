@@ -131,6 +131,11 @@ protected:
 
 private:
     void finishQuitAfterSignal();
+    void warnRuleBook(const QString &text);
+
+    // The language change queued at start-up arrives while the first
+    // rule-book warning is still open; one box of the same warning is enough.
+    bool ruleBookWarningOpen = false;
 
     TooltipEater *tooltipEater = nullptr;
     // Runs only after a termination signal that arrived before the window

@@ -435,6 +435,29 @@ private slots:
         QCOMPARE(w.languageButton->text(), LanguageManager::find(code)->name);
     }
 
+    // At start-up the queued language change reaches the window while the
+    // first rule-book warning is still open; the user must not get a second
+    // copy of the same box.
+    void ruleBookWarningNotStacked()
+    {
+        TestWindow w;
+        LanguageManager::setLanguage(QStringLiteral("XA"), QStringLiteral("de"));
+        QCoreApplication::processEvents();
+        messages.clear();
+        int depth = 0;
+        const MessageBoxHandler previous = setMessageBoxHandler([&](const QString &text, QMessageBox::Icon) {
+            messages << text;
+            if (++depth == 1)
+                w.languageChanged(); // what the nested event loop of the box delivers
+        });
+        w.languageChanged();
+        QCOMPARE(shownRuleBookWarnings(messages), QStringList(QString(outdated)));
+        messages.clear();
+        w.languageChanged(); // once closed, a later change warns again
+        setMessageBoxHandler(previous);
+        QCOMPARE(shownRuleBookWarnings(messages), QStringList(QString(outdated)));
+    }
+
     void withoutRuleBookNoWarning()
     {
         TestWindow w(false);
