@@ -381,12 +381,14 @@ void TestQuarnNetIo::withheldAckElevenTransmissions()
     const QList<ProbeDatagram> sent = probe.from(NetData, QuarnAddress(Chief, 1, 0));
     QCOMPARE(sent.size(), 11);
     for (int i = 1; i < sent.size(); ++i) {
-        const qint64 gap = sent.at(i).atMs - sent.at(i - 1).atMs;
+        // The sender stamps each transmission with the time since queuing, so
+        // the gaps are the sender's own, whatever delays the probe's reading.
+        const qint64 gap = qint64(sent.at(i).header.queueDelay) - sent.at(i - 1).header.queueDelay;
         QVERIFY2(gap >= 170 && gap <= 700, qPrintable(QStringLiteral("gap %1: %2 ms").arg(i).arg(gap)));
         QCOMPARE(sent.at(i).header.sequence, quint32(seq));
         QVERIFY(sent.at(i).header.txCounter != sent.at(i - 1).header.txCounter);
     }
-    const qint64 span = sent.last().atMs - sent.first().atMs;
+    const qint64 span = qint64(sent.last().header.queueDelay) - sent.first().header.queueDelay;
     QVERIFY2(span >= 1900 && span <= 4000, qPrintable(QString::number(span)));
     // The queue delay grows with every resend.
     QVERIFY(sent.last().header.queueDelay >= 1900);
