@@ -234,9 +234,9 @@ bool LumoDB::exec(const QString &sql, const QVariantList &binds, qint64 *rowId)
     return execBound(sql, binds, rowId);
 }
 
-bool LumoDB::execLocked(const char *sql, qint64 *rowId)
+// Called with the mutex held: a write needs an open, unprotected file.
+bool LumoDB::mayWrite()
 {
-    QMutexLocker lock(&mutex);
     if (!handle) {
         lastErrorText = errorText(1);
         return false;
@@ -245,6 +245,14 @@ bool LumoDB::execLocked(const char *sql, qint64 *rowId)
         lastErrorText = errorText(2);
         return false;
     }
+    return true;
+}
+
+bool LumoDB::execLocked(const char *sql, qint64 *rowId)
+{
+    QMutexLocker lock(&mutex);
+    if (!mayWrite())
+        return false;
     char *message = nullptr;
     const int rc = sqlite3_exec(handle, sql ? sql : "", nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
@@ -261,14 +269,8 @@ bool LumoDB::execLocked(const char *sql, qint64 *rowId)
 bool LumoDB::execBound(const QString &sql, const QVariantList &binds, qint64 *rowId)
 {
     QMutexLocker lock(&mutex);
-    if (!handle) {
-        lastErrorText = errorText(1);
+    if (!mayWrite())
         return false;
-    }
-    if (readProtected || writeProtected) {
-        lastErrorText = errorText(2);
-        return false;
-    }
     const QByteArray utf8 = sql.toUtf8();
     const char *tail = utf8.constData();
     const char *const end = tail + utf8.size();

@@ -153,6 +153,7 @@ protected:
     QString wrPasswd;        // crypt text of the write password, empty = none
 
 private:
+    bool mayWrite();
     bool execLocked(const char *sql, qint64 *rowId);
     bool execBound(const QString &sql, const QVariantList &binds, qint64 *rowId);
     bool queryLocked(const QByteArray &sql, const QVariantList *binds, LumoDBResult &result);
