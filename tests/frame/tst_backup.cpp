@@ -7,21 +7,12 @@
 #include "FileKinds.h"
 #include "LumoDBSelector.h"
 #include "promptscript.h"
+#include "FrameTestSupport.h"
+
+using FrameTest::readFile;
+using FrameTest::writeFile;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(content);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
 
 // Answers the export dialog: types the name and presses Ok.
 PromptScript::Answer exportTo(const QString &name, int *kind = nullptr, QString *title = nullptr)

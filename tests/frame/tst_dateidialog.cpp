@@ -11,25 +11,16 @@
 #include "LumoDBSelector.h"
 #include "LumoIcons.h"
 #include "promptscript.h"
+#include "FrameTestSupport.h"
+
+using FrameTest::readFile;
+using FrameTest::writeFile;
 
 namespace {
 
 QLineEdit *nameEdit(QDialog *d)
 {
     return d->findChild<QLineEdit *>();
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(content);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 
 QImage picture(const QIcon &icon)

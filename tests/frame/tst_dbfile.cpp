@@ -7,6 +7,10 @@
 #include "LumoDialog.h"
 #include "LumoTools.h"
 #include "promptscript.h"
+#include "FrameTestSupport.h"
+
+using FrameTest::readFile;
+using FrameTest::writeFile;
 
 namespace {
 
@@ -29,19 +33,6 @@ protected:
         return true;
     }
 };
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(content);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QString stored()
 {

@@ -10,6 +10,9 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include "FrameTestSupport.h"
+
+using FrameTest::writeFile;
 
 namespace {
 
@@ -36,13 +39,6 @@ QByteArray onDisk(const QString &path)
 QByteArray onDisk()
 {
     return onDisk(logPath());
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(content);
 }
 
 // Redirects file descriptor 2 into a temporary file for as long as it lives.

@@ -5,24 +5,12 @@
 #include <QImage>
 #include <QSettings>
 #include <QTemporaryDir>
+#include "FrameTestSupport.h"
+
+using FrameTest::writeFile;
+using FrameTest::writeFlag;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    f.write(content);
-}
-
-void writeFlag(const QString &path, const QColor &colour)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QImage image(30, 20, QImage::Format_RGB32);
-    image.fill(colour);
-    QVERIFY(image.save(path));
-}
 
 void copySample(const QString &from, const QString &to)
 {

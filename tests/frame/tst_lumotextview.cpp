@@ -10,12 +10,13 @@
 #include <QVBoxLayout>
 
 #include "LumoTextView.h"
+#include "FrameTestSupport.h"
+
+using FrameTest::Family;
 
 // The page scrolling is driven tick by tick through timeout(), so no test
 // waits for the 100 ms timer. Fonts come from fonts-dejavu-core.
 namespace {
-
-const char* const Family = "DejaVu Sans";
 
 QString lines(int count)
 {
@@ -86,9 +87,7 @@ class tst_lumotextview : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(QFontInfo(QFont(Family, 12)).family() == QLatin1String(Family),
-                 "the DejaVu fonts (fonts-dejavu-core) are needed");
-        QApplication::setFont(QFont(Family, 12));
+        FrameTest::useFixedFont();
     }
 
     // Start pause, scrolling, end pause, endPage() - and the same page again.

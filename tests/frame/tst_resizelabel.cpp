@@ -4,14 +4,15 @@
 #include <QPainter>
 
 #include "ResizeLabel.h"
+#include "FrameTestSupport.h"
+
+using FrameTest::Family;
 
 // The fitted fonts are checked against an independent measurement of what
 // the label draws: plain text through QFontMetrics, one line or wrapped at
 // the room's width. Fonts come from fonts-dejavu-core so results do not depend
 // on the machine.
 namespace {
-
-const char* const Family = "DejaVu Sans";
 
 QFont sized(const QFont& base, int points)
 {
@@ -92,9 +93,7 @@ class tst_resizelabel : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(QFontInfo(QFont(Family, 12)).family() == QLatin1String(Family),
-                 "the DejaVu fonts (fonts-dejavu-core) are needed");
-        QApplication::setFont(QFont(Family, 12));
+        FrameTest::useFixedFont();
     }
 
     void oneLineFit_data()

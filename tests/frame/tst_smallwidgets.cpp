@@ -7,10 +7,11 @@
 #include "LumoComboBox.h"
 #include "QuarnTitle.h"
 #include "SliderAction.h"
+#include "FrameTestSupport.h"
+
+using FrameTest::Family;
 
 namespace {
-
-const char* const Family = "DejaVu Sans";
 
 QCheckBox* boxOf(SliderAction& action)
 {
@@ -39,9 +40,7 @@ class tst_smallwidgets : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(QFontInfo(QFont(Family, 12)).family() == QLatin1String(Family),
-                 "the DejaVu fonts (fonts-dejavu-core) are needed");
-        QApplication::setFont(QFont(Family, 12));
+        FrameTest::useFixedFont();
     }
 
     void sliderActionLayout()
