@@ -247,7 +247,8 @@ void TestInterfaces::socketPerInterfaceAndDoublePath()
     const QuarnAddress to(Anzeige, 1, 0);
     a.sendUserData("twice", 5, &to);
     QTRY_COMPARE(success.count(), 1);
-    QTest::qWait(300);
+    QTRY_COMPARE(groupData, 1);
+    QTest::qWait(300);   // room for a second delivery that must not come
     QCOMPARE(got, QList<QByteArray>{"twice"});
     QCOMPARE(groupData, 1);
     QCOMPARE(int(b.statistics()->record(QuarnAddress(Chief, 1, 0).key()).rxTwice), 0);
@@ -291,11 +292,13 @@ void TestInterfaces::silentExternalNetwork()
     o.hostName = QStringLiteral("hostA");
     o.platform = &platform;
     o.clock = &clock;
+    NetProbe probe("hostA");   // plays the own PONG that comes back over loopback
     QuarnNetIo a(0, 0, 0, o);
     QCOMPARE(a.activeSocketCount(), 2);
     QSignalSpy warnings(&a, &QuarnNetIo::Warning);
-    NetProbe probe("hostA");   // plays the own PONG that comes back over loopback
-    QTest::qWait(200);         // the start-up PING and its answers are in
+    // The start-up PING and its answers are in before the clock moves on.
+    QTRY_VERIFY(!probe.from(NetPing, QuarnAddress(0, 0, 0)).isEmpty());
+    QTest::qWait(200);
 
     // 26 s on, the own heartbeat still returns over loopback, but nothing
     // came over qv0 since its socket was set up.
