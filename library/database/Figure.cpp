@@ -30,10 +30,7 @@ int disciOfFirstChar(const QString &text)
 
 } // namespace
 
-Figure::Figure(const QString &text)
-{
-    *this = text;
-}
+Figure::Figure(const QString &text) { *this = text; }
 
 Figure &Figure::operator=(const QString &text)
 {
@@ -44,10 +41,7 @@ Figure &Figure::operator=(const QString &text)
     return *this;
 }
 
-int Figure::disci() const
-{
-    return disciOfFirstChar(code);
-}
+int Figure::disci() const { return disciOfFirstChar(code); }
 
 int Figure::number() const
 {
@@ -55,20 +49,11 @@ int Figure::number() const
     return code.isEmpty() ? 0 : code.leftRef(4).toInt();
 }
 
-bool Figure::isFigureCode(const QString &text)
-{
-    return figurePattern().match(text).hasMatch();
-}
+bool Figure::isFigureCode(const QString &text) { return figurePattern().match(text).hasMatch(); }
 
-int figureDiszi(const QString &text)
-{
-    return disciOfFirstChar(text);
-}
+int figureDiszi(const QString &text) { return disciOfFirstChar(text); }
 
-FigureList::FigureList()
-    : codes(FigureCount)
-{
-}
+FigureList::FigureList() : codes(FigureCount) {}
 
 void FigureList::clear()
 {
@@ -85,10 +70,7 @@ Figure FigureList::figure(int i) const
     return codes.at(i);
 }
 
-bool FigureList::setFigure(int i, const QString &text)
-{
-    return setFigure(i, Figure(text));
-}
+bool FigureList::setFigure(int i, const QString &text) { return setFigure(i, Figure(text)); }
 
 bool FigureList::setFigure(int i, const Figure &f)
 {
@@ -105,10 +87,7 @@ bool FigureList::setFigure(int i, const Figure &f)
     return false;
 }
 
-bool FigureList::fitsDisci(const Figure &f) const
-{
-    return disciValue == 0 || f.disci() == disciValue;
-}
+bool FigureList::fitsDisci(const Figure &f) const { return disciValue == 0 || f.disci() == disciValue; }
 
 void FigureList::updateDisci()
 {

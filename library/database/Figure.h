@@ -7,8 +7,7 @@
 // book: the discipline digit (1, 2, 4, 5, 6 or 7), three more digits, a
 // lower-case letter and optionally one more "a" (1001a, 2345ba). Anything
 // else is never stored, so a Figure is either a well-formed code or empty.
-class Figure
-{
+class Figure {
 public:
     Figure() = default;
     Figure(const QString &text);
@@ -36,8 +35,7 @@ int figureDiszi(const QString &text);
 
 // The 30 codes of one judging sheet (positions 0..29). All codes that are
 // set belong to one discipline, the one of the first code that is set.
-class FigureList
-{
+class FigureList {
 public:
     enum { FigureCount = 30 };
 

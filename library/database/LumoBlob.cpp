@@ -10,10 +10,7 @@
 
 #include <zlib.h>
 
-QString packBlob(const QByteArray &bytes)
-{
-    return QString::fromLatin1(qCompress(bytes, -1).toBase64());
-}
+QString packBlob(const QByteArray &bytes) { return QString::fromLatin1(qCompress(bytes, -1).toBase64()); }
 
 QByteArray unpackBlob(const QString &text)
 {

@@ -17,15 +17,11 @@ namespace {
 
 const char *const okText = "Ok";
 
-const char *const descriptorCreate =
-    "CREATE TABLE Descriptor (  magic INTEGER, version VARCHAR(128),  "
-    "rdPasswd VARCHAR(16), wrPasswd VARCHAR(16) ); ";
+const char *const descriptorCreate = "CREATE TABLE Descriptor (  magic INTEGER, version VARCHAR(128),  "
+                                     "rdPasswd VARCHAR(16), wrPasswd VARCHAR(16) ); ";
 
 // Row ids are handed out as int; the low 32 bits are what the callers keep.
-int low32(qint64 v)
-{
-    return static_cast<int>(static_cast<quint32>(static_cast<quint64>(v)));
-}
+int low32(qint64 v) { return static_cast<int>(static_cast<quint32>(static_cast<quint64>(v))); }
 
 QString fromSqlite(const char *text, int len = -1)
 {
@@ -37,18 +33,17 @@ bool bindValue(sqlite3_stmt *st, int index, const QVariant &v)
 {
     switch (v.userType()) {
     case QMetaType::UnknownType:
-    case QMetaType::Nullptr:
-        return sqlite3_bind_null(st, index) == SQLITE_OK;
+    case QMetaType::Nullptr: return sqlite3_bind_null(st, index) == SQLITE_OK;
     case QMetaType::QString: {
         const QByteArray utf8 = v.toString().toUtf8();
-        return sqlite3_bind_text64(st, index, utf8.constData(), sqlite3_uint64(utf8.size()),
-                                   SQLITE_TRANSIENT, SQLITE_UTF8) == SQLITE_OK;
+        return sqlite3_bind_text64(st, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT,
+                                   SQLITE_UTF8) == SQLITE_OK;
     }
     case QMetaType::QByteArray: {
         const QByteArray bytes = v.toByteArray();
         // A null pointer would bind NULL; an empty blob stays an empty blob.
-        return sqlite3_bind_blob64(st, index, bytes.constData() ? bytes.constData() : "",
-                                   sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+        return sqlite3_bind_blob64(st, index, bytes.constData() ? bytes.constData() : "", sqlite3_uint64(bytes.size()),
+                                   SQLITE_TRANSIENT) == SQLITE_OK;
     }
     case QMetaType::Bool:
     case QMetaType::Int:
@@ -61,15 +56,13 @@ bool bindValue(sqlite3_stmt *st, int index, const QVariant &v)
     case QMetaType::UShort:
     case QMetaType::Char:
     case QMetaType::SChar:
-    case QMetaType::UChar:
-        return sqlite3_bind_int64(st, index, v.toLongLong()) == SQLITE_OK;
+    case QMetaType::UChar: return sqlite3_bind_int64(st, index, v.toLongLong()) == SQLITE_OK;
     case QMetaType::Double:
-    case QMetaType::Float:
-        return sqlite3_bind_double(st, index, v.toDouble()) == SQLITE_OK;
+    case QMetaType::Float: return sqlite3_bind_double(st, index, v.toDouble()) == SQLITE_OK;
     default: {
         const QByteArray utf8 = v.toString().toUtf8();
-        return sqlite3_bind_text64(st, index, utf8.constData(), sqlite3_uint64(utf8.size()),
-                                   SQLITE_TRANSIENT, SQLITE_UTF8) == SQLITE_OK;
+        return sqlite3_bind_text64(st, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT,
+                                   SQLITE_UTF8) == SQLITE_OK;
     }
     }
 }
@@ -94,10 +87,7 @@ QString cutVersion(const char *text)
 
 LumoDB::LumoDB() : QObject(nullptr) {}
 
-LumoDB::~LumoDB()
-{
-    close();
-}
+LumoDB::~LumoDB() { close(); }
 
 QString LumoDB::errorText(int code)
 {
@@ -120,10 +110,7 @@ QString LumoDB::errorText(int code)
     return QCoreApplication::translate("LumoDB", texts[code]);
 }
 
-QString LumoDB::engineVersion()
-{
-    return QString::fromLatin1(sqlite3_libversion());
-}
+QString LumoDB::engineVersion() { return QString::fromLatin1(sqlite3_libversion()); }
 
 QString LumoDB::passwordHash(const char *password)
 {
@@ -151,9 +138,9 @@ bool LumoDB::open(const QString &path, bool readOnly)
     lastErrorText = QString::fromLatin1(okText);
     dbFileName = path;
 
-    const int flags = readOnly
-        ? (SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE)
-        : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE);
+    const int flags =
+        readOnly ? (SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE)
+                 : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE);
     sqlite3 *h = nullptr;
     const int rc = sqlite3_open_v2(utf8Path.constData(), &h, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -189,8 +176,7 @@ bool LumoDB::open(const QString &path, bool readOnly)
     // The only way to get here without another reason is the file type.
     if (lastErrorText.isEmpty() || lastErrorText == QLatin1String(okText))
         lastErrorText = errorText(8);
-    messageBox(path.toHtmlEscaped() + QStringLiteral("<br>") + lastErrorText.toHtmlEscaped(),
-               QMessageBox::Critical);
+    messageBox(path.toHtmlEscaped() + QStringLiteral("<br>") + lastErrorText.toHtmlEscaped(), QMessageBox::Critical);
     emit newDB();
     return false;
 }
@@ -204,10 +190,7 @@ void LumoDB::close()
     qDebug() << "LumoDB::close()";
 }
 
-bool LumoDB::checkDatabase()
-{
-    return true;
-}
+bool LumoDB::checkDatabase() { return true; }
 
 void LumoDB::logFailure(const QString &sql)
 {
@@ -229,10 +212,7 @@ bool LumoDB::exec(const QString &sql, int *rowId)
     return exec(utf8.constData(), rowId);
 }
 
-bool LumoDB::exec(const QString &sql, const QVariantList &binds, qint64 *rowId)
-{
-    return execBound(sql, binds, rowId);
-}
+bool LumoDB::exec(const QString &sql, const QVariantList &binds, qint64 *rowId) { return execBound(sql, binds, rowId); }
 
 // Called with the mutex held: a write needs an open, unprotected file.
 bool LumoDB::mayWrite()
@@ -291,8 +271,8 @@ bool LumoDB::execBound(const QString &sql, const QVariantList &binds, qint64 *ro
         for (int i = 1; bound && i <= params; ++i)
             bound = bindValue(st, i, binds.at(used + i - 1));
         if (!bound) {
-            lastErrorText = used + params <= binds.size() ? fromSqlite(sqlite3_errmsg(handle))
-                                                          : QString::fromLatin1(bindMismatch);
+            lastErrorText =
+                used + params <= binds.size() ? fromSqlite(sqlite3_errmsg(handle)) : QString::fromLatin1(bindMismatch);
             sqlite3_finalize(st);
             logFailure(sql);
             return false;
@@ -349,8 +329,8 @@ int LumoDB::insert(const QString &sql, const QVariantList &binds)
     return exec(sql, binds, &id) ? low32(id) : -1;
 }
 
-bool LumoDB::execTransaction(const QString &name, const QString &sql,
-                             const QVariantList &binds, const QString &afterCommit)
+bool LumoDB::execTransaction(const QString &name, const QString &sql, const QVariantList &binds,
+                             const QString &afterCommit)
 {
     bool ok = exec(QStringLiteral("BEGIN TRANSACTION %1;").arg(name) + sql, binds);
     if (ok)
@@ -369,10 +349,7 @@ bool LumoDB::query(const char *sql, LumoDBResult &result)
     return queryLocked(QByteArray(sql ? sql : ""), nullptr, result);
 }
 
-bool LumoDB::query(const QString &sql, LumoDBResult &result)
-{
-    return queryLocked(sql.toUtf8(), nullptr, result);
-}
+bool LumoDB::query(const QString &sql, LumoDBResult &result) { return queryLocked(sql.toUtf8(), nullptr, result); }
 
 bool LumoDB::query(const QString &sql, const QVariantList &binds, LumoDBResult &result)
 {
@@ -451,15 +428,11 @@ QStringList LumoDB::getTables()
     return tables;
 }
 
-bool LumoDB::hasTable(const QString &name)
-{
-    return getTables().contains(name, Qt::CaseSensitive);
-}
+bool LumoDB::hasTable(const QString &name) { return getTables().contains(name, Qt::CaseSensitive); }
 
 bool LumoDB::getColumns(const char *table, LumoDBResult &result)
 {
-    return query(QStringLiteral("SELECT *  FROM %1  LIMIT 0;").arg(QString::fromUtf8(table ? table : "")),
-                 result);
+    return query(QStringLiteral("SELECT *  FROM %1  LIMIT 0;").arg(QString::fromUtf8(table ? table : "")), result);
 }
 
 int LumoDB::getCount(const char *table, const char *clause, const QVariantList &binds)
@@ -521,11 +494,11 @@ bool LumoDB::ensureDescriptor()
     if (descriptorValid)
         return true;
     // One transaction: a failure leaves the old Descriptor (if any) in place.
-    const bool ok = execTransaction(
-        QStringLiteral("descriptor"),
-        QStringLiteral("DROP TABLE IF EXISTS Descriptor;") + QLatin1String(descriptorCreate)
-            + QStringLiteral("INSERT INTO Descriptor VALUES (  ? , ?, ? , ? ); "),
-        {magic, version, rdPasswd, wrPasswd});
+    const bool ok =
+        execTransaction(QStringLiteral("descriptor"),
+                        QStringLiteral("DROP TABLE IF EXISTS Descriptor;") + QLatin1String(descriptorCreate) +
+                            QStringLiteral("INSERT INTO Descriptor VALUES (  ? , ?, ? , ? ); "),
+                        {magic, version, rdPasswd, wrPasswd});
     // The row now holds the values in memory; a second setter must update
     // it instead of building it afresh from them.
     if (ok)
@@ -559,15 +532,9 @@ bool LumoDB::setVersion(const char *text)
     return exec(QStringLiteral("UPDATE Descriptor SET version = ?;"), {cutVersion(text)});
 }
 
-bool LumoDB::setReadPassword(const char *password)
-{
-    return setPassword(password, "rdPasswd");
-}
+bool LumoDB::setReadPassword(const char *password) { return setPassword(password, "rdPasswd"); }
 
-bool LumoDB::setWritePassword(const char *password)
-{
-    return setPassword(password, "wrPasswd");
-}
+bool LumoDB::setWritePassword(const char *password) { return setPassword(password, "wrPasswd"); }
 
 bool LumoDB::setPassword(const char *password, const char *column)
 {
@@ -581,19 +548,12 @@ bool LumoDB::setPassword(const char *password, const char *column)
     }
     if (!ensureDescriptor())
         return false;
-    return exec(QStringLiteral("UPDATE Descriptor SET %1 = ?;").arg(QLatin1String(column)),
-                {hash.left(16)});
+    return exec(QStringLiteral("UPDATE Descriptor SET %1 = ?;").arg(QLatin1String(column)), {hash.left(16)});
 }
 
-bool LumoDB::unlockRead(const char *password)
-{
-    return unlock(password, false);
-}
+bool LumoDB::unlockRead(const char *password) { return unlock(password, false); }
 
-bool LumoDB::unlockWrite(const char *password)
-{
-    return unlock(password, true);
-}
+bool LumoDB::unlockWrite(const char *password) { return unlock(password, true); }
 
 bool LumoDB::unlock(const char *password, bool write)
 {

@@ -22,8 +22,7 @@ struct sqlite3_stmt;
 
 // What a query gives: column names, their declared types (empty for a
 // computed column) and one list of cell texts per row (NULL as empty text).
-class LumoDBResult
-{
+class LumoDBResult {
 public:
     QStringList names;
     QStringList types;
@@ -39,14 +38,12 @@ public:
 
 // A list of records read from a database; it holds them by value.
 template <class T>
-class LumoDBList : public QList<T>
-{
+class LumoDBList : public QList<T> {
 public:
     virtual ~LumoDBList() {}
 };
 
-class LumoDB : public QObject
-{
+class LumoDB : public QObject {
     Q_OBJECT
 
 public:
@@ -94,16 +91,14 @@ public:
     bool getColumns(const char *table, LumoDBResult &result);
     // Row count of a table, optionally with a clause ("WHERE ...") whose "?"
     // take binds; 0 when the query fails.
-    int getCount(const char *table, const char *clause = nullptr,
-                 const QVariantList &binds = QVariantList());
+    int getCount(const char *table, const char *clause = nullptr, const QVariantList &binds = QVariantList());
     bool vacuum();
 
     // A named transaction: runs "BEGIN TRANSACTION <name>;" followed by sql
     // (with binds), then "COMMIT TRANSACTION <name>;" and afterCommit (for
     // example " VACUUM;"), or "ROLLBACK TRANSACTION <name>;" when anything
     // failed. True when the change is committed.
-    bool execTransaction(const QString &name, const QString &sql,
-                         const QVariantList &binds = QVariantList(),
+    bool execTransaction(const QString &name, const QString &sql, const QVariantList &binds = QVariantList(),
                          const QString &afterCommit = QString());
 
     // Descriptor: file type, version and passwords.
@@ -141,16 +136,16 @@ protected:
     bool ensureDescriptor();
 
     qint32 expectedMagic = NoDescriptor;
-    QString lastErrorText;   // last error: an errorText() or SQLite's message
+    QString lastErrorText; // last error: an errorText() or SQLite's message
     sqlite3 *handle = nullptr;
-    QString dbFileName;      // path of the last open, also when it failed
+    QString dbFileName; // path of the last open, also when it failed
     bool readProtected = false;
     bool writeProtected = false;
     bool descriptorValid = false;
     qint32 magic = NoDescriptor;
     QString version;
-    QString rdPasswd;        // crypt text of the read password, empty = none
-    QString wrPasswd;        // crypt text of the write password, empty = none
+    QString rdPasswd; // crypt text of the read password, empty = none
+    QString wrPasswd; // crypt text of the write password, empty = none
 
 private:
     bool mayWrite();

@@ -13,15 +13,9 @@ LumoProps *theInstance = nullptr;
 // Read by the name formatting of persons without a query.
 int nameFormatValue = 0;
 
-QString keyText(const char *key)
-{
-    return QString::fromUtf8(key);
-}
+QString keyText(const char *key) { return QString::fromUtf8(key); }
 
-QByteArray numberedKey(const char *prefix, int n)
-{
-    return QByteArray(prefix) + QByteArray::number(n);
-}
+QByteArray numberedKey(const char *prefix, int n) { return QByteArray(prefix) + QByteArray::number(n); }
 
 QString boundText(const QString &sql, const QVariantList &binds)
 {
@@ -30,13 +24,9 @@ QString boundText(const QString &sql, const QVariantList &binds)
         values << v.toString();
     return sql + QStringLiteral(" [") + values.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
-}
+} // namespace
 
-LumoProps::LumoProps(QObject *parent)
-    : QObject(parent)
-{
-    theInstance = this;
-}
+LumoProps::LumoProps(QObject *parent) : QObject(parent) { theInstance = this; }
 
 LumoProps::~LumoProps()
 {
@@ -63,8 +53,8 @@ bool LumoProps::createTable()
         return false;
     if (db->hasTable(QString::fromLatin1(tableName)))
         return true;
-    return db->exec(QStringLiteral("CREATE TABLE %1 ( key VARCHAR(64), value VARCHAR(1024));")
-                        .arg(QString::fromLatin1(tableName)));
+    return db->exec(
+        QStringLiteral("CREATE TABLE %1 ( key VARCHAR(64), value VARCHAR(1024));").arg(QString::fromLatin1(tableName)));
 }
 
 QString LumoProps::getString(const char *key, const char *def, bool *found)
@@ -72,10 +62,10 @@ QString LumoProps::getString(const char *key, const char *def, bool *found)
     if (found)
         *found = false;
     LumoDBResult result;
-    if (db && key
-        && db->query(QStringLiteral("SELECT value FROM %1 WHERE key = ?;").arg(QString::fromLatin1(tableName)),
-                     {keyText(key)}, result)
-        && !result.rows.isEmpty() && !result.rows.first().isEmpty()) {
+    if (db && key &&
+        db->query(QStringLiteral("SELECT value FROM %1 WHERE key = ?;").arg(QString::fromLatin1(tableName)),
+                  {keyText(key)}, result) &&
+        !result.rows.isEmpty() && !result.rows.first().isEmpty()) {
         if (found)
             *found = true;
         return result.rows.first().first();
@@ -95,18 +85,15 @@ int LumoProps::getInt(const char *key, int def, bool *found)
     return def;
 }
 
-bool LumoProps::getBool(const char *key, bool def, bool *found)
-{
-    return getInt(key, def ? 1 : 0, found) == 1;
-}
+bool LumoProps::getBool(const char *key, bool def, bool *found) { return getInt(key, def ? 1 : 0, found) == 1; }
 
 bool LumoProps::write(const QString &sql, const QVariantList &binds)
 {
     const QString name = QStringLiteral("props_%1").arg(transactionCounter++);
     qDebug().noquote() << boundText(QStringLiteral("BEGIN TRANSACTION %1;").arg(name) + sql, binds);
     const bool ok = db->execTransaction(name, sql, binds);
-    qDebug().noquote() << (ok ? QStringLiteral("COMMIT TRANSACTION %1;") : QStringLiteral("ROLLBACK TRANSACTION %1;"))
-                                  .arg(name);
+    qDebug().noquote()
+        << (ok ? QStringLiteral("COMMIT TRANSACTION %1;") : QStringLiteral("ROLLBACK TRANSACTION %1;")).arg(name);
     return ok;
 }
 
@@ -125,8 +112,7 @@ bool LumoProps::setString(const char *key, const char *value)
     QString text;
     fromCString(text, value);
     if (present)
-        return write(QStringLiteral("UPDATE %1 SET value = ? WHERE key = ? ;").arg(table),
-                     {text, keyText(key)});
+        return write(QStringLiteral("UPDATE %1 SET value = ? WHERE key = ? ;").arg(table), {text, keyText(key)});
     return write(QStringLiteral("INSERT INTO %1 VALUES ( ?, ? );").arg(table), {keyText(key), text});
 }
 
@@ -144,10 +130,7 @@ bool LumoProps::setString(const char *key, const QString &value)
     return setString(key, bytes.constData());
 }
 
-bool LumoProps::setInt(const char *key, int value)
-{
-    return setString(key, QByteArray::number(value).constData());
-}
+bool LumoProps::setInt(const char *key, int value) { return setString(key, QByteArray::number(value).constData()); }
 
 QImage LumoProps::getImage(const char *key, bool *found)
 {
@@ -193,10 +176,7 @@ bool LumoProps::setNameFormat(int format)
     return instance()->setInt(LumoPropKeys::NameFormat, format);
 }
 
-int LumoProps::nameFormat()
-{
-    return nameFormatValue;
-}
+int LumoProps::nameFormat() { return nameFormatValue; }
 
 char LumoProps::getDezimalSeparator()
 {
@@ -216,8 +196,7 @@ bool LumoProps::setDezimalSeparator(char c)
 bool LumoProps::getStartgemeinschaft(int diszi)
 {
     return instance()->getInt(numberedKey(LumoPropKeys::StartgemeinschaftPrefix, diszi).constData(),
-                              diszi > 1 ? 1 : 0)
-        > 0;
+                              diszi > 1 ? 1 : 0) > 0;
 }
 
 bool LumoProps::setStartgemeinschaft(int diszi, bool on)
@@ -225,55 +204,25 @@ bool LumoProps::setStartgemeinschaft(int diszi, bool on)
     return instance()->setInt(numberedKey(LumoPropKeys::StartgemeinschaftPrefix, diszi).constData(), on ? 1 : 0);
 }
 
-int LumoProps::getDefaultClub()
-{
-    return instance()->getInt(LumoPropKeys::DefaultClub, 0);
-}
+int LumoProps::getDefaultClub() { return instance()->getInt(LumoPropKeys::DefaultClub, 0); }
 
-bool LumoProps::setDefaultClub(int id)
-{
-    return instance()->setInt(LumoPropKeys::DefaultClub, id);
-}
+bool LumoProps::setDefaultClub(int id) { return instance()->setInt(LumoPropKeys::DefaultClub, id); }
 
-bool LumoProps::getHeaderLayout()
-{
-    return instance()->getInt(LumoPropKeys::HeaderLayout, 0) == 1;
-}
+bool LumoProps::getHeaderLayout() { return instance()->getInt(LumoPropKeys::HeaderLayout, 0) == 1; }
 
-bool LumoProps::setHeaderLayout(int on)
-{
-    return instance()->setInt(LumoPropKeys::HeaderLayout, on);
-}
+bool LumoProps::setHeaderLayout(int on) { return instance()->setInt(LumoPropKeys::HeaderLayout, on); }
 
-int LumoProps::getHeaderContent()
-{
-    return instance()->getInt(LumoPropKeys::HeaderContent, 7);
-}
+int LumoProps::getHeaderContent() { return instance()->getInt(LumoPropKeys::HeaderContent, 7); }
 
-bool LumoProps::setHeaderContent(int content)
-{
-    return instance()->setInt(LumoPropKeys::HeaderContent, content);
-}
+bool LumoProps::setHeaderContent(int content) { return instance()->setInt(LumoPropKeys::HeaderContent, content); }
 
-bool LumoProps::getBannerLayout()
-{
-    return instance()->getInt(LumoPropKeys::BannerLayout, 1) != 0;
-}
+bool LumoProps::getBannerLayout() { return instance()->getInt(LumoPropKeys::BannerLayout, 1) != 0; }
 
-bool LumoProps::setBannerLayout(int on)
-{
-    return instance()->setInt(LumoPropKeys::BannerLayout, on);
-}
+bool LumoProps::setBannerLayout(int on) { return instance()->setInt(LumoPropKeys::BannerLayout, on); }
 
-int LumoProps::getHeaderMaxHeight()
-{
-    return instance()->getInt(LumoPropKeys::HeaderMaxHeight, 64);
-}
+int LumoProps::getHeaderMaxHeight() { return instance()->getInt(LumoPropKeys::HeaderMaxHeight, 64); }
 
-bool LumoProps::setHeaderMaxHeight(int height)
-{
-    return instance()->setInt(LumoPropKeys::HeaderMaxHeight, height);
-}
+bool LumoProps::setHeaderMaxHeight(int height) { return instance()->setInt(LumoPropKeys::HeaderMaxHeight, height); }
 
 QImage LumoProps::getHeaderLogo(int n)
 {

@@ -24,7 +24,7 @@ inline constexpr char Language[] = "LANGUAGE";
 inline constexpr char ZelLanguage[] = "ZEL_LANGUAGE";
 inline constexpr char ClockSoundOn[] = "ClockSoundOn";
 inline constexpr char ClockSoundAtEnd[] = "ClockSoundAtEnd";
-}
+} // namespace LumoPropKeys
 
 // The process-wide preference store. The preferences live in the table
 // "LumoProps" of an attached database so that they travel with the data file.
@@ -34,8 +34,7 @@ inline constexpr char ClockSoundAtEnd[] = "ClockSoundAtEnd";
 //
 // Any LumoDB can be attached; nothing beyond LumoDB is needed, which keeps
 // this class below the entry databases that usually carry the table.
-class LumoProps : public QObject
-{
+class LumoProps : public QObject {
 public:
     // The newest constructed object becomes the instance.
     explicit LumoProps(QObject *parent = nullptr);
@@ -84,15 +83,15 @@ public:
     static bool getStartgemeinschaft(int diszi);
     static bool setStartgemeinschaft(int diszi, bool on);
 
-    static int getDefaultClub();                 // "DEFAULT_CLUB", 0
+    static int getDefaultClub(); // "DEFAULT_CLUB", 0
     static bool setDefaultClub(int id);
-    static bool getHeaderLayout();               // "HEADER_LAYOUT", true only for 1
+    static bool getHeaderLayout(); // "HEADER_LAYOUT", true only for 1
     static bool setHeaderLayout(int on);
-    static int getHeaderContent();               // "HEADER_CONTENT", 7
+    static int getHeaderContent(); // "HEADER_CONTENT", 7
     static bool setHeaderContent(int content);
-    static bool getBannerLayout();               // "BANNER_LAYOUT", true unless 0
+    static bool getBannerLayout(); // "BANNER_LAYOUT", true unless 0
     static bool setBannerLayout(int on);
-    static int getHeaderMaxHeight();             // "HEADER_MAX_HEIGHT", 64
+    static int getHeaderMaxHeight(); // "HEADER_MAX_HEIGHT", 64
     static bool setHeaderMaxHeight(int height);
 
     // "HEADER_LOGO_<n>"; when absent, "logo_left.png" (n = 0) or

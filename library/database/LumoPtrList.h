@@ -9,8 +9,7 @@
 // single object. The size check turns freeing an incomplete type, which
 // would silently skip its destructor, into a compile error.
 template <class T>
-struct LumoPtrListDeleter
-{
+struct LumoPtrListDeleter {
     static void free(T *p)
     {
         static_assert(sizeof(T) > 0, "LumoPtrList needs the complete element type to free it");
@@ -19,8 +18,7 @@ struct LumoPtrListDeleter
 };
 
 template <>
-struct LumoPtrListDeleter<char>
-{
+struct LumoPtrListDeleter<char> {
     static void free(char *p) { delete[] p; }
 };
 
@@ -30,14 +28,13 @@ struct LumoPtrListDeleter<char>
 // A copy never owns: it shares the pointers of the original (a view), so two
 // lists can never free the same records. Moving hands the ownership over.
 template <class T>
-class LumoPtrList : public QList<T *>
-{
+class LumoPtrList : public QList<T *> {
 public:
     LumoPtrList() = default;
     LumoPtrList(const LumoPtrList &other) : QList<T *>(other) {}
     LumoPtrList(LumoPtrList &&other) noexcept
-        : QList<T *>(std::move(static_cast<QList<T *> &>(other))),
-          cursor(other.cursor), ownsElements(other.ownsElements)
+        : QList<T *>(std::move(static_cast<QList<T *> &>(other))), cursor(other.cursor),
+          ownsElements(other.ownsElements)
     {
         other.QList<T *>::clear();
         other.cursor = 0;

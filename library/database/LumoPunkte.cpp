@@ -15,7 +15,7 @@ namespace {
 // Shared by every caller on the main thread; the displays call this for each
 // shown score, so no allocation per text.
 char punkteBuffer[10];
-}
+} // namespace
 
 const char *punkteToText(int hundredths)
 {

@@ -60,25 +60,13 @@ MessageBoxHandler &messageHandler()
 
 // --- codes -----------------------------------------------------------------
 
-char disziToChar(int diszi)
-{
-    return diszi >= 1 && diszi <= 7 ? char('0' + diszi) : '0';
-}
+char disziToChar(int diszi) { return diszi >= 1 && diszi <= 7 ? char('0' + diszi) : '0'; }
 
-char akToChar(int ak)
-{
-    return ak >= 1 && ak <= 7 ? char('0' + ak) : '0';
-}
+char akToChar(int ak) { return ak >= 1 && ak <= 7 ? char('0' + ak) : '0'; }
 
-int disziFromChar(char c)
-{
-    return c >= '1' && c <= '7' ? c - '0' : 0;
-}
+int disziFromChar(char c) { return c >= '1' && c <= '7' ? c - '0' : 0; }
 
-int akFromChar(char c)
-{
-    return c >= '1' && c <= '7' ? c - '0' : 0;
-}
+int akFromChar(char c) { return c >= '1' && c <= '7' ? c - '0' : 0; }
 
 int disziFromString(const QString &text)
 {
@@ -92,10 +80,7 @@ int akFromString(const QString &text)
     return v >= 1 && v <= 7 ? v : 0;
 }
 
-char genderToChar(int gender)
-{
-    return gender == 1 ? 'm' : gender == 2 ? 'w' : '?';
-}
+char genderToChar(int gender) { return gender == 1 ? 'm' : gender == 2 ? 'w' : '?'; }
 
 int genderFromChar(char c)
 {
@@ -111,8 +96,7 @@ int genderFromString(const QString &text)
     const QString t = text.simplified();
     if (t.startsWith(QLatin1Char('m'), Qt::CaseInsensitive))
         return 1;
-    if (t.startsWith(QLatin1Char('w'), Qt::CaseInsensitive)
-        || t.startsWith(QLatin1Char('f'), Qt::CaseInsensitive))
+    if (t.startsWith(QLatin1Char('w'), Qt::CaseInsensitive) || t.startsWith(QLatin1Char('f'), Qt::CaseInsensitive))
         return 2;
     return 0;
 }
@@ -125,15 +109,9 @@ int uebungDiszi(const char *nr)
     return d >= 0 && d <= 7 ? d : 0;
 }
 
-int uebungDiszi(const QString &nr)
-{
-    return uebungDiszi(nr.toLatin1().constData());
-}
+int uebungDiszi(const QString &nr) { return uebungDiszi(nr.toLatin1().constData()); }
 
-int categoryCode(int diszi, int gender, int ak)
-{
-    return diszi * 24 + gender * 8 + ak;
-}
+int categoryCode(int diszi, int gender, int ak) { return diszi * 24 + gender * 8 + ak; }
 
 bool splitCategory(int *diszi, int *gender, int *ak, int code)
 {
@@ -243,10 +221,7 @@ QString sqlSafe(const char *text)
     return replaceUnsafe(fromCString(decoded, text));
 }
 
-QString sqlSafe(const QString &text)
-{
-    return replaceUnsafe(text);
-}
+QString sqlSafe(const QString &text) { return replaceUnsafe(text); }
 
 QString &addSuffix(QString &name, const QString &suffix)
 {
@@ -259,8 +234,8 @@ QString &addSuffix(QString &name, const QString &suffix)
     return name;
 }
 
-bool isSimilar(const QString &text, const QString &other, int n,
-               Qt::CaseSensitivity cs, double *percent, double threshold)
+bool isSimilar(const QString &text, const QString &other, int n, Qt::CaseSensitivity cs, double *percent,
+               double threshold)
 {
     double result = 0.0;
     bool similar = false;
@@ -400,8 +375,7 @@ void messageBox(const QString &text, QMessageBox::Icon icon)
         return;
     }
     if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        QMessageBox box(icon, QStringLiteral("Fenko - Qt"), text, QMessageBox::Ok,
-                        QApplication::activeWindow());
+        QMessageBox box(icon, QStringLiteral("Fenko - Qt"), text, QMessageBox::Ok, QApplication::activeWindow());
         box.setDefaultButton(QMessageBox::Ok);
         box.exec();
         return;

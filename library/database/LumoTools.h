@@ -19,8 +19,7 @@
 typedef qint32 AK;
 
 // The element of database-backed choice lists: a display text and its id.
-class LumoDBString
-{
+class LumoDBString {
 public:
     LumoDBString(const QString &text = QString(), int id = 0) : text(text), id(id) {}
 
@@ -85,8 +84,7 @@ QByteArray unpackBlob(const QString &text);
 QString &addSuffix(QString &name, const QString &suffix);
 
 // n-gram similarity of two texts (see the tests for the exact counting).
-bool isSimilar(const QString &text, const QString &other, int n = 3,
-               Qt::CaseSensitivity cs = Qt::CaseInsensitive,
+bool isSimilar(const QString &text, const QString &other, int n = 3, Qt::CaseSensitivity cs = Qt::CaseInsensitive,
                double *percent = nullptr, double threshold = 75.0);
 // Index of the entry most similar to text (trigrams, case-insensitive) that
 // beats *percent (0 when null); -1 when none does. *percent receives the

@@ -11,4 +11,4 @@ inline constexpr const char *skorbildVersion = "4.3.5.3";
 inline constexpr const char *tafelwerkVersion = "4.3.5.3";
 inline constexpr const char *uebungsuhrVersion = "2.2.0.3";
 inline constexpr const char *lauscherVersion = "4.3.5.3";
-}
+} // namespace Quarn

@@ -31,42 +31,18 @@ const BuiltIn builtInFederations[] = {
 };
 
 const BuiltIn builtInNations[] = {
-    {"Armenia", "ARM"},
-    {"Australia", "AUS"},
-    {"Austria", "AUT"},
-    {"Belgium", "BEL"},
-    {"Brazil", "BRA"},
-    {"Canada", "CAN"},
-    {"Croatia", "CRO"},
-    {"Czech Republic", "CZE"},
-    {"Denmark", "DEN"},
-    {"Spain", "ESP"},
-    {"France", "FRA"},
-    {"Great Britain", "GBR"},
-    {"Germany", "GER"},
-    {"Greece", "GRE"},
-    {"Hong Kong, China", "HKG"},
-    {"Hungary", "HUN"},
-    {"Ireland", "IRL"},
-    {"Italy", "ITA"},
-    {"Japan", "JPN"},
-    {"Lichtenstein", "LIE"},
-    {"Luxembourg", "LUX"},
-    {"Macao, China", "MAC"},
-    {"Malaysia", "MAS"},
-    {"Netherlands", "NED"},
-    {"Norway", "NOR"},
-    {"Peru", "PER"},
-    {"Poland", "POL"},
-    {"Portugal", "POR"},
-    {"Romania", "ROU"},
-    {"Singapore", "SIN"},
-    {"Switzerland", "SUI"},
-    {"Slovakia", "SVK"},
-    {"Turkey", "TUR"},
-    {"UNKNOWN", "UNK"},
-    {"Ukraine", "UKR"},
-    {"United States of Amerika", "USA"},
+    {"Armenia", "ARM"},      {"Australia", "AUS"},      {"Austria", "AUT"},
+    {"Belgium", "BEL"},      {"Brazil", "BRA"},         {"Canada", "CAN"},
+    {"Croatia", "CRO"},      {"Czech Republic", "CZE"}, {"Denmark", "DEN"},
+    {"Spain", "ESP"},        {"France", "FRA"},         {"Great Britain", "GBR"},
+    {"Germany", "GER"},      {"Greece", "GRE"},         {"Hong Kong, China", "HKG"},
+    {"Hungary", "HUN"},      {"Ireland", "IRL"},        {"Italy", "ITA"},
+    {"Japan", "JPN"},        {"Lichtenstein", "LIE"},   {"Luxembourg", "LUX"},
+    {"Macao, China", "MAC"}, {"Malaysia", "MAS"},       {"Netherlands", "NED"},
+    {"Norway", "NOR"},       {"Peru", "PER"},           {"Poland", "POL"},
+    {"Portugal", "POR"},     {"Romania", "ROU"},        {"Singapore", "SIN"},
+    {"Switzerland", "SUI"},  {"Slovakia", "SVK"},       {"Turkey", "TUR"},
+    {"UNKNOWN", "UNK"},      {"Ukraine", "UKR"},        {"United States of Amerika", "USA"},
 };
 
 // Inserts the built-in rows into a freshly created table, each with its
@@ -97,7 +73,7 @@ Record firstRow(LumoDB *db, const Record &filter)
         result.clear();
     return result;
 }
-}
+} // namespace
 
 // --- NameIcon --------------------------------------------------------------
 
@@ -113,10 +89,7 @@ void NameIcon::clear()
     ID = 0;
 }
 
-bool NameIcon::isValid() const
-{
-    return !Name.isEmpty() || !LongName.isEmpty();
-}
+bool NameIcon::isValid() const { return !Name.isEmpty() || !LongName.isEmpty(); }
 
 bool NameIcon::createTable(LumoDB *db)
 {
@@ -136,15 +109,9 @@ bool NameIcon::ensureTable(LumoDB *db)
     return createTable(db);
 }
 
-void NameIcon::setName(const QString &name)
-{
-    Name = name.simplified();
-}
+void NameIcon::setName(const QString &name) { Name = name.simplified(); }
 
-void NameIcon::setLongName(const QString &longName)
-{
-    LongName = longName.simplified();
-}
+void NameIcon::setLongName(const QString &longName) { LongName = longName.simplified(); }
 
 const QString &NameIcon::buildSql()
 {
@@ -250,10 +217,7 @@ void NameIcon::dump() const
 
 // --- Federations -------------------------------------------------------------
 
-Federations::Federations()
-{
-    tableName = QStringLiteral("Federations");
-}
+Federations::Federations() { tableName = QStringLiteral("Federations"); }
 
 Federations::~Federations() = default;
 
@@ -335,10 +299,7 @@ LumoDBList<NameIcon> Federations::getDefaults(const QString &text, int *index)
 
 // --- Nations -----------------------------------------------------------------
 
-Nations::Nations()
-{
-    tableName = QStringLiteral("Nations");
-}
+Nations::Nations() { tableName = QStringLiteral("Nations"); }
 
 Nations::~Nations() = default;
 

@@ -12,8 +12,7 @@
 // nations): a short name, a long name and the picture's PNG bytes. The record
 // knows its table; Federations and Nations fix it and fill a new table with
 // their built-in entries.
-class NameIcon
-{
+class NameIcon {
 public:
     NameIcon();
     virtual ~NameIcon();
@@ -82,8 +81,7 @@ public:
 Q_DECLARE_METATYPE(NameIcon)
 
 // The regional federations that clubs belong to (table "Federations").
-class Federations : public NameIcon
-{
+class Federations : public NameIcon {
 public:
     Federations();
     ~Federations() override;
@@ -114,8 +112,7 @@ public:
 };
 
 // The nations (table "Nations"), named by their three-letter codes.
-class Nations : public NameIcon
-{
+class Nations : public NameIcon {
 public:
     Nations();
     ~Nations() override;

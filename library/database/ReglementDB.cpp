@@ -13,15 +13,9 @@ const char *const disziplinenTable = "Disziplinen";
 const char *const altersklassenTable = "Altersklassen";
 
 // Cells are read by position; a row shorter than expected reads as empty.
-QString cell(const QStringList &row, int i)
-{
-    return row.value(i);
-}
+QString cell(const QStringList &row, int i) { return row.value(i); }
 
-int cellInt(const QStringList &row, int i)
-{
-    return textToInt(row.value(i));
-}
+int cellInt(const QStringList &row, int i) { return textToInt(row.value(i)); }
 
 // LIKE pattern that matches texts beginning with (or, with both ends open,
 // containing) the given text literally; used with ESCAPE '\'.
@@ -37,10 +31,7 @@ QString likeEscaped(const QString &text)
     return out;
 }
 
-QString disciplinePrefix(int diszi)
-{
-    return QString(QLatin1Char(disziToChar(diszi))) + QLatin1Char('%');
-}
+QString disciplinePrefix(int diszi) { return QString(QLatin1Char(disziToChar(diszi))) + QLatin1Char('%'); }
 
 // UTF-8 of the text cut to at most maxBytes bytes without splitting a
 // character, so a long name reads back as its beginning, not as Latin-1.
@@ -58,10 +49,7 @@ QString fitUtf8(const QString &text, int maxBytes)
 
 // A value for the exercise search as the rule book's statement always wrote
 // it: rounded to two decimals.
-double twoDecimals(double v)
-{
-    return QString::number(v, 'f', 2).toDouble();
-}
+double twoDecimals(double v) { return QString::number(v, 'f', 2).toDouble(); }
 
 } // namespace
 
@@ -78,15 +66,9 @@ int sportlerProDiszi(int diszi)
     }
 }
 
-ReglementDB::ReglementDB()
-{
-    expectedMagic = ReglementType;
-}
+ReglementDB::ReglementDB() { expectedMagic = ReglementType; }
 
-ReglementDB::~ReglementDB()
-{
-    close();
-}
+ReglementDB::~ReglementDB() { close(); }
 
 bool ReglementDB::checkDatabase()
 {
@@ -197,10 +179,7 @@ bool ReglementDB::ageClassQuery(int diszi, int ak, LumoDBResult &result)
     return query(sql, binds, result);
 }
 
-bool ReglementDB::passesAgeFilter(int diszi, int ak) const
-{
-    return allAgeClasses || diszi <= 3 || ak >= 5;
-}
+bool ReglementDB::passesAgeFilter(int diszi, int ak) const { return allAgeClasses || diszi <= 3 || ak >= 5; }
 
 void ReglementDB::getAltersklassen(LumoPtrList<Altersklasse_t> &list, int diszi, int ak)
 {
@@ -407,8 +386,8 @@ bool ReglementDB::getUebergänge(LumoPtrList<Uebergang_t> &list, int diszi)
     list.clear();
     list.ownsElements = true;
     LumoDBResult result;
-    if (!query(QStringLiteral("SELECT * FROM Folgeuebungen WHERE Nr LIKE ?; "),
-               QVariantList{disciplinePrefix(diszi)}, result)) {
+    if (!query(QStringLiteral("SELECT * FROM Folgeuebungen WHERE Nr LIKE ?; "), QVariantList{disciplinePrefix(diszi)},
+               result)) {
         qDebug().noquote() << "getUebergänge failed:" << lastError();
         return false;
     }
@@ -440,8 +419,8 @@ bool ReglementDB::getRestrictedPassagesList(QList<RestrictedPassage> &list, int 
 {
     list.clear();
     LumoDBResult result;
-    if (!query(QStringLiteral("SELECT * FROM Folgeuebungen WHERE Nr LIKE ?; "),
-               QVariantList{disciplinePrefix(diszi)}, result)) {
+    if (!query(QStringLiteral("SELECT * FROM Folgeuebungen WHERE Nr LIKE ?; "), QVariantList{disciplinePrefix(diszi)},
+               result)) {
         qDebug().noquote() << "getRestrictedPassagesList failed:" << lastError();
         return false;
     }
@@ -470,9 +449,8 @@ int ReglementDB::getFigureCount(int diszi, int ak, int *maxOnOneBike, int *minOn
 
     LumoDBResult result;
     if (query(QStringLiteral("SELECT * FROM Figures WHERE diszi = ? AND ak = ?;"),
-              QVariantList{QString(QLatin1Char(disziToChar(diszi))), QString(QLatin1Char(akToChar(ak)))},
-              result)
-        && !result.rows.isEmpty()) {
+              QVariantList{QString(QLatin1Char(disziToChar(diszi))), QString(QLatin1Char(akToChar(ak)))}, result) &&
+        !result.rows.isEmpty()) {
         const QStringList &row = result.rows.first();
         int count = -1;
         // An empty cell is no count: a sheet of 0 exercises would refuse
@@ -522,8 +500,7 @@ int ReglementDB::getFigureCount(int diszi, int ak, int *maxOnOneBike, int *minOn
         if (modern)
             return 25;
         return ak > 5 ? 25 : 22;
-    default:
-        return -1;
+    default: return -1;
     }
 }
 

@@ -19,28 +19,25 @@
 #include <QString>
 
 // One row of table Altersklassen as a plain record.
-struct Altersklasse_t
-{
-    qint32 ak;       // 1..7, 0 when the cell is not an age class
+struct Altersklasse_t {
+    qint32 ak; // 1..7, 0 when the cell is not an age class
     qint32 minAge;
     qint32 maxAge;
-    qint32 quota;    // 0 for the row that defines the age class
-    char nameM[32];  // UTF-8, NUL-terminated
+    qint32 quota;   // 0 for the row that defines the age class
+    char nameM[32]; // UTF-8, NUL-terminated
     char nameW[32];
 };
 
 // Up to `count` riders aged minAge..maxAge may start in an age class outside
 // its own range.
-struct AgeQuota
-{
+struct AgeQuota {
     qint32 count = 0;
     qint32 minAge = 0;
     qint32 maxAge = 0;
 };
 
 // One age class with its quota rows merged in.
-struct Altersklasse
-{
+struct Altersklasse {
     qint32 ak = 0;
     qint32 minAge = 0;
     qint32 maxAge = 0;
@@ -51,33 +48,29 @@ struct Altersklasse
 
 // One row of table Folgeuebungen: an exercise and the numbers of the
 // exercises that may follow it.
-struct Uebergang_t
-{
-    char Nr[8];       // UTF-8, NUL-terminated
-    qint16 folge[6];  // 0 where the row has no such column
+struct Uebergang_t {
+    char Nr[8];      // UTF-8, NUL-terminated
+    qint16 folge[6]; // 0 where the row has no such column
 };
 
-struct RestrictedPassage
-{
+struct RestrictedPassage {
     Figure Nr;
     QList<qint32> folge;
 };
 
 // The tactical values of one exercise, in ascending count of riders.
-struct TaktischEntry
-{
+struct TaktischEntry {
     QString Nr;
-    qint32 anzahl = 0;       // count of the first value
-    QList<qint32> ziffern;   // hundredths of a point
+    qint32 anzahl = 0;     // count of the first value
+    QList<qint32> ziffern; // hundredths of a point
 };
 
 // One exercise of the rule book.
-class Uebung
-{
+class Uebung {
 public:
     Figure Nr;
     QString Text;
-    double Ziffer = 0;   // points
+    double Ziffer = 0; // points
 
     void clear()
     {
@@ -91,18 +84,16 @@ public:
 };
 
 // Selection of ReglementDB::getUebungen. Zero values mean "no condition".
-struct UebungFilter
-{
-    QString nrPrefix;      // beginning of the numbers; when empty, diszi is used
+struct UebungFilter {
+    QString nrPrefix; // beginning of the numbers; when empty, diszi is used
     qint32 diszi = 0;
-    QString textPart;      // part of the exercise text
+    QString textPart; // part of the exercise text
     double zifferMin = 0;
     double zifferMax = 0;
-    double ziffer = 0;     // exact value; when set the bounds are ignored
+    double ziffer = 0; // exact value; when set the bounds are ignored
 };
 
-class ReglementDB : public LumoDB
-{
+class ReglementDB : public LumoDB {
     Q_OBJECT
 
 public:
@@ -165,8 +156,7 @@ protected:
 
 private:
     enum NumberTable { TurnsOnSpot, Singles };
-    struct NumberRow
-    {
+    struct NumberRow {
         QString cell;
         int value;
     };
@@ -178,7 +168,7 @@ private:
 
     QList<LumoDBString> disziplinen;
     bool reloadDisziplinen = true;
-    int year = -1;   // -1 not yet read, 0 unreadable date
+    int year = -1; // -1 not yet read, 0 unreadable date
 };
 
 // Riders per discipline: 2 -> 2, 3 -> 1, 4 and 5 -> 4, 6 and 7 -> 6, else 1.
