@@ -118,10 +118,7 @@ bool askYesNo(QWidget *parent, const QString &title, const QString &text, QMessa
 
 } // namespace
 
-bool isTouchPlatform()
-{
-    return false;
-}
+bool isTouchPlatform() { return false; }
 
 // --- TooltipEater ----------------------------------------------------------
 
@@ -144,8 +141,8 @@ void TooltipEater::setTooltip(bool enabled)
 
 // --- construction ----------------------------------------------------------
 
-ApplicationWindow::ApplicationWindow(const QString &appName, const QString &version,
-                                     const char *helpFileName, bool withReglement)
+ApplicationWindow::ApplicationWindow(const QString &appName, const QString &version, const char *helpFileName,
+                                     bool withReglement)
     : QMainWindow(nullptr, Qt::WindowFlags()), withReglement(withReglement)
 {
     if (isTouchPlatform()) {
@@ -206,8 +203,7 @@ ApplicationWindow::ApplicationWindow(const QString &appName, const QString &vers
         decimalGroup->addAction(action);
         decimalMenu->addAction(action);
     }
-    connect(decimalGroup, &QActionGroup::triggered, this,
-            &ApplicationWindow::dezimalTrennerSelected);
+    connect(decimalGroup, &QActionGroup::triggered, this, &ApplicationWindow::dezimalTrennerSelected);
 
     addSeparatorWithId(settingsMenu, 179);
 
@@ -217,12 +213,10 @@ ApplicationWindow::ApplicationWindow(const QString &appName, const QString &vers
     helpMenu = addMenuWithId(bar, 900);
     new LumoAction(helpMenu, getIcon(28, false), menuText(901), this, SLOT(help()),
                    QKeySequence(QKeySequence::HelpContents), 901);
-    aboutAction = new LumoAction(helpMenu, getIcon(89, false), menuText(912), this,
-                                 SLOT(about()), QKeySequence(Qt::CTRL + Qt::Key_F1), 912);
-    new LumoAction(helpMenu, getIcon(52, false), menuText(980), this, SLOT(tutorials()),
-                   QKeySequence(), 980);
-    new LumoAction(helpMenu, getIcon(74, false), menuText(990), this, SLOT(aboutQt()),
-                   QKeySequence(), 990);
+    aboutAction = new LumoAction(helpMenu, getIcon(89, false), menuText(912), this, SLOT(about()),
+                                 QKeySequence(Qt::CTRL + Qt::Key_F1), 912);
+    new LumoAction(helpMenu, getIcon(52, false), menuText(980), this, SLOT(tutorials()), QKeySequence(), 980);
+    new LumoAction(helpMenu, getIcon(74, false), menuText(990), this, SLOT(aboutQt()), QKeySequence(), 990);
 
     tooltipEater = new TooltipEater();
     qApp->installEventFilter(tooltipEater);
@@ -362,20 +356,14 @@ void ApplicationWindow::init()
     adjustSize();
     updateGeometry();
     const QSize hint = sizeHint();
-    qDebug("height: hint=%d / %d   maxScreen=%d / %d", hint.width(), hint.height(),
-           available.width(), available.height() - 100);
+    qDebug("height: hint=%d / %d   maxScreen=%d / %d", hint.width(), hint.height(), available.width(),
+           available.height() - 100);
     resize(qMin(hint.width(), available.width()), qMin(hint.height(), available.height() - 100));
 }
 
-bool ApplicationWindow::isFullScreen() const
-{
-    return windowState() & Qt::WindowFullScreen;
-}
+bool ApplicationWindow::isFullScreen() const { return windowState() & Qt::WindowFullScreen; }
 
-void ApplicationWindow::toggleFullScreen()
-{
-    setWindowState(windowState() ^ Qt::WindowFullScreen);
-}
+void ApplicationWindow::toggleFullScreen() { setWindowState(windowState() ^ Qt::WindowFullScreen); }
 
 void ApplicationWindow::chooseFont()
 {
@@ -384,8 +372,7 @@ void ApplicationWindow::chooseFont()
         return;
     const QFont chosen = dialog.selectedFont();
     QApplication::setFont(chosen);
-    if (askYesNo(this, windowTitle(),
-                 tr("Möchten Sie diese Einstellung in Zukunft immer verwenden?"),
+    if (askYesNo(this, windowTitle(), tr("Möchten Sie diese Einstellung in Zukunft immer verwenden?"),
                  QMessageBox::Question))
         QSettings().setValue(QStringLiteral("GlobalFont"), chosen);
 }
@@ -435,10 +422,7 @@ void ApplicationWindow::toggleVirtualStore()
     virtualStoreAction->blockSignals(blocked);
 }
 
-bool ApplicationWindow::saveAs()
-{
-    return saveDataFileAs(this, dataFile);
-}
+bool ApplicationWindow::saveAs() { return saveDataFileAs(this, dataFile); }
 
 void ApplicationWindow::contextMenuEvent(QContextMenuEvent *event)
 {
@@ -467,9 +451,11 @@ void ApplicationWindow::chooseLang()
 void ApplicationWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
-        qDebug() << "languageChanged: " << "ApplicationWindow";
+        qDebug() << "languageChanged: "
+                 << "ApplicationWindow";
         languageChanged();
-        qDebug() << "languageChanged: " << "ApplicationWindow DONE";
+        qDebug() << "languageChanged: "
+                 << "ApplicationWindow DONE";
     }
     QMainWindow::changeEvent(event);
 }
@@ -508,8 +494,8 @@ void ApplicationWindow::languageChanged()
         if (language->flag.isNull())
             languageButton->setIcon(QIcon());
         else
-            languageButton->setIcon(QIcon(language->flag.scaledToHeight(
-                fontMetrics().height(), Qt::FastTransformation)));
+            languageButton->setIcon(
+                QIcon(language->flag.scaledToHeight(fontMetrics().height(), Qt::FastTransformation)));
     }
 
     QList<QAction *> actions = menuBar()->actions();
@@ -558,19 +544,17 @@ void ApplicationWindow::help()
 void ApplicationWindow::showAbout(const QString &text)
 {
     QString html;
-    html += QStringLiteral("<b>") + QCoreApplication::applicationName()
-            + QStringLiteral("</b><br><br>");
-    html += tr("Programm Version") + QStringLiteral(": <b>")
-            + QCoreApplication::applicationVersion() + QStringLiteral("</b> ");
-    html += QStringLiteral("&nbsp;&nbsp;(") + QSysInfo::kernelType() + QLatin1Char(' ')
-            + QSysInfo::buildCpuArchitecture() + QStringLiteral(")<br>");
+    html += QStringLiteral("<b>") + QCoreApplication::applicationName() + QStringLiteral("</b><br><br>");
+    html += tr("Programm Version") + QStringLiteral(": <b>") + QCoreApplication::applicationVersion() +
+            QStringLiteral("</b> ");
+    html += QStringLiteral("&nbsp;&nbsp;(") + QSysInfo::kernelType() + QLatin1Char(' ') +
+            QSysInfo::buildCpuArchitecture() + QStringLiteral(")<br>");
     html += text;
     html += QStringLiteral("<br><br>");
-    html += tr("Bug-Reports bitte an")
-            + QStringLiteral(": <a href=\"mailto:%1\">%1</a><br>").arg(QLatin1String(contactMail));
-    html += tr("Homepage")
-            + QStringLiteral(" : <a href=\"%1\">%2</a>")
-                  .arg(QLatin1String(homePage), QLatin1String(homeHost));
+    html += tr("Bug-Reports bitte an") +
+            QStringLiteral(": <a href=\"mailto:%1\">%1</a><br>").arg(QLatin1String(contactMail));
+    html += tr("Homepage") +
+            QStringLiteral(" : <a href=\"%1\">%2</a>").arg(QLatin1String(homePage), QLatin1String(homeHost));
 
     // What QMessageBox::about() shows, built here so that it runs through
     // the prompt seam like every other modal box of the window.
@@ -580,15 +564,9 @@ void ApplicationWindow::showAbout(const QString &text)
     LumoPrompt::exec(&box);
 }
 
-void ApplicationWindow::about()
-{
-    showAbout(QString());
-}
+void ApplicationWindow::about() { showAbout(QString()); }
 
-void ApplicationWindow::aboutQt()
-{
-    QMessageBox::aboutQt(this, objectName());
-}
+void ApplicationWindow::aboutQt() { QMessageBox::aboutQt(this, objectName()); }
 
 void ApplicationWindow::tutorials()
 {
@@ -597,15 +575,9 @@ void ApplicationWindow::tutorials()
 
 // --- appearance ----------------------------------------------------------------
 
-void ApplicationWindow::setupColors()
-{
-    QApplication::setPalette(WindowStyle::lightScheme(palette()));
-}
+void ApplicationWindow::setupColors() { QApplication::setPalette(WindowStyle::lightScheme(palette())); }
 
-void ApplicationWindow::applyTouchStyle()
-{
-    WindowStyle::applyTouchStyle(font());
-}
+void ApplicationWindow::applyTouchStyle() { WindowStyle::applyTouchStyle(font()); }
 
 // --- signals and closing ------------------------------------------------------
 
@@ -631,8 +603,7 @@ void ApplicationWindow::signal_handler(int fd)
         if (!signalQuitTimer) {
             signalQuitTimer = new QTimer(this);
             signalQuitTimer->setInterval(20);
-            connect(signalQuitTimer, &QTimer::timeout, this,
-                    &ApplicationWindow::finishQuitAfterSignal);
+            connect(signalQuitTimer, &QTimer::timeout, this, &ApplicationWindow::finishQuitAfterSignal);
         }
         signalQuitTimer->start();
     }
@@ -703,8 +674,7 @@ void ApplicationWindow::tellCloseFailed()
         return;
     }
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Fenko-Qt"),
-                    tr("<b>Bitte schliessen Sie die Fenster</b> mit bearbeiteten Daten."),
-                    QMessageBox::NoButton, this);
+                    tr("<b>Bitte schliessen Sie die Fenster</b> mit bearbeiteten Daten."), QMessageBox::NoButton, this);
     QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     LumoPrompt::exec(&box);

@@ -26,8 +26,7 @@ class QTimer;
 bool isTouchPlatform();
 
 // Swallows every tooltip event of the application while tooltips are off.
-class TooltipEater : public QObject
-{
+class TooltipEater : public QObject {
     Q_OBJECT
 
 public:
@@ -42,8 +41,7 @@ public slots:
     void setTooltip(bool enabled);
 };
 
-class ApplicationWindow : public QMainWindow
-{
+class ApplicationWindow : public QMainWindow {
     Q_OBJECT
 
 public:
@@ -51,8 +49,7 @@ public:
     // "Fenko_Quarn"); the programs pass their version from LumoVersion.h. A null
     // helpFile stands for appName + "Help.html". withReglement opens the
     // language's rule book on every language change.
-    ApplicationWindow(const QString &appName, const QString &version, const char *helpFile,
-                      bool withReglement);
+    ApplicationWindow(const QString &appName, const QString &version, const char *helpFile, bool withReglement);
     ~ApplicationWindow() override;
 
     // The translated text of a menu id; "unknown id" for ids not in the table.

@@ -66,10 +66,7 @@ bool saveDataFileAs(QWidget *window, const QString &dataFile)
     if (dataFile.isEmpty())
         return false;
 
-    static const DateiFormat_t databaseOnly[] = {
-        { "Quarn-Qt Datenbank", FILE_KIND_DATABASE },
-        { nullptr, 0 }
-    };
+    static const DateiFormat_t databaseOnly[] = {{"Quarn-Qt Datenbank", FILE_KIND_DATABASE}, {nullptr, 0}};
     QString name;
     {
         DateiDialog dialog(window, false, databaseOnly, FILE_KIND_FENKO, nullptr);
@@ -84,9 +81,8 @@ bool saveDataFileAs(QWidget *window, const QString &dataFile)
         return true;
 
     QMessageBox box(QMessageBox::Critical, window ? window->windowTitle() : QString(),
-                    QCoreApplication::translate("ApplicationWindow",
-                                                "Die Sicherung ist fehlgeschlagen!<br><br><b>")
-                        + error.toHtmlEscaped(),
+                    QCoreApplication::translate("ApplicationWindow", "Die Sicherung ist fehlgeschlagen!<br><br><b>") +
+                        error.toHtmlEscaped(),
                     QMessageBox::Ok, window, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box.setDefaultButton(QMessageBox::Ok);
     LumoPrompt::ask(&box);

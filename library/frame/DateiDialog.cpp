@@ -32,19 +32,10 @@ namespace {
 const Qt::WindowFlags boxFlags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint;
 
 const DateiFormat_t importFormats[] = {
-    { "Fenko  (XML,XQZ)", 4 },
-    { "BDR/Kuras  (XML)", 1 },
-    { "HKG - CAHK (XLS,XLSX)", 10 },
-    { nullptr, 0 }
-};
+    {"Fenko  (XML,XQZ)", 4}, {"BDR/Kuras  (XML)", 1}, {"HKG - CAHK (XLS,XLSX)", 10}, {nullptr, 0}};
 
 const DateiFormat_t exportFormats[] = {
-    { "Lumo/Fenko (XML)", 2 },
-    { "Fenko compressed (XQZ)", 3 },
-    { "BDR/Kuras  (XML)", 1 },
-    { "PDF (PDF)", 6 },
-    { nullptr, 0 }
-};
+    {"Lumo/Fenko (XML)", 2}, {"Fenko compressed (XQZ)", 3}, {"BDR/Kuras  (XML)", 1}, {"PDF (PDF)", 6}, {nullptr, 0}};
 
 // A grey stack of discs: the usual picture of a database.
 QPixmap databasePicture()
@@ -117,14 +108,11 @@ QString nameFilter(int kind)
     case 14: filter = "Xml Meldung (*.XML *.xml);;"; break;
     default: break;
     }
-    return QCoreApplication::translate("DateiDialog", filter)
-        + QCoreApplication::translate("DateiDialog", "Alle Dateien (*)");
+    return QCoreApplication::translate("DateiDialog", filter) +
+           QCoreApplication::translate("DateiDialog", "Alle Dateien (*)");
 }
 
-QString downloadDir()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-}
+QString downloadDir() { return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation); }
 
 QString toLocalAndBack(const QString &text)
 {
@@ -164,11 +152,8 @@ QIcon fileKindIcon(int kind)
     }
 }
 
-DateiDialog::DateiDialog(QWidget *parent, bool import, const DateiFormat_t *table, int kind,
-                         bool *interactive)
-    : QDialog(parent)
-    , importing(import)
-    , interactiveFlag(interactive)
+DateiDialog::DateiDialog(QWidget *parent, bool import, const DateiFormat_t *table, int kind, bool *interactive)
+    : QDialog(parent), importing(import), interactiveFlag(interactive)
 {
     setWindowTitle(QString::asprintf("%s %s Dialog", "Fenko2008-Qt", import ? "Import" : "Export"));
 
@@ -195,8 +180,7 @@ DateiDialog::DateiDialog(QWidget *parent, bool import, const DateiFormat_t *tabl
     for (int i = 0; i < formats.size(); ++i)
         formatSelector->setItemIcon(i, fileKindIcon(formats.at(i).id));
 
-    grid->addWidget(new QLabel(ApplicationWindow::menuText(0) + ":", content),
-                    1, 0, Qt::AlignRight);
+    grid->addWidget(new QLabel(ApplicationWindow::menuText(0) + ":", content), 1, 0, Qt::AlignRight);
     fileName = new QLineEdit(content);
     fileName->setMinimumWidth(qMax(formatSelector->width(), formatSelector->sizeHint().width()));
     fileName->setInputMethodHints(Qt::ImhNoPredictiveText);
@@ -242,10 +226,7 @@ int DateiDialog::format(bool onlyAccepted)
     return formatSelector->currentId();
 }
 
-const char *DateiDialog::suffix()
-{
-    return fileKindSuffix(formatSelector->currentId());
-}
+const char *DateiDialog::suffix() { return fileKindSuffix(formatSelector->currentId()); }
 
 void DateiDialog::setDirectory(const QString &dir)
 {
@@ -280,8 +261,8 @@ void DateiDialog::BrowseFile()
 
     // The provider must outlive the dialog that points to it.
     IconProvider icons;
-    QFileDialog browser(this, importing ? tr("Auswahl der Importdatei") : tr("Auswahl der Exportdatei"),
-                        start, nameFilter(kind));
+    QFileDialog browser(this, importing ? tr("Auswahl der Importdatei") : tr("Auswahl der Exportdatei"), start,
+                        nameFilter(kind));
     browser.setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
     browser.setFileMode(importing ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     browser.setViewMode(QFileDialog::List);
@@ -355,16 +336,14 @@ void DateiDialog::done(int r)
             return;
         // Only confirmed here: the old file stays until its replacement is
         // written completely. That needs the file and its folder writable.
-        const bool replaceable = !info.isDir() && info.isWritable()
-            && QFileInfo(info.absolutePath()).isWritable();
+        const bool replaceable = !info.isDir() && info.isWritable() && QFileInfo(info.absolutePath()).isWritable();
         if (!replaceable) {
-            QMessageBox refused(
-                QMessageBox::Information, windowTitle(),
-                tr("Die Datei <b>%1 kann nicht überschrieben werden</b>!<br><br>Entweder es fehlen die "
-                   "benötigten <b>Rechte</b>, oder die Datei wird von einem <b>anderen Programm "
-                   "verwendet</b>.")
-                    .arg(name),
-                QMessageBox::Ok, this, boxFlags);
+            QMessageBox refused(QMessageBox::Information, windowTitle(),
+                                tr("Die Datei <b>%1 kann nicht überschrieben werden</b>!<br><br>Entweder es fehlen die "
+                                   "benötigten <b>Rechte</b>, oder die Datei wird von einem <b>anderen Programm "
+                                   "verwendet</b>.")
+                                    .arg(name),
+                                QMessageBox::Ok, this, boxFlags);
             LumoPrompt::ask(&refused);
             return;
         }
@@ -414,10 +393,7 @@ QString DateiDialog::correctFileName(const QString &name, bool ask)
 
 IconProvider::IconProvider() = default;
 
-QIcon IconProvider::icon(QFileIconProvider::IconType type) const
-{
-    return QFileIconProvider::icon(type);
-}
+QIcon IconProvider::icon(QFileIconProvider::IconType type) const { return QFileIconProvider::icon(type); }
 
 QIcon IconProvider::icon(const QFileInfo &info) const
 {

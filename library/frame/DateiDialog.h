@@ -30,14 +30,13 @@ QIcon fileKindIcon(int kind);
 // first. The dialog never deletes anything: the writer of the export
 // replaces the file (through a temporary file) only once the new content is
 // complete.
-class DateiDialog : public QDialog
-{
+class DateiDialog : public QDialog {
     Q_OBJECT
 public:
     // formats null: the built-in import or export table. interactive, when
     // given, is written by the dialog's "interactive" check box.
-    DateiDialog(QWidget *parent, bool import, const DateiFormat_t *formats = nullptr,
-                int kind = 0, bool *interactive = nullptr);
+    DateiDialog(QWidget *parent, bool import, const DateiFormat_t *formats = nullptr, int kind = 0,
+                bool *interactive = nullptr);
     ~DateiDialog() override;
 
     // A cleaned file name: blanks, path and shell characters become "_",
@@ -72,8 +71,7 @@ private:
 
 // File icons for the file browser: the file kinds' icons and a few special
 // folders (root, "/media", the user data directory, downloads).
-class IconProvider : public QFileIconProvider
-{
+class IconProvider : public QFileIconProvider {
 public:
     IconProvider();
     QIcon icon(QFileIconProvider::IconType type) const override;

@@ -11,21 +11,21 @@ struct KindInfo {
 };
 
 const KindInfo kinds[] = {
-    { "unknown", "" },                          // 0
-    { "BDR/Kuras  (XML)", "xml" },              // 1
-    { "Fenko  (XML,XQZ)", "xml" },              // 2
-    { "Fenko  (XML,XQZ)", "xqz" },              // 3
-    { "Fenko  (XML,XQZ)", "xml" },              // 4
-    { "unknown", "" },                          // 5
-    { "PDF", "pdf" },                           // 6
-    { "Fenko judgement (CSV,XLS)", "csv" },     // 7
-    { "Fenko judgement (CSV,XLS)", "xls" },     // 8
-    { "Datenbank (LDB)", "ldb" },               // 9
-    { "HKG (XLS,XLSX)", "xls" },                // 10
-    { "unknown", "" },                          // 11
-    { "Trainingszeiten (CSV)", "csv" },         // 12
-    { "Torvel (XML,CSV)", "csv" },              // 13
-    { "Torvel (XML,CSV)", "xml" },              // 14
+    {"unknown", ""},                      // 0
+    {"BDR/Kuras  (XML)", "xml"},          // 1
+    {"Fenko  (XML,XQZ)", "xml"},          // 2
+    {"Fenko  (XML,XQZ)", "xqz"},          // 3
+    {"Fenko  (XML,XQZ)", "xml"},          // 4
+    {"unknown", ""},                      // 5
+    {"PDF", "pdf"},                       // 6
+    {"Fenko judgement (CSV,XLS)", "csv"}, // 7
+    {"Fenko judgement (CSV,XLS)", "xls"}, // 8
+    {"Datenbank (LDB)", "ldb"},           // 9
+    {"HKG (XLS,XLSX)", "xls"},            // 10
+    {"unknown", ""},                      // 11
+    {"Trainingszeiten (CSV)", "csv"},     // 12
+    {"Torvel (XML,CSV)", "csv"},          // 13
+    {"Torvel (XML,CSV)", "xml"},          // 14
 };
 const int kindCount = int(sizeof(kinds) / sizeof(kinds[0]));
 
@@ -43,10 +43,7 @@ QString fileHead(const QString &path, qint64 bytes)
     return QString::fromUtf8(head);
 }
 
-bool has(const QString &text, const char *word)
-{
-    return text.contains(QLatin1String(word), Qt::CaseInsensitive);
-}
+bool has(const QString &text, const char *word) { return text.contains(QLatin1String(word), Qt::CaseInsensitive); }
 
 } // namespace
 
@@ -67,9 +64,7 @@ const char *fileKindSuffix(int kind)
 int fileKind(const QFileInfo &info)
 {
     const QString suffix = info.suffix();
-    auto is = [&suffix](const char *s) {
-        return suffix.compare(QLatin1String(s), Qt::CaseInsensitive) == 0;
-    };
+    auto is = [&suffix](const char *s) { return suffix.compare(QLatin1String(s), Qt::CaseInsensitive) == 0; };
 
     if (is("xqz"))
         return FILE_KIND_FENKO;
@@ -92,7 +87,6 @@ int fileKind(const QFileInfo &info)
     if (is("xls") || is("xlsx"))
         return FILE_KIND_HKG;
     if (is("csv"))
-        return has(fileHead(info.filePath(), 100), "TRAINING") ? FILE_KIND_TRAINING
-                                                                : FILE_KIND_TORVEL_CSV;
+        return has(fileHead(info.filePath(), 100), "TRAINING") ? FILE_KIND_TRAINING : FILE_KIND_TORVEL_CSV;
     return FILE_KIND_UNKNOWN;
 }

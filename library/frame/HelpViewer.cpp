@@ -20,10 +20,7 @@ namespace {
 
 HelpViewer *theViewer = nullptr;
 
-bool openOnDesktop(const QUrl &url)
-{
-    return QDesktopServices::openUrl(url);
-}
+bool openOnDesktop(const QUrl &url) { return QDesktopServices::openUrl(url); }
 
 HelpViewer::UrlOpener &urlOpener()
 {
@@ -32,15 +29,11 @@ HelpViewer::UrlOpener &urlOpener()
 }
 
 // The page shown, without the anchor, as the name the search paths resolve.
-QString currentPage(const QTextBrowser *browser)
-{
-    return browser->source().fileName();
-}
+QString currentPage(const QTextBrowser *browser) { return browser->source().fileName(); }
 
 } // namespace
 
-HelpViewer::HelpViewer()
-    : QWidget(nullptr)
+HelpViewer::HelpViewer() : QWidget(nullptr)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
@@ -103,15 +96,9 @@ HelpViewer *HelpViewer::create()
     return theViewer;
 }
 
-HelpViewer *HelpViewer::viewer()
-{
-    return theViewer;
-}
+HelpViewer *HelpViewer::viewer() { return theViewer; }
 
-void HelpViewer::setUrlOpener(UrlOpener opener)
-{
-    urlOpener() = opener ? std::move(opener) : UrlOpener(openOnDesktop);
-}
+void HelpViewer::setUrlOpener(UrlOpener opener) { urlOpener() = opener ? std::move(opener) : UrlOpener(openOnDesktop); }
 
 void HelpViewer::showAnchor(const QString &anchor)
 {
@@ -135,20 +122,13 @@ void HelpViewer::setSource(const QString &file)
     HelpViewer *v = create();
     qDebug() << "HelpViewer::setSource" << file;
     const LanguageInfo *lang = LanguageManager::current();
-    v->browser->setSearchPaths({lang->code, QStringLiteral("."), lang->secondCode.toUpper(),
-                                QStringLiteral("DE")});
+    v->browser->setSearchPaths({lang->code, QStringLiteral("."), lang->secondCode.toUpper(), QStringLiteral("DE")});
     v->browser->setSource(QUrl::fromLocalFile(file));
 }
 
-void HelpViewer::setBackwardAvailable(bool available)
-{
-    backButton->setEnabled(available);
-}
+void HelpViewer::setBackwardAvailable(bool available) { backButton->setEnabled(available); }
 
-void HelpViewer::setForwardAvailable(bool available)
-{
-    forwardButton->setEnabled(available);
-}
+void HelpViewer::setForwardAvailable(bool available) { forwardButton->setEnabled(available); }
 
 void HelpViewer::search()
 {
@@ -179,10 +159,9 @@ void HelpViewer::checkAnchorClicked(const QUrl &url)
         setSource(page);
         QMetaObject::invokeMethod(browser, "setSource", Qt::QueuedConnection,
                                   Q_ARG(QUrl, QUrl::fromLocalFile(QStringLiteral("dummy"))));
-        QMetaObject::invokeMethod(browser, "setSource", Qt::QueuedConnection,
-                                  Q_ARG(QUrl, QUrl::fromLocalFile(page)));
-    } else if (scheme == QLatin1String("http") || scheme == QLatin1String("https")
-               || scheme == QLatin1String("mailto")) {
+        QMetaObject::invokeMethod(browser, "setSource", Qt::QueuedConnection, Q_ARG(QUrl, QUrl::fromLocalFile(page)));
+    } else if (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+               scheme == QLatin1String("mailto")) {
         urlOpener()(url);
     } else {
         // A help file is a document from disk: a link into any other scheme

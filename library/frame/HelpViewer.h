@@ -14,8 +14,7 @@ class QTextBrowser;
 // second language's directory, DE), with back, forward, home and a search
 // field. Reached only through the static operations, which create the window
 // on first use; closing it only hides it.
-class HelpViewer : public QWidget
-{
+class HelpViewer : public QWidget {
     Q_OBJECT
 
 public:

@@ -24,24 +24,21 @@ QString contactLink()
 
 QString invitationText()
 {
-    return QStringLiteral(
-               "Leider wird die gew&auml;hlte Sprache noch nicht vollst&auml;ndig unterst&uuml;tzt. "
-               "Bitte w&auml;hlen Sie ihre bevorzugte Sprache f&uuml;r alle noch nicht "
-               "&uuml;bersetzten Texte.<p>Wenn Sie <b>Lust</b> haben, Fenko/Quarn auch f&uuml;r "
-               "ihre Muttersprache <b>zu &uuml;bersetzen</b>, dann melden Sie sich einfach bei: <b>")
-           + contactLink()
-           + QStringLiteral(
-               "</b>. <br><p><br>Unfortunately the selected language is not fully supported yet. "
-               "Please select your prefered language, to use for all untranslated text.<p>If you "
-               "want to <b>help</b> us <b>to translate</b> Fenko/Quarn into your favorite language "
-               "too, please contact: <b>")
-           + contactLink() + QStringLiteral("</b>.");
+    return QStringLiteral("Leider wird die gew&auml;hlte Sprache noch nicht vollst&auml;ndig unterst&uuml;tzt. "
+                          "Bitte w&auml;hlen Sie ihre bevorzugte Sprache f&uuml;r alle noch nicht "
+                          "&uuml;bersetzten Texte.<p>Wenn Sie <b>Lust</b> haben, Fenko/Quarn auch f&uuml;r "
+                          "ihre Muttersprache <b>zu &uuml;bersetzen</b>, dann melden Sie sich einfach bei: <b>") +
+           contactLink() +
+           QStringLiteral("</b>. <br><p><br>Unfortunately the selected language is not fully supported yet. "
+                          "Please select your prefered language, to use for all untranslated text.<p>If you "
+                          "want to <b>help</b> us <b>to translate</b> Fenko/Quarn into your favorite language "
+                          "too, please contact: <b>") +
+           contactLink() + QStringLiteral("</b>.");
 }
 
 } // namespace
 
-LanguageDialog::LanguageDialog(bool withReglement, QWidget *parent)
-    : QDialog(parent)
+LanguageDialog::LanguageDialog(bool withReglement, QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral(" "));
     // No buttons in the title bar: the dialog ends by a choice or Escape.
@@ -52,10 +49,11 @@ LanguageDialog::LanguageDialog(bool withReglement, QWidget *parent)
 
     const QList<LanguageInfo> list = LanguageManager::languages(withReglement);
     if (list.isEmpty()) {
-        layout->addWidget(new QLabel(QStringLiteral(
-            "Die <b>Sprachauswahl</b> konnte <b>nicht gefunden</b> werden!<br>Wahrscheinlich ist "
-            "die Installation fehlerhaft.<br><br>The needed <b>language information could not be "
-            "found</b>!<br>Your installation seems to be damaged."), this));
+        layout->addWidget(new QLabel(
+            QStringLiteral("Die <b>Sprachauswahl</b> konnte <b>nicht gefunden</b> werden!<br>Wahrscheinlich ist "
+                           "die Installation fehlerhaft.<br><br>The needed <b>language information could not be "
+                           "found</b>!<br>Your installation seems to be damaged."),
+            this));
         auto *ok = new QPushButton(QStringLiteral("OK"), this);
         connect(ok, &QPushButton::clicked, this, &QDialog::close);
         layout->addWidget(ok);
@@ -79,13 +77,10 @@ void LanguageDialog::languageSelected(QAbstractButton *button)
     const LanguageInfo *lang = LanguageManager::find(button->property("LANG").toString());
     QString second;
     if (!lang->hasTranslation) {
-        QMessageBox box(QMessageBox::Question, windowTitle(), invitationText(),
-                        QMessageBox::NoButton, this,
+        QMessageBox box(QMessageBox::Question, windowTitle(), invitationText(), QMessageBox::NoButton, this,
                         Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-        auto *german = new QPushButton(QIcon(QStringLiteral("DE/flag.png")),
-                                       QStringLiteral("Deutsch"), this);
-        auto *english = new QPushButton(QIcon(QStringLiteral("GB/flag.png")),
-                                        QStringLiteral("English"), this);
+        auto *german = new QPushButton(QIcon(QStringLiteral("DE/flag.png")), QStringLiteral("Deutsch"), this);
+        auto *english = new QPushButton(QIcon(QStringLiteral("GB/flag.png")), QStringLiteral("English"), this);
         box.addButton(german, QMessageBox::ActionRole);
         box.addButton(english, QMessageBox::ActionRole);
         // English stands in unless German was picked, also when the box was

@@ -7,8 +7,7 @@ class QAbstractButton;
 // One large button (flag and name) per installed language. Picking a
 // language without a complete translation first asks whether German or
 // English stands in for the missing texts.
-class LanguageDialog : public QDialog
-{
+class LanguageDialog : public QDialog {
     Q_OBJECT
 
 public:

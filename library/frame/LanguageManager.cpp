@@ -11,24 +11,18 @@
 
 namespace {
 
-struct NationLanguage
-{
+struct NationLanguage {
     const char *nation;
     const char *language;
 };
 
 const NationLanguage nationLanguages[] = {
-    {"GER", "DE"}, {"SUI", "DE"}, {"AUT", "DE"}, {"ITA", "DE"}, {"LIE", "DE"}, {"LUX", "DE"},
-    {"FRA", "FR"},
-    {"HUN", "HU"}, {"SVK", "HU"}, {"UKR", "HU"},
-    {"CZE", "CZ"},
-    {"CAN", "GB"}, {"GBR", "GB"}, {"JPN", "GB"}, {"MAC", "GB"}, {"MAS", "GB"},
-    {"HKG", "HKG"},
-    {"ESP", "ES"}, {"PER", "ES"},
+    {"GER", "DE"}, {"SUI", "DE"}, {"AUT", "DE"},  {"ITA", "DE"}, {"LIE", "DE"}, {"LUX", "DE"}, {"FRA", "FR"},
+    {"HUN", "HU"}, {"SVK", "HU"}, {"UKR", "HU"},  {"CZE", "CZ"}, {"CAN", "GB"}, {"GBR", "GB"}, {"JPN", "GB"},
+    {"MAC", "GB"}, {"MAS", "GB"}, {"HKG", "HKG"}, {"ESP", "ES"}, {"PER", "ES"},
 };
 
-struct BaseText
-{
+struct BaseText {
     const char *context;
     const char *text;
 };
@@ -128,11 +122,7 @@ static_assert(sizeof(baseTexts) / sizeof(baseTexts[0]) == 88, "the shared text t
 
 } // namespace
 
-LanguageManager::LanguageManager()
-    : qtTranslator(new QTranslator)
-    , appTranslator(new QTranslator)
-{
-}
+LanguageManager::LanguageManager() : qtTranslator(new QTranslator), appTranslator(new QTranslator) {}
 
 LanguageManager *LanguageManager::instance()
 {
@@ -150,8 +140,7 @@ void LanguageManager::scanLanguages()
     m->languageList.clear();
     // The parent directory is not part of the installation: listing it would
     // offer whatever lies next to the working directory as a language.
-    const QStringList dirs = QDir(QStringLiteral("."))
-                                 .entryList(QDir::Dirs | QDir::NoDotDot, QDir::Name);
+    const QStringList dirs = QDir(QStringLiteral(".")).entryList(QDir::Dirs | QDir::NoDotDot, QDir::Name);
     for (const QString &d : dirs) {
         LanguageInfo info;
         info.code = d;
@@ -179,8 +168,7 @@ void LanguageManager::scanLanguages()
         if (QFileInfo::exists(flagFile) && info.flag.load(flagFile))
             counts = true;
 
-        info.hasTranslation = d == QLatin1String("DE")
-                              || QFileInfo::exists(d + QStringLiteral("/Fenko.qm"));
+        info.hasTranslation = d == QLatin1String("DE") || QFileInfo::exists(d + QStringLiteral("/Fenko.qm"));
         if (counts)
             m->languageList.append(info);
     }
@@ -221,10 +209,7 @@ QList<LanguageInfo> LanguageManager::languages(bool onlyWithReglement)
     return result;
 }
 
-const LanguageInfo *LanguageManager::current()
-{
-    return &instance()->currentEntry;
-}
+const LanguageInfo *LanguageManager::current() { return &instance()->currentEntry; }
 
 const LanguageInfo *LanguageManager::setLanguage(const QString &code, const QString &second)
 {
@@ -255,8 +240,7 @@ const LanguageInfo *LanguageManager::setLanguage(const QString &code, const QStr
         }
     }
 
-    const bool same = chosen.code == m->currentEntry.code
-                      && chosen.secondCode == m->currentEntry.secondCode;
+    const bool same = chosen.code == m->currentEntry.code && chosen.secondCode == m->currentEntry.secondCode;
     m->currentEntry = chosen;
     if (!same) {
         QCoreApplication::removeTranslator(m->qtTranslator);
@@ -268,8 +252,7 @@ const LanguageInfo *LanguageManager::setLanguage(const QString &code, const QStr
             if (cur.code != QLatin1String("DE")) {
                 const QString file = cur.hasTranslation
                                          ? cur.code + QStringLiteral("/Fenko.qm")
-                                         : cur.code + QStringLiteral("/Fenko_%1.qm")
-                                                          .arg(cur.secondCode.toLower());
+                                         : cur.code + QStringLiteral("/Fenko_%1.qm").arg(cur.secondCode.toLower());
                 // A translator that failed to load translates nothing, so
                 // installing it anyway is harmless.
                 m->appTranslator->load(file);

@@ -6,12 +6,11 @@
 #include <QTranslator>
 
 // One installed language: a directory of the working directory.
-struct LanguageInfo
-{
-    QString name;       // first line of "lang.txt", else the directory name
-    QString code;       // the directory name (DE, GB, ...)
-    QString secondCode; // language for texts the translation lacks (de, gb); set by setLanguage
-    QPixmap flag;       // "flag.png"; null when missing or unreadable
+struct LanguageInfo {
+    QString name;                // first line of "lang.txt", else the directory name
+    QString code;                // the directory name (DE, GB, ...)
+    QString secondCode;          // language for texts the translation lacks (de, gb); set by setLanguage
+    QPixmap flag;                // "flag.png"; null when missing or unreadable
     bool hasReglement = false;   // the directory holds "Reglement.ldb"
     bool hasTranslation = false; // the code is "DE" or the directory holds "Fenko.qm"
 };
@@ -20,8 +19,7 @@ struct LanguageInfo
 // on first use of any operation; keeps the current language and installs its
 // translators (Qt's own "qtbase.qm" and the program's "Fenko.qm" or
 // "Fenko_<second code>.qm").
-class LanguageManager
-{
+class LanguageManager {
 public:
     static LanguageManager *instance();
 

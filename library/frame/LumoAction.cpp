@@ -20,14 +20,9 @@ QAction *entryBefore(const QMenu *menu, int id)
 
 } // namespace
 
-LumoAction::LumoAction(QMenu *menu, int id)
-    : QAction(menu)
-{
-    init(menu, nullptr, nullptr, QKeySequence(), id);
-}
+LumoAction::LumoAction(QMenu *menu, int id) : QAction(menu) { init(menu, nullptr, nullptr, QKeySequence(), id); }
 
-LumoAction::LumoAction(QMenu *menu, const QString &text, int id)
-    : QAction(text, menu)
+LumoAction::LumoAction(QMenu *menu, const QString &text, int id) : QAction(text, menu)
 {
     init(menu, nullptr, nullptr, QKeySequence(), id);
 }
@@ -39,15 +34,14 @@ LumoAction::LumoAction(QMenu *menu, const QString &text, QObject *receiver, cons
     init(menu, receiver, slot, shortcut, id);
 }
 
-LumoAction::LumoAction(QMenu *menu, const QIcon &icon, const QString &text, QObject *receiver,
-                       const char *slot, const QKeySequence &shortcut, int id)
+LumoAction::LumoAction(QMenu *menu, const QIcon &icon, const QString &text, QObject *receiver, const char *slot,
+                       const QKeySequence &shortcut, int id)
     : QAction(icon, text, menu)
 {
     init(menu, receiver, slot, shortcut, id);
 }
 
-void LumoAction::init(QMenu *menu, QObject *receiver, const char *slot,
-                      const QKeySequence &shortcut, int id)
+void LumoAction::init(QMenu *menu, QObject *receiver, const char *slot, const QKeySequence &shortcut, int id)
 {
     setData(id);
     if (receiver && slot)

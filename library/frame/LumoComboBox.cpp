@@ -2,15 +2,13 @@
 
 #include <QFontMetrics>
 
-LumoComboBox::LumoComboBox(QWidget* parent, const char* name)
-    : QComboBox(parent)
+LumoComboBox::LumoComboBox(QWidget *parent, const char *name) : QComboBox(parent)
 {
     setObjectName(name ? QString::fromLatin1(name) : QString());
     setInputMethodHints(Qt::ImhNoPredictiveText);
 }
 
-LumoComboBox::LumoComboBox(bool editable, QWidget* parent, const char* name)
-    : LumoComboBox(parent, name)
+LumoComboBox::LumoComboBox(bool editable, QWidget *parent, const char *name) : LumoComboBox(parent, name)
 {
     setEditable(editable);
 }
@@ -23,11 +21,11 @@ void LumoComboBox::setMinimumChars(int count)
         setMinimumWidth(w);
 }
 
-void LumoComboBox::addItems(const QStringList& texts)
+void LumoComboBox::addItems(const QStringList &texts)
 {
     QComboBox::addItems(texts);
     int longest = 0;
-    for (const QString& t : texts)
+    for (const QString &t : texts)
         longest = qMax(longest, t.length());
     setMinimumChars(longest);
 }

@@ -25,28 +25,18 @@ struct StandardFile {
     const char *file;
 };
 const StandardFile standardFiles[] = {
-    { "Fenko", "Fenko.ldb" },
-    { "Torvel", "Fenko.ldb" },
-    { "QuarnTraining", "QuarnTraining.ldb" },
-    { "Jury", "Jury.ldb" },
-    { "Chief", "Chief.ldb" },
-    { "Timekeeper", "Timekeeper.ldb" },
-    { "Skorbild", "Skorbild.ldb" },
-    { "Tafelwerk", "Tafelwerk.ldb" },
-    { "Uebungsuhr", "Uebungsuhr.ldb" },
+    {"Fenko", "Fenko.ldb"},       {"Torvel", "Fenko.ldb"},        {"QuarnTraining", "QuarnTraining.ldb"},
+    {"Jury", "Jury.ldb"},         {"Chief", "Chief.ldb"},         {"Timekeeper", "Timekeeper.ldb"},
+    {"Skorbild", "Skorbild.ldb"}, {"Tafelwerk", "Tafelwerk.ldb"}, {"Uebungsuhr", "Uebungsuhr.ldb"},
 };
 
 // The texts of the database choice belong to the main window's translation
 // context; a class of their own lets lupdate find them there.
-class DBFileText
-{
+class DBFileText {
     Q_DECLARE_TR_FUNCTIONS(ApplicationWindow)
 };
 
-QString title(QWidget *parent)
-{
-    return parent ? parent->windowTitle() : QString();
-}
+QString title(QWidget *parent) { return parent ? parent->windowTitle() : QString(); }
 
 // Null for a program the table does not list.
 const char *standardFile()
@@ -59,15 +49,9 @@ const char *standardFile()
     return nullptr;
 }
 
-QString storedAlternative()
-{
-    return QSettings().value(alternativeKey, QString()).toString();
-}
+QString storedAlternative() { return QSettings().value(alternativeKey, QString()).toString(); }
 
-void logLookup()
-{
-    qDebug() << "getFullDBName for package" << QCoreApplication::applicationName();
-}
+void logLookup() { qDebug() << "getFullDBName for package" << QCoreApplication::applicationName(); }
 
 void informAlternative(const QString &path)
 {
@@ -125,10 +109,10 @@ bool cannotCreate(QWidget *parent, const QString &file)
 {
     ask(QMessageBox::Critical, parent,
         DBFileText::tr("Die Datenbank '<b>%1</b>' kann nicht angelegt werden!<br><br>Folgende Ursachen sind möglich: "
-           "<ul><li> es existiert eine <b>fehlerhafte Datei</b> </li><li> der Name enthält <b>Umlaute "
-           "oder Sonderzeichen</b> (z.B. Benutzername)</li><li> das <b>Verzeichnis</b> ist "
-           "<b>schreibgeschützt</b>.</li></ul>Korrigieren sie die Berechtigungen im Dateisystem, oder "
-           "starten das Programm mit dem richtigen Benutzer.")
+                       "<ul><li> es existiert eine <b>fehlerhafte Datei</b> </li><li> der Name enthält <b>Umlaute "
+                       "oder Sonderzeichen</b> (z.B. Benutzername)</li><li> das <b>Verzeichnis</b> ist "
+                       "<b>schreibgeschützt</b>.</li></ul>Korrigieren sie die Berechtigungen im Dateisystem, oder "
+                       "starten das Programm mit dem richtigen Benutzer.")
             .arg(file),
         QMessageBox::Ok, QMessageBox::Ok);
     return false;
@@ -146,10 +130,7 @@ void reopen(LumoDB *db, const QString &previous)
 
 } // namespace
 
-bool hasAlternativeDB()
-{
-    return !storedAlternative().isEmpty();
-}
+bool hasAlternativeDB() { return !storedAlternative().isEmpty(); }
 
 QString getFullDBName(const char *defaultName)
 {
@@ -179,7 +160,7 @@ bool switchDBpossible()
             qDebug() << "switchDBpossible - found" << w->metaObject()->className();
             QMessageBox box(QMessageBox::Critical, QString(),
                             DBFileText::tr("Wechsel der Datenbank nicht möglich!<p>Schließen Sie alle offenen Dialoge "
-                               "und führen danach den Datenbankwechsel aus."),
+                                           "und führen danach den Datenbankwechsel aus."),
                             QMessageBox::Ok);
             LumoPrompt::ask(&box);
             return false;
@@ -215,14 +196,17 @@ bool checkDBUsable(QWidget *parent, LumoDB *db)
     if (db->isOpen()) {
         if (!db->isReadProtected() && !db->isWriteProtected())
             return true;
-        const QString text = db->hasPassword()
-            ? DBFileText::tr("Die Datenbank ist <b>Passwort geschützt und kann nicht bearbeitet werden!</b> Sie können "
-                 "lediglich die vorliegenden Daten ausdrucken!<br><br>")
-            : DBFileText::tr("Die Datenbank ist <b>schreibgeschützt und kann nicht bearbeitet werden!</b> Sie können "
-                 "lediglich die vorliegenden Daten ausdrucken!<br><br>Um arbeiten zu können, müssen Sie "
-                 "der Datei '<b>%1</b>' Schreibrechte geben, oder das Programm mit dem richtigen Benutzer "
-                 "starten.")
-                  .arg(db->fileName());
+        const QString text =
+            db->hasPassword()
+                ? DBFileText::tr(
+                      "Die Datenbank ist <b>Passwort geschützt und kann nicht bearbeitet werden!</b> Sie können "
+                      "lediglich die vorliegenden Daten ausdrucken!<br><br>")
+                : DBFileText::tr(
+                      "Die Datenbank ist <b>schreibgeschützt und kann nicht bearbeitet werden!</b> Sie können "
+                      "lediglich die vorliegenden Daten ausdrucken!<br><br>Um arbeiten zu können, müssen Sie "
+                      "der Datei '<b>%1</b>' Schreibrechte geben, oder das Programm mit dem richtigen Benutzer "
+                      "starten.")
+                      .arg(db->fileName());
         ask(QMessageBox::Warning, parent, text, QMessageBox::Ok, QMessageBox::Ok);
         return false;
     }
@@ -243,7 +227,7 @@ bool checkDBUsable(QWidget *parent, LumoDB *db)
         }
         ask(QMessageBox::Warning, parent,
             DBFileText::tr("Die Datenbank '<b>%1</b>' kann nicht verwendet werden.<br><br>Die Datei wurde unter dem "
-               "Namen '<b>%2</b>' aufbewahrt und eine neue, leere Datenbank wird angelegt.")
+                           "Namen '<b>%2</b>' aufbewahrt und eine neue, leere Datenbank wird angelegt.")
                 .arg(file, aside),
             QMessageBox::Ok, QMessageBox::Ok);
     }
@@ -274,9 +258,8 @@ bool chooseDatabase(QWidget *parent, LumoDB *db)
             return false;
         if (ask(QMessageBox::Question, parent,
                 DBFileText::tr("Sie haben keine Datei ausgewählt.<p>Wollen Sie auf die <b>Standard Datenbank</b> "
-                   "wechseln?"),
-                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
-            != QMessageBox::Yes)
+                               "wechseln?"),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
             return false;
     } else if (QFileInfo::exists(chosen)) {
         const bool trial = db->open(chosen, true);
@@ -289,14 +272,15 @@ bool chooseDatabase(QWidget *parent, LumoDB *db)
             return false;
         }
 
-        QMessageBox box(QMessageBox::Question, title(parent),
-                        DBFileText::tr("Wie wollen Sie die Datenbank verwenden?<ul><li><b>Alternative Datenbank:</b><br>Die "
+        QMessageBox box(
+            QMessageBox::Question, title(parent),
+            DBFileText::tr("Wie wollen Sie die Datenbank verwenden?<ul><li><b>Alternative Datenbank:</b><br>Die "
                            "Datenbank wird anstelle der Standard Datenbank verwendet.<br>Die alternative "
                            "Datenbank sollte sich <b>niemals auf einem Wechseldatenträger</b> befinden!<br>"
                            "</li><li><b>Standard Datenbank:</b><br>Die Standard Datenbank wird ersetzt. Dabei "
                            "werden <b>die derzeitigen Daten überschrieben!</b><br>(z.B. Einspielen "
                            "Datensicherung oder Export)</li></ul>"),
-                        QMessageBox::Cancel, parent);
+            QMessageBox::Cancel, parent);
         box.setDefaultButton(QMessageBox::Cancel);
         QPushButton *alternative = box.addButton(DBFileText::tr("alternativ"), QMessageBox::ActionRole);
         QPushButton *standard = box.addButton(DBFileText::tr("Standard"), QMessageBox::ActionRole);
@@ -310,7 +294,8 @@ bool chooseDatabase(QWidget *parent, LumoDB *db)
             if (!copyFileSafely(chosen, standardName, &error)) {
                 reopen(db, previous);
                 ask(QMessageBox::Critical, parent,
-                    DBFileText::tr("Die Datei '<b>%1</b>' konnte nicht nach '<b>%2</b>' kopiert werden!<br><br><b>%3</b>")
+                    DBFileText::tr(
+                        "Die Datei '<b>%1</b>' konnte nicht nach '<b>%2</b>' kopiert werden!<br><br><b>%3</b>")
                         .arg(chosen, standardName, error.toHtmlEscaped()),
                     QMessageBox::Ok, QMessageBox::Ok);
                 return false;
@@ -323,8 +308,7 @@ bool chooseDatabase(QWidget *parent, LumoDB *db)
         if (ask(QMessageBox::Question, parent,
                 DBFileText::tr("Die Datei '%1' existiert nicht.<p><b>Soll sie neu angelegt und verwendet werden?</b>")
                     .arg(chosen),
-                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
-            != QMessageBox::Yes)
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
             return false;
         target = chosen;
     }

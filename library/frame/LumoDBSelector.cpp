@@ -15,8 +15,7 @@ namespace {
 const Qt::WindowFlags boxFlags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint;
 }
 
-LumoDBSelector::LumoDBSelector(QWidget *parent, int buttons, int width)
-    : QWidget(parent)
+LumoDBSelector::LumoDBSelector(QWidget *parent, int buttons, int width) : QWidget(parent)
 {
     qRegisterMetaType<sortOrder_t>("sortOrder_t");
 
@@ -86,10 +85,7 @@ LumoDBSelector::LumoDBSelector(QWidget *parent, int buttons, int width)
     }
 }
 
-bool LumoDBSelector::insertsNewEntries() const
-{
-    return combo->insertPolicy() != QComboBox::NoInsert;
-}
+bool LumoDBSelector::insertsNewEntries() const { return combo->insertPolicy() != QComboBox::NoInsert; }
 
 void LumoDBSelector::setList(const QList<LumoDBString> *list)
 {
@@ -133,15 +129,9 @@ void LumoDBSelector::setEntries(const QList<LumoDBString> &list)
     combo->blockSignals(wasBlocked);
 }
 
-int LumoDBSelector::currentId() const
-{
-    return combo->currentData(Qt::UserRole).toInt();
-}
+int LumoDBSelector::currentId() const { return combo->currentData(Qt::UserRole).toInt(); }
 
-QString LumoDBSelector::currentText() const
-{
-    return combo->currentText();
-}
+QString LumoDBSelector::currentText() const { return combo->currentText(); }
 
 const LumoDBString *LumoDBSelector::currentEntry() const
 {
@@ -157,10 +147,7 @@ QString LumoDBSelector::currentEntryText() const
     return e ? e->text : QString();
 }
 
-QString LumoDBSelector::editText() const
-{
-    return currentEditText;
-}
+QString LumoDBSelector::editText() const { return currentEditText; }
 
 void LumoDBSelector::setCurrent(const QString &text, bool edit)
 {
@@ -193,10 +180,7 @@ void LumoDBSelector::setCurrentId(int id)
     }
 }
 
-void LumoDBSelector::setItemIcon(int index, const QIcon &icon)
-{
-    combo->setItemIcon(index, icon);
-}
+void LumoDBSelector::setItemIcon(int index, const QIcon &icon) { combo->setItemIcon(index, icon); }
 
 void LumoDBSelector::setMaxLength(int length)
 {
@@ -247,10 +231,7 @@ void LumoDBSelector::selected(int index)
     }
 }
 
-void LumoDBSelector::editTextChanged(const QString &text)
-{
-    currentEditText = text;
-}
+void LumoDBSelector::editTextChanged(const QString &text) { currentEditText = text; }
 
 void LumoDBSelector::toggleEdit()
 {
@@ -278,8 +259,7 @@ void LumoDBSelector::reversOrder(bool reverse)
 
 void LumoDBSelector::warn(const QString &text, int icon)
 {
-    QMessageBox box(QMessageBox::Icon(icon), window()->windowTitle(), text, QMessageBox::Ok, this,
-                    boxFlags);
+    QMessageBox box(QMessageBox::Icon(icon), window()->windowTitle(), text, QMessageBox::Ok, this, boxFlags);
     box.setDefaultButton(QMessageBox::Ok);
     LumoPrompt::ask(&box);
 }
@@ -305,8 +285,7 @@ void LumoDBSelector::save()
             if (report.isEmpty())
                 return;
         } else if (insertsNewEntries()) {
-            report = tr("<html>Sie haben den Eintrag<br><b>%1</b> geändert in <b>%2</b>.")
-                         .arg(oldText, name);
+            report = tr("<html>Sie haben den Eintrag<br><b>%1</b> geändert in <b>%2</b>.").arg(oldText, name);
         } else {
             emit updateCurrentEntry(report);
             if (report.isEmpty()) {
@@ -320,8 +299,7 @@ void LumoDBSelector::save()
             emit insertCurrentEntry(error);
         } else {
             QMessageBox box(QMessageBox::Question, window()->windowTitle(),
-                            report + "<br><br>" + tr("Was wollen Sie tun?"), QMessageBox::Cancel,
-                            this, boxFlags);
+                            report + "<br><br>" + tr("Was wollen Sie tun?"), QMessageBox::Cancel, this, boxFlags);
             box.setDefaultButton(QMessageBox::Cancel);
             QPushButton *overwrite = box.addButton(tr("überschreiben"), QMessageBox::ActionRole);
             QPushButton *create = nullptr;
@@ -347,9 +325,8 @@ void LumoDBSelector::save()
 void LumoDBSelector::remove()
 {
     if (currentId() != 0) {
-        QMessageBox box(QMessageBox::Question, window()->windowTitle(),
-                        baseText(86).arg(currentEntryText()), QMessageBox::Yes | QMessageBox::No,
-                        this, boxFlags);
+        QMessageBox box(QMessageBox::Question, window()->windowTitle(), baseText(86).arg(currentEntryText()),
+                        QMessageBox::Yes | QMessageBox::No, this, boxFlags);
         box.setDefaultButton(QMessageBox::No);
         if (LumoPrompt::ask(&box) != box.button(QMessageBox::Yes))
             return;

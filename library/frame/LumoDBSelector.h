@@ -13,10 +13,7 @@ class QIcon;
 class QPushButton;
 
 // Follows the selector's sort button: checked = reverse order.
-enum sortOrder_t {
-    SORT_NORMAL = 0,
-    SORT_REVERSE = 1
-};
+enum sortOrder_t { SORT_NORMAL = 0, SORT_REVERSE = 1 };
 Q_DECLARE_METATYPE(sortOrder_t)
 
 // Chooses, renames, saves and deletes one record of a table: a combo box over
@@ -25,17 +22,11 @@ Q_DECLARE_METATYPE(sortOrder_t)
 // signals with a QString& argument, which start empty; a receiver that writes
 // a text into one reports an error (or, for checkEntryChanged, what changed).
 // Those receivers must be connected directly.
-class LumoDBSelector : public QWidget
-{
+class LumoDBSelector : public QWidget {
     Q_OBJECT
 public:
     // Button flags for the constructor.
-    enum Buttons {
-        EditButton = 1,
-        SaveButton = 2,
-        RemoveButton = 4,
-        SortButton = 8
-    };
+    enum Buttons { EditButton = 1, SaveButton = 2, RemoveButton = 4, SortButton = 8 };
 
     // width < 1: the combo box is at least 200 pixels wide; otherwise the
     // combo box takes the width minus the save and remove buttons (at least 50).

@@ -32,8 +32,7 @@ qint64 steadyMs()
 
 // Heap-allocated and never deleted: messages can still arrive while static
 // objects are being destroyed at exit.
-struct LogState
-{
+struct LogState {
     QMutex mutex;
     int fd = -1;
     bool installed = false;
@@ -87,13 +86,11 @@ void flushAtExit()
 // Only a regular file of our own, reached without following a link, is used.
 int openOwnFile(const QByteArray &path)
 {
-    const int fd = ::open(path.constData(),
-                          O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd < 0)
         return -1;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()
-        || st.st_nlink != 1) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1) {
         // A hard link would make the truncation below hit another file.
         ::close(fd);
         return -1;
@@ -132,8 +129,8 @@ void setClock(Clock clock)
 
 void installDebugLog()
 {
-    const QString wanted = QDir::tempPath() + QLatin1Char('/')
-                           + QCoreApplication::applicationName() + QStringLiteral(".log");
+    const QString wanted =
+        QDir::tempPath() + QLatin1Char('/') + QCoreApplication::applicationName() + QStringLiteral(".log");
     QString name = wanted;
     const QByteArray wantedBytes = QFile::encodeName(wanted);
     struct stat st;
@@ -162,8 +159,7 @@ void installDebugLog()
         }
     }
     if (fd < 0)
-        std::fprintf(stderr, "debug log %s cannot be opened, logging to standard error\n",
-                     name.toLatin1().constData());
+        std::fprintf(stderr, "debug log %s cannot be opened, logging to standard error\n", name.toLatin1().constData());
     qInstallMessageHandler(debugLogHandler);
 }
 
@@ -171,21 +167,11 @@ void debugLogHandler(QtMsgType type, const QMessageLogContext &, const QString &
 {
     const char *word;
     switch (type) {
-    case QtDebugMsg:
-        word = "Debug";
-        break;
-    case QtWarningMsg:
-        word = "Warning";
-        break;
-    case QtCriticalMsg:
-        word = "Critical";
-        break;
-    case QtFatalMsg:
-        word = "Fatal";
-        break;
-    default:
-        word = "Assert";
-        break;
+    case QtDebugMsg: word = "Debug"; break;
+    case QtWarningMsg: word = "Warning"; break;
+    case QtCriticalMsg: word = "Critical"; break;
+    case QtFatalMsg: word = "Fatal"; break;
+    default: word = "Assert"; break;
     }
     // Filled one after the other so that "%1" inside the text stays as it is.
     QByteArray line = QStringLiteral("%1 %2 %3")
@@ -203,8 +189,7 @@ void debugLogHandler(QtMsgType type, const QMessageLogContext &, const QString &
     }
     s.buffer.append(line);
     const qint64 now = s.clock();
-    if (type != QtDebugMsg || now - s.lastFlush > flushInterval || s.exiting
-        || s.buffer.size() > maxBuffered) {
+    if (type != QtDebugMsg || now - s.lastFlush > flushInterval || s.exiting || s.buffer.size() > maxBuffered) {
         flushLocked(s);
         s.lastFlush = now;
     }

@@ -4,12 +4,6 @@ LumoDialog::LumoDialog(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent,
 
 LumoDialog::~LumoDialog() = default;
 
-bool LumoDialog::hasUnsavedData() const
-{
-    return false;
-}
+bool LumoDialog::hasUnsavedData() const { return false; }
 
-bool LumoDialog::refusesClose() const
-{
-    return false;
-}
+bool LumoDialog::refusesClose() const { return false; }

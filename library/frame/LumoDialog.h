@@ -6,8 +6,7 @@
 // and the switch of the database file look for live widgets of this class
 // (by class name, through inherits("LumoDialog")) and ask them whether they
 // may be closed.
-class LumoDialog : public QDialog
-{
+class LumoDialog : public QDialog {
     Q_OBJECT
 
 public:

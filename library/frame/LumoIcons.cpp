@@ -35,13 +35,10 @@ void pen(QPainter &p, const QColor &c, qreal width)
     p.setPen(QPen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 }
 
-void noPen(QPainter &p)
-{
-    p.setPen(Qt::NoPen);
-}
+void noPen(QPainter &p) { p.setPen(Qt::NoPen); }
 
-void text(QPainter &p, const QRectF &r, const QString &s, const QColor &c, int size,
-          bool bold = true, bool italic = false, int flags = Qt::AlignCenter)
+void text(QPainter &p, const QRectF &r, const QString &s, const QColor &c, int size, bool bold = true,
+          bool italic = false, int flags = Qt::AlignCenter)
 {
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(size);
@@ -57,8 +54,8 @@ void page(QPainter &p, const QRectF &r, const QColor &fill = paper)
 {
     const qreal fold = r.width() * 0.28;
     QPolygonF sheet;
-    sheet << r.topLeft() << QPointF(r.right() - fold, r.top())
-          << QPointF(r.right(), r.top() + fold) << r.bottomRight() << r.bottomLeft();
+    sheet << r.topLeft() << QPointF(r.right() - fold, r.top()) << QPointF(r.right(), r.top() + fold) << r.bottomRight()
+          << r.bottomLeft();
     pen(p, ink, 3);
     p.setBrush(fill);
     p.drawPolygon(sheet);
@@ -69,8 +66,8 @@ void page(QPainter &p, const QRectF &r, const QColor &fill = paper)
     p.drawPolygon(corner);
 }
 
-void textLines(QPainter &p, const QRectF &r, int count, Qt::Alignment align,
-               const QColor &c = darkGrey, qreal width = 5)
+void textLines(QPainter &p, const QRectF &r, int count, Qt::Alignment align, const QColor &c = darkGrey,
+               qreal width = 5)
 {
     pen(p, c, width);
     const qreal step = count > 1 ? r.height() / (count - 1) : 0;
@@ -111,8 +108,8 @@ void blockArrow(QPainter &p, const QRectF &r, qreal rotation, const QColor &c)
     p.rotate(rotation);
     const qreal w = r.width() / 2, h = r.height() / 2;
     QPolygonF poly;
-    poly << QPointF(-w, -h * 0.38) << QPointF(0, -h * 0.38) << QPointF(0, -h)
-         << QPointF(w, 0) << QPointF(0, h) << QPointF(0, h * 0.38) << QPointF(-w, h * 0.38);
+    poly << QPointF(-w, -h * 0.38) << QPointF(0, -h * 0.38) << QPointF(0, -h) << QPointF(w, 0) << QPointF(0, h)
+         << QPointF(0, h * 0.38) << QPointF(-w, h * 0.38);
     QLinearGradient g(0, -h, 0, h);
     g.setColorAt(0, c.lighter(140));
     g.setColorAt(1, c.darker(120));
@@ -154,21 +151,19 @@ void curvedArrow(QPainter &p, const QRectF &r, bool toLeft, const QColor &c, qre
     pen(p, c, width);
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
-    const QPointF tip(toLeft ? arc.center().x() - width * 2.2 : arc.center().x() + width * 2.2,
-                      arc.bottom());
+    const QPointF tip(toLeft ? arc.center().x() - width * 2.2 : arc.center().x() + width * 2.2, arc.bottom());
     const QPointF back(arc.center().x(), arc.bottom());
     noPen(p);
     p.setBrush(c);
-    p.drawPolygon(QPolygonF() << tip << back + QPointF(0, -width * 1.5)
-                              << back + QPointF(0, width * 1.5));
+    p.drawPolygon(QPolygonF() << tip << back + QPointF(0, -width * 1.5) << back + QPointF(0, width * 1.5));
 }
 
 void floppy(QPainter &p, const QRectF &r, const QColor &body)
 {
     const qreal cut = r.width() * 0.14;
     QPolygonF shape;
-    shape << r.topLeft() << QPointF(r.right() - cut, r.top()) << QPointF(r.right(), r.top() + cut)
-          << r.bottomRight() << r.bottomLeft();
+    shape << r.topLeft() << QPointF(r.right() - cut, r.top()) << QPointF(r.right(), r.top() + cut) << r.bottomRight()
+          << r.bottomLeft();
     pen(p, body.darker(180), 3);
     p.setBrush(body);
     p.drawPolygon(shape);
@@ -177,14 +172,11 @@ void floppy(QPainter &p, const QRectF &r, const QColor &body)
     p.setBrush(QColor(0xc8, 0xcc, 0xd0));
     p.drawRect(QRectF(r.left() + r.width() * 0.25, r.top(), r.width() * 0.45, r.height() * 0.32));
     p.setBrush(body.darker(130));
-    p.drawRect(QRectF(r.left() + r.width() * 0.52, r.top() + r.height() * 0.05, r.width() * 0.1,
-                      r.height() * 0.2));
+    p.drawRect(QRectF(r.left() + r.width() * 0.52, r.top() + r.height() * 0.05, r.width() * 0.1, r.height() * 0.2));
     // label
     p.setBrush(paper);
-    p.drawRect(QRectF(r.left() + r.width() * 0.15, r.top() + r.height() * 0.5, r.width() * 0.7,
-                      r.height() * 0.42));
-    textLines(p, QRectF(r.left() + r.width() * 0.22, r.top() + r.height() * 0.62,
-                        r.width() * 0.56, r.height() * 0.2),
+    p.drawRect(QRectF(r.left() + r.width() * 0.15, r.top() + r.height() * 0.5, r.width() * 0.7, r.height() * 0.42));
+    textLines(p, QRectF(r.left() + r.width() * 0.22, r.top() + r.height() * 0.62, r.width() * 0.56, r.height() * 0.2),
               2, Qt::AlignLeft, grey, 3);
 }
 
@@ -216,8 +208,7 @@ void pencil(QPainter &p, QPointF tip, qreal angle, qreal length, qreal width)
     const qreal cone = width * 1.3;
     noPen(p);
     p.setBrush(QColor(0xf0, 0xd0, 0xa0));
-    p.drawPolygon(QPolygonF() << QPointF(0, 0) << QPointF(cone, -width / 2)
-                              << QPointF(cone, width / 2));
+    p.drawPolygon(QPolygonF() << QPointF(0, 0) << QPointF(cone, -width / 2) << QPointF(cone, width / 2));
     p.setBrush(ink);
     p.drawPolygon(QPolygonF() << QPointF(0, 0) << QPointF(cone * 0.35, -width * 0.17)
                               << QPointF(cone * 0.35, width * 0.17));
@@ -244,11 +235,11 @@ void cyclist(QPainter &p, const QRectF &r, const QColor &c)
     p.drawLine(P(56, 50), P(66, 50));
     // rider
     pen(p, c, 7 * u);
-    p.drawLine(P(44, 54), P(48, 34));   // leg
-    p.drawLine(P(48, 34), P(50, 18));   // body
-    p.drawLine(P(50, 22), P(32, 14));   // arm left, raised
-    p.drawLine(P(50, 22), P(70, 26));   // arm right
-    p.drawLine(P(48, 34), P(34, 40));   // free leg stretched back
+    p.drawLine(P(44, 54), P(48, 34)); // leg
+    p.drawLine(P(48, 34), P(50, 18)); // body
+    p.drawLine(P(50, 22), P(32, 14)); // arm left, raised
+    p.drawLine(P(50, 22), P(70, 26)); // arm right
+    p.drawLine(P(48, 34), P(34, 40)); // free leg stretched back
     noPen(p);
     p.setBrush(c);
     p.drawEllipse(P(52, 9), 6 * u, 6 * u);
@@ -258,8 +249,7 @@ void cyclist(QPainter &p, const QRectF &r, const QColor &c)
 void emblem(QPainter &p, const QRectF &r, const QColor &c)
 {
     const QRectF disc = r.adjusted(3, 3, -3, -3);
-    QRadialGradient g(disc.center() - QPointF(disc.width() * 0.2, disc.height() * 0.2),
-                      disc.width() * 0.75);
+    QRadialGradient g(disc.center() - QPointF(disc.width() * 0.2, disc.height() * 0.2), disc.width() * 0.75);
     g.setColorAt(0, c.lighter(150));
     g.setColorAt(1, c.darker(130));
     pen(p, c.darker(180), 3);
@@ -276,10 +266,7 @@ void letterA(QPainter &p, bool bold, bool italic)
     text(p, QRectF(0, -8, 100, 100), QStringLiteral("a"), ink, 88, bold, italic);
 }
 
-void justify(QPainter &p, Qt::Alignment align)
-{
-    textLines(p, QRectF(10, 14, 80, 72), 7, align, ink, 7);
-}
+void justify(QPainter &p, Qt::Alignment align) { textLines(p, QRectF(10, 14, 80, 72), 7, align, ink, 7); }
 
 void bullets(QPainter &p, const QRectF &r, bool round)
 {
@@ -338,8 +325,8 @@ void loudspeaker(QPainter &p)
 {
     pen(p, ink, 4);
     p.setBrush(grey);
-    p.drawPolygon(QPolygonF() << QPointF(12, 38) << QPointF(30, 38) << QPointF(54, 16)
-                              << QPointF(54, 84) << QPointF(30, 62) << QPointF(12, 62));
+    p.drawPolygon(QPolygonF() << QPointF(12, 38) << QPointF(30, 38) << QPointF(54, 16) << QPointF(54, 84)
+                              << QPointF(30, 62) << QPointF(12, 62));
 }
 
 void soundWaves(QPainter &p)
@@ -369,8 +356,7 @@ void board(QPainter &p)
     p.setBrush(Qt::white);
     p.drawRect(QRectF(10, 12, 80, 58));
     pen(p, blue, 4);
-    p.drawPolyline(QPolygonF() << QPointF(20, 58) << QPointF(38, 40) << QPointF(52, 50)
-                               << QPointF(78, 24));
+    p.drawPolyline(QPolygonF() << QPointF(20, 58) << QPointF(38, 40) << QPointF(52, 50) << QPointF(78, 24));
 }
 
 void audience(QPainter &p)
@@ -442,22 +428,15 @@ void paintPaste(QPainter &p, const QRectF &)
     textLines(p, QRectF(50, 56, 28, 28), 4, Qt::AlignLeft);
 }
 
-void paintUndo(QPainter &p, const QRectF &)
-{
-    curvedArrow(p, QRectF(14, 12, 76, 76), true, blue);
-}
+void paintUndo(QPainter &p, const QRectF &) { curvedArrow(p, QRectF(14, 12, 76, 76), true, blue); }
 
-void paintRedo(QPainter &p, const QRectF &)
-{
-    curvedArrow(p, QRectF(10, 12, 76, 76), false, green);
-}
+void paintRedo(QPainter &p, const QRectF &) { curvedArrow(p, QRectF(10, 12, 76, 76), false, green); }
 
 void paintDelete(QPainter &p, const QRectF &)
 {
     pen(p, darkGrey, 4);
     p.setBrush(grey.lighter(120));
-    p.drawPolygon(QPolygonF() << QPointF(20, 26) << QPointF(80, 26) << QPointF(72, 94)
-                              << QPointF(28, 94));
+    p.drawPolygon(QPolygonF() << QPointF(20, 26) << QPointF(80, 26) << QPointF(72, 94) << QPointF(28, 94));
     p.drawRoundedRect(QRectF(14, 14, 72, 12), 3, 3);
     p.drawRect(QRectF(40, 6, 20, 8));
     for (int x : {36, 50, 64})
@@ -470,8 +449,7 @@ void paintClear(QPainter &p, const QRectF &)
     p.drawLine(QPointF(84, 6), QPointF(46, 58));
     pen(p, QColor(0xa0, 0x70, 0x10), 3);
     p.setBrush(yellow);
-    p.drawPolygon(QPolygonF() << QPointF(38, 50) << QPointF(56, 64) << QPointF(40, 96)
-                              << QPointF(6, 80));
+    p.drawPolygon(QPolygonF() << QPointF(38, 50) << QPointF(56, 64) << QPointF(40, 96) << QPointF(6, 80));
     pen(p, QColor(0xa0, 0x70, 0x10), 2);
     for (int i = 0; i < 4; ++i)
         p.drawLine(QPointF(42 + i * 3, 60 + i * 2), QPointF(14 + i * 7, 84 + i * 3));
@@ -495,10 +473,7 @@ void paintFind(QPainter &p, const QRectF &)
     p.drawEllipse(QPointF(74, 72), 20, 20);
 }
 
-void paintEdit(QPainter &p, const QRectF &)
-{
-    pencil(p, QPointF(12, 88), -45, 100, 18);
-}
+void paintEdit(QPainter &p, const QRectF &) { pencil(p, QPointF(12, 88), -45, 100, 18); }
 
 void paintEditOff(QPainter &p, const QRectF &r)
 {
@@ -539,25 +514,18 @@ void paintFolderShape(QPainter &p, bool open)
 {
     pen(p, QColor(0xa0, 0x78, 0x10), 3);
     p.setBrush(QColor(0xe0, 0xb0, 0x30));
-    p.drawPolygon(QPolygonF() << QPointF(6, 22) << QPointF(36, 22) << QPointF(44, 30)
-                              << QPointF(90, 30) << QPointF(90, 86) << QPointF(6, 86));
+    p.drawPolygon(QPolygonF() << QPointF(6, 22) << QPointF(36, 22) << QPointF(44, 30) << QPointF(90, 30)
+                              << QPointF(90, 86) << QPointF(6, 86));
     p.setBrush(QColor(0xf8, 0xd0, 0x58));
     if (open)
-        p.drawPolygon(QPolygonF() << QPointF(20, 44) << QPointF(98, 44) << QPointF(86, 86)
-                                  << QPointF(6, 86));
+        p.drawPolygon(QPolygonF() << QPointF(20, 44) << QPointF(98, 44) << QPointF(86, 86) << QPointF(6, 86));
     else
         p.drawRect(QRectF(6, 40, 84, 46));
 }
 
-void paintOpen(QPainter &p, const QRectF &)
-{
-    paintFolderShape(p, true);
-}
+void paintOpen(QPainter &p, const QRectF &) { paintFolderShape(p, true); }
 
-void paintNew(QPainter &p, const QRectF &)
-{
-    page(p, QRectF(18, 6, 64, 88), Qt::white);
-}
+void paintNew(QPainter &p, const QRectF &) { page(p, QRectF(18, 6, 64, 88), Qt::white); }
 
 void paintWindowClose(QPainter &p, const QRectF &)
 {
@@ -588,10 +556,7 @@ void paintSaveEmblem(QPainter &p, const QRectF &)
     arrow(p, QPointF(92, 56), QPointF(92, 90), green, 5);
 }
 
-void paintSave(QPainter &p, const QRectF &)
-{
-    floppy(p, QRectF(8, 8, 84, 84), blue);
-}
+void paintSave(QPainter &p, const QRectF &) { floppy(p, QRectF(8, 8, 84, 84), blue); }
 
 void paintPrint(QPainter &p, const QRectF &)
 {
@@ -823,8 +788,7 @@ void paintFederation(QPainter &p, const QRectF &r)
     p.save();
     p.setClipPath(shield);
     noPen(p);
-    const QColor stripes[] = {QColor(0x20, 0x40, 0x90), QColor(0x50, 0x90, 0xd0),
-                              QColor(0x30, 0x90, 0x50)};
+    const QColor stripes[] = {QColor(0x20, 0x40, 0x90), QColor(0x50, 0x90, 0xd0), QColor(0x30, 0x90, 0x50)};
     for (int i = 0; i < 3; ++i) {
         p.setBrush(stripes[i]);
         p.drawRect(QRectF(w * 0.28, h * (0.06 + 0.1 * i), w * 0.44, h * 0.1));
@@ -835,8 +799,7 @@ void paintFederation(QPainter &p, const QRectF &r)
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(c, h * 0.17, h * 0.17);
     for (int a = 0; a < 180; a += 30) {
-        const QPointF d(qCos(qDegreesToRadians(qreal(a))) * h * 0.17,
-                        qSin(qDegreesToRadians(qreal(a))) * h * 0.17);
+        const QPointF d(qCos(qDegreesToRadians(qreal(a))) * h * 0.17, qSin(qDegreesToRadians(qreal(a))) * h * 0.17);
         pen(p, darkGrey, 1.5);
         p.drawLine(c - d, c + d);
     }
@@ -887,8 +850,7 @@ void paintFilm(QPainter &p, const QRectF &)
     p.drawEllipse(QPointF(50, 50), 44, 44);
     p.setBrush(grey.lighter(130));
     for (int a = 0; a < 360; a += 72)
-        p.drawEllipse(QPointF(50 + 24 * qCos(qDegreesToRadians(qreal(a))),
-                              50 + 24 * qSin(qDegreesToRadians(qreal(a)))),
+        p.drawEllipse(QPointF(50 + 24 * qCos(qDegreesToRadians(qreal(a))), 50 + 24 * qSin(qDegreesToRadians(qreal(a)))),
                       11, 11);
     p.setBrush(ink);
     p.drawEllipse(QPointF(50, 50), 6, 6);
@@ -906,8 +868,8 @@ void paintImage(QPainter &p, const QRectF &)
     p.setBrush(yellow);
     p.drawEllipse(QPointF(72, 34), 9, 9);
     p.setBrush(green);
-    p.drawPolygon(QPolygonF() << QPointF(7, 85) << QPointF(36, 44) << QPointF(58, 74)
-                              << QPointF(70, 60) << QPointF(93, 85));
+    p.drawPolygon(QPolygonF() << QPointF(7, 85) << QPointF(36, 44) << QPointF(58, 74) << QPointF(70, 60)
+                              << QPointF(93, 85));
 }
 
 void globe(QPainter &p, QPointF c, qreal rad)
@@ -934,10 +896,7 @@ void paintInternet(QPainter &p, const QRectF &)
     globe(p, QPointF(70, 66), 26);
 }
 
-void paintFolder(QPainter &p, const QRectF &)
-{
-    paintFolderShape(p, false);
-}
+void paintFolder(QPainter &p, const QRectF &) { paintFolderShape(p, false); }
 
 void paintSpeaker(QPainter &p, const QRectF &)
 {
@@ -1113,10 +1072,7 @@ void paintUnicycle(QPainter &p, const QRectF &)
     p.drawLine(QPointF(50, 70), QPointF(38, 66));
 }
 
-void paintCyclist(QPainter &p, const QRectF &)
-{
-    cyclist(p, QRectF(2, 2, 96, 96), ink);
-}
+void paintCyclist(QPainter &p, const QRectF &) { cyclist(p, QRectF(2, 2, 96, 96), ink); }
 
 void paintCoin(QPainter &p, const QRectF &r)
 {
@@ -1186,8 +1142,7 @@ void paintNotebook(QPainter &p, const QRectF &)
     p.drawRect(QRectF(20, 16, 60, 38));
     pen(p, ink, 3);
     p.setBrush(grey);
-    p.drawPolygon(QPolygonF() << QPointF(14, 62) << QPointF(86, 62) << QPointF(96, 82)
-                              << QPointF(4, 82));
+    p.drawPolygon(QPolygonF() << QPointF(14, 62) << QPointF(86, 62) << QPointF(96, 82) << QPointF(4, 82));
 }
 
 void paintClub(QPainter &p, const QRectF &r)
@@ -1241,8 +1196,7 @@ void paintBicycle(QPainter &p, const QRectF &)
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QPointF(24, 66), 18, 18);
     p.drawEllipse(QPointF(76, 66), 18, 18);
-    p.drawPolyline(QPolygonF() << QPointF(24, 66) << QPointF(46, 66) << QPointF(68, 40)
-                               << QPointF(76, 66));
+    p.drawPolyline(QPolygonF() << QPointF(24, 66) << QPointF(46, 66) << QPointF(68, 40) << QPointF(76, 66));
     p.drawLine(QPointF(46, 66), QPointF(38, 40));
     p.drawLine(QPointF(38, 40), QPointF(68, 40));
     p.drawLine(QPointF(32, 36), QPointF(44, 36));
@@ -1274,11 +1228,9 @@ void paintOfficial(QPainter &p, const QRectF &r)
     p.setBrush(QColor(0x28, 0x30, 0x48));
     p.drawPie(QRectF(w / 2 - 40, 44, 80, 80), 0, 180 * 16);
     p.setBrush(Qt::white);
-    p.drawPolygon(QPolygonF() << QPointF(w / 2 - 10, 44) << QPointF(w / 2 + 10, 44)
-                              << QPointF(w / 2, 72));
+    p.drawPolygon(QPolygonF() << QPointF(w / 2 - 10, 44) << QPointF(w / 2 + 10, 44) << QPointF(w / 2, 72));
     p.setBrush(red);
-    p.drawPolygon(QPolygonF() << QPointF(w / 2 - 4, 48) << QPointF(w / 2 + 4, 48)
-                              << QPointF(w / 2, 70));
+    p.drawPolygon(QPolygonF() << QPointF(w / 2 - 4, 48) << QPointF(w / 2 + 4, 48) << QPointF(w / 2, 70));
 }
 
 void paintLicence(QPainter &p, const QRectF &)
@@ -1315,8 +1267,7 @@ void paintBackArrow(QPainter &p, const QRectF &r)
     p.drawPath(path);
     noPen(p);
     p.setBrush(green);
-    p.drawPolygon(QPolygonF() << QPointF(0, 16) << QPointF(w * 0.5, -2)
-                              << QPointF(w * 0.5, 34));
+    p.drawPolygon(QPolygonF() << QPointF(0, 16) << QPointF(w * 0.5, -2) << QPointF(w * 0.5, 34));
 }
 
 void paintWorldFederation(QPainter &p, const QRectF &r)
@@ -1328,8 +1279,7 @@ void paintWorldFederation(QPainter &p, const QRectF &r)
     pen(p, darkGrey, 3);
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(c, h * 0.46, h * 0.46);
-    text(p, QRectF(r.width() * 0.56, 0, r.width() * 0.44, h), QStringLiteral("WF"), darkGrey,
-         int(h * 0.42));
+    text(p, QRectF(r.width() * 0.56, 0, r.width() * 0.44, h), QStringLiteral("WF"), darkGrey, int(h * 0.42));
 }
 
 void paintLockClosed(QPainter &p, const QRectF &)
@@ -1370,8 +1320,7 @@ void paintBall(QPainter &p, const QRectF &)
 
 // ---------------------------------------------------------------- table
 
-struct IconEntry
-{
+struct IconEntry {
     int id;
     const char *theme;
     int width;

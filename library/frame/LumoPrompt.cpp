@@ -29,12 +29,6 @@ QAbstractButton *LumoPrompt::ask(QMessageBox *box)
     return box->clickedButton();
 }
 
-void LumoPrompt::setHandler(Handler h)
-{
-    handler() = std::move(h);
-}
+void LumoPrompt::setHandler(Handler h) { handler() = std::move(h); }
 
-bool LumoPrompt::hasHandler()
-{
-    return bool(handler());
-}
+bool LumoPrompt::hasHandler() { return bool(handler()); }

@@ -11,8 +11,7 @@ class QMessageBox;
 // Normally that is the dialog's own exec(); a test installs a handler that
 // answers instead (fills fields, clicks a button, accepts or rejects) so the
 // questions are checked without a person and without waiting.
-class LumoPrompt
-{
+class LumoPrompt {
 public:
     // Receives the fully built dialog (a QMessageBox, QFileDialog or any other
     // QDialog) and answers it: clicking one of a message box's buttons, or

@@ -18,17 +18,11 @@ namespace {
 
 constexpr int TickMs = 100;
 
-int pointSizeOf(const QFont& font)
-{
-    return font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
-}
+int pointSizeOf(const QFont &font) { return font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize(); }
 
 } // namespace
 
-LumoTextView::LumoTextView(QWidget* parent, double speed)
-    : QTextEdit(parent)
-    , m_timer(this)
-    , m_sizePercent(-1, -1)
+LumoTextView::LumoTextView(QWidget *parent, double speed) : QTextEdit(parent), m_timer(this), m_sizePercent(-1, -1)
 {
     setAcceptRichText(true);
     setReadOnly(true);
@@ -57,17 +51,11 @@ void LumoTextView::setFitMode(int mode)
     fitFont();
 }
 
-void LumoTextView::setSizePercent(const QSize& percent)
-{
-    m_sizePercent = percent;
-}
+void LumoTextView::setSizePercent(const QSize &percent) { m_sizePercent = percent; }
 
-void LumoTextView::setFitText(const QString& html)
-{
-    m_fitText = html;
-}
+void LumoTextView::setFitText(const QString &html) { m_fitText = html; }
 
-void LumoTextView::setTextFont(const QFont& font)
+void LumoTextView::setTextFont(const QFont &font)
 {
     setCurrentFont(font);
     verticalScrollBar()->setSingleStep(QFontMetrics(document()->defaultFont()).height());
@@ -75,14 +63,13 @@ void LumoTextView::setTextFont(const QFont& font)
 
 QSize LumoTextView::sizeHint() const
 {
-    const QWidget* parent = parentWidget();
+    const QWidget *parent = parentWidget();
     if (parent && m_sizePercent.width() >= 0 && m_sizePercent.height() >= 0)
-        return QSize(parent->width() * m_sizePercent.width() / 100,
-                     parent->height() * m_sizePercent.height() / 100);
+        return QSize(parent->width() * m_sizePercent.width() / 100, parent->height() * m_sizePercent.height() / 100);
     return QTextEdit::sizeHint();
 }
 
-void LumoTextView::newText(const QString& html)
+void LumoTextView::newText(const QString &html)
 {
     if (html.isNull()) {
         newText();
@@ -96,7 +83,7 @@ void LumoTextView::newText()
 {
     if (m_speed <= 0.0)
         return;
-    QScrollBar* bar = verticalScrollBar();
+    QScrollBar *bar = verticalScrollBar();
     bar->setValue(0);
     m_atEnd = false;
     m_endPause = 0;
@@ -107,13 +94,12 @@ void LumoTextView::newText()
 // One 100 ms step of a page: start pause, scrolling, end pause, endPage().
 void LumoTextView::timeout()
 {
-    QScrollBar* bar = verticalScrollBar();
+    QScrollBar *bar = verticalScrollBar();
     const int lineHeight = QFontMetrics(document()->defaultFont()).height();
 
     if (m_startPause == -2) {
         // Speed seconds for each line visible at the start.
-        const int visible = bar->maximum() != 0 ? bar->pageStep()
-                                                : int(document()->size().height());
+        const int visible = bar->maximum() != 0 ? bar->pageStep() : int(document()->size().height());
         const int lines = lineHeight != 0 ? visible / lineHeight : 0;
         m_startPause = int(lines * m_speed * 1000 / TickMs);
         if (m_startPause > 0) {
@@ -150,21 +136,19 @@ void LumoTextView::timeout()
     }
 }
 
-bool LumoTextView::isUserInput(const QEvent* e)
+bool LumoTextView::isUserInput(const QEvent *e)
 {
     switch (e->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
     case QEvent::KeyPress:
-    case QEvent::Wheel:
-        return true;
-    default:
-        return false;
+    case QEvent::Wheel: return true;
+    default: return false;
     }
 }
 
-bool LumoTextView::event(QEvent* e)
+bool LumoTextView::event(QEvent *e)
 {
     if (isUserInput(e)) {
         e->accept();
@@ -176,7 +160,7 @@ bool LumoTextView::event(QEvent* e)
 }
 
 // Mouse and wheel events arrive at the viewport, not at the view itself.
-bool LumoTextView::viewportEvent(QEvent* e)
+bool LumoTextView::viewportEvent(QEvent *e)
 {
     if (isUserInput(e)) {
         e->accept();
@@ -185,24 +169,24 @@ bool LumoTextView::viewportEvent(QEvent* e)
     return QTextEdit::viewportEvent(e);
 }
 
-void LumoTextView::resizeEvent(QResizeEvent* e)
+void LumoTextView::resizeEvent(QResizeEvent *e)
 {
     QTextEdit::resizeEvent(e);
     fitFont();
 }
 
-void LumoTextView::contextMenuEvent(QContextMenuEvent* e)
+void LumoTextView::contextMenuEvent(QContextMenuEvent *e)
 {
     e->ignore(); // the parent's menu
 }
 
-void LumoTextView::showEvent(QShowEvent* e)
+void LumoTextView::showEvent(QShowEvent *e)
 {
     QTextEdit::showEvent(e);
     updateTimer();
 }
 
-void LumoTextView::hideEvent(QHideEvent* e)
+void LumoTextView::hideEvent(QHideEvent *e)
 {
     QTextEdit::hideEvent(e);
     m_timer.stop();
@@ -308,7 +292,7 @@ void LumoTextView::fitFont()
 
 // Pictures with an explicit size follow the line height, so flags and logos
 // keep their proportion to the fitted text.
-bool LumoTextView::scaleImages(QTextDocument* doc) const
+bool LumoTextView::scaleImages(QTextDocument *doc) const
 {
     if (!doc)
         return false;
@@ -335,7 +319,7 @@ bool LumoTextView::scaleImages(QTextDocument* doc) const
             changes.append({fragment.position(), fragment.length(), image});
         }
     }
-    for (const Change& c : qAsConst(changes)) {
+    for (const Change &c : qAsConst(changes)) {
         QTextCursor cursor(doc);
         cursor.setPosition(c.position);
         cursor.setPosition(c.position + c.length, QTextCursor::KeepAnchor);

@@ -18,19 +18,18 @@ class QTextDocument;
 //
 // The scrolling runs on a 100 ms tick; timeout() is one tick and may be
 // called directly (the timer only runs while the view is visible).
-class LumoTextView : public QTextEdit
-{
+class LumoTextView : public QTextEdit {
     Q_OBJECT
 
 public:
     enum FitMode {
         NoFit = 0,
-        FitWidth = 1,      // fit the unwrapped text to the width, scroll the rest
-        FitBoth = 2,       // fit the unwrapped text into width and height
+        FitWidth = 1,        // fit the unwrapped text to the width, scroll the rest
+        FitBoth = 2,         // fit the unwrapped text into width and height
         FitWrappedHeight = 3 // fit the height of the text wrapped at the view's width
     };
 
-    explicit LumoTextView(QWidget* parent = nullptr, double speed = 0.0);
+    explicit LumoTextView(QWidget *parent = nullptr, double speed = 0.0);
 
     // Seconds per text line; negative counts as 0 (no scrolling).
     void setSpeed(double secondsPerLine);
@@ -38,12 +37,12 @@ public:
     void setFitMode(int mode);
 
     // Size hint as percentages of the parent's size; -1/-1 = none.
-    void setSizePercent(const QSize& percent);
+    void setSizePercent(const QSize &percent);
     // A reference HTML text whose size decides the font instead of the
     // view's own text (for instance a line of n "X" for a fixed line width).
-    void setFitText(const QString& html);
+    void setFitText(const QString &html);
 
-    virtual void setTextFont(const QFont& font);
+    virtual void setTextFont(const QFont &font);
 
     QSize sizeHint() const override;
 
@@ -53,23 +52,23 @@ signals:
 public slots:
     // A null string only restarts the page; any other text (an empty one
     // too) replaces the page and refits the font.
-    void newText(const QString& html);
+    void newText(const QString &html);
     void newText();
     void timeout();
 
 protected:
-    bool event(QEvent* e) override;
-    bool viewportEvent(QEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void contextMenuEvent(QContextMenuEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
+    bool event(QEvent *e) override;
+    bool viewportEvent(QEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
 
 private:
     void updateTimer();
     void fitFont();
-    bool scaleImages(QTextDocument* doc) const;
-    static bool isUserInput(const QEvent* e);
+    bool scaleImages(QTextDocument *doc) const;
+    static bool isUserInput(const QEvent *e);
 
     QTimer m_timer;
     double m_speed = 0.0;

@@ -42,15 +42,11 @@ void panBar(QScrollBar *bar, qreal delta)
 
 } // namespace
 
-TouchFilter::TouchFilter(LumoTouchArea *a)
-    : area(a)
-{
-}
+TouchFilter::TouchFilter(LumoTouchArea *a) : area(a) {}
 
 bool TouchFilter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseMove
-        && static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton) {
+    if (event->type() == QEvent::MouseMove && static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton) {
         event->accept();
         return true;
     }
@@ -63,9 +59,7 @@ bool TouchFilter::eventFilter(QObject *watched, QEvent *event)
         baseSize = area->font().pointSize();
         event->accept();
         break;
-    case QEvent::MouseButtonPress:
-        sliderHit = qobject_cast<QAbstractSlider *>(watched) != nullptr;
-        break;
+    case QEvent::MouseButtonPress: sliderHit = qobject_cast<QAbstractSlider *>(watched) != nullptr; break;
     case QEvent::TouchUpdate: {
         if (sliderHit)
             break;
@@ -96,18 +90,13 @@ bool TouchFilter::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
-    case QEvent::TouchEnd:
-        scale = 1.0;
-        break;
-    default:
-        break;
+    case QEvent::TouchEnd: scale = 1.0; break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }
 
-LumoTouchArea::LumoTouchArea(QWidget *parent)
-    : QScrollArea(parent)
-    , touchFilter(new TouchFilter(this))
+LumoTouchArea::LumoTouchArea(QWidget *parent) : QScrollArea(parent), touchFilter(new TouchFilter(this))
 {
     if (parent) {
         auto *layout = new QVBoxLayout(parent);
@@ -154,9 +143,8 @@ void LumoTouchArea::adjustToContent()
     updateGeometry();
     adjustSize();
     if (QWidget *p = parentWidget()) {
-        const QRect screen = QGuiApplication::primaryScreen()
-            ? QGuiApplication::primaryScreen()->availableGeometry()
-            : QRect(0, 0, 1 << 15, 1 << 15);
+        const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                              : QRect(0, 0, 1 << 15, 1 << 15);
         const QSize hint = sizeHint();
         p->resize(qMin(hint.width(), screen.width()), qMin(hint.height(), screen.height()));
     }
@@ -186,8 +174,7 @@ void LumoTouchArea::keyPressEvent(QKeyEvent *event)
             return;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     QAbstractScrollArea::keyPressEvent(event);
 }

@@ -8,8 +8,7 @@ class QGesture;
 
 // Sees the events of the area's viewport and scroll bars: one finger pans,
 // two fingers zoom the font, and mouse moves without a button are swallowed.
-class TouchFilter : public QObject
-{
+class TouchFilter : public QObject {
 public:
     explicit TouchFilter(LumoTouchArea *area);
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -24,8 +23,7 @@ private:
 // A scroll area that fills its parent (usually a dialog), makes its content
 // usable by touch and with large fonts (Ctrl+wheel zoom), hands arrow keys on
 // when there is nothing to scroll and sizes its parent to fit the content.
-class LumoTouchArea : public QScrollArea
-{
+class LumoTouchArea : public QScrollArea {
 public:
     explicit LumoTouchArea(QWidget *parent = nullptr);
     ~LumoTouchArea() override;

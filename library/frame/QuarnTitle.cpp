@@ -6,14 +6,9 @@
 #include <QTextDocument>
 #include <QtMath>
 
-QuarnTitle::QuarnTitle(QWidget* parent, Qt::WindowFlags f)
-    : QLabel(parent, f)
-{
-    applyStyle();
-}
+QuarnTitle::QuarnTitle(QWidget *parent, Qt::WindowFlags f) : QLabel(parent, f) { applyStyle(); }
 
-QuarnTitle::QuarnTitle(const QString& text, QWidget* parent, Qt::WindowFlags f)
-    : QLabel(text, parent, f)
+QuarnTitle::QuarnTitle(const QString &text, QWidget *parent, Qt::WindowFlags f) : QLabel(text, parent, f)
 {
     applyStyle();
     setText(text);
@@ -30,15 +25,14 @@ void QuarnTitle::applyStyle()
 
 namespace {
 
-QString titleMarkup(const QString& text)
+QString titleMarkup(const QString &text)
 {
-    return QLatin1String("<HTML><font size=\"+2\" color=\"#FFFFFF\"><b>") + text
-        + QLatin1String("</b></font></html>");
+    return QLatin1String("<HTML><font size=\"+2\" color=\"#FFFFFF\"><b>") + text + QLatin1String("</b></font></html>");
 }
 
 } // namespace
 
-void QuarnTitle::setText(const QString& text)
+void QuarnTitle::setText(const QString &text)
 {
     QLabel::setText(titleMarkup(text));
 

@@ -22,7 +22,7 @@ namespace {
 constexpr int MinPointSize = 2;
 constexpr int MaxPointSize = 800;
 
-int pointSizeOf(const QFont& font)
+int pointSizeOf(const QFont &font)
 {
     // A font given in pixels has no point size of its own; take the one it
     // resolves to so the search has a starting point.
@@ -31,25 +31,22 @@ int pointSizeOf(const QFont& font)
 
 } // namespace
 
-ResizeLabel::ResizeLabel(QWidget* parent, Qt::WindowFlags f)
-    : QLabel(parent, f)
-    , m_sizePercent(-1, -1)
+ResizeLabel::ResizeLabel(QWidget *parent, Qt::WindowFlags f) : QLabel(parent, f), m_sizePercent(-1, -1)
 {
     setScaledContents(false);
     setFrameStyle(QFrame::NoFrame);
     setLineWidth(0);
 }
 
-ResizeLabel::ResizeLabel(const QString& text, QWidget* parent, Qt::WindowFlags f)
-    : QLabel(text, parent, f)
-    , m_sizePercent(-1, -1)
+ResizeLabel::ResizeLabel(const QString &text, QWidget *parent, Qt::WindowFlags f)
+    : QLabel(text, parent, f), m_sizePercent(-1, -1)
 {
     setScaledContents(false);
     setFrameStyle(QFrame::NoFrame);
     setLineWidth(0);
 }
 
-void ResizeLabel::setSizePercent(const QSize& percent)
+void ResizeLabel::setSizePercent(const QSize &percent)
 {
     if (percent.width() < 0 || percent.height() < 0) {
         setScaledContents(false);
@@ -73,7 +70,7 @@ void ResizeLabel::showFrame(bool on)
     refit();
 }
 
-void ResizeLabel::setText(const QString& text)
+void ResizeLabel::setText(const QString &text)
 {
     // A picture shown before must not come back on the next resize, so the
     // label stops being an image label here.
@@ -92,21 +89,21 @@ void ResizeLabel::setText(const QString& text)
     refit();
 }
 
-void ResizeLabel::setPixmap(const QPixmap& pixmap)
+void ResizeLabel::setPixmap(const QPixmap &pixmap)
 {
     m_source = pixmap.toImage();
     fitImage();
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void ResizeLabel::setImage(const QImage& image)
+void ResizeLabel::setImage(const QImage &image)
 {
     m_source = image;
     fitImage();
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void ResizeLabel::setImage(const QString& fileName)
+void ResizeLabel::setImage(const QString &fileName)
 {
     QImageReader reader(fileName);
     reader.setDecideFormatFromContent(true);
@@ -121,7 +118,7 @@ QSize ResizeLabel::minimumSizeHint() const
     return hasScaledContents() ? QSize(0, 0) : QLabel::minimumSizeHint();
 }
 
-void ResizeLabel::resizeEvent(QResizeEvent* e)
+void ResizeLabel::resizeEvent(QResizeEvent *e)
 {
     if (!e)
         return;
@@ -129,7 +126,7 @@ void ResizeLabel::resizeEvent(QResizeEvent* e)
     QLabel::resizeEvent(e);
 }
 
-bool ResizeLabel::event(QEvent* e)
+bool ResizeLabel::event(QEvent *e)
 {
     if (e->type() == QEvent::Move)
         refit(RefitReason::Event);
@@ -138,7 +135,7 @@ bool ResizeLabel::event(QEvent* e)
 
 QSize ResizeLabel::targetSize() const
 {
-    const QWidget* parent = parentWidget();
+    const QWidget *parent = parentWidget();
     if (!hasScaledContents() || !parent)
         return QLabel::sizeHint();
     if (m_source.isNull() && sizePolicy().horizontalPolicy() == QSizePolicy::Fixed)
@@ -146,7 +143,7 @@ QSize ResizeLabel::targetSize() const
 
     int w = parent->contentsRect().width();
     int h = parent->contentsRect().height();
-    if (const QLayout* layout = parent->layout()) {
+    if (const QLayout *layout = parent->layout()) {
         const QMargins m = layout->contentsMargins();
         const int spacing = qMax(0, layout->spacing());
         w -= spacing + m.left() + m.right();
@@ -175,8 +172,7 @@ void ResizeLabel::refit(RefitReason reason)
 {
     const QSize hint = sizeHint();
     const bool recent = m_lastFit.isValid() && m_lastFit.elapsed() <= 1;
-    if (reason == RefitReason::Event && recent && width() >= hint.width()
-        && height() >= hint.height()) {
+    if (reason == RefitReason::Event && recent && width() >= hint.width() && height() >= hint.height()) {
         if (!m_refitPending) {
             m_refitPending = true;
             QTimer::singleShot(2, this, [this] {
@@ -226,14 +222,13 @@ void ResizeLabel::fitImage()
 
 bool ResizeLabel::isRichText() const
 {
-    return textFormat() == Qt::RichText
-        || (textFormat() == Qt::AutoText && Qt::mightBeRichText(text()));
+    return textFormat() == Qt::RichText || (textFormat() == Qt::AutoText && Qt::mightBeRichText(text()));
 }
 
 // Size the label's text takes with the font, unwrapped (wrapWidth <= 0) or
 // wrapped at wrapWidth. Measured the way QLabel lays it out, so a size that
 // fits here does not spill over the label when drawn.
-QSize ResizeLabel::textSize(const QFont& font, int wrapWidth) const
+QSize ResizeLabel::textSize(const QFont &font, int wrapWidth) const
 {
     if (isRichText()) {
         QTextDocument doc;

@@ -22,18 +22,16 @@ class QFont;
 // by its own rule, so such a label beside others in a box can take room that
 // is theirs: give labels that share a box stretch factors in proportion to
 // their shares.
-class ResizeLabel : public QLabel
-{
+class ResizeLabel : public QLabel {
     Q_OBJECT
 
 public:
-    explicit ResizeLabel(QWidget* parent = nullptr, Qt::WindowFlags f = Qt::WindowFlags());
-    explicit ResizeLabel(const QString& text, QWidget* parent = nullptr,
-                         Qt::WindowFlags f = Qt::WindowFlags());
+    explicit ResizeLabel(QWidget *parent = nullptr, Qt::WindowFlags f = Qt::WindowFlags());
+    explicit ResizeLabel(const QString &text, QWidget *parent = nullptr, Qt::WindowFlags f = Qt::WindowFlags());
 
     // Width and height percent of the parent's free area (0 counts as 100).
     // A negative component switches fitting off and keeps the stored share.
-    void setSizePercent(const QSize& percent);
+    void setSizePercent(const QSize &percent);
     // Word wrap makes the font search fit several lines into the share.
     void setWordWrap(bool on);
 
@@ -41,17 +39,17 @@ public:
 
 public slots:
     // Shows a text; a picture shown before is dropped.
-    virtual void setText(const QString& text);
-    virtual void setPixmap(const QPixmap& pixmap);
+    virtual void setText(const QString &text);
+    virtual void setPixmap(const QPixmap &pixmap);
     void showFrame(bool on);
-    virtual void setImage(const QImage& image);
+    virtual void setImage(const QImage &image);
     // Loads the picture from a file (format from its contents); a file that
     // cannot be read leaves an empty label.
-    virtual void setImage(const QString& fileName);
+    virtual void setImage(const QString &fileName);
 
 protected:
-    bool event(QEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
+    bool event(QEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
     enum class RefitReason { Change, Event };
@@ -61,7 +59,7 @@ private:
     QSize targetSize() const;
 
     bool isRichText() const;
-    QSize textSize(const QFont& font, int wrapWidth) const;
+    QSize textSize(const QFont &font, int wrapWidth) const;
     bool fitsAt(QFont font, int pointSize, int w, int h) const;
     int searchOneLine(QFont font, int startSize, int w, int h) const;
     int searchWrapped(QFont font, int startSize, int w, int h) const;

@@ -5,11 +5,10 @@
 #include <QSlider>
 #include <QWidget>
 
-SliderAction::SliderAction(QObject* parent)
-    : QWidgetAction(parent)
+SliderAction::SliderAction(QObject *parent) : QWidgetAction(parent)
 {
-    auto* widget = new QWidget;
-    auto* layout = new QHBoxLayout(widget);
+    auto *widget = new QWidget;
+    auto *layout = new QHBoxLayout(widget);
     m_box = new QCheckBox(widget);
     m_slider = new QSlider(Qt::Horizontal, widget);
     layout->addWidget(m_box);
@@ -18,11 +17,10 @@ SliderAction::SliderAction(QObject* parent)
     setup();
 }
 
-SliderAction::SliderAction(const QString& text, QObject* parent)
-    : QWidgetAction(parent)
+SliderAction::SliderAction(const QString &text, QObject *parent) : QWidgetAction(parent)
 {
-    auto* widget = new QWidget;
-    auto* layout = new QVBoxLayout(widget);
+    auto *widget = new QWidget;
+    auto *layout = new QVBoxLayout(widget);
     m_box = new QCheckBox(text, widget);
     m_slider = new QSlider(Qt::Horizontal, widget);
     layout->addWidget(m_box);
@@ -42,15 +40,9 @@ void SliderAction::setup()
     m_slider->setEnabled(false);
 }
 
-void SliderAction::setRange(int minimum, int maximum)
-{
-    m_slider->setRange(minimum, maximum);
-}
+void SliderAction::setRange(int minimum, int maximum) { m_slider->setRange(minimum, maximum); }
 
-void SliderAction::setSingleStep(int step)
-{
-    m_slider->setSingleStep(step);
-}
+void SliderAction::setSingleStep(int step) { m_slider->setSingleStep(step); }
 
 void SliderAction::checked(int state)
 {

@@ -36,8 +36,7 @@ QPalette lightScheme(const QPalette &from)
     // Disabled texts halfway between the active text and window colours.
     const QColor text = pal.color(QPalette::Active, QPalette::WindowText);
     const QColor window = pal.color(QPalette::Active, QPalette::Window);
-    const QColor mid((text.red() + window.red()) / 2,
-                     (text.green() + window.green()) / 2,
+    const QColor mid((text.red() + window.red()) / 2, (text.green() + window.green()) / 2,
                      (text.blue() + window.blue()) / 2);
 
     const QPalette::ColorGroup dis = QPalette::Disabled;
@@ -62,8 +61,7 @@ QPalette lightScheme(const QPalette &from)
 QSize touchSize(const QFont &font)
 {
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        return QSize(int(screen->physicalDotsPerInchX() * 5 / 25.4),
-                     int(screen->physicalDotsPerInchY() * 5 / 25.4));
+        return QSize(int(screen->physicalDotsPerInchX() * 5 / 25.4), int(screen->physicalDotsPerInchY() * 5 / 25.4));
     }
     const int side = QFontMetrics(font).lineSpacing() + 4;
     return QSize(side, side);
@@ -137,10 +135,9 @@ void applyTouchStyle(const QFont &windowFont)
 
     // The style sheet refers to this picture by its relative name; when the
     // working directory is not writable the combo boxes just lack the arrow.
-    const QIcon arrow = QIcon::fromTheme(QStringLiteral("go-down"),
-                                         QApplication::style()->standardIcon(QStyle::SP_ArrowDown));
-    arrow.pixmap(QSize(w * 3 / 4, h * 3 / 4), QIcon::Normal, QIcon::Off)
-        .save(QStringLiteral("arrowDown.png"), "png");
+    const QIcon arrow =
+        QIcon::fromTheme(QStringLiteral("go-down"), QApplication::style()->standardIcon(QStyle::SP_ArrowDown));
+    arrow.pixmap(QSize(w * 3 / 4, h * 3 / 4), QIcon::Normal, QIcon::Off).save(QStringLiteral("arrowDown.png"), "png");
 
     const QString sheet = touchStyleSheet(w, h);
     qDebug().noquote() << sheet;
