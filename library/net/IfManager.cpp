@@ -26,8 +26,7 @@ QString IfPlatform::defaultRouteLine()
     // Started with an argument list: no shell ever sees the command.
     QProcess ip;
     ip.start(QStringLiteral("ip"),
-             {QStringLiteral("route"), QStringLiteral("show"), QStringLiteral("to"),
-              QStringLiteral("0.0.0.0/0")},
+             {QStringLiteral("route"), QStringLiteral("show"), QStringLiteral("to"), QStringLiteral("0.0.0.0/0")},
              QIODevice::ReadOnly);
     if (!ip.waitForStarted(3000))
         return QString();
@@ -39,7 +38,7 @@ QString IfPlatform::defaultRouteLine()
     return QString::fromLocal8Bit(line).trimmed();
 }
 
-int IfPlatform::wirelessProbe(const QString& name, QString* protocol)
+int IfPlatform::wirelessProbe(const QString &name, QString *protocol)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0) {
@@ -61,7 +60,7 @@ int IfPlatform::wirelessProbe(const QString& name, QString* protocol)
     return result;
 }
 
-IfPlatform* IfPlatform::system()
+IfPlatform *IfPlatform::system()
 {
     static IfPlatform platform;
     return &platform;
@@ -69,8 +68,7 @@ IfPlatform* IfPlatform::system()
 
 // ------------------------------------------------- ExtendedNetworkInterface
 
-ExtendedNetworkInterface::ExtendedNetworkInterface(const QNetworkInterface& iface,
-                                                   IfPlatform* p)
+ExtendedNetworkInterface::ExtendedNetworkInterface(const QNetworkInterface &iface, IfPlatform *p)
     : QNetworkInterface(iface), platform(p ? p : IfPlatform::system())
 {
     probeWireless();
@@ -90,7 +88,7 @@ void ExtendedNetworkInterface::probeWireless()
     }
 }
 
-void ExtendedNetworkInterface::assign(const QNetworkInterface& other)
+void ExtendedNetworkInterface::assign(const QNetworkInterface &other)
 {
     const bool otherIndex = index() != other.index();
     QNetworkInterface::operator=(other);
@@ -101,10 +99,7 @@ void ExtendedNetworkInterface::assign(const QNetworkInterface& other)
     }
 }
 
-bool ExtendedNetworkInterface::sameIndex(const QNetworkInterface& other) const
-{
-    return index() == other.index();
-}
+bool ExtendedNetworkInterface::sameIndex(const QNetworkInterface &other) const { return index() == other.index(); }
 
 int ExtendedNetworkInterface::type() const
 {
@@ -142,46 +137,34 @@ QString ExtendedNetworkInterface::typeName(int type)
     }
 }
 
-QString ExtendedNetworkInterface::typeName() const
-{
-    return typeName(type());
-}
+QString ExtendedNetworkInterface::typeName() const { return typeName(type()); }
 
-bool ExtendedNetworkInterface::hasIPv4() const
-{
-    return !ipv4Address().isNull();
-}
+bool ExtendedNetworkInterface::hasIPv4() const { return !ipv4Address().isNull(); }
 
 QHostAddress ExtendedNetworkInterface::ipv4Address() const
 {
     const auto entries = addressEntries();
-    for (const QNetworkAddressEntry& e : entries)
+    for (const QNetworkAddressEntry &e : entries)
         if (e.ip().protocol() == QAbstractSocket::IPv4Protocol)
             return e.ip();
     return QHostAddress();
 }
 
-bool ExtendedNetworkInterface::isConnected(const QNetworkInterface& iface)
+bool ExtendedNetworkInterface::isConnected(const QNetworkInterface &iface)
 {
     const auto f = iface.flags();
     if (!(f & QNetworkInterface::IsUp) || !(f & QNetworkInterface::IsRunning))
         return false;
     const auto entries = iface.addressEntries();
-    for (const QNetworkAddressEntry& e : entries)
+    for (const QNetworkAddressEntry &e : entries)
         if (e.ip().protocol() == QAbstractSocket::IPv4Protocol)
             return true;
     return false;
 }
 
-bool ExtendedNetworkInterface::isConnected() const
-{
-    return !gone && isConnected(*this);
-}
+bool ExtendedNetworkInterface::isConnected() const { return !gone && isConnected(*this); }
 
-bool ExtendedNetworkInterface::isLoopback() const
-{
-    return flags() & QNetworkInterface::IsLoopBack;
-}
+bool ExtendedNetworkInterface::isLoopback() const { return flags() & QNetworkInterface::IsLoopBack; }
 
 bool ExtendedNetworkInterface::isSuitable() const
 {
@@ -197,27 +180,24 @@ bool ExtendedNetworkInterface::isSuitable() const
 
 // ---------------------------------------------------------------- IfManager
 
-IfManager::IfManager(QObject* parent, IfPlatform* platform, int rescanMs)
+IfManager::IfManager(QObject *parent, IfPlatform *platform, int rescanMs)
     : QObject(parent), m_platform(platform ? platform : IfPlatform::system())
 {
-    qRegisterMetaType<const ExtendedNetworkInterface*>("const ExtendedNetworkInterface*");
+    qRegisterMetaType<const ExtendedNetworkInterface *>("const ExtendedNetworkInterface*");
     connect(&m_timer, &QTimer::timeout, this, &IfManager::rescan);
     m_timer.start(rescanMs);
 }
 
-IfManager::~IfManager()
-{
-    qDeleteAll(m_interfaces);
-}
+IfManager::~IfManager() { qDeleteAll(m_interfaces); }
 
 void IfManager::rescan()
 {
     const QList<QNetworkInterface> all = QNetworkInterface::allInterfaces();
-    QList<ExtendedNetworkInterface*> changed;
-    QList<ExtendedNetworkInterface*> seen;
-    for (const QNetworkInterface& ni : all) {
-        ExtendedNetworkInterface* entry = nullptr;
-        for (ExtendedNetworkInterface* e : qAsConst(m_interfaces))
+    QList<ExtendedNetworkInterface *> changed;
+    QList<ExtendedNetworkInterface *> seen;
+    for (const QNetworkInterface &ni : all) {
+        ExtendedNetworkInterface *entry = nullptr;
+        for (ExtendedNetworkInterface *e : qAsConst(m_interfaces))
             if (e->sameIndex(ni)) {
                 entry = e;
                 break;
@@ -227,8 +207,7 @@ void IfManager::rescan()
             const bool wasGone = entry->isGone();
             entry->setGone(false);
             const bool nowConnected = ExtendedNetworkInterface::isConnected(ni);
-            if ((!wasGone && entry->isConnected() != nowConnected)
-                || (wasGone && nowConnected)) {
+            if ((!wasGone && entry->isConnected() != nowConnected) || (wasGone && nowConnected)) {
                 entry->assign(ni);
                 changed.append(entry);
             } else if (entry->hasIPv4()) {
@@ -253,7 +232,7 @@ void IfManager::rescan()
     }
     // An interface that left the system is down for the transport, which
     // must stop sending on it.
-    for (ExtendedNetworkInterface* e : qAsConst(m_interfaces)) {
+    for (ExtendedNetworkInterface *e : qAsConst(m_interfaces)) {
         if (seen.contains(e) || e->isGone())
             continue;
         const bool wasConnected = e->isConnected();
@@ -263,7 +242,7 @@ void IfManager::rescan()
             changed.append(e);
         }
     }
-    for (ExtendedNetworkInterface* e : qAsConst(changed)) {
+    for (ExtendedNetworkInterface *e : qAsConst(changed)) {
         const bool up = e->isConnected();
         qDebug() << "interface state changed " << e->name() << (up ? "true" : "false");
         if (up)
@@ -274,10 +253,7 @@ void IfManager::rescan()
     emit rescaned();
 }
 
-void IfManager::lookedUp(QHostInfo info)
-{
-    m_hostInfo = info;
-}
+void IfManager::lookedUp(QHostInfo info) { m_hostInfo = info; }
 
 QString IfManager::webHost()
 {
@@ -289,7 +265,7 @@ QString IfManager::dnsServer()
     return QSettings().value(QLatin1String(DnsServerKey), QStringLiteral("9.9.9.9")).toString();
 }
 
-bool IfManager::waitConnected(QTcpSocket& socket, int timeoutMs)
+bool IfManager::waitConnected(QTcpSocket &socket, int timeoutMs)
 {
     // A nested loop instead of waitForConnected(): the LAN keeps being
     // served (senders give up after about two seconds without an ACK).
@@ -307,7 +283,7 @@ bool IfManager::waitConnected(QTcpSocket& socket, int timeoutMs)
     return socket.state() == QAbstractSocket::ConnectedState;
 }
 
-bool IfManager::checkInternet(QString& text, int timeoutMs)
+bool IfManager::checkInternet(QString &text, int timeoutMs)
 {
     const QString yes = QStringLiteral("<font color=\"green\"><b>") + tr("JA") + QStringLiteral("</b></font>");
     const QString no = QStringLiteral("<font color=\"red\"><b>") + tr("NEIN") + QStringLiteral("</b></font>");
@@ -366,13 +342,15 @@ bool IfManager::checkInternet(QString& text, int timeoutMs)
     defaultRoute(text);
 
     if (flags == 1)
-        text += QStringLiteral("<br><br>") + tr("Es scheint, der Internetzugang ist durch <b>firewall und proxy</b> geschützt.");
+        text += QStringLiteral("<br><br>") +
+                tr("Es scheint, der Internetzugang ist durch <b>firewall und proxy</b> geschützt.");
     else if (flags == 2)
-        text += QStringLiteral("<br><br>") + tr("Es scheint, der <b>Nameserver (DNS)</b> ist nicht oder falsch konfiguriert.");
+        text += QStringLiteral("<br><br>") +
+                tr("Es scheint, der <b>Nameserver (DNS)</b> ist nicht oder falsch konfiguriert.");
     return flags & 4;
 }
 
-void IfManager::defaultRoute(QString& text)
+void IfManager::defaultRoute(QString &text)
 {
     const QString line = m_platform->defaultRouteLine();
     if (line.isEmpty()) {
@@ -380,20 +358,18 @@ void IfManager::defaultRoute(QString& text)
         text += tr("Die Verbindungstabelle wurde nicht gefunden!");
         return;
     }
-    const QStringList parts = line.split(QRegularExpression(QStringLiteral("\\s+")),
-                                         Qt::SkipEmptyParts);
+    const QStringList parts = line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     if (parts.size() > 4) {
         text += QStringLiteral("router: ") + parts.at(2).toHtmlEscaped() + QStringLiteral("<br>");
         m_defaultInterface = nullptr;
-        for (const ExtendedNetworkInterface* e : qAsConst(m_interfaces))
+        for (const ExtendedNetworkInterface *e : qAsConst(m_interfaces))
             if (e->name() == parts.at(4)) {
                 m_defaultInterface = e;
                 break;
             }
-        text += QStringLiteral("interface: ")
-            + (m_defaultInterface ? m_defaultInterface->humanReadableName().toHtmlEscaped()
-                                  : tr("unbekannt"))
-            + QStringLiteral("<br>");
+        text += QStringLiteral("interface: ") +
+                (m_defaultInterface ? m_defaultInterface->humanReadableName().toHtmlEscaped() : tr("unbekannt")) +
+                QStringLiteral("<br>");
     } else {
         m_defaultInterface = nullptr;
         text += tr("Es wurde kein 'default' Eintrag gefunden!");

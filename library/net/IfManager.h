@@ -11,8 +11,7 @@
 
 // What the interface code asks the operating system beyond Qt. Tests give
 // fixed answers through a subclass.
-class IfPlatform
-{
+class IfPlatform {
 public:
     virtual ~IfPlatform();
     // First line of "ip route show to 0.0.0.0/0" (without the line end);
@@ -20,20 +19,18 @@ public:
     virtual QString defaultRouteLine();
     // Wireless extensions of an interface: 1 wireless (protocol name in
     // *protocol), 0 not wireless, -1 when the test itself failed.
-    virtual int wirelessProbe(const QString& name, QString* protocol);
+    virtual int wirelessProbe(const QString &name, QString *protocol);
 
     // The process-wide platform of the real system.
-    static IfPlatform* system();
+    static IfPlatform *system();
 };
 
-class ExtendedNetworkInterface : public QNetworkInterface
-{
+class ExtendedNetworkInterface : public QNetworkInterface {
 public:
-    explicit ExtendedNetworkInterface(const QNetworkInterface& iface,
-                                      IfPlatform* platform = nullptr);
+    explicit ExtendedNetworkInterface(const QNetworkInterface &iface, IfPlatform *platform = nullptr);
 
-    void assign(const QNetworkInterface& other);
-    bool sameIndex(const QNetworkInterface& other) const;
+    void assign(const QNetworkInterface &other);
+    bool sameIndex(const QNetworkInterface &other) const;
 
     int type() const;
     QString typeName() const;
@@ -50,45 +47,43 @@ public:
     bool isGone() const { return gone; }
     void setGone(bool g) { gone = g; }
 
-    static bool isConnected(const QNetworkInterface& iface);
+    static bool isConnected(const QNetworkInterface &iface);
 
-    int medium = 0;          // 1 wired, 2 wireless
+    int medium = 0; // 1 wired, 2 wireless
     bool tunnel = false;
     mutable int cachedType = 0;
 
 private:
     void probeWireless();
 
-    IfPlatform* platform;
+    IfPlatform *platform;
     bool gone = false;
 };
 
-class IfManager : public QObject
-{
+class IfManager : public QObject {
     Q_OBJECT
 public:
-    explicit IfManager(QObject* parent = nullptr, IfPlatform* platform = nullptr,
-                       int rescanMs = 5000);
+    explicit IfManager(QObject *parent = nullptr, IfPlatform *platform = nullptr, int rescanMs = 5000);
     ~IfManager() override;
 
-    const QList<ExtendedNetworkInterface*>& interfaces() const { return m_interfaces; }
-    const ExtendedNetworkInterface* defaultInterface() const { return m_defaultInterface; }
+    const QList<ExtendedNetworkInterface *> &interfaces() const { return m_interfaces; }
+    const ExtendedNetworkInterface *defaultInterface() const { return m_defaultInterface; }
 
     // HTML report of the Internet connection; true when the web host
     // answered on port 80. LAN traffic keeps flowing while it waits.
-    bool checkInternet(QString& text, int timeoutMs);
-    void defaultRoute(QString& text);
+    bool checkInternet(QString &text, int timeoutMs);
+    void defaultRoute(QString &text);
 
     // Settings of the Internet check (QSettings keys and their defaults).
-    static constexpr const char* WebHostKey = "InternetCheckHost";
-    static constexpr const char* DnsServerKey = "InternetCheckDnsServer";
+    static constexpr const char *WebHostKey = "InternetCheckHost";
+    static constexpr const char *DnsServerKey = "InternetCheckDnsServer";
     static QString webHost();
     static QString dnsServer();
 
 signals:
-    void ifUp(const ExtendedNetworkInterface*);
-    void ifDown(const ExtendedNetworkInterface*);
-    void newIface(const ExtendedNetworkInterface*);
+    void ifUp(const ExtendedNetworkInterface *);
+    void ifDown(const ExtendedNetworkInterface *);
+    void newIface(const ExtendedNetworkInterface *);
     void rescaned();
 
 public slots:
@@ -96,15 +91,15 @@ public slots:
     void lookedUp(QHostInfo info);
 
 private:
-    bool waitConnected(class QTcpSocket& socket, int timeoutMs);
+    bool waitConnected(class QTcpSocket &socket, int timeoutMs);
 
-    IfPlatform* m_platform;
+    IfPlatform *m_platform;
     QTimer m_timer;
-    QList<ExtendedNetworkInterface*> m_interfaces;
+    QList<ExtendedNetworkInterface *> m_interfaces;
     QHostInfo m_hostInfo;
-    const ExtendedNetworkInterface* m_defaultInterface = nullptr;
+    const ExtendedNetworkInterface *m_defaultInterface = nullptr;
 };
 
-Q_DECLARE_METATYPE(const ExtendedNetworkInterface*)
+Q_DECLARE_METATYPE(const ExtendedNetworkInterface *)
 
 #endif

@@ -4,13 +4,13 @@
 #include <cstring>
 
 namespace {
-const uchar* bytesOf(const NetPacketHeader* h) { return reinterpret_cast<const uchar*>(h); }
-uchar* bytesOf(NetPacketHeader* h) { return reinterpret_cast<uchar*>(h); }
-}
+const uchar *bytesOf(const NetPacketHeader *h) { return reinterpret_cast<const uchar *>(h); }
+uchar *bytesOf(NetPacketHeader *h) { return reinterpret_cast<uchar *>(h); }
+} // namespace
 
-quint32 netChecksum(const NetPacketHeader* wireHeader)
+quint32 netChecksum(const NetPacketHeader *wireHeader)
 {
-    const uchar* p = bytesOf(wireHeader);
+    const uchar *p = bytesOf(wireHeader);
     const quint16 length = qFromBigEndian<quint16>(p + 8);
     if (length > QuarnNet::MaxPayload)
         return 0xFFFFFFFFu;
@@ -21,7 +21,7 @@ quint32 netChecksum(const NetPacketHeader* wireHeader)
     return sum;
 }
 
-void netSwapHeader(NetPacketHeader* header)
+void netSwapHeader(NetPacketHeader *header)
 {
     // The same step in both directions: wire order is big-endian.
     header->sequence = qToBigEndian(header->sequence);
@@ -30,13 +30,13 @@ void netSwapHeader(NetPacketHeader* header)
     header->txCounter = qToBigEndian(header->txCounter);
 }
 
-void netSealHeader(NetPacketHeader* header)
+void netSealHeader(NetPacketHeader *header)
 {
     netSwapHeader(header);
     qToBigEndian(netChecksum(header), bytesOf(header));
 }
 
-quint32 netNextSequence(quint32* counter, bool store)
+quint32 netNextSequence(quint32 *counter, bool store)
 {
     quint32 next = *counter + 1;
     // A peer's garbage above the range must not lead out of it either.
@@ -47,24 +47,21 @@ quint32 netNextSequence(quint32* counter, bool store)
     return next;
 }
 
-void netNormalizeHost(char* host)
+void netNormalizeHost(char *host)
 {
     host[QuarnNet::HostSize - 1] = 0;
     const size_t len = std::strlen(host);
     std::memset(host + len, 0, QuarnNet::HostSize - len);
 }
 
-bool netSameHost(const char* a, const char* b)
-{
-    return std::strncmp(a, b, QuarnNet::HostSize - 1) == 0;
-}
+bool netSameHost(const char *a, const char *b) { return std::strncmp(a, b, QuarnNet::HostSize - 1) == 0; }
 
-DatagramCheck netCheckDatagram(NetPacketBuffer* buffer, qint64 size, quint32* computed)
+DatagramCheck netCheckDatagram(NetPacketBuffer *buffer, qint64 size, quint32 *computed)
 {
     if (size < QuarnNet::HeaderSize)
         return DatagramCheck::TooShort;
-    NetPacketHeader* h = &buffer->header;
-    const uchar* p = bytesOf(h);
+    NetPacketHeader *h = &buffer->header;
+    const uchar *p = bytesOf(h);
     const quint16 length = qFromBigEndian<quint16>(p + 8);
     // Nothing may read a payload that the datagram did not carry.
     if (length > QuarnNet::MaxPayload)
@@ -81,13 +78,13 @@ DatagramCheck netCheckDatagram(NetPacketBuffer* buffer, qint64 size, quint32* co
         return DatagramCheck::BadVersion;
     netSwapHeader(h);
     h->checksum = sum;
-    if ((h->type == NetPing && h->length < sizeof(PingPayload))
-        || (h->type == NetPong && h->length < sizeof(PongPayload)))
+    if ((h->type == NetPing && h->length < sizeof(PingPayload)) ||
+        (h->type == NetPong && h->length < sizeof(PongPayload)))
         return DatagramCheck::ShortPayload;
     return DatagramCheck::Ok;
 }
 
-SequenceVerdict netSequenceVerdict(quint32 last, quint32 seq, qint64* oldOut, qint64* aheadOut)
+SequenceVerdict netSequenceVerdict(quint32 last, quint32 seq, qint64 *oldOut, qint64 *aheadOut)
 {
     if (seq == last)
         return SequenceVerdict::Repeat;
@@ -113,7 +110,7 @@ SequenceVerdict netSequenceVerdict(quint32 last, quint32 seq, qint64* oldOut, qi
     return (ahead > old && old <= 9) ? SequenceVerdict::Old : SequenceVerdict::Jump;
 }
 
-AppLocation netSenderRecord(const NetPacketHeader* header, time_t arrival)
+AppLocation netSenderRecord(const NetPacketHeader *header, time_t arrival)
 {
     AppLocation r;
     r.address = QuarnAddress::fromWire(header->senderLocation, header->senderNumber);
@@ -126,7 +123,7 @@ AppLocation netSenderRecord(const NetPacketHeader* header, time_t arrival)
     return r;
 }
 
-void netFillPing(PingPayload* ping, qint64 nowMs, const char* host)
+void netFillPing(PingPayload *ping, qint64 nowMs, const char *host)
 {
     ping->seconds = qToLittleEndian(quint32(nowMs / 1000));
     ping->milliseconds = qToLittleEndian(quint32(nowMs % 1000));
@@ -134,13 +131,9 @@ void netFillPing(PingPayload* ping, qint64 nowMs, const char* host)
     netNormalizeHost(ping->host);
 }
 
-qint64 netPingTimeMs(const PingPayload* ping)
+qint64 netPingTimeMs(const PingPayload *ping)
 {
-    return qint64(qFromLittleEndian(ping->seconds)) * 1000
-        + qFromLittleEndian(ping->milliseconds);
+    return qint64(qFromLittleEndian(ping->seconds)) * 1000 + qFromLittleEndian(ping->milliseconds);
 }
 
-quint32 netPongPinger(const PongPayload* pong)
-{
-    return qFromLittleEndian(pong->pinger);
-}
+quint32 netPongPinger(const PongPayload *pong) { return qFromLittleEndian(pong->pinger); }

@@ -12,17 +12,17 @@
 
 namespace QuarnNet {
 constexpr quint16 Port = 20593;
-constexpr const char* MulticastGroup = "239.255.5.97";
-constexpr const char* LoopbackAddress = "127.255.255.255";
-constexpr quint32 MulticastGroupIPv4 = 0xEFFF0561u;   // 239.255.5.97
-constexpr quint32 LoopbackIPv4 = 0x7FFFFFFFu;         // 127.255.255.255
+constexpr const char *MulticastGroup = "239.255.5.97";
+constexpr const char *LoopbackAddress = "127.255.255.255";
+constexpr quint32 MulticastGroupIPv4 = 0xEFFF0561u; // 239.255.5.97
+constexpr quint32 LoopbackIPv4 = 0x7FFFFFFFu;       // 127.255.255.255
 constexpr int MulticastTtl = 8;
 constexpr int ProtocolVersion = 12;
 constexpr int HeaderSize = 80;
 constexpr int MaxPayload = 1024;
-constexpr int MaxDatagram = HeaderSize + MaxPayload;  // 1104
+constexpr int MaxDatagram = HeaderSize + MaxPayload; // 1104
 constexpr int HostSize = 60;
-}
+} // namespace QuarnNet
 
 enum NetPacketType : quint8 {
     NetPing = 0,
@@ -34,18 +34,18 @@ enum NetPacketType : quint8 {
 };
 
 struct NetPacketHeader {
-    quint32 checksum;          // 0
-    quint32 sequence;          // 4
-    quint16 length;            // 8
-    quint8 version;            // 10
-    quint8 senderLocation;     // 11
-    quint8 senderNumber;       // 12
-    quint8 receiverLocation;   // 13
-    quint8 receiverNumber;     // 14
-    quint8 type;               // 15
+    quint32 checksum;              // 0
+    quint32 sequence;              // 4
+    quint16 length;                // 8
+    quint8 version;                // 10
+    quint8 senderLocation;         // 11
+    quint8 senderNumber;           // 12
+    quint8 receiverLocation;       // 13
+    quint8 receiverNumber;         // 14
+    quint8 type;                   // 15
     char host[QuarnNet::HostSize]; // 16
-    quint16 queueDelay;        // 76
-    quint16 txCounter;         // 78
+    quint16 queueDelay;            // 76
+    quint16 txCounter;             // 78
 };
 static_assert(sizeof(NetPacketHeader) == 80, "header must be 80 bytes");
 static_assert(offsetof(NetPacketHeader, host) == 16, "host at 16");
@@ -63,19 +63,18 @@ static_assert(sizeof(PingPayload) == 68, "PING payload is 68 bytes");
 
 struct PongPayload {
     PingPayload ping;
-    quint32 pinger;            // IPv4 of the station that sent the PING, 0 for a heartbeat
+    quint32 pinger; // IPv4 of the station that sent the PING, 0 for a heartbeat
 };
 static_assert(sizeof(PongPayload) == 72, "PONG payload is 72 bytes");
 
 // A DATA packet waiting in the send queue. Header (host order between
 // transmissions) and payload are contiguous so the checksum can run over both.
 struct QueuePacket {
-    qint64 queuedAtMs = 0;     // wall clock when sendUserData was called
+    qint64 queuedAtMs = 0; // wall clock when sendUserData was called
     NetPacketHeader header;
     char payload[QuarnNet::MaxPayload];
 };
-static_assert(offsetof(QueuePacket, payload) == offsetof(QueuePacket, header) + 80,
-              "payload must follow the header");
+static_assert(offsetof(QueuePacket, payload) == offsetof(QueuePacket, header) + 80, "payload must follow the header");
 
 // Buffer large enough for the largest datagram, aligned for the header.
 union NetPacketBuffer {
@@ -84,50 +83,48 @@ union NetPacketBuffer {
 };
 
 // Checksum of a header in wire order followed by its payload in memory.
-quint32 netChecksum(const NetPacketHeader* wireHeader);
+quint32 netChecksum(const NetPacketHeader *wireHeader);
 // Host <-> wire order of the multi-byte fields except the checksum.
-void netSwapHeader(NetPacketHeader* header);
+void netSwapHeader(NetPacketHeader *header);
 // Converts to wire order and writes the checksum.
-void netSealHeader(NetPacketHeader* header);
+void netSealHeader(NetPacketHeader *header);
 // Sequence number following *counter (1..0x7FFFFFFE, then 1 again).
-quint32 netNextSequence(quint32* counter, bool store);
+quint32 netNextSequence(quint32 *counter, bool store);
 
 // Host name helpers: writes/compares only up to the first NUL, bounded by
 // the 60-byte field; bytes after the NUL are zero.
-void netNormalizeHost(char* host);
-bool netSameHost(const char* a, const char* b);
+void netNormalizeHost(char *host);
+bool netSameHost(const char *a, const char *b);
 
 enum class DatagramCheck {
     Ok,
-    TooShort,        // under 80 bytes
-    Oversize,        // length field above 1024
-    Truncated,       // datagram shorter than 80 + length
+    TooShort,  // under 80 bytes
+    Oversize,  // length field above 1024
+    Truncated, // datagram shorter than 80 + length
     BadChecksum,
-    BadVersion,      // header intact but another protocol version
-    ShortPayload     // PING/PONG payload shorter than its fixed size
+    BadVersion,  // header intact but another protocol version
+    ShortPayload // PING/PONG payload shorter than its fixed size
 };
 
 // Checks one received datagram in place. On Ok the header is in host order
 // and its host name normalized; on BadVersion the header stays in wire
 // order but its single-byte fields and the (normalized) host name are valid.
 // `computed` receives the computed checksum where one was computed.
-DatagramCheck netCheckDatagram(NetPacketBuffer* buffer, qint64 size,
-                               quint32* computed = nullptr);
+DatagramCheck netCheckDatagram(NetPacketBuffer *buffer, qint64 size, quint32 *computed = nullptr);
 
 // Where a DATA packet's sequence number stands against the last one seen
 // from its sender. Old: at most 9 behind and nearer behind than ahead; such
 // a packet is dropped without ACK. *old and *ahead receive the distances
 // (modulo 0x7FFFFFFF) when the packet is neither a repeat nor the next one.
 enum class SequenceVerdict { Repeat, InOrder, Old, Jump };
-SequenceVerdict netSequenceVerdict(quint32 last, quint32 seq, qint64* old = nullptr,
-                                   qint64* ahead = nullptr);
+SequenceVerdict netSequenceVerdict(quint32 last, quint32 seq, qint64 *old = nullptr, qint64 *ahead = nullptr);
 
 // Sender record of a checked datagram (host-order header).
-AppLocation netSenderRecord(const NetPacketHeader* header, time_t arrival);
+AppLocation netSenderRecord(const NetPacketHeader *header, time_t arrival);
 
 // PING payload of a clock reading (ms since the epoch) and a host name.
-void netFillPing(PingPayload* ping, qint64 nowMs, const char* host);
-qint64 netPingTimeMs(const PingPayload* ping);
-quint32 netPongPinger(const PongPayload* pong);
+void netFillPing(PingPayload *ping, qint64 nowMs, const char *host);
+qint64 netPingTimeMs(const PingPayload *ping);
+quint32 netPongPinger(const PongPayload *pong);
 
 #endif

@@ -5,20 +5,18 @@
 #include <cstring>
 
 namespace {
-const char* const kRedOn = "<font color=\"red\"><b>";
-const char* const kRedOff = "</b></font>";
+const char *const kRedOn = "<font color=\"red\"><b>";
+const char *const kRedOff = "</b></font>";
 
 // "%s%d.%03d%s": seconds and milliseconds, red from `redFrom` ms.
-int appendTime(char* out, size_t size, quint32 ms, quint32 redFrom)
+int appendTime(char *out, size_t size, quint32 ms, quint32 redFrom)
 {
     const bool red = ms >= redFrom;
-    return std::snprintf(out, size, "%s%u.%03u%s", red ? kRedOn : "",
-                         ms / 1000, ms % 1000, red ? kRedOff : "");
+    return std::snprintf(out, size, "%s%u.%03u%s", red ? kRedOn : "", ms / 1000, ms % 1000, red ? kRedOff : "");
 }
 
 // Average, "/", maximum.
-const char* timePair(char* buf, size_t size, quint32 avg, quint32 avgRed,
-                     quint32 max, quint32 maxRed)
+const char *timePair(char *buf, size_t size, quint32 avg, quint32 avgRed, quint32 max, quint32 maxRed)
 {
     char a[64];
     char m[64];
@@ -27,35 +25,53 @@ const char* timePair(char* buf, size_t size, quint32 avg, quint32 avgRed,
     std::snprintf(buf, size, "%s/%s", a, m);
     return buf;
 }
-}
+} // namespace
 
-const char* NetStatistic::txCountText() const
+const char *NetStatistic::txCountText() const
 {
     static thread_local char buf[160];
     char a[16];
     char b[40];
     char c[64];
-    if (txCount) std::snprintf(a, sizeof a, "%d/", txCount); else std::strcpy(a, "-/");
-    if (resendCount) std::snprintf(b, sizeof b, "<b>%d</b>/", resendCount); else std::strcpy(b, "-/");
-    if (dropCount) std::snprintf(c, sizeof c, "%s%d%s", kRedOn, dropCount, kRedOff); else std::strcpy(c, "-");
+    if (txCount)
+        std::snprintf(a, sizeof a, "%d/", txCount);
+    else
+        std::strcpy(a, "-/");
+    if (resendCount)
+        std::snprintf(b, sizeof b, "<b>%d</b>/", resendCount);
+    else
+        std::strcpy(b, "-/");
+    if (dropCount)
+        std::snprintf(c, sizeof c, "%s%d%s", kRedOn, dropCount, kRedOff);
+    else
+        std::strcpy(c, "-");
     std::snprintf(buf, sizeof buf, "%s%s%s", a, b, c);
     return buf;
 }
 
-const char* NetStatistic::rxCountText() const
+const char *NetStatistic::rxCountText() const
 {
     static thread_local char buf[200];
     char a[16];
     char b[64];
     char c[64];
-    if (rxCount) std::snprintf(a, sizeof a, "%d/", rxCount); else std::strcpy(a, "-/");
-    if (rxTwice) std::snprintf(b, sizeof b, "%s%d%s", kRedOn, rxTwice, kRedOff); else std::strcpy(b, "-");
-    if (aliveCount) std::snprintf(c, sizeof c, "%d", aliveCount); else std::snprintf(c, sizeof c, "%s0%s", kRedOn, kRedOff);
+    if (rxCount)
+        std::snprintf(a, sizeof a, "%d/", rxCount);
+    else
+        std::strcpy(a, "-/");
+    if (rxTwice)
+        std::snprintf(b, sizeof b, "%s%d%s", kRedOn, rxTwice, kRedOff);
+    else
+        std::strcpy(b, "-");
+    if (aliveCount)
+        std::snprintf(c, sizeof c, "%d", aliveCount);
+    else
+        std::snprintf(c, sizeof c, "%s0%s", kRedOn, kRedOff);
     std::snprintf(buf, sizeof buf, "%s%s&nbsp;&nbsp;%s", a, b, c);
     return buf;
 }
 
-const char* NetStatistic::txTimeText() const
+const char *NetStatistic::txTimeText() const
 {
     static thread_local char buf[160];
     if (key == 0) {
@@ -72,7 +88,7 @@ const char* NetStatistic::txTimeText() const
     return timePair(buf, sizeof buf, txDelaySum / txCount, 251, txDelayMax, 501);
 }
 
-const char* NetStatistic::rxTimeText() const
+const char *NetStatistic::rxTimeText() const
 {
     static thread_local char buf[160];
     if (rxCount == 0) {
@@ -82,7 +98,7 @@ const char* NetStatistic::rxTimeText() const
     return timePair(buf, sizeof buf, rxTimeSum / rxCount, 151, rxTimeMax, 251);
 }
 
-void NetStatistic::toWire(uchar* out) const
+void NetStatistic::toWire(uchar *out) const
 {
     qToBigEndian(key, out + 0);
     qToBigEndian(txDelaySum, out + 4);
@@ -100,7 +116,7 @@ void NetStatistic::toWire(uchar* out) const
     out[31] = 0;
 }
 
-NetStatistic NetStatistic::fromWire(const uchar* in)
+NetStatistic NetStatistic::fromWire(const uchar *in)
 {
     NetStatistic s;
     s.key = qFromBigEndian<quint32>(in + 0);
@@ -119,7 +135,7 @@ NetStatistic NetStatistic::fromWire(const uchar* in)
     return s;
 }
 
-NetStatisticList netDecodeStatistics(const uchar* payload, int length)
+NetStatisticList netDecodeStatistics(const uchar *payload, int length)
 {
     NetStatisticList list;
     if (!payload || length <= 0)

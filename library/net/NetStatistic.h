@@ -24,21 +24,21 @@ struct NetStatistic {
 
     // HTML texts of the network monitor; each returns a buffer of its own
     // (per thread) that the next call overwrites.
-    const char* txCountText() const;
-    const char* rxCountText() const;
-    const char* txTimeText() const;
-    const char* rxTimeText() const;
+    const char *txCountText() const;
+    const char *rxCountText() const;
+    const char *txTimeText() const;
+    const char *rxTimeText() const;
 
     // 32 bytes big-endian (the pad field is written as 0).
-    void toWire(uchar* out) const;
-    static NetStatistic fromWire(const uchar* in);
+    void toWire(uchar *out) const;
+    static NetStatistic fromWire(const uchar *in);
 };
 static_assert(sizeof(NetStatistic) == 32, "statistic record is 32 bytes");
 
 typedef QList<NetStatistic> NetStatisticList;
 
 // Records of a STATISTIC payload of `length` bytes (length / 32 records).
-NetStatisticList netDecodeStatistics(const uchar* payload, int length);
+NetStatisticList netDecodeStatistics(const uchar *payload, int length);
 
 Q_DECLARE_METATYPE(NetStatistic)
 Q_DECLARE_METATYPE(NetStatisticList)

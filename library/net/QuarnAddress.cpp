@@ -4,20 +4,18 @@
 #include <cstring>
 
 namespace {
-const char* const kKindNames[] = {
-    "Spaeher", "Chief", "Jury", "Buero", "Anzeige",
-    "Punktblick", "Ausbilder", "TrainingsZeiten", "Timekeeper"
-};
+const char *const kKindNames[] = {"Spaeher",   "Chief",           "Jury",      "Buero", "Anzeige", "Punktblick",
+                                  "Ausbilder", "TrainingsZeiten", "Timekeeper"};
 }
 
-const char* QuarnAddress::kindName(int kind)
+const char *QuarnAddress::kindName(int kind)
 {
     if (unsigned(kind) > 8)
         return "UNKNOWN";
     return kKindNames[kind];
 }
 
-const char* QuarnAddress::typeName() const
+const char *QuarnAddress::typeName() const
 {
     // Per thread, so a log line written on the heartbeat thread cannot
     // garble one being formed on the main thread.
@@ -31,7 +29,7 @@ const char* QuarnAddress::typeName() const
     return buffer;
 }
 
-bool AppLocation::sameStation(const AppLocation& o) const
+bool AppLocation::sameStation(const AppLocation &o) const
 {
     return address == o.address && std::memcmp(host, o.host, sizeof host) == 0;
 }

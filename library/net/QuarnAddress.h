@@ -26,8 +26,7 @@ struct QuarnAddress {
     quint8 number = 0;
 
     QuarnAddress() = default;
-    QuarnAddress(int k, int flaeche, int nr)
-        : kind(k), Flaeche(quint8(flaeche)), number(quint8(nr)) {}
+    QuarnAddress(int k, int flaeche, int nr) : kind(k), Flaeche(quint8(flaeche)), number(quint8(nr)) {}
 
     // (kind & 15) << 4 | Flaeche; the area is not masked, so only areas
     // 0..15 give a well-formed byte.
@@ -42,27 +41,27 @@ struct QuarnAddress {
 
     // Kind name; kinds 2 and 7 get "_<number>". The text lives in a buffer
     // (per thread) that the next call overwrites.
-    const char* typeName() const;
-    static const char* kindName(int kind);
+    const char *typeName() const;
+    static const char *kindName(int kind);
 
-    bool operator==(const QuarnAddress& o) const
+    bool operator==(const QuarnAddress &o) const
     {
         return kind == o.kind && Flaeche == o.Flaeche && number == o.number;
     }
-    bool operator!=(const QuarnAddress& o) const { return !(*this == o); }
+    bool operator!=(const QuarnAddress &o) const { return !(*this == o); }
 };
 
 // One entry of the transport's station table, copied by value.
 struct AppLocation {
     QuarnAddress address;
-    char host[60] = {};          // NUL-terminated, bytes after the NUL are 0
-    time_t heard = 0;            // last PING/PONG/ACK/unknown packet
-    time_t dataHeard = 0;        // creation or last DATA packet
-    quint32 lastCounter = 0;     // transmit counter of that packet
-    quint32 lastSequence = 0;    // last DATA sequence seen (0 = none)
+    char host[60] = {};       // NUL-terminated, bytes after the NUL are 0
+    time_t heard = 0;         // last PING/PONG/ACK/unknown packet
+    time_t dataHeard = 0;     // creation or last DATA packet
+    quint32 lastCounter = 0;  // transmit counter of that packet
+    quint32 lastSequence = 0; // last DATA sequence seen (0 = none)
 
     // Same kind, area, number and host name.
-    bool sameStation(const AppLocation& o) const;
+    bool sameStation(const AppLocation &o) const;
 };
 
 Q_DECLARE_METATYPE(QuarnAddress)

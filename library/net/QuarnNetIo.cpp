@@ -17,22 +17,19 @@
 #include <sys/socket.h>
 
 namespace {
-constexpr int kMaxDrainPerCall = 64;       // datagrams per readyRead before yielding
+constexpr int kMaxDrainPerCall = 64; // datagrams per readyRead before yielding
 constexpr int kMaxVersionLines = 32;
 constexpr int kMaxDuplicateWarnings = 64;
 constexpr time_t kSilentSeconds = 25;
-}
+} // namespace
 
 // ------------------------------------------------------------------ seams
 
 QuarnNetClock::~QuarnNetClock() = default;
 
-qint64 QuarnNetClock::nowMs() const
-{
-    return QDateTime::currentMSecsSinceEpoch();
-}
+qint64 QuarnNetClock::nowMs() const { return QDateTime::currentMSecsSinceEpoch(); }
 
-QuarnNetClock* QuarnNetClock::system()
+QuarnNetClock *QuarnNetClock::system()
 {
     static QuarnNetClock clock;
     return &clock;
@@ -40,20 +37,19 @@ QuarnNetClock* QuarnNetClock::system()
 
 QuarnNetPrompt::~QuarnNetPrompt() = default;
 
-void QuarnNetPrompt::information(const QString& title, const QString& text)
+void QuarnNetPrompt::information(const QString &title, const QString &text)
 {
     QMessageBox::information(nullptr, title, text, QMessageBox::Ok);
 }
 
-bool QuarnNetPrompt::question(QWidget* parent, const QString& title, const QString& text)
+bool QuarnNetPrompt::question(QWidget *parent, const QString &title, const QString &text)
 {
-    QMessageBox box(QMessageBox::Question, title, text,
-                    QMessageBox::No | QMessageBox::Yes, parent);
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::No | QMessageBox::Yes, parent);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 
-QuarnNetPrompt* QuarnNetPrompt::standard()
+QuarnNetPrompt *QuarnNetPrompt::standard()
 {
     static QuarnNetPrompt prompt;
     return &prompt;
@@ -63,10 +59,9 @@ QuarnNetPrompt* QuarnNetPrompt::standard()
 
 // Runs the heartbeat timer on a thread of its own, so the PONG leaves on
 // time even while the main thread is busy.
-class QuarnHeartbeat : public QThread
-{
+class QuarnHeartbeat : public QThread {
 public:
-    explicit QuarnHeartbeat(QuarnNetIo* io) : m_io(io) {}
+    explicit QuarnHeartbeat(QuarnNetIo *io) : m_io(io) {}
 
     // True once run() has returned; read after wait(), it orders the end of
     // the thread's last PONG before whatever the destructor frees next.
@@ -83,8 +78,7 @@ protected:
             if (clock.isValid()) {
                 const qint64 elapsed = clock.elapsed();
                 if (qAbs(elapsed - current) > 10)
-                    qDebug("QuarnNetIo::sendPong: timeout was %d instead of %d",
-                           int(elapsed), current);
+                    qDebug("QuarnNetIo::sendPong: timeout was %d instead of %d", int(elapsed), current);
             }
             clock.restart();
             const int wanted = m_io->scaled(m_io->m_heartbeatInterval.load());
@@ -102,29 +96,24 @@ protected:
     }
 
 private:
-    QuarnNetIo* m_io;
+    QuarnNetIo *m_io;
     std::atomic<bool> m_ended{false};
 };
 
 // -------------------------------------------------------------- construction
 
-QuarnNetIo::QuarnNetIo(int kind, int flaeche, int number)
-    : QuarnNetIo(kind, flaeche, number, QuarnNetOptions())
-{
-}
+QuarnNetIo::QuarnNetIo(int kind, int flaeche, int number) : QuarnNetIo(kind, flaeche, number, QuarnNetOptions()) {}
 
-QuarnNetIo::QuarnNetIo(int kind, int flaeche, int number, const QuarnNetOptions& options)
-    : QObject(nullptr),
-      m_clock(options.clock ? options.clock : QuarnNetClock::system()),
+QuarnNetIo::QuarnNetIo(int kind, int flaeche, int number, const QuarnNetOptions &options)
+    : QObject(nullptr), m_clock(options.clock ? options.clock : QuarnNetClock::system()),
       m_prompt(options.prompt ? options.prompt : QuarnNetPrompt::standard()),
-      m_timeDivisor(qMax(1, options.timeDivisor)),
-      m_maxQueue(qMax(1, options.maxQueue))
+      m_timeDivisor(qMax(1, options.timeDivisor)), m_maxQueue(qMax(1, options.maxQueue))
 {
     std::memset(&m_packetBuffer, 0, sizeof m_packetBuffer);
     std::memset(&m_heartbeatBuffer, 0, sizeof m_heartbeatBuffer);
 
     m_ifManager = new IfManager(nullptr, options.platform, scaled(5000));
-    qRegisterMetaType<QUdpSocket*>("QUdpSocket*");
+    qRegisterMetaType<QUdpSocket *>("QUdpSocket*");
     qRegisterMetaType<AppLocation>("AppLocation");
     qRegisterMetaType<QuarnAddress>("QuarnAddress");
     qRegisterMetaType<NetStatisticList>("NetStatisticList");
@@ -151,13 +140,10 @@ QuarnNetIo::QuarnNetIo(int kind, int flaeche, int number, const QuarnNetOptions&
     m_livenessTimer.start(scaled(1000));
 
     if (QCoreApplication::instance())
-        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
-                this, &QuarnNetIo::sendShutdown);
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &QuarnNetIo::sendShutdown);
 
     // Written before the heartbeat thread starts and never again.
-    toCString(m_host, options.hostName.isEmpty() ? QHostInfo::localHostName()
-                                                 : options.hostName,
-              QuarnNet::HostSize);
+    toCString(m_host, options.hostName.isEmpty() ? QHostInfo::localHostName() : options.hostName, QuarnNet::HostSize);
     netNormalizeHost(m_host);
 
     m_heartbeat = new QuarnHeartbeat(this);
@@ -174,7 +160,7 @@ QuarnNetIo::~QuarnNetIo()
     // ends before any of them goes.
     m_heartbeat->quit();
     m_heartbeat->wait();
-    if (!static_cast<QuarnHeartbeat*>(m_heartbeat)->hasEnded())
+    if (!static_cast<QuarnHeartbeat *>(m_heartbeat)->hasEnded())
         qWarning("QuarnNetIo: the heartbeat thread never ran");
     delete m_heartbeat;
     m_heartbeat = nullptr;
@@ -198,25 +184,13 @@ QuarnNetIo::~QuarnNetIo()
     delete m_ifManager;
 }
 
-int QuarnNetIo::scaled(int ms) const
-{
-    return qMax(1, ms / m_timeDivisor);
-}
+int QuarnNetIo::scaled(int ms) const { return qMax(1, ms / m_timeDivisor); }
 
-int QuarnNetIo::heartbeatInterval(quint8 location)
-{
-    return 5000 + 500 * (location >> 4) + 100 * (location & 15);
-}
+int QuarnNetIo::heartbeatInterval(quint8 location) { return 5000 + 500 * (location >> 4) + 100 * (location & 15); }
 
-void QuarnNetIo::ownAddress(QuarnAddress& out) const
-{
-    out = QuarnAddress::fromWire(m_ownLocation, m_ownNumber);
-}
+void QuarnNetIo::ownAddress(QuarnAddress &out) const { out = QuarnAddress::fromWire(m_ownLocation, m_ownNumber); }
 
-QuarnAddress QuarnNetIo::ownAddress() const
-{
-    return QuarnAddress::fromWire(m_ownLocation, m_ownNumber);
-}
+QuarnAddress QuarnNetIo::ownAddress() const { return QuarnAddress::fromWire(m_ownLocation, m_ownNumber); }
 
 QString QuarnNetIo::hostName() const
 {
@@ -234,23 +208,20 @@ QList<AppLocation> QuarnNetIo::apps() const
 {
     QList<AppLocation> list;
     list.reserve(m_stations.size());
-    for (const AppLocation* a : m_stations)
+    for (const AppLocation *a : m_stations)
         list.append(*a);
     return list;
 }
 
-bool QuarnNetIo::hasApp(const QuarnAddress& address) const
+bool QuarnNetIo::hasApp(const QuarnAddress &address) const
 {
-    for (const AppLocation* a : m_stations)
+    for (const AppLocation *a : m_stations)
         if (a->address == address)
             return true;
     return false;
 }
 
-int QuarnNetIo::queueLength() const
-{
-    return m_queue.size();
-}
+int QuarnNetIo::queueLength() const { return m_queue.size(); }
 
 int QuarnNetIo::activeSocketCount() const
 {
@@ -258,17 +229,17 @@ int QuarnNetIo::activeSocketCount() const
     return m_targets.size();
 }
 
-void QuarnNetIo::postWarning(const QString& text)
+void QuarnNetIo::postWarning(const QString &text)
 {
-    QMetaObject::invokeMethod(this, [this, text]() { emit Warning(text); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, text]() { emit Warning(text); }, Qt::QueuedConnection);
 }
 
 // ------------------------------------------------------------------ sockets
 
-bool QuarnNetIo::hasExternalInterface(const ExtendedNetworkInterface* except) const
+bool QuarnNetIo::hasExternalInterface(const ExtendedNetworkInterface *except) const
 {
-    for (const ExtendedNetworkInterface* e : m_ifManager->interfaces())
+    for (const ExtendedNetworkInterface *e : m_ifManager->interfaces())
         if (e != except && e->isSuitable() && !e->isLoopback())
             return true;
     return false;
@@ -287,8 +258,8 @@ void QuarnNetIo::rebuildTargetsLocked()
     // closed and this list is rebuilt.
     m_targets.clear();
     for (auto it = m_sockets.cbegin(); it != m_sockets.cend(); ++it) {
-        QUdpSocket* s = it.key();
-        const ExtendedNetworkInterface* iface = it.value();
+        QUdpSocket *s = it.key();
+        const ExtendedNetworkInterface *iface = it.value();
         if (s->state() != QAbstractSocket::BoundState || !iface->isConnected())
             continue;
         SendTarget t;
@@ -299,7 +270,7 @@ void QuarnNetIo::rebuildTargetsLocked()
     }
 }
 
-void QuarnNetIo::newIface(const ExtendedNetworkInterface* iface)
+void QuarnNetIo::newIface(const ExtendedNetworkInterface *iface)
 {
     if (!iface || !iface->isSuitable())
         return;
@@ -309,7 +280,7 @@ void QuarnNetIo::newIface(const ExtendedNetworkInterface* iface)
     m_versionCountdown = 10;
 
     std::lock_guard<std::mutex> g(m_txMutex);
-    QUdpSocket* socket = m_sockets.key(iface, nullptr);
+    QUdpSocket *socket = m_sockets.key(iface, nullptr);
     if (socket) {
         qDebug() << "Interface come up again: " << iface->name();
         socket->close();
@@ -332,18 +303,18 @@ void QuarnNetIo::newIface(const ExtendedNetworkInterface* iface)
     rebuildTargetsLocked();
 }
 
-void QuarnNetIo::ifUp(const ExtendedNetworkInterface* iface)
+void QuarnNetIo::ifUp(const ExtendedNetworkInterface *iface)
 {
     if (iface && iface->isSuitable() && !iface->isLoopback() && !hasExternalInterface(iface))
         emit networkAlert(false, tr("Netzwerkverbindung verfügbar"));
     newIface(iface);
 }
 
-void QuarnNetIo::ifDown(const ExtendedNetworkInterface* iface)
+void QuarnNetIo::ifDown(const ExtendedNetworkInterface *iface)
 {
     {
         std::lock_guard<std::mutex> g(m_txMutex);
-        QUdpSocket* socket = m_sockets.key(iface, nullptr);
+        QUdpSocket *socket = m_sockets.key(iface, nullptr);
         if (socket) {
             qDebug() << "QuarnNetIo::ifDown went down: " << iface->name();
             socket->close();
@@ -357,7 +328,7 @@ void QuarnNetIo::ifDown(const ExtendedNetworkInterface* iface)
     }
 }
 
-void QuarnNetIo::closeSocket(QUdpSocket* socket)
+void QuarnNetIo::closeSocket(QUdpSocket *socket)
 {
     if (!socket)
         return;
@@ -369,13 +340,13 @@ void QuarnNetIo::closeSocket(QUdpSocket* socket)
 
 // ------------------------------------------------------------- transmission
 
-bool QuarnNetIo::sendPacket(NetPacketHeader* header)
+bool QuarnNetIo::sendPacket(NetPacketHeader *header)
 {
     std::lock_guard<std::mutex> g(m_txMutex);
     return sendLocked(header);
 }
 
-bool QuarnNetIo::sendLocked(NetPacketHeader* header)
+bool QuarnNetIo::sendLocked(NetPacketHeader *header)
 {
     if (!header)
         return false;
@@ -391,14 +362,14 @@ bool QuarnNetIo::sendLocked(NetPacketHeader* header)
     netSealHeader(header);
 
     bool sent = false;
-    for (const SendTarget& t : qAsConst(m_targets)) {
+    for (const SendTarget &t : qAsConst(m_targets)) {
         sockaddr_in to;
         std::memset(&to, 0, sizeof to);
         to.sin_family = AF_INET;
         to.sin_port = htons(QuarnNet::Port);
         to.sin_addr.s_addr = htonl(t.destination);
-        const ssize_t n = ::sendto(t.fd, header, size_t(size), MSG_DONTWAIT,
-                                   reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        const ssize_t n =
+            ::sendto(t.fd, header, size_t(size), MSG_DONTWAIT, reinterpret_cast<const sockaddr *>(&to), sizeof to);
         if (n == size) {
             sent = true;
             continue;
@@ -417,7 +388,7 @@ bool QuarnNetIo::sendLocked(NetPacketHeader* header)
     return sent;
 }
 
-void QuarnNetIo::fillOwnHeaderLocked(NetPacketHeader* h, quint8 type, quint16 length)
+void QuarnNetIo::fillOwnHeaderLocked(NetPacketHeader *h, quint8 type, quint16 length)
 {
     std::memset(h, 0, sizeof *h);
     h->sequence = 0;
@@ -432,27 +403,27 @@ void QuarnNetIo::sendPing()
 {
     const qint64 ms = nowMs();
     std::lock_guard<std::mutex> g(m_txMutex);
-    NetPacketHeader* h = &m_packetBuffer.header;
+    NetPacketHeader *h = &m_packetBuffer.header;
     fillOwnHeaderLocked(h, NetPing, sizeof(PingPayload));
-    netFillPing(reinterpret_cast<PingPayload*>(m_packetBuffer.bytes + QuarnNet::HeaderSize), ms, m_host);
+    netFillPing(reinterpret_cast<PingPayload *>(m_packetBuffer.bytes + QuarnNet::HeaderSize), ms, m_host);
     qDebug("PING: time: 0x%08lX %06ld", long(ms / 1000), long((ms % 1000) * 1000));
     sendLocked(h);
 }
 
-void QuarnNetIo::buildPongLocked(NetPacketBuffer* buffer, const PingPayload& ping, quint32 pinger)
+void QuarnNetIo::buildPongLocked(NetPacketBuffer *buffer, const PingPayload &ping, quint32 pinger)
 {
-    NetPacketHeader* h = &buffer->header;
+    NetPacketHeader *h = &buffer->header;
     fillOwnHeaderLocked(h, NetPong, sizeof(PongPayload));
-    PongPayload* p = reinterpret_cast<PongPayload*>(buffer->bytes + QuarnNet::HeaderSize);
+    PongPayload *p = reinterpret_cast<PongPayload *>(buffer->bytes + QuarnNet::HeaderSize);
     p->ping = ping;
     p->pinger = qToLittleEndian(pinger);
     sendLocked(h);
 }
 
-void QuarnNetIo::answerPing(const NetPacketHeader* ping, const QHostAddress* from)
+void QuarnNetIo::answerPing(const NetPacketHeader *ping, const QHostAddress *from)
 {
-    const PingPayload* payload = reinterpret_cast<const PingPayload*>(
-        reinterpret_cast<const char*>(ping) + QuarnNet::HeaderSize);
+    const PingPayload *payload =
+        reinterpret_cast<const PingPayload *>(reinterpret_cast<const char *>(ping) + QuarnNet::HeaderSize);
     const quint32 pinger = from ? from->toIPv4Address() : 0;
     {
         std::lock_guard<std::mutex> g(m_txMutex);
@@ -495,9 +466,9 @@ void QuarnNetIo::sendStatistic(NetStatisticList list)
     do {
         const int n = qMin(perPacket, list.size() - first);
         std::lock_guard<std::mutex> g(m_txMutex);
-        NetPacketHeader* h = &m_packetBuffer.header;
+        NetPacketHeader *h = &m_packetBuffer.header;
         fillOwnHeaderLocked(h, NetStatisticPacket, quint16(32 * n));
-        uchar* out = reinterpret_cast<uchar*>(m_packetBuffer.bytes + QuarnNet::HeaderSize);
+        uchar *out = reinterpret_cast<uchar *>(m_packetBuffer.bytes + QuarnNet::HeaderSize);
         for (int i = 0; i < n; ++i)
             list.at(first + i).toWire(out + 32 * i);
         sendLocked(h);
@@ -511,8 +482,8 @@ void QuarnNetIo::lockQueue(int line)
 {
     const Qt::HANDLE self = QThread::currentThreadId();
     if (m_queueLockCount > 0)
-        qWarning("!!!!  %s %d LOCK_MUTEX: thread %p %s lock  !!!!!!", "QuarnNetIo", line,
-                 m_queueLockOwner, m_queueLockOwner == self ? "RECURSIVE" : "");
+        qWarning("!!!!  %s %d LOCK_MUTEX: thread %p %s lock  !!!!!!", "QuarnNetIo", line, m_queueLockOwner,
+                 m_queueLockOwner == self ? "RECURSIVE" : "");
     const int before = m_queueLockCount;
     m_queueMutex.lock();
     if (self != m_queueLockOwner) {
@@ -527,13 +498,12 @@ void QuarnNetIo::lockQueue(int line)
 void QuarnNetIo::unlockQueue(int line)
 {
     if (m_queueLockCount < 1)
-        qWarning("%s %d: !!!!FATAL   UNLOCK_MUTEX: try to unlock a none locked mutex  FATAL!!!!!",
-                 "QuarnNetIo", line);
+        qWarning("%s %d: !!!!FATAL   UNLOCK_MUTEX: try to unlock a none locked mutex  FATAL!!!!!", "QuarnNetIo", line);
     --m_queueLockCount;
     m_queueMutex.unlock();
 }
 
-int QuarnNetIo::sendUserData(const void* data, ulong len, const QuarnAddress* to)
+int QuarnNetIo::sendUserData(const void *data, ulong len, const QuarnAddress *to)
 {
     if ((m_ownLocation >> 4) == Spaeher) {
         qDebug("=============== user data via MoniPort suppressed ===================");
@@ -562,9 +532,9 @@ int QuarnNetIo::sendUserData(const void* data, ulong len, const QuarnAddress* to
         location = a.location();
         number = a.number;
     }
-    QueuePacket* p = new QueuePacket();
+    QueuePacket *p = new QueuePacket();
     p->queuedAtMs = nowMs();
-    NetPacketHeader& h = p->header;
+    NetPacketHeader &h = p->header;
     h.sequence = netNextSequence(&m_sequence, true);
     h.length = quint16(len);
     h.version = QuarnNet::ProtocolVersion;
@@ -579,7 +549,7 @@ int QuarnNetIo::sendUserData(const void* data, ulong len, const QuarnAddress* to
     return sequence;
 }
 
-void QuarnNetIo::sendPacketFromQueue(QueuePacket* packet)
+void QuarnNetIo::sendPacketFromQueue(QueuePacket *packet)
 {
     if (packet) {
         lockQueue(__LINE__);
@@ -612,8 +582,8 @@ void QuarnNetIo::sendPacketFromQueue()
             unlockQueue(__LINE__);
             return;
         }
-        QueuePacket* head = m_queue.first();
-        NetPacketHeader& h = head->header;
+        QueuePacket *head = m_queue.first();
+        NetPacketHeader &h = head->header;
         const quint8 rKind = h.receiverLocation >> 4;
         const quint8 rArea = h.receiverLocation & 15;
         const uint rKey = (uint(h.receiverLocation) << 8) | h.receiverNumber;
@@ -622,11 +592,11 @@ void QuarnNetIo::sendPacketFromQueue()
             qDebug("sending packet %d from queue", int(h.sequence));
             m_resendCounter = 10;
             m_pending.clear();
-            for (const AppLocation* e : qAsConst(m_stations)) {
-                const QuarnAddress& a = e->address;
-                const bool match = (a.kind == rKind && a.Flaeche == rArea
-                                    && (h.receiverNumber == 0 || h.receiverNumber == a.number))
-                    || (a.kind == Punktblick && rKind == Anzeige);
+            for (const AppLocation *e : qAsConst(m_stations)) {
+                const QuarnAddress &a = e->address;
+                const bool match = (a.kind == rKind && a.Flaeche == rArea &&
+                                    (h.receiverNumber == 0 || h.receiverNumber == a.number)) ||
+                                   (a.kind == Punktblick && rKind == Anzeige);
                 if (match)
                     m_pending.append(a);
             }
@@ -646,8 +616,7 @@ void QuarnNetIo::sendPacketFromQueue()
             qDebug("too many resends, packet dropped");
             m_statistics->countDropped(rKey);
         } else if (m_pending.isEmpty()) {
-            reason = QString::asprintf("no such app: %d fl: %d sub:%d ", rKind, rArea,
-                                       int(h.receiverNumber));
+            reason = QString::asprintf("no such app: %d fl: %d sub:%d ", rKind, rArea, int(h.receiverNumber));
         }
         if (reason.isEmpty()) {
             m_resendTimer.start(scaled(200));
@@ -665,7 +634,7 @@ void QuarnNetIo::sendPacketFromQueue()
     }
 }
 
-void QuarnNetIo::sendAck(const NetPacketHeader* data)
+void QuarnNetIo::sendAck(const NetPacketHeader *data)
 {
     NetPacketBuffer buffer;
     std::memset(&buffer, 0, sizeof buffer);
@@ -677,7 +646,7 @@ void QuarnNetIo::sendAck(const NetPacketHeader* data)
     sendLocked(&buffer.header);
 }
 
-void QuarnNetIo::handleAck(const NetPacketHeader* ack)
+void QuarnNetIo::handleAck(const NetPacketHeader *ack)
 {
     if (ack->receiverLocation != m_ownLocation || ack->receiverNumber != m_ownNumber)
         return;
@@ -694,13 +663,13 @@ void QuarnNetIo::handleAck(const NetPacketHeader* ack)
             removed = true;
             break;
         }
-    qDebug("got Ack for packet #%d %x/%d => ACK=%d", int(ack->sequence), ack->senderLocation,
-           ack->senderNumber, int(m_pending.size()));
+    qDebug("got Ack for packet #%d %x/%d => ACK=%d", int(ack->sequence), ack->senderLocation, ack->senderNumber,
+           int(m_pending.size()));
     if (!removed || !m_pending.isEmpty()) {
         unlockQueue(__LINE__);
         return;
     }
-    QueuePacket* head = m_current;
+    QueuePacket *head = m_current;
     const int sequence = int(head->header.sequence);
     const uint rKey = (uint(head->header.receiverLocation) << 8) | head->header.receiverNumber;
     m_statistics->countTxDelay(rKey, uint(qMax<qint64>(0, nowMs() - head->queuedAtMs)));
@@ -722,12 +691,11 @@ void QuarnNetIo::recvMoniPort()
     bool more = true;
     while (more && handled < kMaxDrainPerCall) {
         more = false;
-        const QList<QUdpSocket*> sockets = m_sockets.keys();
-        for (QUdpSocket* s : sockets) {
+        const QList<QUdpSocket *> sockets = m_sockets.keys();
+        for (QUdpSocket *s : sockets) {
             if (handled >= kMaxDrainPerCall)
                 break;
-            if (!m_sockets.contains(s) || s->state() != QAbstractSocket::BoundState
-                || !s->hasPendingDatagrams())
+            if (!m_sockets.contains(s) || s->state() != QAbstractSocket::BoundState || !s->hasPendingDatagrams())
                 continue;
             recvMsg(s);
             ++handled;
@@ -746,13 +714,12 @@ void QuarnNetIo::recvMoniPort()
     }
 }
 
-bool QuarnNetIo::readPacket(QUdpSocket* socket, NetPacketBuffer* buffer, QHostAddress* from)
+bool QuarnNetIo::readPacket(QUdpSocket *socket, NetPacketBuffer *buffer, QHostAddress *from)
 {
     const qint64 size = socket->readDatagram(buffer->bytes, QuarnNet::MaxDatagram, from);
     quint32 computed = 0;
     switch (netCheckDatagram(buffer, size, &computed)) {
-    case DatagramCheck::Ok:
-        return true;
+    case DatagramCheck::Ok: return true;
     case DatagramCheck::TooShort:
         qDebug("packet to short %ld", long(size));
         if (size > 0)
@@ -761,17 +728,15 @@ bool QuarnNetIo::readPacket(QUdpSocket* socket, NetPacketBuffer* buffer, QHostAd
     case DatagramCheck::Oversize:
     case DatagramCheck::Truncated:
         qDebug("packet of %ld bytes does not hold its payload of %d bytes", long(size),
-               int(qFromBigEndian<quint16>(reinterpret_cast<const uchar*>(buffer->bytes) + 8)));
+               int(qFromBigEndian<quint16>(reinterpret_cast<const uchar *>(buffer->bytes) + 8)));
         return false;
     case DatagramCheck::BadChecksum:
         qDebug("checksum differ %x / %x", computed,
-               qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(buffer->bytes)));
+               qFromBigEndian<quint32>(reinterpret_cast<const uchar *>(buffer->bytes)));
         qDebug("size=%ld  packetsize=%d", long(size),
-               int(qFromBigEndian<quint16>(reinterpret_cast<const uchar*>(buffer->bytes) + 8)));
+               int(qFromBigEndian<quint16>(reinterpret_cast<const uchar *>(buffer->bytes) + 8)));
         return false;
-    case DatagramCheck::BadVersion:
-        noteVersionConflict(&buffer->header);
-        return false;
+    case DatagramCheck::BadVersion: noteVersionConflict(&buffer->header); return false;
     case DatagramCheck::ShortPayload:
         qDebug("packet type %d with a payload of only %d bytes dropped", buffer->header.type,
                int(buffer->header.length));
@@ -780,7 +745,7 @@ bool QuarnNetIo::readPacket(QUdpSocket* socket, NetPacketBuffer* buffer, QHostAd
     return false;
 }
 
-void QuarnNetIo::noteVersionConflict(const NetPacketHeader* header)
+void QuarnNetIo::noteVersionConflict(const NetPacketHeader *header)
 {
     if (m_versionCountdown <= 0 || header->type != NetPong)
         return;
@@ -789,19 +754,18 @@ void QuarnNetIo::noteVersionConflict(const NetPacketHeader* header)
     const QuarnAddress sender = QuarnAddress::fromWire(header->senderLocation, header->senderNumber);
     QString host;
     fromCString(host, header->host, QuarnNet::HostSize);
-    const QString line = QString::asprintf("FL=%d %s (%s)  <b>%s</b> Version<br>",
-                                           sender.Flaeche, sender.typeName(),
-                                           host.toHtmlEscaped().toUtf8().constData(),
-                                           header->version < 13 ? "&auml;ltere" : "neuere");
+    const QString line =
+        QString::asprintf("FL=%d %s (%s)  <b>%s</b> Version<br>", sender.Flaeche, sender.typeName(),
+                          host.toHtmlEscaped().toUtf8().constData(), header->version < 13 ? "&auml;ltere" : "neuere");
     if (!m_versionConflicts.contains(line)) {
         m_versionConflicts += line;
         ++m_versionLines;
     }
 }
 
-AppLocation* QuarnNetIo::findApp(const AppLocation& record, bool insert)
+AppLocation *QuarnNetIo::findApp(const AppLocation &record, bool insert)
 {
-    for (AppLocation* e : qAsConst(m_stations)) {
+    for (AppLocation *e : qAsConst(m_stations)) {
         if (!e->sameStation(record))
             continue;
         if (insert && record.lastSequence != 0)
@@ -810,21 +774,21 @@ AppLocation* QuarnNetIo::findApp(const AppLocation& record, bool insert)
     }
     if (!insert)
         return nullptr;
-    AppLocation* copy = new AppLocation(record);
+    AppLocation *copy = new AppLocation(record);
     m_stations.append(copy);
     const AppLocation announced = *copy;
     emit newApp(announced);
     return copy;
 }
 
-void QuarnNetIo::recvMsg(QUdpSocket* socket)
+void QuarnNetIo::recvMsg(QUdpSocket *socket)
 {
     // On the stack: a receiver's nested event loop may run this again.
     NetPacketBuffer buffer;
     QHostAddress from;
     if (!readPacket(socket, &buffer, &from))
         return;
-    const NetPacketHeader& h = buffer.header;
+    const NetPacketHeader &h = buffer.header;
     const time_t arrival = now();
     const AppLocation record = netSenderRecord(&h, arrival);
     const QuarnAddress sender = record.address;
@@ -832,20 +796,20 @@ void QuarnNetIo::recvMsg(QUdpSocket* socket)
 
     if (m_busy || h.queueDelay > 50) {
         const QuarnAddress to = QuarnAddress::fromWire(h.receiverLocation, h.receiverNumber);
-        qDebug("QuarnNetIo::recvMsg %s (%d bytes) type=%d seq=%d %d.%d.%d -> %d.%d.%d  delay=%d [ms]  from=%s/%s  thread=%p",
-               m_busy ? "TWICE" : "", int(h.length), h.type, int(h.sequence), sender.kind,
-               sender.Flaeche, sender.number, to.kind, to.Flaeche, to.number, int(h.queueDelay),
-               qPrintable(from.toString()), record.host,
-               static_cast<void*>(QThread::currentThreadId()));
+        qDebug("QuarnNetIo::recvMsg %s (%d bytes) type=%d seq=%d %d.%d.%d -> %d.%d.%d  delay=%d [ms]  from=%s/%s  "
+               "thread=%p",
+               m_busy ? "TWICE" : "", int(h.length), h.type, int(h.sequence), sender.kind, sender.Flaeche,
+               sender.number, to.kind, to.Flaeche, to.number, int(h.queueDelay), qPrintable(from.toString()),
+               record.host, static_cast<void *>(QThread::currentThreadId()));
     }
     m_busy = true;
     struct Clear {
-        bool& flag;
+        bool &flag;
         ~Clear() { flag = false; }
     } clearBusy{m_busy};
 
     // Copies: signals emitted below may change the table.
-    const AppLocation* q = findApp(record, false);
+    const AppLocation *q = findApp(record, false);
     const bool known = q != nullptr;
     const quint32 last = known ? q->lastSequence : 0;
     const quint32 lastCounter = known ? q->lastCounter : 0;
@@ -859,11 +823,8 @@ void QuarnNetIo::recvMsg(QUdpSocket* socket)
         qint64 old = 0;
         qint64 ahead = 0;
         switch (netSequenceVerdict(last, h.sequence, &old, &ahead)) {
-        case SequenceVerdict::Repeat:
-            repeated = true;
-            break;
-        case SequenceVerdict::InOrder:
-            break;
+        case SequenceVerdict::Repeat: repeated = true; break;
+        case SequenceVerdict::InOrder: break;
         case SequenceVerdict::Old:
             qDebug("old pcket: %d - %d  old=%ld wrap=%ld", int(h.sequence), int(last), long(old), long(ahead));
             qDebug("got old packet - %ld counts.\n", long(old));
@@ -877,19 +838,17 @@ void QuarnNetIo::recvMsg(QUdpSocket* socket)
 
     switch (h.type) {
     case NetPing:
-        if (AppLocation* e = findApp(record, false)) {
+        if (AppLocation *e = findApp(record, false)) {
             // A restarted station numbers its packets from 1 again. The
             // counter stays: a late copy of the last DATA is still known.
             e->lastSequence = 0;
         }
         answerPing(&h, &from);
         break;
-    case NetPong:
-        handlePong(&h, from);
-        break;
+    case NetPong: handlePong(&h, from); break;
     case NetShutdown: {
         qDebug("GOT SHUTDOWN!!!");
-        AppLocation* e = findApp(record, false);
+        AppLocation *e = findApp(record, false);
         if (e) {
             const AppLocation gone = *e;
             m_stations.removeOne(e);
@@ -898,27 +857,23 @@ void QuarnNetIo::recvMsg(QUdpSocket* socket)
         }
         return;
     }
-    case NetAck:
-        handleAck(&h);
-        break;
+    case NetAck: handleAck(&h); break;
     case NetData: {
         const quint8 ownLocation = m_ownLocation;
         const quint8 ownNumber = m_ownNumber;
         const bool forMe =
-            (h.receiverLocation == ownLocation
-             && (h.receiverNumber == 0 || h.receiverNumber == ownNumber)
-             && ((sender.kind == Ausbilder) == m_studentMode))
-            || (h.receiverLocation != ownLocation && (ownLocation >> 4) == Punktblick
-                && (h.receiverLocation >> 4) == Anzeige);
+            (h.receiverLocation == ownLocation && (h.receiverNumber == 0 || h.receiverNumber == ownNumber) &&
+             ((sender.kind == Ausbilder) == m_studentMode)) ||
+            (h.receiverLocation != ownLocation && (ownLocation >> 4) == Punktblick &&
+             (h.receiverLocation >> 4) == Anzeige);
         if (!forMe) {
             findApp(record, true);
             return;
         }
         if (repeated) {
             if (record.lastCounter == lastCounter)
-                return;   // the same transmission over another interface
-            qDebug("resended packet -> sending ACK (RTT: %d /%d)", int(record.lastCounter),
-                   int(lastCounter));
+                return; // the same transmission over another interface
+            qDebug("resended packet -> sending ACK (RTT: %d /%d)", int(record.lastCounter), int(lastCounter));
             findApp(record, true);
             sendAck(&h);
             m_statistics->countRxTwice(senderKey);
@@ -935,34 +890,33 @@ void QuarnNetIo::recvMsg(QUdpSocket* socket)
         m_statistics->countRx(senderKey, uint(took));
         if (took > 100) {
             const QuarnAddress to = QuarnAddress::fromWire(h.receiverLocation, h.receiverNumber);
-            qDebug(">>>>>>>>>>> Processing for (%d bytes) type=%d seq=%d %d.%d.%d -> %d.%d.%d  delay=%d [ms]  took too long (%d [ms]) <<<<<<<<<<<<<<<< ",
-                   int(h.length), h.type, int(h.sequence), sender.kind, sender.Flaeche,
-                   sender.number, to.kind, to.Flaeche, to.number, int(h.queueDelay), int(took));
+            qDebug(">>>>>>>>>>> Processing for (%d bytes) type=%d seq=%d %d.%d.%d -> %d.%d.%d  delay=%d [ms]  took too "
+                   "long (%d [ms]) <<<<<<<<<<<<<<<< ",
+                   int(h.length), h.type, int(h.sequence), sender.kind, sender.Flaeche, sender.number, to.kind,
+                   to.Flaeche, to.number, int(h.queueDelay), int(took));
         }
         return;
     }
     case NetStatisticPacket: {
-        const NetStatisticList list = netDecodeStatistics(
-            reinterpret_cast<const uchar*>(buffer.bytes + QuarnNet::HeaderSize), h.length);
+        const NetStatisticList list =
+            netDecodeStatistics(reinterpret_cast<const uchar *>(buffer.bytes + QuarnNet::HeaderSize), h.length);
         emit StatisticReceived(list, sender);
         return;
     }
-    default:
-        qDebug("QuarnNetIo::recvMsg: got INVALID/UNKNOWN message type=%d", h.type);
-        break;
+    default: qDebug("QuarnNetIo::recvMsg: got INVALID/UNKNOWN message type=%d", h.type); break;
     }
 
     // Looked up again: the handlers above may have run receivers.
-    if (AppLocation* e = findApp(record, false))
+    if (AppLocation *e = findApp(record, false))
         e->heard = arrival;
     else if (h.type != NetAck)
         findApp(record, true);
 }
 
-void QuarnNetIo::handlePong(const NetPacketHeader* pong, const QHostAddress& from)
+void QuarnNetIo::handlePong(const NetPacketHeader *pong, const QHostAddress &from)
 {
-    const PongPayload* p = reinterpret_cast<const PongPayload*>(
-        reinterpret_cast<const char*>(pong) + QuarnNet::HeaderSize);
+    const PongPayload *p =
+        reinterpret_cast<const PongPayload *>(reinterpret_cast<const char *>(pong) + QuarnNet::HeaderSize);
     const uint key = (uint(pong->senderLocation) << 8) | pong->senderNumber;
     const qint64 ms = nowMs();
     char payloadHost[QuarnNet::HostSize];
@@ -982,18 +936,19 @@ void QuarnNetIo::handlePong(const NetPacketHeader* pong, const QHostAddress& fro
     }
 
     const int ownKind = m_ownLocation >> 4;
-    if (ownKind != Spaeher && ownKind != Punktblick && pong->senderLocation == m_ownLocation
-        && pong->senderNumber == m_ownNumber && !netSameHost(pong->host, m_host)) {
+    if (ownKind != Spaeher && ownKind != Punktblick && pong->senderLocation == m_ownLocation &&
+        pong->senderNumber == m_ownNumber && !netSameHost(pong->host, m_host)) {
         qDebug("duplicated Application at host '%s'", pong->host);
         QString host;
         fromCString(host, pong->host, QuarnNet::HostSize);
         // Once per address and host: the other program beats every few
         // seconds, and a box each time would bury the user.
-        const QString id = QString::number(m_ownLocation) + QLatin1Char('/')
-            + QString::number(m_ownNumber) + QLatin1Char('/') + host;
+        const QString id =
+            QString::number(m_ownLocation) + QLatin1Char('/') + QString::number(m_ownNumber) + QLatin1Char('/') + host;
         if (!m_duplicateWarned.contains(id) && m_duplicateWarned.size() < kMaxDuplicateWarnings) {
             m_duplicateWarned.insert(id);
-            postWarning(tr("<b>duplicated Application</b><br><br>Das gleiche Programm läuft auch auf dem Rechner Namens '<b>%1</b>'!")
+            postWarning(tr("<b>duplicated Application</b><br><br>Das gleiche Programm läuft auch auf dem Rechner "
+                           "Namens '<b>%1</b>'!")
                             .arg(host.toHtmlEscaped()));
         }
     }
@@ -1006,11 +961,12 @@ bool QuarnNetIo::setOwnAddress(int kind, int flaeche, int number)
     const quint8 location = quint8(((kind & 15) << 4) | flaeche);
     if (location != m_ownLocation || quint8(number) != m_ownNumber) {
         if (kind != Spaeher) {
-            for (const AppLocation* e : qAsConst(m_stations)) {
+            for (const AppLocation *e : qAsConst(m_stations)) {
                 if (e->address.location() == location && e->address.number == quint8(number)) {
                     QString host;
                     fromCString(host, e->host, QuarnNet::HostSize);
-                    postWarning(tr("<b>duplicated Application</b><br><br>Das gleiche Programm läuft auch auf dem Rechner Namens '<b>%1</b>'!")
+                    postWarning(tr("<b>duplicated Application</b><br><br>Das gleiche Programm läuft auch auf dem "
+                                   "Rechner Namens '<b>%1</b>'!")
                                     .arg(host.toHtmlEscaped()));
                     return false;
                 }
@@ -1031,10 +987,7 @@ bool QuarnNetIo::setOwnAddress(int kind, int flaeche, int number)
     return true;
 }
 
-void QuarnNetIo::setStudentMode(bool on)
-{
-    m_studentMode = on && (m_ownLocation >> 4) == Jury;
-}
+void QuarnNetIo::setStudentMode(bool on) { m_studentMode = on && (m_ownLocation >> 4) == Jury; }
 
 void QuarnNetIo::checkAlive()
 {
@@ -1043,7 +996,7 @@ void QuarnNetIo::checkAlive()
     const time_t t = now();
     QList<AppLocation> lost;
     for (int i = 0; i < m_stations.size();) {
-        AppLocation* e = m_stations.at(i);
+        AppLocation *e = m_stations.at(i);
         if (t - e->dataHeard > kSilentSeconds && t - e->heard > kSilentSeconds) {
             lost.append(*e);
             m_stations.removeAt(i);
@@ -1052,16 +1005,20 @@ void QuarnNetIo::checkAlive()
             ++i;
         }
     }
-    for (const AppLocation& gone : qAsConst(lost))
+    for (const AppLocation &gone : qAsConst(lost))
         emit appLost(gone);
 
     if (hasExternalInterface(nullptr)) {
-        const bool silent = (m_lastExternal && m_lastLoopback - m_lastExternal > kSilentSeconds)
-            || (m_lastLoopback && t - m_lastLoopback > kSilentSeconds);
+        const bool silent = (m_lastExternal && m_lastLoopback - m_lastExternal > kSilentSeconds) ||
+                            (m_lastLoopback && t - m_lastLoopback > kSilentSeconds);
         if (silent) {
             m_lastExternal = 0;
             m_lastLoopback = 0;
-            postWarning(tr("Keine Daten über das externe Netzwerk!<br> Entweder ist ein <b>FIREWALL AKTIV</b> oder die <b>Netzwerkverbindung ist unterbrochen</b>! <br><br>Bitte deaktivieren sie den Firewall bzw. prüfen das Netzwerk!<br><br>Die Netzwerkverbindung wird jetzt neu initialisiert...<br><b>Sollte das Problem bestehen bleiben, starten Sie dieses Program neu!</b>"));
+            postWarning(
+                tr("Keine Daten über das externe Netzwerk!<br> Entweder ist ein <b>FIREWALL AKTIV</b> oder die "
+                   "<b>Netzwerkverbindung ist unterbrochen</b>! <br><br>Bitte deaktivieren sie den Firewall bzw. "
+                   "prüfen das Netzwerk!<br><br>Die Netzwerkverbindung wird jetzt neu initialisiert...<br><b>Sollte "
+                   "das Problem bestehen bleiben, starten Sie dieses Program neu!</b>"));
             reconnect();
         }
     }
@@ -1069,22 +1026,21 @@ void QuarnNetIo::checkAlive()
     if (m_versionCountdown > 0) {
         --m_versionCountdown;
         // Only when stations were added since the last time it was shown.
-        if (m_versionCountdown == 0 && !m_versionConflicts.isEmpty()
-            && m_versionLines > m_versionShown) {
+        if (m_versionCountdown == 0 && !m_versionConflicts.isEmpty() && m_versionLines > m_versionShown) {
             m_versionShown = m_versionLines;
-            postWarning(tr("<b>Versions Konflikt!</b><br><br>Folgende Rechner verwenden eine andere, inkompatible Softwareversion:<br><br>")
-                        + m_versionConflicts);
+            postWarning(tr("<b>Versions Konflikt!</b><br><br>Folgende Rechner verwenden eine andere, inkompatible "
+                           "Softwareversion:<br><br>") +
+                        m_versionConflicts);
         }
     }
 
     bool pending = false;
     for (auto it = m_sockets.cbegin(); it != m_sockets.cend(); ++it) {
-        QUdpSocket* s = it.key();
+        QUdpSocket *s = it.key();
         if (s->state() == QAbstractSocket::BoundState && s->hasPendingDatagrams()) {
             qWarning("checkMoniSocket: %s %p  State=%d bytes pending: %d / %d, forceing readyRead()",
-                     qPrintable(s->localAddress().toString()),
-                     reinterpret_cast<void*>(s->socketDescriptor()), int(s->state()),
-                     int(s->hasPendingDatagrams()), int(s->bytesAvailable()));
+                     qPrintable(s->localAddress().toString()), reinterpret_cast<void *>(s->socketDescriptor()),
+                     int(s->state()), int(s->hasPendingDatagrams()), int(s->bytesAvailable()));
             QMetaObject::invokeMethod(this, "recvMoniPort", Qt::QueuedConnection);
             pending = true;
             break;
@@ -1093,7 +1049,8 @@ void QuarnNetIo::checkAlive()
     if (pending) {
         if (++m_rxFullTicks > 19) {
             qDebug("receive queue permanently full");
-            emit sendTextMessage(tr("Es scheint Probleme mit dem Netzwerk zu geben.<br><b>Die Empfangsqueue ist permanent voll!</b>"));
+            emit sendTextMessage(
+                tr("Es scheint Probleme mit dem Netzwerk zu geben.<br><b>Die Empfangsqueue ist permanent voll!</b>"));
             m_rxFullTicks = 0;
         }
     } else {
@@ -1103,7 +1060,8 @@ void QuarnNetIo::checkAlive()
     if (!m_queue.isEmpty()) {
         if (++m_txFullTicks > 19) {
             qDebug("send queue permanently full");
-            emit sendTextMessage(tr("Es scheint Probleme mit dem Netzwerk zu geben.<br><b>Die Sendequeue ist permanent voll!</b>"));
+            emit sendTextMessage(
+                tr("Es scheint Probleme mit dem Netzwerk zu geben.<br><b>Die Sendequeue ist permanent voll!</b>"));
             m_txFullTicks = 0;
         }
     } else {
@@ -1118,7 +1076,11 @@ void QuarnNetIo::enableRejoin(bool on)
     m_rejoinEnabled = on;
     if (on)
         m_prompt->information(tr("Netzwerk Bugfix"),
-                              tr("Unter <b>Windows 10 und neuer</b> gibt es Probleme mit einigen <b>WLAN Karten</b>. Dabei kommt es nach ca. 4-5 Minuten zur Verbindungsunterbrechung.<p>Verwenden Sie diese Möglichkeit nur, wenn das genannte Problem auftritt. Es kommt sonst zu unnötiger Netzwerkbelastung!<p>Sollte nicht <b>innerhalb der nächsten Minute</b> die Verbindung wieder hergestellt sein, liegt wahrscheinlich ein anderes Problem vor."));
+                              tr("Unter <b>Windows 10 und neuer</b> gibt es Probleme mit einigen <b>WLAN Karten</b>. "
+                                 "Dabei kommt es nach ca. 4-5 Minuten zur Verbindungsunterbrechung.<p>Verwenden Sie "
+                                 "diese Möglichkeit nur, wenn das genannte Problem auftritt. Es kommt sonst zu "
+                                 "unnötiger Netzwerkbelastung!<p>Sollte nicht <b>innerhalb der nächsten Minute</b> die "
+                                 "Verbindung wieder hergestellt sein, liegt wahrscheinlich ein anderes Problem vor."));
 }
 
 void QuarnNetIo::rejoin()
@@ -1132,10 +1094,10 @@ void QuarnNetIo::rejoin()
     qWarning("QuarnNetIo::rejoin()");
     const QHostAddress group{QLatin1String(QuarnNet::MulticastGroup)};
     for (auto it = m_sockets.cbegin(); it != m_sockets.cend(); ++it) {
-        const ExtendedNetworkInterface* iface = it.value();
+        const ExtendedNetworkInterface *iface = it.value();
         if (iface->isLoopback())
             continue;
-        QUdpSocket* s = it.key();
+        QUdpSocket *s = it.key();
         qDebug() << iface->name() << " rejoin Multicast ...";
         s->leaveMulticastGroup(group, *iface);
         if (!s->joinMulticastGroup(group, *iface))
@@ -1159,14 +1121,11 @@ void QuarnNetIo::reconnect()
     }
 }
 
-void QuarnNetIo::slotReconnect(QWidget* parent)
+void QuarnNetIo::slotReconnect(QWidget *parent)
 {
     if (m_prompt->question(parent, tr("Netzwerk rücksetzen"),
                            tr("Wollen Sie die Netzwerkverbidung wirklich neu initialisieren?")))
         reconnect();
 }
 
-void QuarnNetIo::slotReconnect()
-{
-    slotReconnect(nullptr);
-}
+void QuarnNetIo::slotReconnect() { slotReconnect(nullptr); }

@@ -30,33 +30,31 @@ class QWidget;
 
 // Wall clock of the transport. Tests move time by hand; must be thread-safe
 // (the heartbeat thread reads it).
-class QuarnNetClock
-{
+class QuarnNetClock {
 public:
     virtual ~QuarnNetClock();
     // Milliseconds since the epoch.
     virtual qint64 nowMs() const;
     time_t now() const { return time_t(nowMs() / 1000); }
-    static QuarnNetClock* system();
+    static QuarnNetClock *system();
 };
 
 // The transport's two message boxes ("Netzwerk Bugfix" notice and the
 // reconnect question), replaceable in tests.
-class QuarnNetPrompt
-{
+class QuarnNetPrompt {
 public:
     virtual ~QuarnNetPrompt();
-    virtual void information(const QString& title, const QString& text);
-    virtual bool question(QWidget* parent, const QString& title, const QString& text);
-    static QuarnNetPrompt* standard();
+    virtual void information(const QString &title, const QString &text);
+    virtual bool question(QWidget *parent, const QString &title, const QString &text);
+    static QuarnNetPrompt *standard();
 };
 
 // Construction options; the defaults are what the programs use.
 struct QuarnNetOptions {
-    QString hostName;                  // empty: the computer's host name
-    QuarnNetClock* clock = nullptr;    // not owned; null: system clock
-    IfPlatform* platform = nullptr;    // not owned; null: the real system
-    QuarnNetPrompt* prompt = nullptr;  // not owned; null: message boxes
+    QString hostName;                 // empty: the computer's host name
+    QuarnNetClock *clock = nullptr;   // not owned; null: system clock
+    IfPlatform *platform = nullptr;   // not owned; null: the real system
+    QuarnNetPrompt *prompt = nullptr; // not owned; null: message boxes
     // Divides every timer period (resend, liveness tick, heartbeat, rescan,
     // statistics report) so tests need not wait in real time. Time
     // comparisons (26 s liveness, queue delay) use the clock, not this.
@@ -65,23 +63,23 @@ struct QuarnNetOptions {
     int maxQueue = 1000;
 };
 
-class QuarnNetIo : public QObject
-{
+class QuarnNetIo : public QObject {
     Q_OBJECT
     friend class QuarnHeartbeat;
+
 public:
     QuarnNetIo(int kind, int flaeche, int number);
-    QuarnNetIo(int kind, int flaeche, int number, const QuarnNetOptions& options);
+    QuarnNetIo(int kind, int flaeche, int number, const QuarnNetOptions &options);
     ~QuarnNetIo() override;
 
     static int protocolVersion() { return QuarnNet::ProtocolVersion; }
-    static quint32 checksum(const NetPacketHeader* header) { return netChecksum(header); }
-    static void swapHeader(NetPacketHeader* header) { netSwapHeader(header); }
-    static quint32 nextSequence(quint32* counter, bool store) { return netNextSequence(counter, store); }
+    static quint32 checksum(const NetPacketHeader *header) { return netChecksum(header); }
+    static void swapHeader(NetPacketHeader *header) { netSwapHeader(header); }
+    static quint32 nextSequence(quint32 *counter, bool store) { return netNextSequence(counter, store); }
     // 5000 + 500 * kind + 100 * area ms, from a location byte.
     static int heartbeatInterval(quint8 location);
 
-    void ownAddress(QuarnAddress& out) const;
+    void ownAddress(QuarnAddress &out) const;
     QuarnAddress ownAddress() const;
     int heartbeatInterval() const { return m_heartbeatInterval.load(); }
 
@@ -89,10 +87,10 @@ public:
     bool startNetIo();
     // Transmits one packet (header in host order, payload behind it) on
     // every usable socket; true when at least one socket took it.
-    bool sendPacket(NetPacketHeader* header);
+    bool sendPacket(NetPacketHeader *header);
     // Queues one application message; its sequence number, or -1 when
     // nothing was queued (kind 0, bad size, full queue).
-    int sendUserData(const void* data, ulong len, const QuarnAddress* to = nullptr);
+    int sendUserData(const void *data, ulong len, const QuarnAddress *to = nullptr);
 
     // Claims an address; false (with a Warning) when a station of the table
     // already holds it.
@@ -100,49 +98,49 @@ public:
     void setStudentMode(bool on);
     bool studentMode() const { return m_studentMode; }
     bool rejoinEnabled() const { return m_rejoinEnabled; }
-    bool hasApp(const QuarnAddress& address) const;
+    bool hasApp(const QuarnAddress &address) const;
     // Copy of the station table in order of first contact.
     QList<AppLocation> apps() const;
     quint32 lastQueueDelay() const { return m_lastQueueDelay; }
     QString hostName() const;
 
-    QuarnNetStatistic* statistics() const { return m_statistics; }
-    IfManager* interfaceManager() const { return m_ifManager; }
+    QuarnNetStatistic *statistics() const { return m_statistics; }
+    IfManager *interfaceManager() const { return m_ifManager; }
     // Number of DATA packets waiting, the one in flight included.
     int queueLength() const;
     // Sockets that currently transmit (bound, interface connected).
     int activeSocketCount() const;
 
     // Sets up (again) the socket of one interface.
-    void newIface(const ExtendedNetworkInterface* iface);
+    void newIface(const ExtendedNetworkInterface *iface);
 
 signals:
     // A new DATA packet for this station; data and from are valid during
     // the emission only.
-    void dataReceived(const void* data, int len, const QuarnAddress& from);
+    void dataReceived(const void *data, int len, const QuarnAddress &from);
     void TxSuccess(int sequence);
     void TxFailure(int sequence, QString reason);
-    void newApp(const AppLocation& app);
-    void appLost(const AppLocation& app);
+    void newApp(const AppLocation &app);
+    void appLost(const AppLocation &app);
     // Delivered queued: a receiver that opens a modal box does not run
     // inside the receive path.
     void Warning(QString text);
     void networkAlert(bool down, QString text);
-    void ownAddrChanged(const QuarnAddress& own);
-    void StatisticReceived(NetStatisticList list, const QuarnAddress& from);
+    void ownAddrChanged(const QuarnAddress &own);
+    void StatisticReceived(NetStatisticList list, const QuarnAddress &from);
     void sendTextMessage(QString text);
 
 public slots:
-    void slotReconnect(QWidget* parent);
+    void slotReconnect(QWidget *parent);
     void slotReconnect();
     void enableRejoin(bool on);
     void reconnect();
-    void closeSocket(QUdpSocket* socket);
+    void closeSocket(QUdpSocket *socket);
     void recvMoniPort();
-    void sendPacketFromQueue(QueuePacket* packet);
+    void sendPacketFromQueue(QueuePacket *packet);
     void sendPacketFromQueue();
-    void ifUp(const ExtendedNetworkInterface* iface);
-    void ifDown(const ExtendedNetworkInterface* iface);
+    void ifUp(const ExtendedNetworkInterface *iface);
+    void ifDown(const ExtendedNetworkInterface *iface);
     void sendPing();
     void sendPong();
     void sendStatistic(NetStatisticList list);
@@ -152,49 +150,49 @@ public slots:
 private:
     struct SendTarget {
         int fd;
-        quint32 destination;   // IPv4, host order
-        QString local;         // for log lines
+        quint32 destination; // IPv4, host order
+        QString local;       // for log lines
     };
 
     void rejoin();
-    bool readPacket(QUdpSocket* socket, NetPacketBuffer* buffer, QHostAddress* from);
-    void recvMsg(QUdpSocket* socket);
-    AppLocation* findApp(const AppLocation& record, bool insert);
-    void answerPing(const NetPacketHeader* ping, const QHostAddress* from);
-    void handlePong(const NetPacketHeader* pong, const QHostAddress& from);
-    void sendAck(const NetPacketHeader* data);
-    void handleAck(const NetPacketHeader* ack);
-    void noteVersionConflict(const NetPacketHeader* header);
+    bool readPacket(QUdpSocket *socket, NetPacketBuffer *buffer, QHostAddress *from);
+    void recvMsg(QUdpSocket *socket);
+    AppLocation *findApp(const AppLocation &record, bool insert);
+    void answerPing(const NetPacketHeader *ping, const QHostAddress *from);
+    void handlePong(const NetPacketHeader *pong, const QHostAddress &from);
+    void sendAck(const NetPacketHeader *data);
+    void handleAck(const NetPacketHeader *ack);
+    void noteVersionConflict(const NetPacketHeader *header);
 
     // Requires m_txMutex.
-    bool sendLocked(NetPacketHeader* header);
-    void buildPongLocked(NetPacketBuffer* buffer, const PingPayload& ping, quint32 pinger);
-    void fillOwnHeaderLocked(NetPacketHeader* h, quint8 type, quint16 length);
+    bool sendLocked(NetPacketHeader *header);
+    void buildPongLocked(NetPacketBuffer *buffer, const PingPayload &ping, quint32 pinger);
+    void fillOwnHeaderLocked(NetPacketHeader *h, quint8 type, quint16 length);
     void rebuildTargetsLocked();
     void rebuildTargets();
 
     void lockQueue(int line);
     void unlockQueue(int line);
-    void postWarning(const QString& text);
-    bool hasExternalInterface(const ExtendedNetworkInterface* except) const;
+    void postWarning(const QString &text);
+    bool hasExternalInterface(const ExtendedNetworkInterface *except) const;
     int scaled(int ms) const;
     qint64 nowMs() const { return m_clock->nowMs(); }
     time_t now() const { return m_clock->now(); }
 
     QuarnAddress m_defaultTo;
-    quint8 m_ownLocation = 0;          // written under m_txMutex
+    quint8 m_ownLocation = 0; // written under m_txMutex
     quint8 m_ownNumber = 0;
     quint32 m_sequence = 0;
-    QueuePacket* m_current = nullptr;
+    QueuePacket *m_current = nullptr;
     NetPacketBuffer m_packetBuffer;    // main thread, under m_txMutex
     NetPacketBuffer m_heartbeatBuffer; // heartbeat, under m_txMutex
-    QMap<QUdpSocket*, const ExtendedNetworkInterface*> m_sockets;
-    QVector<SendTarget> m_targets;     // under m_txMutex
-    QList<QueuePacket*> m_queue;
+    QMap<QUdpSocket *, const ExtendedNetworkInterface *> m_sockets;
+    QVector<SendTarget> m_targets; // under m_txMutex
+    QList<QueuePacket *> m_queue;
     QTimer m_resendTimer;
     int m_resendCounter = 0;
-    QList<AppLocation*> m_stations;
-    IfManager* m_ifManager = nullptr;
+    QList<AppLocation *> m_stations;
+    IfManager *m_ifManager = nullptr;
     std::atomic<int> m_heartbeatInterval{5000};
     QTimer m_livenessTimer;
     time_t m_lastExternal = 0;
@@ -204,29 +202,29 @@ private:
     bool m_studentMode = false;
     bool m_rejoinEnabled = false;
     int m_versionCountdown = 0;
-    quint32 m_txCounter = 0;           // under m_txMutex
+    quint32 m_txCounter = 0; // under m_txMutex
     QString m_versionConflicts;
     int m_versionLines = 0;
     int m_versionShown = 0;
     QSet<QString> m_duplicateWarned;
     quint32 m_lastQueueDelay = 0;
-    QuarnNetStatistic* m_statistics = nullptr;
+    QuarnNetStatistic *m_statistics = nullptr;
     QMutex m_queueMutex;
     int m_queueLockCount = 0;
     Qt::HANDLE m_queueLockOwner = nullptr;
-    QThread* m_heartbeat = nullptr;
+    QThread *m_heartbeat = nullptr;
 
     // State the programs once kept per process, now per transport.
     bool m_busy = false;
-    int m_failCount = 0;               // under m_txMutex
+    int m_failCount = 0; // under m_txMutex
     time_t m_lastRejoin = 0;
     int m_rxFullTicks = 0;
     int m_txFullTicks = 0;
     bool m_drainScheduled = false;
 
     mutable std::mutex m_txMutex;
-    QuarnNetClock* m_clock;
-    QuarnNetPrompt* m_prompt;
+    QuarnNetClock *m_clock;
+    QuarnNetPrompt *m_prompt;
     int m_timeDivisor;
     int m_maxQueue;
 };

@@ -6,13 +6,13 @@
 #include <cstdio>
 
 namespace {
-void raise(quint16& max, uint value)
+void raise(quint16 &max, uint value)
 {
     const quint16 v = quint16(value);
     if (v > max)
         max = v;
 }
-}
+} // namespace
 
 QuarnNetStatistic::QuarnNetStatistic(int periodMs)
 {
@@ -23,9 +23,9 @@ QuarnNetStatistic::QuarnNetStatistic(int periodMs)
 
 QuarnNetStatistic::~QuarnNetStatistic() = default;
 
-NetStatistic& QuarnNetStatistic::at(uint key)
+NetStatistic &QuarnNetStatistic::at(uint key)
 {
-    return m_table[key];   // a new key gets a zeroed record
+    return m_table[key]; // a new key gets a zeroed record
 }
 
 void QuarnNetStatistic::countTx(uint key)
@@ -49,7 +49,7 @@ void QuarnNetStatistic::countDropped(uint key)
 void QuarnNetStatistic::countTxDelay(uint key, uint ms)
 {
     std::lock_guard<std::mutex> g(m_lock);
-    NetStatistic& s = at(key);
+    NetStatistic &s = at(key);
     s.txDelaySum += ms;
     raise(s.txDelayMax, ms);
 }
@@ -57,7 +57,7 @@ void QuarnNetStatistic::countTxDelay(uint key, uint ms)
 void QuarnNetStatistic::countRx(uint key, uint ms)
 {
     std::lock_guard<std::mutex> g(m_lock);
-    NetStatistic& s = at(key);
+    NetStatistic &s = at(key);
     ++s.rxCount;
     s.rxTimeSum += ms;
     raise(s.rxTimeMax, ms);
@@ -72,7 +72,7 @@ void QuarnNetStatistic::countRxTwice(uint key)
 void QuarnNetStatistic::countHeartbeat(uint ms)
 {
     std::lock_guard<std::mutex> g(m_lock);
-    NetStatistic& s = at(0);
+    NetStatistic &s = at(0);
     ++s.aliveCount;
     s.txDelaySum += ms;
     raise(s.txDelayMax, ms);
@@ -104,7 +104,7 @@ bool QuarnNetStatistic::hasKey(uint key) const
     return m_table.contains(key);
 }
 
-const char* QuarnNetStatistic::typeName(uint key)
+const char *QuarnNetStatistic::typeName(uint key)
 {
     static thread_local char buffer[64];
     if (key == 0)
@@ -124,13 +124,12 @@ const char* QuarnNetStatistic::typeName(uint key)
 
 void QuarnNetStatistic::printStatistic(NetStatisticList list)
 {
-    for (const NetStatistic& s : qAsConst(list)) {
-        const char* name = typeName(s.key);
+    for (const NetStatistic &s : qAsConst(list)) {
+        const char *name = typeName(s.key);
         if (!name)
             continue;
         // The text functions share no buffers, so one line can use all four.
-        qDebug("%s:\t %s   %s \t%s %s", name, s.txCountText(), s.txTimeText(),
-               s.rxCountText(), s.rxTimeText());
+        qDebug("%s:\t %s   %s \t%s %s", name, s.txCountText(), s.txTimeText(), s.rxCountText(), s.rxTimeText());
     }
 }
 

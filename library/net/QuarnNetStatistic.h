@@ -10,8 +10,7 @@
 
 // Per-station traffic counters, reported and zeroed once a minute. The
 // heartbeat thread counts its PONGs here too, so every access holds a lock.
-class QuarnNetStatistic : public QObject
-{
+class QuarnNetStatistic : public QObject {
     Q_OBJECT
 public:
     explicit QuarnNetStatistic(int periodMs = 60000);
@@ -33,7 +32,7 @@ public:
 
     // "Alive" for key 0; null for kind 2 with number 0; else the station's
     // name with "_<area>" (not for Buero). Per-thread buffer.
-    static const char* typeName(uint key);
+    static const char *typeName(uint key);
 
 signals:
     void sendStatistic(NetStatisticList);
@@ -43,7 +42,7 @@ public slots:
     void timeout();
 
 private:
-    NetStatistic& at(uint key);
+    NetStatistic &at(uint key);
 
     mutable std::mutex m_lock;
     QHash<uint, NetStatistic> m_table;
