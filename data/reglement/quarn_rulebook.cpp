@@ -48,8 +48,8 @@ int makeRuleBook(const QString &out, const QString &version, const QStringList &
     const QString tmp = out + QStringLiteral(".tmp");
     QFile::remove(tmp);
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(tmp).constData(), &db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(tmp).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
         sqlite3_close(db);
         return fail(tmp + QStringLiteral(": ") + msg);
@@ -57,8 +57,9 @@ int makeRuleBook(const QString &out, const QString &version, const QStringList &
 
     QString error;
     bool ok = execScript(db,
-        "CREATE TABLE Descriptor (  magic INTEGER, version VARCHAR(128),  rdPasswd VARCHAR(16), wrPasswd VARCHAR(16) ); ",
-        &error);
+                         "CREATE TABLE Descriptor (  magic INTEGER, version VARCHAR(128),  rdPasswd VARCHAR(16), "
+                         "wrPasswd VARCHAR(16) ); ",
+                         &error);
     if (ok) {
         sqlite3_stmt *st = nullptr;
         ok = sqlite3_prepare_v2(db, "INSERT INTO Descriptor VALUES (?, ?, '', '');", -1, &st, nullptr) == SQLITE_OK;
@@ -185,9 +186,8 @@ int main(int argc, char **argv)
         return makeFlag(args.at(1), args.at(2));
     if (cmd == QLatin1String("text") && args.size() == 3)
         return makeText(args.at(1), args.at(2));
-    std::fprintf(stderr,
-                 "usage: quarn_rulebook db <out.ldb> <version> <script.sql>...\n"
-                 "       quarn_rulebook flag <out.png> <DE|GB>\n"
-                 "       quarn_rulebook text <out> <line>\n");
+    std::fprintf(stderr, "usage: quarn_rulebook db <out.ldb> <version> <script.sql>...\n"
+                         "       quarn_rulebook flag <out.png> <DE|GB>\n"
+                         "       quarn_rulebook text <out> <line>\n");
     return 2;
 }
