@@ -11,8 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-SpaeherMainWindow::SpaeherMainWindow(QWidget* parent, const QuarnNetOptions& options)
-    : QFrame(parent)
+SpaeherMainWindow::SpaeherMainWindow(QWidget *parent, const QuarnNetOptions &options) : QFrame(parent)
 {
     // The monitor stays a station of kind 0 for its whole run: it claims no
     // address, sends no DATA and decodes no application message.
@@ -20,11 +19,11 @@ SpaeherMainWindow::SpaeherMainWindow(QWidget* parent, const QuarnNetOptions& opt
     if (!m_transport->startNetIo())
         qDebug("starting NetIO failed");
 
-    QVBoxLayout* layout = new QVBoxLayout(this);
+    QVBoxLayout *layout = new QVBoxLayout(this);
     m_stations = new appViewer(this, m_transport);
     layout->addWidget(m_stations);
 
-    QHBoxLayout* row = new QHBoxLayout();
+    QHBoxLayout *row = new QHBoxLayout();
     m_detailsButton = new QPushButton(this);
     m_statisticButton = new QPushButton(this);
     row->addStretch();
@@ -65,7 +64,7 @@ void SpaeherMainWindow::languageChanged()
     m_statisticButton->setText(tr("Statistik"));
 }
 
-void SpaeherMainWindow::changeEvent(QEvent* event)
+void SpaeherMainWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
         languageChanged();
@@ -77,7 +76,7 @@ void SpaeherMainWindow::toggleDetails()
     m_interfaces->setVisible(m_interfaces->isHidden());
     // The main window grows and shrinks with the interface list.
     layout()->activate();
-    QWidget* top = window();
+    QWidget *top = window();
     if (top->layout()) {
         top->layout()->invalidate();
         top->layout()->activate();

@@ -6,9 +6,8 @@
 
 #include <QApplication>
 
-SpaeherWindow::SpaeherWindow(const QuarnNetOptions& options)
-    : ApplicationWindow(QStringLiteral("Lauscher"), QString::fromLatin1(Quarn::lauscherVersion),
-                        "QuarnHelp.html", true)
+SpaeherWindow::SpaeherWindow(const QuarnNetOptions &options)
+    : ApplicationWindow(QStringLiteral("Lauscher"), QString::fromLatin1(Quarn::lauscherVersion), "QuarnHelp.html", true)
 {
     m_frame = new SpaeherMainWindow(this, options);
     setLanguage();
@@ -31,7 +30,4 @@ QString SpaeherWindow::aboutText()
         .arg(QuarnNetIo::protocolVersion());
 }
 
-void SpaeherWindow::about()
-{
-    showAbout(aboutText());
-}
+void SpaeherWindow::about() { showAbout(aboutText()); }

@@ -8,14 +8,13 @@
 
 class SpaeherMainWindow;
 
-class SpaeherWindow : public ApplicationWindow
-{
+class SpaeherWindow : public ApplicationWindow {
     Q_OBJECT
 public:
-    explicit SpaeherWindow(const QuarnNetOptions& options = QuarnNetOptions());
+    explicit SpaeherWindow(const QuarnNetOptions &options = QuarnNetOptions());
     ~SpaeherWindow() override;
 
-    SpaeherMainWindow* frame() const { return m_frame; }
+    SpaeherMainWindow *frame() const { return m_frame; }
 
     // The text of the about box.
     static QString aboutText();
@@ -24,7 +23,7 @@ public slots:
     void about() override;
 
 private:
-    SpaeherMainWindow* m_frame = nullptr;
+    SpaeherMainWindow *m_frame = nullptr;
 };
 
 #endif

@@ -16,13 +16,13 @@ constexpr quint32 kJudgesArea1Location = 0x21;
 
 // Counters of a history add up without wrapping: a busy link must not sum
 // to zero and read as silent.
-void addTo(quint16& total, quint16 value)
+void addTo(quint16 &total, quint16 value)
 {
     const uint sum = uint(total) + value;
     total = quint16(std::min<uint>(sum, std::numeric_limits<quint16>::max()));
 }
 
-int newState(const NetStatistic& sum, int current)
+int newState(const NetStatistic &sum, int current)
 {
     const int heard = int(sum.rxCount) + int(sum.aliveCount);
     if (sum.dropCount > 0)
@@ -38,7 +38,7 @@ int newState(const NetStatistic& sum, int current)
 
 } // namespace
 
-StatisticMonitor::StatisticMonitor(QObject* parent) : QObject(parent)
+StatisticMonitor::StatisticMonitor(QObject *parent) : QObject(parent)
 {
     zeroRecord();
     connect(&m_timer, &QTimer::timeout, this, &StatisticMonitor::maintain);
@@ -47,36 +47,31 @@ StatisticMonitor::StatisticMonitor(QObject* parent) : QObject(parent)
 
 StatisticMonitor::~StatisticMonitor() = default;
 
-const NetStatistic& StatisticMonitor::zeroRecord()
+const NetStatistic &StatisticMonitor::zeroRecord()
 {
     static const NetStatistic zero;
     return zero;
 }
 
-quint16 StatisticMonitor::stationKey(const QuarnAddress& address)
+quint16 StatisticMonitor::stationKey(const QuarnAddress &address)
 {
     return quint16(((address.kind & 15) << 12) | (address.Flaeche << 8) | address.number);
 }
 
 QString StatisticMonitor::keyName(uint key)
 {
-    const char* name = QuarnNetStatistic::typeName(key);
+    const char *name = QuarnNetStatistic::typeName(key);
     return name ? QString::fromLatin1(name) : QString();
 }
 
-QString StatisticMonitor::stateText(int state, const QString& receiverName)
+QString StatisticMonitor::stateText(int state, const QString &receiverName)
 {
     switch (state) {
-    case StateOk:
-        return QStringLiteral("OK");
-    case StateDead:
-        return QStringLiteral("DEAD");
-    case StateWarn:
-        return QStringLiteral("<b><font color=\"red\">Rx WARN %1</font></b>").arg(receiverName);
-    case StateAlert:
-        return QStringLiteral("<b><font color=\"red\">Rx ALERT %1</font></b>").arg(receiverName);
-    default:
-        return QString::number(state);
+    case StateOk: return QStringLiteral("OK");
+    case StateDead: return QStringLiteral("DEAD");
+    case StateWarn: return QStringLiteral("<b><font color=\"red\">Rx WARN %1</font></b>").arg(receiverName);
+    case StateAlert: return QStringLiteral("<b><font color=\"red\">Rx ALERT %1</font></b>").arg(receiverName);
+    default: return QString::number(state);
     }
 }
 
@@ -86,7 +81,7 @@ NetStatistic StatisticMonitor::sumOf(uint linkKey) const
     const auto it = m_links.constFind(linkKey);
     if (it == m_links.constEnd())
         return zeroRecord();
-    for (const NetStatistic& r : it->history) {
+    for (const NetStatistic &r : it->history) {
         addTo(sum.txCount, r.txCount);
         addTo(sum.resendCount, r.resendCount);
         addTo(sum.dropCount, r.dropCount);
@@ -103,7 +98,7 @@ int StatisticMonitor::alertState(uint linkKey) const
     return it == m_links.constEnd() ? -1 : it->alertState;
 }
 
-void StatisticMonitor::updateStatistic(const NetStatisticList& list, const QuarnAddress& from)
+void StatisticMonitor::updateStatistic(const NetStatisticList &list, const QuarnAddress &from)
 {
     const quint16 sender = stationKey(from);
     if (sender == 0)
@@ -111,18 +106,17 @@ void StatisticMonitor::updateStatistic(const NetStatisticList& list, const Quarn
     book(list, sender);
 }
 
-void StatisticMonitor::book(const NetStatisticList& list, quint16 sender)
+void StatisticMonitor::book(const NetStatisticList &list, quint16 sender)
 {
     int broadcast = -1;
     for (int i = 0; i < list.size(); ++i) {
-        const NetStatistic& r = list.at(i);
+        const NetStatistic &r = list.at(i);
         if (r.key == 0)
             continue;
         if (r.key > 0xFFFF) {
             // Station keys are 16 bits; anything wider comes from a broken
             // or foreign sender and would corrupt the link key.
-            qDebug("StatisticMonitor: key 0x%X from %s dropped", r.key,
-                   qPrintable(keyName(sender)));
+            qDebug("StatisticMonitor: key 0x%X from %s dropped", r.key, qPrintable(keyName(sender)));
             continue;
         }
         if (r.key == kAllJudgesArea1) {
@@ -131,14 +125,14 @@ void StatisticMonitor::book(const NetStatisticList& list, quint16 sender)
             continue;
         }
         const quint16 peer = quint16(r.key);
-        if (Link* tx = linkFor(linkKey(sender, peer))) {
-            NetStatistic& head = tx->history.first();
+        if (Link *tx = linkFor(linkKey(sender, peer))) {
+            NetStatistic &head = tx->history.first();
             addTo(head.txCount, r.txCount);
             addTo(head.resendCount, r.resendCount);
             addTo(head.dropCount, r.dropCount);
         }
-        if (Link* rx = linkFor(linkKey(peer, sender))) {
-            NetStatistic& head = rx->history.first();
+        if (Link *rx = linkFor(linkKey(peer, sender))) {
+            NetStatistic &head = rx->history.first();
             addTo(head.rxCount, r.rxCount);
             addTo(head.rxTwice, r.rxTwice);
             addTo(head.aliveCount, r.aliveCount);
@@ -152,8 +146,7 @@ void StatisticMonitor::book(const NetStatisticList& list, quint16 sender)
     NetStatisticList expanded;
     for (int i = 0; i < list.size(); ++i) {
         const quint32 key = list.at(i).key;
-        if (i == broadcast || key > 0xFFFF || key == kAllJudgesArea1
-            || (key >> 8) != kJudgesArea1Location)
+        if (i == broadcast || key > 0xFFFF || key == kAllJudgesArea1 || (key >> 8) != kJudgesArea1Location)
             continue;
         NetStatistic copy = list.at(broadcast);
         copy.key = key;
@@ -163,7 +156,7 @@ void StatisticMonitor::book(const NetStatisticList& list, quint16 sender)
         book(expanded, sender);
 }
 
-StatisticMonitor::Link* StatisticMonitor::linkFor(quint32 key)
+StatisticMonitor::Link *StatisticMonitor::linkFor(quint32 key)
 {
     auto it = m_links.find(key);
     if (it == m_links.end()) {
@@ -189,8 +182,7 @@ void StatisticMonitor::makeRoom()
             oldest = it;
     }
     if (!m_fullLogged) {
-        qWarning("StatisticMonitor: link table full (%d links), forgetting the oldest",
-                 int(m_links.size()));
+        qWarning("StatisticMonitor: link table full (%d links), forgetting the oldest", int(m_links.size()));
         m_fullLogged = true;
     }
     m_links.erase(oldest);
@@ -199,7 +191,7 @@ void StatisticMonitor::makeRoom()
 void StatisticMonitor::maintain()
 {
     for (auto it = m_links.begin(); it != m_links.end();) {
-        Link& link = it.value();
+        Link &link = it.value();
         const int next = newState(sumOf(it.key()), link.alertState);
         if (next != link.alertState) {
             qDebug("alertState changed %d --> %d", link.alertState, next);

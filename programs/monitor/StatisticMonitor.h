@@ -13,24 +13,23 @@
 #include <QString>
 #include <QTimer>
 
-class StatisticMonitor : public QObject
-{
+class StatisticMonitor : public QObject {
     Q_OBJECT
 public:
     enum AlertState {
-        StateOk = 0,      // traffic flows without resends
-        StateDead = 1,    // nothing at all was heard on the link
-        StateWarn = 6,    // X had to resend to Y
-        StateAlert = 7    // X dropped packets for Y, or resent without an answer
+        StateOk = 0,   // traffic flows without resends
+        StateDead = 1, // nothing at all was heard on the link
+        StateWarn = 6, // X had to resend to Y
+        StateAlert = 7 // X dropped packets for Y, or resent without an answer
     };
 
     // A link is the direction from station X (high half of its key) to
     // station Y (low half).
     struct Link {
-        QList<NetStatistic> history;   // newest first
+        QList<NetStatistic> history; // newest first
         int alertState = StateOk;
-        quint64 lastRound = 0;         // maintenance round of the last report naming it
-        quint64 lastUse = 0;           // booking count at that report, for eviction
+        quint64 lastRound = 0; // maintenance round of the last report naming it
+        quint64 lastUse = 0;   // booking count at that report, for eviction
     };
 
     // Bounds for a long competition day: a link no report has named for
@@ -41,12 +40,12 @@ public:
     static constexpr int HistoryLength = 5;
     static constexpr int MaintenanceMs = 30000;
 
-    explicit StatisticMonitor(QObject* parent = nullptr);
+    explicit StatisticMonitor(QObject *parent = nullptr);
     ~StatisticMonitor() override;
 
     static quint32 linkKey(quint16 from, quint16 to) { return (quint32(from) << 16) | to; }
     // Station key of an address: location byte << 8 | number.
-    static quint16 stationKey(const QuarnAddress& address);
+    static quint16 stationKey(const QuarnAddress &address);
 
     // Sum of the link's history, or the zero record for an unknown link.
     NetStatistic sumOf(uint linkKey) const;
@@ -60,22 +59,22 @@ public:
     QString dump() const;
     // Text of a state in the summary; the receiver's name is inserted into
     // WARN and ALERT.
-    static QString stateText(int state, const QString& receiverName);
+    static QString stateText(int state, const QString &receiverName);
     // Name of a station key in the summary (empty for a key without name).
     static QString keyName(uint key);
 
-    static const NetStatistic& zeroRecord();
+    static const NetStatistic &zeroRecord();
 
 public slots:
     // Books one station's report: its transmit counts to the link from the
     // sender, its receive counts to the link towards the sender.
-    void updateStatistic(const NetStatisticList& list, const QuarnAddress& from);
+    void updateStatistic(const NetStatisticList &list, const QuarnAddress &from);
     // Every 30 s: rates every link from its history, then rolls the history.
     void maintain();
 
 private:
-    void book(const NetStatisticList& list, quint16 sender);
-    Link* linkFor(quint32 key);
+    void book(const NetStatisticList &list, quint16 sender);
+    Link *linkFor(quint32 key);
     void makeRoom();
 
     QTimer m_timer;

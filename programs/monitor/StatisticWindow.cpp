@@ -12,11 +12,10 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-StatisticWindow::StatisticWindow(QWidget* parent, QuarnNetIo* transport,
-                                 const QuarnNetClock* clock)
+StatisticWindow::StatisticWindow(QWidget *parent, QuarnNetIo *transport, const QuarnNetClock *clock)
     : QWidget(parent), m_clock(clock ? clock : QuarnNetClock::system())
 {
-    QVBoxLayout* layout = new QVBoxLayout(this);
+    QVBoxLayout *layout = new QVBoxLayout(this);
     m_log = new QTextEdit(this);
     m_log->setReadOnly(true);
     m_log->setAcceptRichText(true);
@@ -26,8 +25,7 @@ StatisticWindow::StatisticWindow(QWidget* parent, QuarnNetIo* transport,
     m_legendBlocks = m_log->document()->blockCount();
 
     if (transport)
-        connect(transport, &QuarnNetIo::StatisticReceived, this,
-                &StatisticWindow::updateStatistic);
+        connect(transport, &QuarnNetIo::StatisticReceived, this, &StatisticWindow::updateStatistic);
     resize(sizeHint());
 }
 
@@ -35,11 +33,10 @@ StatisticWindow::~StatisticWindow() = default;
 
 QString StatisticWindow::legend()
 {
-    return QStringLiteral(
-        "Static of all Quarn komponents. update every minute<br><b>Tx values:</b><br>"
-        "total/resend/dropped  - count of packets<br>average/max.  - send delay time [ms]<br>"
-        "<br><b>Rx values:</b><br>total/resend  - count of packets<br>alive         - count of "
-        "received heartbeats<br>average/max.  - local processing time [ms]<br><br>");
+    return QStringLiteral("Static of all Quarn komponents. update every minute<br><b>Tx values:</b><br>"
+                          "total/resend/dropped  - count of packets<br>average/max.  - send delay time [ms]<br>"
+                          "<br><b>Rx values:</b><br>total/resend  - count of packets<br>alive         - count of "
+                          "received heartbeats<br>average/max.  - local processing time [ms]<br><br>");
 }
 
 QSize StatisticWindow::sizeHint() const
@@ -53,11 +50,9 @@ QSize StatisticWindow::sizeHint() const
     return hint.expandedTo(log + hint - m_log->sizeHint());
 }
 
-void StatisticWindow::languageChanged()
-{
-}
+void StatisticWindow::languageChanged() {}
 
-void StatisticWindow::updateStatistic(const NetStatisticList& list, const QuarnAddress& from)
+void StatisticWindow::updateStatistic(const NetStatisticList &list, const QuarnAddress &from)
 {
     // Monitors and programs without an address report nothing of interest.
     if (from.kind == Spaeher)
@@ -71,12 +66,12 @@ void StatisticWindow::updateStatistic(const NetStatisticList& list, const QuarnA
     m_hasLast = true;
 
     QString block = QDateTime::fromMSecsSinceEpoch(now).toString(QStringLiteral("hh:mm:ss  "));
-    block += QStringLiteral("<b><u>") + QString::fromLatin1(from.typeName())
-             + QStringLiteral("</u> FL=%1</b><br>").arg(from.Flaeche);
-    for (const NetStatistic& r : list) {
+    block += QStringLiteral("<b><u>") + QString::fromLatin1(from.typeName()) +
+             QStringLiteral("</u> FL=%1</b><br>").arg(from.Flaeche);
+    for (const NetStatistic &r : list) {
         if (r.key > 0xFFFF)
             continue;
-        const char* name = QuarnNetStatistic::typeName(r.key);
+        const char *name = QuarnNetStatistic::typeName(r.key);
         if (!name)
             continue;
         // The text functions return buffers of their own: copy each at once.
@@ -85,10 +80,9 @@ void StatisticWindow::updateStatistic(const NetStatisticList& list, const QuarnA
         const QString txTime = QString::fromLatin1(r.txTimeText());
         const QString rxCount = QString::fromLatin1(r.rxCountText());
         const QString rxTime = QString::fromLatin1(r.rxTimeText());
-        block += n + QStringLiteral(":&nbsp;&nbsp;<b>Tx:</b> ") + txCount
-                 + QStringLiteral(" &nbsp; ") + txTime
-                 + QStringLiteral(" &nbsp;&nbsp;&nbsp; <b>Rx:</b> ") + rxCount
-                 + QLatin1Char(' ') + rxTime + QStringLiteral("<br>");
+        block += n + QStringLiteral(":&nbsp;&nbsp;<b>Tx:</b> ") + txCount + QStringLiteral(" &nbsp; ") + txTime +
+                 QStringLiteral(" &nbsp;&nbsp;&nbsp; <b>Rx:</b> ") + rxCount + QLatin1Char(' ') + rxTime +
+                 QStringLiteral("<br>");
     }
     appendToLog(block);
 
@@ -96,7 +90,7 @@ void StatisticWindow::updateStatistic(const NetStatisticList& list, const QuarnA
     appendToLog(m_monitor.dump());
 }
 
-void StatisticWindow::appendToLog(const QString& html)
+void StatisticWindow::appendToLog(const QString &html)
 {
     m_log->append(html);
     trimLog();
@@ -104,7 +98,7 @@ void StatisticWindow::appendToLog(const QString& html)
 
 void StatisticWindow::trimLog()
 {
-    QTextDocument* doc = m_log->document();
+    QTextDocument *doc = m_log->document();
     if (doc->characterCount() <= MaxLogCharacters)
         return;
     // Cut to three quarters, so trimming does not run with every report.

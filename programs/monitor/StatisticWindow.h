@@ -15,8 +15,7 @@ class QTextEdit;
 class QuarnNetClock;
 class QuarnNetIo;
 
-class StatisticWindow : public QWidget
-{
+class StatisticWindow : public QWidget {
     Q_OBJECT
 public:
     // The log is cut from the front (below the legend) beyond this many
@@ -26,11 +25,11 @@ public:
     // Reports come from the transport when one is given. The clock (not
     // owned; null: the system clock) times the two-second rule for copies of
     // one report received over a second interface.
-    StatisticWindow(QWidget* parent, QuarnNetIo* transport, const QuarnNetClock* clock = nullptr);
+    StatisticWindow(QWidget *parent, QuarnNetIo *transport, const QuarnNetClock *clock = nullptr);
     ~StatisticWindow() override;
 
-    StatisticMonitor& monitor() { return m_monitor; }
-    QTextEdit* log() const { return m_log; }
+    StatisticMonitor &monitor() { return m_monitor; }
+    QTextEdit *log() const { return m_log; }
 
     static QString legend();
 
@@ -39,18 +38,18 @@ public:
 
 public slots:
     void languageChanged();
-    void updateStatistic(const NetStatisticList& list, const QuarnAddress& from);
+    void updateStatistic(const NetStatisticList &list, const QuarnAddress &from);
 
 private:
-    void appendToLog(const QString& html);
+    void appendToLog(const QString &html);
     void trimLog();
 
-    QTextEdit* m_log = nullptr;
+    QTextEdit *m_log = nullptr;
     QuarnAddress m_lastSender;
     qint64 m_lastTimeMs = 0;
     bool m_hasLast = false;
     int m_legendBlocks = 0;
-    const QuarnNetClock* m_clock;
+    const QuarnNetClock *m_clock;
     StatisticMonitor m_monitor;
 };
 

@@ -18,8 +18,7 @@ namespace {
 // The station list asks for room for all three columns (and a host name of
 // usual length), so the monitor shows area, program and computer at first
 // sight instead of hiding the computer behind a horizontal scroll bar.
-class StationTree : public QTreeWidget
-{
+class StationTree : public QTreeWidget {
 public:
     using QTreeWidget::QTreeWidget;
 
@@ -41,11 +40,10 @@ public:
 
 } // namespace
 
-appViewer::appViewer(QWidget* parent, QuarnNetIo* transport)
-    : QWidget(parent), m_transport(transport)
+appViewer::appViewer(QWidget *parent, QuarnNetIo *transport) : QWidget(parent), m_transport(transport)
 {
-    QVBoxLayout* layout = new QVBoxLayout(this);
-    QHBoxLayout* row = new QHBoxLayout();
+    QVBoxLayout *layout = new QVBoxLayout(this);
+    QHBoxLayout *row = new QHBoxLayout();
     m_title = new QLabel(QString(), this);
     m_count = new QLabel(QStringLiteral("0"), this);
     row->addWidget(m_title);
@@ -87,7 +85,7 @@ void appViewer::languageChanged()
     m_title->setText(tr("gefundene Quarn Komponenten:"));
 }
 
-void appViewer::changeEvent(QEvent* event)
+void appViewer::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
         languageChanged();
@@ -98,8 +96,8 @@ void appViewer::appDetails()
 {
     m_tree->clear();
     const QList<AppLocation> stations = m_transport->apps();
-    for (const AppLocation& app : stations) {
-        QTreeWidgetItem* item = new QTreeWidgetItem(m_tree, StationItemType);
+    for (const AppLocation &app : stations) {
+        QTreeWidgetItem *item = new QTreeWidgetItem(m_tree, StationItemType);
         // The monitor and programs without an address have no area.
         if (app.address.kind != Spaeher)
             item->setText(0, QString::number(app.address.Flaeche));
@@ -115,19 +113,15 @@ void appViewer::appDetails()
     m_tree->updateGeometry();
 }
 
-void appViewer::newApp(const AppLocation&)
+void appViewer::newApp(const AppLocation &) { appDetails(); }
+
+void appViewer::appLost(const AppLocation &app)
 {
+    qDebug("app %d.%d.%d at '%.60s' lost!!!", app.address.kind, app.address.Flaeche, app.address.number, app.host);
     appDetails();
 }
 
-void appViewer::appLost(const AppLocation& app)
-{
-    qDebug("app %d.%d.%d at '%.60s' lost!!!", app.address.kind, app.address.Flaeche,
-           app.address.number, app.host);
-    appDetails();
-}
-
-void appViewer::Warning(const QString& text)
+void appViewer::Warning(const QString &text)
 {
     if (m_warningOpen)
         return;

@@ -12,38 +12,37 @@ class QLabel;
 class QTreeWidget;
 class QuarnNetIo;
 
-class appViewer : public QWidget
-{
+class appViewer : public QWidget {
     Q_OBJECT
 public:
     // Type of the station rows of the tree.
     static constexpr int StationItemType = 1000;
 
     // Without a transport the viewer makes one of its own (kind 0) and owns it.
-    appViewer(QWidget* parent, QuarnNetIo* transport);
+    appViewer(QWidget *parent, QuarnNetIo *transport);
     ~appViewer() override;
 
-    QTreeWidget* tree() const { return m_tree; }
-    QLabel* countLabel() const { return m_count; }
-    QuarnNetIo* transport() const { return m_transport; }
+    QTreeWidget *tree() const { return m_tree; }
+    QLabel *countLabel() const { return m_count; }
+    QuarnNetIo *transport() const { return m_transport; }
 
 public slots:
     void languageChanged();
-    void newApp(const AppLocation& app);
-    void appLost(const AppLocation& app);
+    void newApp(const AppLocation &app);
+    void appLost(const AppLocation &app);
     void appDetails();
     // One warning box at a time: a warning that arrives while one is open
     // is dropped, so a warning repeated with every heartbeat does not pile up.
-    void Warning(const QString& text);
+    void Warning(const QString &text);
 
 protected:
-    void changeEvent(QEvent* event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
-    QuarnNetIo* m_transport = nullptr;
-    QTreeWidget* m_tree = nullptr;
-    QLabel* m_count = nullptr;
-    QLabel* m_title = nullptr;
+    QuarnNetIo *m_transport = nullptr;
+    QTreeWidget *m_tree = nullptr;
+    QLabel *m_count = nullptr;
+    QLabel *m_title = nullptr;
     bool m_warningOpen = false;
     bool m_ownsTransport = false;
 };

@@ -5,17 +5,13 @@
 #include <QBrush>
 #include <QColor>
 
-ifItem::ifItem(QListWidget* list, const ExtendedNetworkInterface* iface)
-    : QListWidgetItem(list), m_iface(iface)
-{
-}
+ifItem::ifItem(QListWidget *list, const ExtendedNetworkInterface *iface) : QListWidgetItem(list), m_iface(iface) {}
 
 QVariant ifItem::data(int role) const
 {
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole:
-        return QStringLiteral("> %1 <").arg(m_iface->humanReadableName());
+    case Qt::EditRole: return QStringLiteral("> %1 <").arg(m_iface->humanReadableName());
     case Qt::BackgroundRole: {
         QColor colour;
         if (!m_iface->isConnected())
@@ -28,7 +24,6 @@ QVariant ifItem::data(int role) const
             colour = QColor(QStringLiteral("#Ff4040"));
         return QBrush(colour.lighter(150));
     }
-    default:
-        return QListWidgetItem::data(role);
+    default: return QListWidgetItem::data(role);
     }
 }

@@ -8,19 +8,18 @@
 
 class ExtendedNetworkInterface;
 
-class ifItem : public QListWidgetItem
-{
+class ifItem : public QListWidgetItem {
 public:
     // The interface belongs to the viewer's interface manager, which never
     // drops one.
-    ifItem(QListWidget* list, const ExtendedNetworkInterface* iface);
+    ifItem(QListWidget *list, const ExtendedNetworkInterface *iface);
 
-    const ExtendedNetworkInterface* interface() const { return m_iface; }
+    const ExtendedNetworkInterface *interface() const { return m_iface; }
 
     QVariant data(int role) const override;
 
 private:
-    const ExtendedNetworkInterface* m_iface;
+    const ExtendedNetworkInterface *m_iface;
 };
 
 #endif

@@ -16,17 +16,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ifViewer::ifViewer(QWidget* parent, IfPlatform* platform)
-    : QWidget(parent), m_manager(nullptr, platform)
+ifViewer::ifViewer(QWidget *parent, IfPlatform *platform) : QWidget(parent), m_manager(nullptr, platform)
 {
-    QVBoxLayout* layout = new QVBoxLayout(this);
+    QVBoxLayout *layout = new QVBoxLayout(this);
     m_title = new QLabel(this);
     layout->addWidget(m_title);
     m_list = new QListWidget(this);
     layout->addWidget(m_list);
 
     m_details = new QGroupBox(this);
-    QGridLayout* grid = new QGridLayout(m_details);
+    QGridLayout *grid = new QGridLayout(m_details);
     m_stateCaption = new QLabel(m_details);
     m_state = new QLabel(QStringLiteral("????"), m_details);
     m_state->setAutoFillBackground(true);
@@ -53,7 +52,7 @@ ifViewer::ifViewer(QWidget* parent, IfPlatform* platform)
     languageChanged();
 
     connect(m_list, &QListWidget::currentItemChanged, this,
-            [this](QListWidgetItem* current, QListWidgetItem*) { detailSelect(current); });
+            [this](QListWidgetItem *current, QListWidgetItem *) { detailSelect(current); });
     connect(&m_manager, &IfManager::newIface, this, &ifViewer::newIface);
     connect(&m_manager, &IfManager::ifUp, this, &ifViewer::ifUp);
     connect(&m_manager, &IfManager::ifDown, this, &ifViewer::ifDown);
@@ -78,33 +77,30 @@ void ifViewer::languageChanged()
     showDetails();
 }
 
-void ifViewer::changeEvent(QEvent* event)
+void ifViewer::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
         languageChanged();
     QWidget::changeEvent(event);
 }
 
-void ifViewer::newIface(const ExtendedNetworkInterface* iface)
-{
-    new ifItem(m_list, iface);
-}
+void ifViewer::newIface(const ExtendedNetworkInterface *iface) { new ifItem(m_list, iface); }
 
-void ifViewer::ifUp(const ExtendedNetworkInterface* iface)
+void ifViewer::ifUp(const ExtendedNetworkInterface *iface)
 {
     qDebug() << iface->name() << "went up";
     m_list->viewport()->update();
 }
 
-void ifViewer::ifDown(const ExtendedNetworkInterface* iface)
+void ifViewer::ifDown(const ExtendedNetworkInterface *iface)
 {
     qDebug() << iface->name() << "went DOWN";
     m_list->viewport()->update();
 }
 
-void ifViewer::detailSelect(QListWidgetItem* item)
+void ifViewer::detailSelect(QListWidgetItem *item)
 {
-    const ifItem* row = static_cast<const ifItem*>(item);
+    const ifItem *row = static_cast<const ifItem *>(item);
     m_selected = row ? row->interface() : nullptr;
     showDetails();
 }
@@ -114,7 +110,7 @@ void ifViewer::showDetails()
     m_list->viewport()->update();
     if (!m_selected)
         return;
-    const ExtendedNetworkInterface* iface = m_selected;
+    const ExtendedNetworkInterface *iface = m_selected;
     m_details->setTitle(iface->humanReadableName());
     m_icon->clear();
 
@@ -127,8 +123,7 @@ void ifViewer::showDetails()
         m_icon->setPixmap(QIcon::fromTheme(QStringLiteral("network-error")).pixmap(32, 32));
         if (iface->isSuitable()) {
             m_state->setText(tr("Aktive"));
-            const QString name = type == 2 ? QStringLiteral("network-wired")
-                                           : QStringLiteral("network-wireless");
+            const QString name = type == 2 ? QStringLiteral("network-wired") : QStringLiteral("network-wireless");
             m_icon->setPixmap(QIcon::fromTheme(name).pixmap(32, 32));
         } else if (iface->isConnected()) {
             m_state->setText(tr("KEIN multicast"));
@@ -140,15 +135,13 @@ void ifViewer::showDetails()
     const QHostAddress ip = iface->ipv4Address();
     m_address->setText(ip.isNull() ? QString() : ip.toString());
     m_medium->setText(iface->typeName());
-    m_internet->setText(iface == m_manager.defaultInterface() ? QStringLiteral("Internet connected")
-                                                              : QString());
+    m_internet->setText(iface == m_manager.defaultInterface() ? QStringLiteral("Internet connected") : QString());
 }
 
 void ifViewer::checkInternet()
 {
     QString report;
     m_manager.checkInternet(report, 5000);
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Internet"), report, QMessageBox::Ok,
-                    this);
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Internet"), report, QMessageBox::Ok, this);
     LumoPrompt::ask(&box);
 }

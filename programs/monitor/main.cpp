@@ -7,13 +7,13 @@
 #include <QApplication>
 #include <QDebug>
 
-int main(int argc, char* argv[])
+int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QObject::connect(&app, SIGNAL(lastWindowClosed()), &app, SLOT(quit()));
     installDebugLog();
 
-    SpaeherWindow* window = new SpaeherWindow();
+    SpaeherWindow *window = new SpaeherWindow();
     window->show();
     const int result = app.exec();
     if (result != 0)
