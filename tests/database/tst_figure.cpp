@@ -2,8 +2,7 @@
 
 #include "Figure.h"
 
-class tst_figure : public QObject
-{
+class tst_figure : public QObject {
     Q_OBJECT
 private slots:
     void pattern_data()

@@ -5,8 +5,7 @@
 
 // Guards the promise every other test relies on: nothing here can reach the
 // user's files or a real network.
-class tst_harness : public QObject
-{
+class tst_harness : public QObject {
     Q_OBJECT
 private slots:
     void isolatedEnvironment()

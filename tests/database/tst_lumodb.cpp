@@ -9,9 +9,8 @@
 
 namespace {
 
-const char *const createText =
-    "CREATE TABLE Descriptor (  magic INTEGER, version VARCHAR(128),  "
-    "rdPasswd VARCHAR(16), wrPasswd VARCHAR(16) )";
+const char *const createText = "CREATE TABLE Descriptor (  magic INTEGER, version VARCHAR(128),  "
+                               "rdPasswd VARCHAR(16), wrPasswd VARCHAR(16) )";
 
 // Reads a file behind the back of LumoDB, so the checks do not depend on
 // what is being tested.
@@ -20,11 +19,14 @@ QStringList raw(const QString &path, const char *sql)
     QStringList cells;
     sqlite3 *h = nullptr;
     if (sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_exec(h, sql, [](void *out, int n, char **values, char **) {
-            for (int i = 0; i < n; ++i)
-                static_cast<QStringList *>(out)->append(QString::fromUtf8(values[i] ? values[i] : "<null>"));
-            return 0;
-        }, &cells, nullptr);
+        sqlite3_exec(
+            h, sql,
+            [](void *out, int n, char **values, char **) {
+                for (int i = 0; i < n; ++i)
+                    static_cast<QStringList *>(out)->append(QString::fromUtf8(values[i] ? values[i] : "<null>"));
+                return 0;
+            },
+            &cells, nullptr);
     }
     sqlite3_close(h);
     return cells;
@@ -33,8 +35,8 @@ QStringList raw(const QString &path, const char *sql)
 bool rawExec(const QString &path, const char *sql)
 {
     sqlite3 *h = nullptr;
-    bool ok = sqlite3_open(path.toUtf8().constData(), &h) == SQLITE_OK
-        && sqlite3_exec(h, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    bool ok = sqlite3_open(path.toUtf8().constData(), &h) == SQLITE_OK &&
+              sqlite3_exec(h, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(h);
     return ok;
 }
@@ -49,8 +51,7 @@ QByteArray fileBytes(const QString &path)
 
 // Opens any file, like the base class, and lets the tests reach the
 // Descriptor internals.
-class ProbeDB : public LumoDB
-{
+class ProbeDB : public LumoDB {
     Q_OBJECT
 public:
     using LumoDB::ensureDescriptor;
@@ -64,8 +65,7 @@ public:
 
 // A database class checking its type the way the address database does:
 // a new, empty file is stamped, anything else must carry the type.
-class TypedDB : public LumoDB
-{
+class TypedDB : public LumoDB {
     Q_OBJECT
 public:
     explicit TypedDB(int type = AddressType) { expectedMagic = type; }
@@ -89,8 +89,7 @@ protected:
     }
 };
 
-class tst_LumoDB : public QObject
-{
+class tst_LumoDB : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
@@ -104,10 +103,9 @@ class tst_LumoDB : public QObject
     {
         const QString p = path(name);
         TypedDB db;
-        if (!db.open(p, false)
-            || !db.exec("CREATE TABLE t ( id INTEGER PRIMARY KEY, name VARCHAR(40), n INTEGER );"
-                        "INSERT INTO t VALUES ( NULL, 'eins', 1 );"
-                        "INSERT INTO t VALUES ( NULL, NULL, 2 );"))
+        if (!db.open(p, false) || !db.exec("CREATE TABLE t ( id INTEGER PRIMARY KEY, name VARCHAR(40), n INTEGER );"
+                                           "INSERT INTO t VALUES ( NULL, 'eins', 1 );"
+                                           "INSERT INTO t VALUES ( NULL, NULL, 2 );"))
             return QString();
         return p;
     }
@@ -194,8 +192,7 @@ private slots:
 
         QCOMPARE(raw(p, "SELECT sql FROM sqlite_master WHERE name = 'Descriptor';"),
                  QStringList(QString::fromLatin1(createText)));
-        QCOMPARE(raw(p, "SELECT * FROM Descriptor;"),
-                 QStringList({"940829", "", "", ""}));
+        QCOMPARE(raw(p, "SELECT * FROM Descriptor;"), QStringList({"940829", "", "", ""}));
         LumoDBResult r;
         QVERIFY(db.query("PRAGMA synchronous;", r));
         QCOMPARE(r.rows, QList<QStringList>{QStringList("1")}); // NORMAL, not OFF
@@ -235,8 +232,7 @@ private slots:
         QCOMPARE(results.lastError(), LumoDB::errorText(8));
 
         // A file of the expected type whose check fails stays open, read only.
-        class Picky : public TypedDB
-        {
+        class Picky : public TypedDB {
         protected:
             bool checkDatabase() override { return false; }
         } picky;
@@ -455,8 +451,7 @@ private slots:
             QVERIFY(db.open(p, false));
             QVERIFY(db.setWritePassword("Kunstrad"));
         }
-        QCOMPARE(raw(p, "SELECT wrPasswd FROM Descriptor;"),
-                 QStringList(QString::fromLatin1(crypt("Kunstrad", "Ku"))));
+        QCOMPARE(raw(p, "SELECT wrPasswd FROM Descriptor;"), QStringList(QString::fromLatin1(crypt("Kunstrad", "Ku"))));
         TypedDB db;
         QVERIFY(db.open(p, false));
         QVERIFY(db.isWriteProtected());

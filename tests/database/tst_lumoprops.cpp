@@ -6,8 +6,7 @@
 #include "LumoProps.h"
 #include "LumoTools.h"
 
-class tst_lumoprops : public QObject
-{
+class tst_lumoprops : public QObject {
     Q_OBJECT
 
 private:
@@ -25,10 +24,7 @@ private:
         props->setDB(db.data());
     }
 
-    int rows(const char *key)
-    {
-        return db->getCount("LumoProps", "WHERE key = ?", {QString::fromUtf8(key)});
-    }
+    int rows(const char *key) { return db->getCount("LumoProps", "WHERE key = ?", {QString::fromUtf8(key)}); }
 
     static QImage picture(QColor colour)
     {
@@ -46,10 +42,7 @@ private slots:
         setMessageBoxHandler([](const QString &text, QMessageBox::Icon) { QFAIL(qPrintable(text)); });
     }
 
-    void init()
-    {
-        props.reset(new LumoProps);
-    }
+    void init() { props.reset(new LumoProps); }
 
     void cleanup()
     {
@@ -234,8 +227,7 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("stored");
         QTest::newRow("ascii") << QString(1100, 'a') << QString(1023, 'a');
-        QTest::newRow("split character dropped")
-            << QString(1022, 'a') + QString::fromUtf8("üx") << QString(1022, 'a');
+        QTest::newRow("split character dropped") << QString(1022, 'a') + QString::fromUtf8("üx") << QString(1022, 'a');
         QTest::newRow("whole character kept")
             << QString(1021, 'a') + QString::fromUtf8("üx") << QString(1021, 'a') + QString::fromUtf8("ü");
     }

@@ -10,8 +10,7 @@
 
 namespace {
 
-struct Counted
-{
+struct Counted {
     static int alive;
     Counted() { ++alive; }
     ~Counted() { --alive; }
@@ -34,13 +33,11 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 
 // The judgement record belongs to the results library; a stand-in is enough
 // to prove that a WertungList frees what it owns.
-struct Wertung_t
-{
+struct Wertung_t {
     Counted counted;
 };
 
-class tst_LumoTools : public QObject
-{
+class tst_LumoTools : public QObject {
     Q_OBJECT
 private slots:
     void categorySplit_data()
@@ -254,11 +251,16 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("result");
-        QTest::newRow("upper case") << "Bild.PNG" << "Bild.PNG";
-        QTest::newRow("none") << "Bild" << "Bild.png";
-        QTest::newRow("other last") << "Bild.png.bak" << "Bild.png.bak.png";
-        QTest::newRow("equals suffix") << "PNG" << "PNG";
-        QTest::newRow("suffix inside") << "xpng" << "xpng.png";
+        QTest::newRow("upper case") << "Bild.PNG"
+                                    << "Bild.PNG";
+        QTest::newRow("none") << "Bild"
+                              << "Bild.png";
+        QTest::newRow("other last") << "Bild.png.bak"
+                                    << "Bild.png.bak.png";
+        QTest::newRow("equals suffix") << "PNG"
+                                       << "PNG";
+        QTest::newRow("suffix inside") << "xpng"
+                                       << "xpng.png";
     }
     void addSuffix()
     {
@@ -275,12 +277,18 @@ private slots:
         QTest::addColumn<int>("n");
         QTest::addColumn<double>("percent");
         QTest::addColumn<bool>("similar");
-        QTest::newRow("Meier Meyer") << "Meier" << "Meyer" << 3 << 400.0 / 7 << false;
-        QTest::newRow("repeats count") << "aaaa" << "aa" << 2 << 500.0 / 3 << true;
-        QTest::newRow("both empty") << "" << "" << 3 << 100.0 << true;
-        QTest::newRow("other empty") << "a" << "" << 3 << 0.0 << false;
-        QTest::newRow("case and blanks") << " MAIER  Anna" << "maier anna" << 3 << 100.0 << true;
-        QTest::newRow("n zero") << "a" << "a" << 0 << 0.0 << false;
+        QTest::newRow("Meier Meyer") << "Meier"
+                                     << "Meyer" << 3 << 400.0 / 7 << false;
+        QTest::newRow("repeats count") << "aaaa"
+                                       << "aa" << 2 << 500.0 / 3 << true;
+        QTest::newRow("both empty") << ""
+                                    << "" << 3 << 100.0 << true;
+        QTest::newRow("other empty") << "a"
+                                     << "" << 3 << 0.0 << false;
+        QTest::newRow("case and blanks") << " MAIER  Anna"
+                                         << "maier anna" << 3 << 100.0 << true;
+        QTest::newRow("n zero") << "a"
+                                << "a" << 0 << 0.0 << false;
     }
     void isSimilar()
     {
@@ -350,8 +358,10 @@ private slots:
     {
         QString seen;
         QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
-        const MessageBoxHandler old = setMessageBoxHandler(
-            [&](const QString &text, QMessageBox::Icon icon) { seen = text; seenIcon = icon; });
+        const MessageBoxHandler old = setMessageBoxHandler([&](const QString &text, QMessageBox::Icon icon) {
+            seen = text;
+            seenIcon = icon;
+        });
         messageBox(QStringLiteral("Achtung"), QMessageBox::Critical);
         setMessageBoxHandler(old);
         QCOMPARE(seen, QStringLiteral("Achtung"));

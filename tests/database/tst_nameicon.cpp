@@ -7,23 +7,36 @@
 #include "NameIcon.h"
 
 namespace {
-const QStringList federationCodes = {"BAD", "BAY", "BER", "BRA", "BRE", "HAM", "HES", "MEV", "NDS",
-                                     "NRW", "RLP", "SAR", "SAC", "SAH", "SLH", QString::fromUtf8("THÜ"), "WTB"};
-const QStringList federationNames = {"Baden", "Bayern", "Berlin", "Brandenburg", "Bremen", "Hamburg",
-                                     "Hessen", "Mecklenburg-Vorpommern", "Niedersachsen",
-                                     "Nordrhein-Westfalen", "Rheinland-Pfalz", "Saarland", "Sachsen",
-                                     "Sachsen-Anhalt", "Schleswig-Holstein", QString::fromUtf8("Thüringen"),
+const QStringList federationCodes = {"BAD", "BAY", "BER", "BRA", "BRE", "HAM", "HES", "MEV",
+                                     "NDS", "NRW", "RLP", "SAR", "SAC", "SAH", "SLH", QString::fromUtf8("THÜ"),
+                                     "WTB"};
+const QStringList federationNames = {"Baden",
+                                     "Bayern",
+                                     "Berlin",
+                                     "Brandenburg",
+                                     "Bremen",
+                                     "Hamburg",
+                                     "Hessen",
+                                     "Mecklenburg-Vorpommern",
+                                     "Niedersachsen",
+                                     "Nordrhein-Westfalen",
+                                     "Rheinland-Pfalz",
+                                     "Saarland",
+                                     "Sachsen",
+                                     "Sachsen-Anhalt",
+                                     "Schleswig-Holstein",
+                                     QString::fromUtf8("Thüringen"),
                                      QString::fromUtf8("Württemberg")};
-const QStringList nationCodes = {"ARM", "AUS", "AUT", "BEL", "BRA", "CAN", "CRO", "CZE", "DEN", "ESP", "FRA",
-                                 "GBR", "GER", "GRE", "HKG", "HUN", "IRL", "ITA", "JPN", "LIE", "LUX", "MAC",
-                                 "MAS", "NED", "NOR", "PER", "POL", "POR", "ROU", "SIN", "SUI", "SVK", "TUR",
-                                 "UNK", "UKR", "USA"};
-const QStringList nationNames = {"Armenia", "Australia", "Austria", "Belgium", "Brazil", "Canada", "Croatia",
-                                 "Czech Republic", "Denmark", "Spain", "France", "Great Britain", "Germany",
-                                 "Greece", "Hong Kong, China", "Hungary", "Ireland", "Italy", "Japan",
-                                 "Lichtenstein", "Luxembourg", "Macao, China", "Malaysia", "Netherlands",
-                                 "Norway", "Peru", "Poland", "Portugal", "Romania", "Singapore", "Switzerland",
-                                 "Slovakia", "Turkey", "UNKNOWN", "Ukraine", "United States of Amerika"};
+const QStringList nationCodes = {"ARM", "AUS", "AUT", "BEL", "BRA", "CAN", "CRO", "CZE", "DEN", "ESP", "FRA", "GBR",
+                                 "GER", "GRE", "HKG", "HUN", "IRL", "ITA", "JPN", "LIE", "LUX", "MAC", "MAS", "NED",
+                                 "NOR", "PER", "POL", "POR", "ROU", "SIN", "SUI", "SVK", "TUR", "UNK", "UKR", "USA"};
+const QStringList nationNames = {
+    "Armenia",     "Australia",      "Austria",          "Belgium",      "Brazil",   "Canada",
+    "Croatia",     "Czech Republic", "Denmark",          "Spain",        "France",   "Great Britain",
+    "Germany",     "Greece",         "Hong Kong, China", "Hungary",      "Ireland",  "Italy",
+    "Japan",       "Lichtenstein",   "Luxembourg",       "Macao, China", "Malaysia", "Netherlands",
+    "Norway",      "Peru",           "Poland",           "Portugal",     "Romania",  "Singapore",
+    "Switzerland", "Slovakia",       "Turkey",           "UNKNOWN",      "Ukraine",  "United States of Amerika"};
 
 // A neutral stand-in picture drawn for the test: two coloured bars.
 QByteArray standInPng(QColor colour)
@@ -40,10 +53,9 @@ QByteArray standInPng(QColor colour)
     image.save(&buffer, "PNG");
     return bytes;
 }
-}
+} // namespace
 
-class tst_nameicon : public QObject
-{
+class tst_nameicon : public QObject {
     Q_OBJECT
 
 private:
@@ -140,8 +152,8 @@ private slots:
 
         // The icon is kept as Base64 text of the compressed bytes.
         LumoDBResult raw;
-        QVERIFY(db->query(QStringLiteral("SELECT Icon, typeof(Icon) FROM %1 WHERE Name = ?;").arg(table),
-                          {withLogo}, raw));
+        QVERIFY(
+            db->query(QStringLiteral("SELECT Icon, typeof(Icon) FROM %1 WHERE Name = ?;").arg(table), {withLogo}, raw));
         QCOMPARE(raw.rows.size(), 1);
         QCOMPARE(raw.rows.first().at(1), QStringLiteral("text"));
         QCOMPARE(unpackBlob(raw.rows.first().at(0)), rows.at(codes.indexOf(withLogo)).Icon);
@@ -245,16 +257,25 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("longName"); // empty: not found
-        QTest::newRow("code") << "GER" << "Germany";
-        QTest::newRow("blanks around") << "  GER " << "Germany";
-        QTest::newRow("empty gives first row") << "" << "Armenia";
-        QTest::newRow("case matters") << "ger" << "";
-        QTest::newRow("unknown") << "XYZ" << "";
+        QTest::newRow("code") << "GER"
+                              << "Germany";
+        QTest::newRow("blanks around") << "  GER "
+                                       << "Germany";
+        QTest::newRow("empty gives first row") << ""
+                                               << "Armenia";
+        QTest::newRow("case matters") << "ger"
+                                      << "";
+        QTest::newRow("unknown") << "XYZ"
+                                 << "";
         // A quoted name used to be read as the column Name and match every row.
-        QTest::newRow("column name") << "Name" << "";
-        QTest::newRow("quoted column name") << "\"Name\"" << "";
-        QTest::newRow("injection") << "x' OR '1'='1" << "";
-        QTest::newRow("double-quote injection") << "x\" OR \"1\"=\"1" << "";
+        QTest::newRow("column name") << "Name"
+                                     << "";
+        QTest::newRow("quoted column name") << "\"Name\""
+                                            << "";
+        QTest::newRow("injection") << "x' OR '1'='1"
+                                   << "";
+        QTest::newRow("double-quote injection") << "x\" OR \"1\"=\"1"
+                                                << "";
     }
     void byName()
     {
@@ -361,10 +382,14 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("double quote") << "A \"B\"" << "A 'B'";
-        QTest::newRow("statement") << "x\"); DROP TABLE Nations; --" << "x'), DROP TABLE Nations, --";
-        QTest::newRow("apostrophe") << "O'Hara" << "O'Hara";
-        QTest::newRow("backslash and ampersand") << "a\\b & c" << "a/b + c";
+        QTest::newRow("double quote") << "A \"B\""
+                                      << "A 'B'";
+        QTest::newRow("statement") << "x\"); DROP TABLE Nations; --"
+                                   << "x'), DROP TABLE Nations, --";
+        QTest::newRow("apostrophe") << "O'Hara"
+                                    << "O'Hara";
+        QTest::newRow("backslash and ampersand") << "a\\b & c"
+                                                 << "a/b + c";
     }
     void textsStoredSafely()
     {

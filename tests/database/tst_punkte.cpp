@@ -8,8 +8,7 @@
 #include "LumoPunkte.h"
 #include "LumoTools.h"
 
-class tst_punkte : public QObject
-{
+class tst_punkte : public QObject {
     Q_OBJECT
 
 private:
@@ -109,10 +108,14 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("log");
-        QTest::newRow("1000") << "1000" << "invalid Punkte: 1000 -> 1000";
-        QTest::newRow("1000,00") << "1000,00" << "invalid Punkte: 1000,00 -> 1000";
-        QTest::newRow("huge") << "99999999999999999999" << "invalid Punkte: 99999999999999999999 -> 9223372036854775807";
-        QTest::newRow("negative 1000") << "-1000" << "invalid Punkte: -1000 -> -1000";
+        QTest::newRow("1000") << "1000"
+                              << "invalid Punkte: 1000 -> 1000";
+        QTest::newRow("1000,00") << "1000,00"
+                                 << "invalid Punkte: 1000,00 -> 1000";
+        QTest::newRow("huge") << "99999999999999999999"
+                              << "invalid Punkte: 99999999999999999999 -> 9223372036854775807";
+        QTest::newRow("negative 1000") << "-1000"
+                                       << "invalid Punkte: -1000 -> -1000";
     }
     void refused()
     {
@@ -127,8 +130,8 @@ private slots:
         QTest::addColumn<int>("value");
         QTest::addColumn<char>("separator");
         for (char sep : {',', '.'}) {
-            for (int v : {-99999, -12345, -1000, -101, -100, -99, -50, -10, -9, -1, 0, 1, 9, 10, 99, 100, 101,
-                          1234, 50000, 99999}) {
+            for (int v : {-99999, -12345, -1000, -101, -100, -99, -50, -10,  -9,    -1,
+                          0,      1,      9,     10,   99,   100, 101, 1234, 50000, 99999}) {
                 QTest::addRow("%d with %c", v, sep) << v << sep;
             }
         }
@@ -154,9 +157,12 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("unattached") << false << QString() << "12,34";
         QTest::newRow("no row") << true << QString() << "12,34";
-        QTest::newRow("point") << true << "." << "12.34";
-        QTest::newRow("comma") << true << "," << "12,34";
-        QTest::newRow("stored empty") << true << "" << "12,34";
+        QTest::newRow("point") << true << "."
+                               << "12.34";
+        QTest::newRow("comma") << true << ","
+                               << "12,34";
+        QTest::newRow("stored empty") << true << ""
+                                      << "12,34";
         QTest::newRow("outside Latin-1") << true << QString::fromUtf8("€") << "12,34";
     }
     void separatorFromProperties()

@@ -9,8 +9,7 @@
 // Rule books made in the test: a Descriptor of the given type and version and
 // whatever tables a case needs, written straight through SQLite so that the
 // fixtures do not depend on the library's own writers.
-class tst_reglement : public QObject
-{
+class tst_reglement : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
@@ -22,16 +21,18 @@ class tst_reglement : public QObject
     {
         const QString path = dir.filePath(QStringLiteral("fixture%1.ldb").arg(++fixtureCount));
         sqlite3 *db = nullptr;
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
-                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                            nullptr) != SQLITE_OK) {
             sqlite3_close(db);
             return QString();
         }
-        bool ok = sqlite3_exec(db, "CREATE TABLE Descriptor (  magic INTEGER, version VARCHAR(128),  "
-                                   "rdPasswd VARCHAR(16), wrPasswd VARCHAR(16) ); ",
+        bool ok = sqlite3_exec(db,
+                               "CREATE TABLE Descriptor (  magic INTEGER, version VARCHAR(128),  "
+                               "rdPasswd VARCHAR(16), wrPasswd VARCHAR(16) ); ",
                                nullptr, nullptr, nullptr) == SQLITE_OK;
         sqlite3_stmt *st = nullptr;
-        ok = ok && sqlite3_prepare_v2(db, "INSERT INTO Descriptor VALUES (?, ?, '', '');", -1, &st, nullptr) == SQLITE_OK;
+        ok = ok &&
+             sqlite3_prepare_v2(db, "INSERT INTO Descriptor VALUES (?, ?, '', '');", -1, &st, nullptr) == SQLITE_OK;
         if (ok) {
             const QByteArray v = version.toUtf8();
             sqlite3_bind_int(st, 1, magic);
@@ -173,7 +174,7 @@ private slots:
         QTest::addColumn<QStringList>("statements");
         QTest::newRow("no table") << QStringList();
         QTest::newRow("no art column") << QStringList{"CREATE TABLE Disziplinen (Nr TEXT, Name TEXT);",
-                                                       "INSERT INTO Disziplinen VALUES ('1', 'X');"};
+                                                      "INSERT INTO Disziplinen VALUES ('1', 'X');"};
     }
     void builtInDisciplines()
     {
@@ -312,7 +313,7 @@ private slots:
         const QByteArray stored(list.at(0)->nameM);
         QVERIFY(stored.size() <= 31);
         QVERIFY(stored.size() >= 29);
-        QVERIFY(longName.startsWith(QString::fromUtf8(stored)));   // cut at a character boundary
+        QVERIFY(longName.startsWith(QString::fromUtf8(stored))); // cut at a character boundary
         QCOMPARE(list.at(0)->nameW[0], '\0');
 
         ReglementDB narrow;
@@ -359,11 +360,12 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, stored);
         ReglementDB r;
-        QVERIFY(r.open(makeDb({"CREATE TABLE Altersklassen (Ak TEXT, minAge INTEGER, maxAge INTEGER, Kurz TEXT,"
-                               " Anzahl INTEGER, NameM TEXT, NameW TEXT, diszi TEXT);",
-                               QStringLiteral("INSERT INTO Altersklassen VALUES ('2', 11, 12, '', 0, '%1', '%1', '0');")
-                                   .arg(name)}),
-                       true));
+        QVERIFY(r.open(
+            makeDb(
+                {"CREATE TABLE Altersklassen (Ak TEXT, minAge INTEGER, maxAge INTEGER, Kurz TEXT,"
+                 " Anzahl INTEGER, NameM TEXT, NameW TEXT, diszi TEXT);",
+                 QStringLiteral("INSERT INTO Altersklassen VALUES ('2', 11, 12, '', 0, '%1', '%1', '0');").arg(name)}),
+            true));
         LumoPtrList<Altersklasse_t> list;
         QElapsedTimer timer;
         timer.start();
@@ -406,14 +408,12 @@ private slots:
         QTest::addColumn<QList<int>>("numbers");
         QTest::newRow("limit 4") << QStringList{"1101a", "1205c", "14", "2301a", "22"} << 1 << 4
                                  << QStringList{"1101a", "1205c"} << QList<int>{1101, 1205};
-        QTest::newRow("no limit row") << QStringList{"1101a", "2301a", "22"} << 1 << 0
-                                      << QStringList{"1101a"} << QList<int>{1101};
-        QTest::newRow("limit 105") << QStringList{"1101a", "105"} << 1 << 5
-                                   << QStringList{"1101a"} << QList<int>{1101};
-        QTest::newRow("last limit wins") << QStringList{"13", "1101a", "12"} << 1 << 2
-                                         << QStringList{"1101a"} << QList<int>{1101};
-        QTest::newRow("discipline 9 reads 0") << QStringList{"1101a", "05"} << 9 << 5
-                                              << QStringList() << QList<int>();
+        QTest::newRow("no limit row") << QStringList{"1101a", "2301a", "22"} << 1 << 0 << QStringList{"1101a"}
+                                      << QList<int>{1101};
+        QTest::newRow("limit 105") << QStringList{"1101a", "105"} << 1 << 5 << QStringList{"1101a"} << QList<int>{1101};
+        QTest::newRow("last limit wins") << QStringList{"13", "1101a", "12"} << 1 << 2 << QStringList{"1101a"}
+                                         << QList<int>{1101};
+        QTest::newRow("discipline 9 reads 0") << QStringList{"1101a", "05"} << 9 << 5 << QStringList() << QList<int>();
         QTest::newRow("discipline 0") << QStringList{"1101a", "03"} << 0 << 3 << QStringList() << QList<int>();
         QTest::newRow("overlong number") << QStringList{"1101a", "1205caaaaaaaaaaaaa", "13"} << 1 << -1
                                          << QStringList{"1101a"} << QList<int>{1101};
@@ -425,8 +425,7 @@ private slots:
         QFETCH(int, limit);
         QFETCH(QStringList, texts);
         QFETCH(QList<int>, numbers);
-        QStringList sql{"CREATE TABLE Standdrehungen (Nr TEXT, Bemerkung TEXT);",
-                        "CREATE TABLE einzeln (Nr TEXT);"};
+        QStringList sql{"CREATE TABLE Standdrehungen (Nr TEXT, Bemerkung TEXT);", "CREATE TABLE einzeln (Nr TEXT);"};
         for (const QString &nr : rows) {
             sql << QStringLiteral("INSERT INTO Standdrehungen VALUES ('%1', 'x');").arg(nr)
                 << QStringLiteral("INSERT INTO einzeln VALUES ('%1');").arg(nr);
@@ -516,8 +515,7 @@ private slots:
     void transitionsAsOutsideInput()
     {
         ReglementDB r;
-        QVERIFY(r.open(makeDb({"CREATE TABLE Folgeuebungen (Nr TEXT);",
-                               "INSERT INTO Folgeuebungen VALUES ('1205c');",
+        QVERIFY(r.open(makeDb({"CREATE TABLE Folgeuebungen (Nr TEXT);", "INSERT INTO Folgeuebungen VALUES ('1205c');",
                                "INSERT INTO Folgeuebungen VALUES ('1101aXXXXXXXXXXXXXXXXXXXXXXXX');"}),
                        true));
         LumoPtrList<Uebergang_t> list;
@@ -588,9 +586,10 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("maxOne");
         QTest::addColumn<int>("minOne");
-        const QString create = "CREATE TABLE Figures (diszi TEXT, ak TEXT, n INTEGER, x INTEGER, mn INTEGER, mx INTEGER);";
-        QTest::newRow("from table") << QStringList{create, "INSERT INTO Figures VALUES ('2', '6', 30, 0, 9, 16);"}
-                                    << 2 << 30 << 16 << 9;
+        const QString create =
+            "CREATE TABLE Figures (diszi TEXT, ak TEXT, n INTEGER, x INTEGER, mn INTEGER, mx INTEGER);";
+        QTest::newRow("from table") << QStringList{create, "INSERT INTO Figures VALUES ('2', '6', 30, 0, 9, 16);"} << 2
+                                    << 30 << 16 << 9;
         QTest::newRow("first row only") << QStringList{create, "INSERT INTO Figures VALUES ('1', '6', 27, 0, 0, 0);",
                                                        "INSERT INTO Figures VALUES ('1', '6', 12, 0, 0, 0);"}
                                         << 1 << 27 << 0 << 0;
@@ -599,11 +598,11 @@ private slots:
         // Discipline 2's built-in outputs replace the table's.
         QTest::newRow("-1 falls back") << QStringList{create, "INSERT INTO Figures VALUES ('2', '6', -1, 0, 1, 2);"}
                                        << 2 << 25 << 15 << 8;
-        QTest::newRow("empty count falls back") << QStringList{create, "INSERT INTO Figures VALUES ('2', '6', NULL, 0, 1, 2);"}
-                                                << 2 << 25 << 15 << 8;
+        QTest::newRow("empty count falls back")
+            << QStringList{create, "INSERT INTO Figures VALUES ('2', '6', NULL, 0, 1, 2);"} << 2 << 25 << 15 << 8;
         QTest::newRow("missing column falls back")
-            << QStringList{"CREATE TABLE Figures (diszi TEXT, ak TEXT);", "INSERT INTO Figures VALUES ('2', '6');"}
-            << 2 << 25 << 15 << 8;
+            << QStringList{"CREATE TABLE Figures (diszi TEXT, ak TEXT);", "INSERT INTO Figures VALUES ('2', '6');"} << 2
+            << 25 << 15 << 8;
         QTest::newRow("no diszi column") << QStringList{"CREATE TABLE Figures (a TEXT);"} << 2 << 25 << 15 << 8;
     }
     void tableFigureCounts()
@@ -624,10 +623,11 @@ private slots:
     void tableCountKeepsOutputsForOtherDisciplines()
     {
         ReglementDB r;
-        QVERIFY(r.open(makeDb({"CREATE TABLE Figures (diszi TEXT, ak TEXT, n INTEGER, x INTEGER, mn INTEGER, mx INTEGER);",
-                               "INSERT INTO Figures VALUES ('4', '6', NULL, 0, 3, 7);"},
-                              QStringLiteral("01.01.2024")),
-                       true));
+        QVERIFY(
+            r.open(makeDb({"CREATE TABLE Figures (diszi TEXT, ak TEXT, n INTEGER, x INTEGER, mn INTEGER, mx INTEGER);",
+                           "INSERT INTO Figures VALUES ('4', '6', NULL, 0, 3, 7);"},
+                          QStringLiteral("01.01.2024")),
+                   true));
         int maxOut = 0, minOut = 0;
         QCOMPARE(r.getFigureCount(4, 6, &maxOut, &minOut), 25);
         QCOMPARE(maxOut, 7);
@@ -680,8 +680,8 @@ private slots:
                                                      << QStringList{"Reitsitz", "Damen_sitz 100%", "Steiger", ""};
         QTest::newRow("bounds") << true << "" << 1 << "" << 5.0 << 8.0 << 0.0
                                 << QStringList{"Damen_sitz 100%", "Steiger"};
-        QTest::newRow("exact beats bounds") << true << "" << 1 << "" << 5.0 << 8.0 << 7.5
-                                            << QStringList{"Damen_sitz 100%"};
+        QTest::newRow("exact beats bounds")
+            << true << "" << 1 << "" << 5.0 << 8.0 << 7.5 << QStringList{"Damen_sitz 100%"};
         QTest::newRow("lower bound") << true << "" << 1 << "" << 5.0 << 0.0 << 0.0
                                      << QStringList{"Damen_sitz 100%", "Steiger"};
         QTest::newRow("upper bound") << true << "" << 1 << "" << 0.0 << 1.0 << 0.0
@@ -689,8 +689,8 @@ private slots:
         QTest::newRow("text part") << true << "" << 1 << "sitz" << 0.0 << 0.0 << 0.0
                                    << QStringList{"Reitsitz", "Damen_sitz 100%"};
         // Search texts match literally and cannot change the statement.
-        QTest::newRow("underscore literal") << true << "" << 1 << "_" << 0.0 << 0.0 << 0.0
-                                            << QStringList{"Damen_sitz 100%"};
+        QTest::newRow("underscore literal")
+            << true << "" << 1 << "_" << 0.0 << 0.0 << 0.0 << QStringList{"Damen_sitz 100%"};
         QTest::newRow("percent literal") << true << "" << 1 << "%" << 0.0 << 0.0 << 0.0
                                          << QStringList{"Damen_sitz 100%"};
         QTest::newRow("quote in text") << true << "" << 1 << "' OR '1'='1" << 0.0 << 0.0 << 0.0 << QStringList();
