@@ -16,18 +16,17 @@
 
 #include "LumoPrompt.h"
 
-class PromptScript
-{
+class PromptScript {
 public:
     using Answer = std::function<void(QDialog *)>;
 
     struct Seen {
         QString className;
         QString title;
-        QString text;                // message boxes only
+        QString text; // message boxes only
         QMessageBox::Icon icon = QMessageBox::NoIcon;
-        QStringList buttons;         // message boxes only
-        QString defaultButton;       // message boxes only
+        QStringList buttons;   // message boxes only
+        QString defaultButton; // message boxes only
     };
 
     PromptScript()

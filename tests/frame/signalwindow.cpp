@@ -25,12 +25,11 @@ void say(const char *line)
     std::fflush(stdout);
 }
 
-class SignalWindow : public ApplicationWindow
-{
+class SignalWindow : public ApplicationWindow {
 public:
     explicit SignalWindow(const QString &mode)
-        : ApplicationWindow(QStringLiteral("SignalWindow"), QString::fromLatin1(Quarn::versionText),
-                            "QuarnHelp.html", mode == QLatin1String("rulebook"))
+        : ApplicationWindow(QStringLiteral("SignalWindow"), QString::fromLatin1(Quarn::versionText), "QuarnHelp.html",
+                            mode == QLatin1String("rulebook"))
     {
         if (mode == QLatin1String("language"))
             setLanguage();

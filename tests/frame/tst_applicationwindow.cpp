@@ -33,14 +33,11 @@ namespace {
 const char appName[] = "Testfenster";
 
 // A program window as the four programs build theirs.
-class TestWindow : public ApplicationWindow
-{
+class TestWindow : public ApplicationWindow {
 public:
     explicit TestWindow(bool withReglement = true, const char *help = "QuarnHelp.html")
-        : ApplicationWindow(QString::fromLatin1(appName), QString::fromLatin1(Quarn::versionText),
-                            help, withReglement)
-    {
-    }
+        : ApplicationWindow(QString::fromLatin1(appName), QString::fromLatin1(Quarn::versionText), help, withReglement)
+    {}
 
     using ApplicationWindow::actionWidget;
     using ApplicationWindow::applicationMenu;
@@ -52,29 +49,26 @@ public:
     using ApplicationWindow::nameFormatMenu;
     using ApplicationWindow::reglement;
     using ApplicationWindow::settingsMenu;
-    using ApplicationWindow::tooltipAction;
     using ApplicationWindow::toolsMenu;
+    using ApplicationWindow::tooltipAction;
     using ApplicationWindow::virtualStoreAction;
 };
 
 // A dialog with edited data whose close query the test sets.
-class EditDialog : public LumoDialog
-{
+class EditDialog : public LumoDialog {
 public:
     bool refuse = false;
     bool refusesClose() const override { return refuse; }
 };
 
 // A content that would like more room than any screen has.
-class BigHint : public QWidget
-{
+class BigHint : public QWidget {
 public:
     QSize sizeHint() const override { return QSize(5000, 5000); }
 };
 
 // Counts the tooltip events that reach it.
-class TipTarget : public QWidget
-{
+class TipTarget : public QWidget {
 public:
     int tips = 0;
 
@@ -117,8 +111,7 @@ QStringList shownRuleBookWarnings(const QStringList &messages)
 
 } // namespace
 
-class tst_applicationwindow : public QObject
-{
+class tst_applicationwindow : public QObject {
     Q_OBJECT
 
     QTemporaryDir workDir;
@@ -195,10 +188,7 @@ class tst_applicationwindow : public QObject
     // hit the next test's windows.
     static void settle() { QTest::qWait(150); }
 
-    static QByteArray dateText(const QDate &date)
-    {
-        return date.toString(QStringLiteral("dd.MM.yyyy")).toLatin1();
-    }
+    static QByteArray dateText(const QDate &date) { return date.toString(QStringLiteral("dd.MM.yyyy")).toLatin1(); }
 
 private slots:
     void initTestCase()
@@ -322,8 +312,7 @@ private slots:
         QStringList texts;
         for (QAction *a : w.settingsMenu->actions())
             texts << a->text();
-        QCOMPARE(texts, QStringList({"Schrift", "Style", "Sprache...", "Namen Format",
-                                     "Dezimal Trennzeichen", ""}));
+        QCOMPARE(texts, QStringList({"Schrift", "Style", "Sprache...", "Namen Format", "Dezimal Trennzeichen", ""}));
         QCOMPARE(w.menuBar()->cornerWidget(Qt::TopRightCorner), w.languageButton);
 
         // Quit closes the window like every other way of closing.
@@ -366,10 +355,9 @@ private slots:
         QVERIFY(!w.languageButton->icon().isNull());
 
         // Every entry carrying an id shows the text of that id in English.
-        QList<QAction *> actions = w.menuBar()->actions() + w.fileMenu->actions()
-                                   + w.settingsMenu->actions() + w.helpMenu->actions()
-                                   + w.nameFormatMenu->actions() + w.decimalMenu->actions()
-                                   + extra.actions();
+        QList<QAction *> actions = w.menuBar()->actions() + w.fileMenu->actions() + w.settingsMenu->actions() +
+                                   w.helpMenu->actions() + w.nameFormatMenu->actions() + w.decimalMenu->actions() +
+                                   extra.actions();
         for (QAction *a : actions) {
             if (a->data().isValid() && !a->isSeparator())
                 QCOMPARE(a->text(), ApplicationWindow::menuText(a->data().toInt()));
@@ -378,8 +366,7 @@ private slots:
         QStringList settings;
         for (QAction *a : w.settingsMenu->actions())
             settings << a->text();
-        QCOMPARE(settings, QStringList({"Font", "Style", "Language...", "Name format",
-                                        "Decimal separator", ""}));
+        QCOMPARE(settings, QStringList({"Font", "Style", "Language...", "Name format", "Decimal separator", ""}));
         // The style entries keep the style names.
         QStringList styles;
         for (QAction *a : w.settingsMenu->actions().at(1)->menu()->actions())
@@ -646,10 +633,10 @@ private slots:
         w.about();
         QCOMPARE(boxTitles, QStringList(w.objectName()));
         const QString text = boxTexts.value(0);
-        const QString head = QStringLiteral("<b>Testfenster</b><br><br>Programm Version: <b>%1</b> "
-                                            "&nbsp;&nbsp;(%2 %3)<br>")
-                                 .arg(QString::fromLatin1(Quarn::versionText), QSysInfo::kernelType(),
-                                      QSysInfo::buildCpuArchitecture());
+        const QString head =
+            QStringLiteral("<b>Testfenster</b><br><br>Programm Version: <b>%1</b> "
+                           "&nbsp;&nbsp;(%2 %3)<br>")
+                .arg(QString::fromLatin1(Quarn::versionText), QSysInfo::kernelType(), QSysInfo::buildCpuArchitecture());
         QVERIFY2(text.startsWith(head), qPrintable(text));
         // The base has no text of its own: the contact lines follow directly.
         QVERIFY2(text.mid(head.size()).startsWith(QStringLiteral("<br><br>Bug-Reports bitte an: <a href=\"mailto:")),
@@ -768,14 +755,17 @@ private slots:
     {
         // 96 dpi: 5 mm are 18 pixels.
         const QString sheet = WindowStyle::touchStyleSheet(18, 18);
-        QVERIFY(sheet.contains(QStringLiteral("QMenu::icon { position: absolute; top: 0px; left: 5px; width: 13px; height: 13px; }")));
-        QVERIFY(sheet.contains(QStringLiteral("QScrollBar:horizontal { border: 6px solid #eeeeee; background: #cccccc; height: 18px; }")));
+        QVERIFY(sheet.contains(
+            QStringLiteral("QMenu::icon { position: absolute; top: 0px; left: 5px; width: 13px; height: 13px; }")));
+        QVERIFY(sheet.contains(
+            QStringLiteral("QScrollBar:horizontal { border: 6px solid #eeeeee; background: #cccccc; height: 18px; }")));
         QVERIFY(sheet.contains(QStringLiteral("QMenuBar::item:selected { background: #308cc6; }")));
         QVERIFY(!sheet.contains(QLatin1Char('%')));
         // The sixth value fills %7 and the seventh %8.
         const QString uneven = WindowStyle::touchStyleSheet(30, 12);
         QVERIFY(uneven.contains(QStringLiteral("QScrollBar:horizontal { border: 10px")));
-        QVERIFY(uneven.contains(QStringLiteral("QScrollBar:vertical { border: 4px solid #eeeeee; background: #cccccc; width: 12px; }")));
+        QVERIFY(uneven.contains(
+            QStringLiteral("QScrollBar:vertical { border: 4px solid #eeeeee; background: #cccccc; width: 12px; }")));
     }
 
     void touchStyle()
@@ -818,7 +808,8 @@ private slots:
 
         // Both ends are closed in programs started from here.
         int sockets = 0;
-        const QStringList fds = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        const QStringList fds =
+            QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
         for (const QString &fd : fds) {
             char link[256] = {0};
             const QByteArray path = QByteArray("/proc/self/fd/") + fd.toLatin1();

@@ -31,8 +31,7 @@ PromptScript::Answer exportTo(const QString &name, int *kind = nullptr, QString 
 
 } // namespace
 
-class tst_backup : public QObject
-{
+class tst_backup : public QObject {
     Q_OBJECT
 
     QTemporaryDir work;
@@ -85,8 +84,7 @@ private slots:
         QVERIFY(saveDataFileAs(&window, data));
         QCOMPARE(readFile(target), readFile(data));
         // nothing left over beside it
-        QCOMPARE(QDir(work.path()).entryList({ "alt*" }, QDir::Files | QDir::Hidden),
-                 QStringList{ "alt.ldb" });
+        QCOMPARE(QDir(work.path()).entryList({"alt*"}, QDir::Files | QDir::Hidden), QStringList{"alt.ldb"});
     }
 
     void dataFileItselfIsLeftAlone()

@@ -18,20 +18,13 @@ using FrameTest::writeFile;
 
 namespace {
 
-QLineEdit *nameEdit(QDialog *d)
-{
-    return d->findChild<QLineEdit *>();
-}
+QLineEdit *nameEdit(QDialog *d) { return d->findChild<QLineEdit *>(); }
 
-QImage picture(const QIcon &icon)
-{
-    return icon.pixmap(32, 32).toImage();
-}
+QImage picture(const QIcon &icon) { return icon.pixmap(32, 32).toImage(); }
 
 } // namespace
 
-class tst_dateidialog : public QObject
-{
+class tst_dateidialog : public QObject {
     Q_OBJECT
 
     QTemporaryDir work;
@@ -63,15 +56,24 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("colon, blank and slash") << "Start: Liste 1/2" << "Start_Liste_1_2";
-        QTest::newRow("leading ./ and quotes") << "./'Test'" << "_Test_";
-        QTest::newRow("umlauts kept in UTF-8") << "Müller" << "Müller";
-        QTest::newRow("white space") << "  Kreis   Meisterschaft \t" << "Kreis_Meisterschaft";
-        QTest::newRow("dropped characters") << "a?b`c´d~e" << "abcde";
-        QTest::newRow("shell characters") << "a*b\"c<d>e|f" << "a_b_c_d_e_f";
-        QTest::newRow("runs of _") << "a___b" << "a_b";
-        QTest::newRow("backslash stays") << "c:\\x" << "c_\\x";
-        QTest::newRow("unchanged") << "Ergebnis_2024.pdf" << "Ergebnis_2024.pdf";
+        QTest::newRow("colon, blank and slash") << "Start: Liste 1/2"
+                                                << "Start_Liste_1_2";
+        QTest::newRow("leading ./ and quotes") << "./'Test'"
+                                               << "_Test_";
+        QTest::newRow("umlauts kept in UTF-8") << "Müller"
+                                               << "Müller";
+        QTest::newRow("white space") << "  Kreis   Meisterschaft \t"
+                                     << "Kreis_Meisterschaft";
+        QTest::newRow("dropped characters") << "a?b`c´d~e"
+                                            << "abcde";
+        QTest::newRow("shell characters") << "a*b\"c<d>e|f"
+                                          << "a_b_c_d_e_f";
+        QTest::newRow("runs of _") << "a___b"
+                                   << "a_b";
+        QTest::newRow("backslash stays") << "c:\\x"
+                                         << "c_\\x";
+        QTest::newRow("unchanged") << "Ergebnis_2024.pdf"
+                                   << "Ergebnis_2024.pdf";
     }
     void correctFileName()
     {
@@ -156,9 +158,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, kind);
         QFETCH(QString, expected);
-        auto place = [this](QString s) {
-            return s.replace("~/", userDataDir()).replace("@", work.path());
-        };
+        auto place = [this](QString s) { return s.replace("~/", userDataDir()).replace("@", work.path()); };
         PromptScript script;
         DateiDialog d(nullptr, false, nullptr, kind);
         submit(d, place(typed));
@@ -173,7 +173,7 @@ private slots:
         const QString target = work.filePath("alt.pdf");
         writeFile(target, "old content");
 
-        {   // Abort: the dialog stays open, nothing chosen, file untouched
+        { // Abort: the dialog stays open, nothing chosen, file untouched
             PromptScript script;
             script.then(PromptScript::click(QMessageBox::Abort));
             DateiDialog d(nullptr, false, nullptr, 6);
@@ -186,7 +186,7 @@ private slots:
             QVERIFY(d.result() != QDialog::Accepted);
             QVERIFY(d.getFilename().isNull());
         }
-        {   // Yes: accepted, and the old file still there until the writer replaces it
+        { // Yes: accepted, and the old file still there until the writer replaces it
             PromptScript script;
             script.then(PromptScript::click(QMessageBox::Yes));
             DateiDialog d(nullptr, false, nullptr, 6);
@@ -217,19 +217,25 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("warning"); // empty: accepted
         QTest::addColumn<QString>("expected");
-        QTest::newRow("empty") << "" << "keine Datei ausgewählt" << "";
-        QTest::newRow("missing") << "gibtsnicht" << "die angegebene Datei existiert nicht" << "";
-        QTest::newRow("suffix found in data dir") << "meldung" << "" << "~/meldung.xml";
-        QTest::newRow("exact name") << "@/liste.xqz" << "" << "@/liste.xqz";
+        QTest::newRow("empty") << ""
+                               << "keine Datei ausgewählt"
+                               << "";
+        QTest::newRow("missing") << "gibtsnicht"
+                                 << "die angegebene Datei existiert nicht"
+                                 << "";
+        QTest::newRow("suffix found in data dir") << "meldung"
+                                                  << ""
+                                                  << "~/meldung.xml";
+        QTest::newRow("exact name") << "@/liste.xqz"
+                                    << ""
+                                    << "@/liste.xqz";
     }
     void importChecks()
     {
         QFETCH(QString, typed);
         QFETCH(QString, warning);
         QFETCH(QString, expected);
-        auto place = [this](QString s) {
-            return s.replace("~/", userDataDir()).replace("@", work.path());
-        };
+        auto place = [this](QString s) { return s.replace("~/", userDataDir()).replace("@", work.path()); };
         writeFile(userDataDir() + "meldung.xml", "<Meldung/>");
         writeFile(work.filePath("liste.xqz"), "x");
 
@@ -261,7 +267,7 @@ private slots:
         script.then(PromptScript::ok());
         DateiDialog d(nullptr, true, nullptr, 4);
         submit(d, path);
-        QCOMPARE(script.texts(), QStringList{ "die Datei ist nicht lesebar" });
+        QCOMPARE(script.texts(), QStringList{"die Datei ist nicht lesebar"});
     }
 
     void cancelLeavesNoName()
@@ -327,9 +333,9 @@ private slots:
 
     void fileKindIcons()
     {
-        for (int kind : { 1, 2, 3, 4, 6, 7, 9, 10, 11, 12, 13, 14 })
+        for (int kind : {1, 2, 3, 4, 6, 7, 9, 10, 11, 12, 13, 14})
             QVERIFY2(!fileKindIcon(kind).isNull(), qPrintable(QString::number(kind)));
-        for (int kind : { 0, 5, 8, 15, -1 })
+        for (int kind : {0, 5, 8, 15, -1})
             QVERIFY(fileKindIcon(kind).isNull());
         QCOMPARE(fileKindIcon(9).availableSizes().value(0), QSize(32, 32));
         QCOMPARE(fileKindIcon(10).availableSizes().value(0), QSize(56, 70));
@@ -359,11 +365,9 @@ private slots:
         const QString other = work.filePath("ordner");
         QVERIFY(QDir().mkpath(other));
         QCOMPARE(picture(provider.icon(QFileInfo(other))), picture(plain.icon(QFileInfo(other))));
-        QCOMPARE(picture(provider.icon(QFileInfo("/"))),
-                 picture(plain.icon(QFileIconProvider::Computer)));
+        QCOMPARE(picture(provider.icon(QFileInfo("/"))), picture(plain.icon(QFileIconProvider::Computer)));
     }
 };
 
 QTEST_MAIN(tst_dateidialog)
 #include "tst_dateidialog.moc"
-

@@ -16,8 +16,7 @@ namespace {
 
 // An address-type database: a new file gets its type, a file of another
 // type is refused, as the real database classes do.
-class AddressFile : public LumoDB
-{
+class AddressFile : public LumoDB {
 public:
     AddressFile() { expectedMagic = AddressType; }
 
@@ -34,10 +33,7 @@ protected:
     }
 };
 
-QString stored()
-{
-    return QSettings().value("ALTERNATIVE_DB").toString();
-}
+QString stored() { return QSettings().value("ALTERNATIVE_DB").toString(); }
 
 // A valid database file holding one marker row.
 void makeDatabase(const QString &path, const QString &marker)
@@ -45,7 +41,7 @@ void makeDatabase(const QString &path, const QString &marker)
     AddressFile db;
     QVERIFY(db.open(path, false));
     QVERIFY(db.exec("CREATE TABLE marker (text TEXT);"));
-    QVERIFY(db.exec("INSERT INTO marker VALUES (?);", QVariantList{ marker }));
+    QVERIFY(db.exec("INSERT INTO marker VALUES (?);", QVariantList{marker}));
 }
 
 QString markerOf(LumoDB &db)
@@ -58,8 +54,7 @@ QString markerOf(LumoDB &db)
 
 } // namespace
 
-class tst_dbfile : public QObject
-{
+class tst_dbfile : public QObject {
     Q_OBJECT
 
     QTemporaryDir work;
@@ -164,7 +159,8 @@ private slots:
     {
         const QString chosen = work.filePath("Daten");
         PromptScript script;
-        script.then(PromptScript::chooseFile(chosen)).then(PromptScript::click(QMessageBox::Yes))
+        script.then(PromptScript::chooseFile(chosen))
+            .then(PromptScript::click(QMessageBox::Yes))
             .then(PromptScript::ok()); // the notice of the alternative database
         AddressFile db;
         QVERIFY(chooseDatabase(&parent, &db));

@@ -12,36 +12,46 @@ namespace {
 
 QList<LumoDBString> clubs()
 {
-    return { LumoDBString("RSV Alpha", 3), LumoDBString("RV Beta", 5), LumoDBString("SC Gamma", 9) };
+    return {LumoDBString("RSV Alpha", 3), LumoDBString("RV Beta", 5), LumoDBString("SC Gamma", 9)};
 }
 
 // What the owner of a selector saw, and what it answers.
-struct Owner : QObject
-{
+struct Owner : QObject {
     QStringList calls;
     QString validError, changedReport, updateAnswer, insertAnswer, removeAnswer;
 
     void attach(LumoDBSelector *s)
     {
-        connect(s, &LumoDBSelector::checkEntryValid, this, [this](QString &e) { calls << "valid"; e = validError; });
-        connect(s, &LumoDBSelector::checkEntryChanged, this, [this](QString &r) { calls << "changed"; r = changedReport; });
-        connect(s, &LumoDBSelector::updateCurrentEntry, this, [this](QString &e) { calls << "update"; e = updateAnswer; });
-        connect(s, &LumoDBSelector::insertCurrentEntry, this, [this](QString &e) { calls << "insert"; e = insertAnswer; });
-        connect(s, &LumoDBSelector::removeCurrentEntry, this, [this](QString &e) { calls << "remove"; e = removeAnswer; });
+        connect(s, &LumoDBSelector::checkEntryValid, this, [this](QString &e) {
+            calls << "valid";
+            e = validError;
+        });
+        connect(s, &LumoDBSelector::checkEntryChanged, this, [this](QString &r) {
+            calls << "changed";
+            r = changedReport;
+        });
+        connect(s, &LumoDBSelector::updateCurrentEntry, this, [this](QString &e) {
+            calls << "update";
+            e = updateAnswer;
+        });
+        connect(s, &LumoDBSelector::insertCurrentEntry, this, [this](QString &e) {
+            calls << "insert";
+            e = insertAnswer;
+        });
+        connect(s, &LumoDBSelector::removeCurrentEntry, this, [this](QString &e) {
+            calls << "remove";
+            e = removeAnswer;
+        });
     }
 };
 
 } // namespace
 
-class tst_dbselector : public QObject
-{
+class tst_dbselector : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qRegisterMetaType<const LumoDBString *>();
-    }
+    void initTestCase() { qRegisterMetaType<const LumoDBString *>(); }
 
     void fillAndSelect()
     {
@@ -129,7 +139,7 @@ private slots:
         s.setEntries(clubs());
         s.editTextChanged(QString());
         s.save();
-        QCOMPARE(script.texts(), QStringList{ "Ein leerer Eintrag kann nicht gespeichert werden!" });
+        QCOMPARE(script.texts(), QStringList{"Ein leerer Eintrag kann nicht gespeichert werden!"});
         QCOMPARE(script.seen[0].icon, QMessageBox::Warning);
         QVERIFY(owner.calls.isEmpty());
     }
@@ -143,7 +153,7 @@ private slots:
         owner.attach(&s);
         s.editTextChanged("Neu"); // nothing in the list
         s.save();
-        QCOMPARE(script.texts(), QStringList{ "Der Eintrag ist unbekannt!" });
+        QCOMPARE(script.texts(), QStringList{"Der Eintrag ist unbekannt!"});
         QVERIFY(owner.calls.isEmpty());
     }
 
@@ -157,8 +167,8 @@ private slots:
         owner.validError = "Ort fehlt";
         s.setEntries(clubs());
         s.save();
-        QCOMPARE(owner.calls, QStringList{ "valid" });
-        QCOMPARE(script.texts(), QStringList{ "Ort fehlt" });
+        QCOMPARE(owner.calls, QStringList{"valid"});
+        QCOMPARE(script.texts(), QStringList{"Ort fehlt"});
     }
 
     void saveUnchangedWithoutChanges()
@@ -169,7 +179,7 @@ private slots:
         owner.attach(&s);
         s.setEntries(clubs());
         s.save();
-        QCOMPARE(owner.calls, (QStringList{ "valid", "changed" }));
+        QCOMPARE(owner.calls, (QStringList{"valid", "changed"}));
         QCOMPARE(script.seen.size(), 0);
     }
 
@@ -183,7 +193,7 @@ private slots:
         s.setCurrentId(5);
         s.editTextChanged("RV Beta 1900");
         s.save();
-        QCOMPARE(owner.calls, (QStringList{ "valid", "update" }));
+        QCOMPARE(owner.calls, (QStringList{"valid", "update"}));
         QCOMPARE(script.seen.size(), 0);
         QCOMPARE(s.comboBox()->itemText(1), QStringLiteral("RV Beta 1900"));
         QCOMPARE(s.currentEntryText(), QStringLiteral("RV Beta 1900"));
@@ -201,7 +211,7 @@ private slots:
         s.setEntries(clubs());
         s.editTextChanged("Anders");
         s.save();
-        QCOMPARE(owner.calls, (QStringList{ "valid", "update", "update" }));
+        QCOMPARE(owner.calls, (QStringList{"valid", "update", "update"}));
         QCOMPARE(script.seen.size(), 2);
         QCOMPARE(script.seen[0].text, QStringLiteral("gesperrt<br><br>Was wollen Sie tun?"));
         QCOMPARE(script.seen[0].buttons.size(), 2); // Cancel and überschreiben, no neu anlegen
@@ -221,7 +231,7 @@ private slots:
         QCOMPARE(s.comboBox()->currentIndex(), 0);
         s.editTextChanged("RSV Neu");
         s.save();
-        QCOMPARE(owner.calls, (QStringList{ "valid", "insert" }));
+        QCOMPARE(owner.calls, (QStringList{"valid", "insert"}));
         QCOMPARE(script.seen.size(), 0);
     }
 
@@ -230,9 +240,9 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QStringList>("calls");
         QTest::addColumn<QString>("itemText");
-        QTest::newRow("überschreiben") << "überschreiben" << QStringList{ "valid", "update" } << "RV Gamma";
-        QTest::newRow("neu anlegen") << "neu anlegen" << QStringList{ "valid", "insert" } << "RV Beta";
-        QTest::newRow("cancel") << "Cancel" << QStringList{ "valid" } << "RV Beta";
+        QTest::newRow("überschreiben") << "überschreiben" << QStringList{"valid", "update"} << "RV Gamma";
+        QTest::newRow("neu anlegen") << "neu anlegen" << QStringList{"valid", "insert"} << "RV Beta";
+        QTest::newRow("cancel") << "Cancel" << QStringList{"valid"} << "RV Beta";
     }
     void saveChangedStoredEntryAsks()
     {
@@ -240,8 +250,7 @@ private slots:
         QFETCH(QStringList, calls);
         QFETCH(QString, itemText);
         PromptScript script;
-        script.then(button == "Cancel" ? PromptScript::click(QMessageBox::Cancel)
-                                       : PromptScript::clickText(button));
+        script.then(button == "Cancel" ? PromptScript::click(QMessageBox::Cancel) : PromptScript::clickText(button));
         LumoDBSelector s;
         s.comboBox()->setInsertPolicy(QComboBox::InsertAtTop);
         Owner owner;
@@ -256,9 +265,8 @@ private slots:
         QVERIFY(script.seen[0].text.startsWith(
             "<html>Sie haben den Eintrag<br><b>RV Beta</b> geändert in <b>RV Gamma</b>.<br><br>"));
         QCOMPARE(script.seen[0].buttons.size(), 3);
-        QCOMPARE(script.seen[0].defaultButton, script.seen[0].buttons.value(0) == "Cancel"
-                                                   ? QStringLiteral("Cancel")
-                                                   : script.seen[0].defaultButton);
+        QCOMPARE(script.seen[0].defaultButton,
+                 script.seen[0].buttons.value(0) == "Cancel" ? QStringLiteral("Cancel") : script.seen[0].defaultButton);
         QCOMPARE(s.comboBox()->itemText(2), itemText);
     }
 
@@ -268,8 +276,8 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::addColumn<QStringList>("calls");
         QTest::addColumn<int>("boxes");
-        QTest::newRow("yes") << true << QString() << QStringList{ "remove" } << 1;
-        QTest::newRow("yes, refused") << true << QString("noch gemeldet") << QStringList{ "remove" } << 2;
+        QTest::newRow("yes") << true << QString() << QStringList{"remove"} << 1;
+        QTest::newRow("yes, refused") << true << QString("noch gemeldet") << QStringList{"remove"} << 2;
         QTest::newRow("no") << false << QString() << QStringList() << 1;
     }
     void removeAsks()
@@ -308,7 +316,7 @@ private slots:
         s.setEntries(clubs());
         QCOMPARE(s.currentId(), 0);
         s.remove();
-        QCOMPARE(script.texts(), QStringList{ "Der Eintrag befindet sich noch nicht in der Datenbank" });
+        QCOMPARE(script.texts(), QStringList{"Der Eintrag befindet sich noch nicht in der Datenbank"});
         QCOMPARE(script.seen[0].icon, QMessageBox::Information);
         QVERIFY(owner.calls.isEmpty());
     }
@@ -320,7 +328,7 @@ private slots:
         s.setEntries({});
         QVERIFY(!remove->isEnabled());
         // after a refill the button tells whether there are entries at all
-        s.setEntries({ LumoDBString("ohne id", 0), LumoDBString("mit id", 4) });
+        s.setEntries({LumoDBString("ohne id", 0), LumoDBString("mit id", 4)});
         QVERIFY(remove->isEnabled());
         // choosing follows the entry: only stored ones can be removed
         s.comboBox()->setCurrentIndex(1);
@@ -348,7 +356,7 @@ private slots:
         QCOMPARE(s.editText(), QStringLiteral("RSV Alpha 1887"));
         edit->setChecked(false);
         QVERIFY(!s.comboBox()->isEditable());
-        QCOMPARE(owner.calls, (QStringList{ "valid", "update" }));
+        QCOMPARE(owner.calls, (QStringList{"valid", "update"}));
         QCOMPARE(s.comboBox()->itemText(0), QStringLiteral("RSV Alpha 1887"));
     }
 
@@ -380,4 +388,3 @@ private slots:
 
 QTEST_MAIN(tst_dbselector)
 #include "tst_dbselector.moc"
-

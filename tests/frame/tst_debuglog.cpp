@@ -17,15 +17,11 @@ using FrameTest::writeFile;
 namespace {
 
 qint64 fakeNow = 0;
-qint64 fakeClock()
-{
-    return fakeNow;
-}
+qint64 fakeClock() { return fakeNow; }
 
 QString logPath()
 {
-    return QDir::tempPath() + QLatin1Char('/') + QCoreApplication::applicationName()
-           + QStringLiteral(".log");
+    return QDir::tempPath() + QLatin1Char('/') + QCoreApplication::applicationName() + QStringLiteral(".log");
 }
 
 QByteArray onDisk(const QString &path)
@@ -36,14 +32,10 @@ QByteArray onDisk(const QString &path)
     return f.readAll();
 }
 
-QByteArray onDisk()
-{
-    return onDisk(logPath());
-}
+QByteArray onDisk() { return onDisk(logPath()); }
 
 // Redirects file descriptor 2 into a temporary file for as long as it lives.
-class StderrCapture
-{
+class StderrCapture {
 public:
     StderrCapture()
     {
@@ -71,13 +63,12 @@ private:
     int saved = -1;
 };
 
-const QRegularExpression linePattern(
-    QStringLiteral("^\\d\\d:\\d\\d:\\d\\d:\\d\\d\\d (Debug|Warning|Critical|Fatal|Assert) "));
+const QRegularExpression
+    linePattern(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d:\\d\\d\\d (Debug|Warning|Critical|Fatal|Assert) "));
 
 } // namespace
 
-class tst_debuglog : public QObject
-{
+class tst_debuglog : public QObject {
     Q_OBJECT
 
 private:
@@ -117,13 +108,20 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("word");
-        QTest::newRow("debug") << int(QtDebugMsg) << "hallo" << "Debug";
-        QTest::newRow("warning") << int(QtWarningMsg) << "achtung" << "Warning";
-        QTest::newRow("critical") << int(QtCriticalMsg) << "kritisch" << "Critical";
-        QTest::newRow("fatal") << int(QtFatalMsg) << "aus" << "Fatal";
-        QTest::newRow("info") << int(QtInfoMsg) << "info" << "Assert";
-        QTest::newRow("placeholder") << int(QtWarningMsg) << "50%1 %2%" << "Warning";
-        QTest::newRow("newline") << int(QtWarningMsg) << "zwei\nZeilen" << "Warning";
+        QTest::newRow("debug") << int(QtDebugMsg) << "hallo"
+                               << "Debug";
+        QTest::newRow("warning") << int(QtWarningMsg) << "achtung"
+                                 << "Warning";
+        QTest::newRow("critical") << int(QtCriticalMsg) << "kritisch"
+                                  << "Critical";
+        QTest::newRow("fatal") << int(QtFatalMsg) << "aus"
+                               << "Fatal";
+        QTest::newRow("info") << int(QtInfoMsg) << "info"
+                              << "Assert";
+        QTest::newRow("placeholder") << int(QtWarningMsg) << "50%1 %2%"
+                                     << "Warning";
+        QTest::newRow("newline") << int(QtWarningMsg) << "zwei\nZeilen"
+                                 << "Warning";
         QTest::newRow("umlaut") << int(QtWarningMsg) << QString::fromUtf8("Müller") << "Warning";
     }
 
@@ -137,8 +135,7 @@ private slots:
         debugLogHandler(QtMsgType(type), QMessageLogContext(), text);
         debugLogHandler(QtWarningMsg, QMessageLogContext(), QStringLiteral("end"));
         const QString content = QString::fromLocal8Bit(onDisk());
-        const QString expectedTail = QLatin1Char(' ') + word + QLatin1Char(' ') + text
-                                     + QLatin1Char('\n');
+        const QString expectedTail = QLatin1Char(' ') + word + QLatin1Char(' ') + text + QLatin1Char('\n');
         QVERIFY2(content.indexOf(linePattern) == 0, qPrintable(content));
         QCOMPARE(content.indexOf(expectedTail), 12);
         QVERIFY(content.endsWith(QStringLiteral(" Warning end\n")));
@@ -152,8 +149,7 @@ private slots:
         qWarning("über qWarning");
         qInfo() << "info";
         const QString content = QString::fromLocal8Bit(onDisk());
-        QVERIFY2(content.contains(QString::fromUtf8(" Warning über qWarning\n")),
-                 qPrintable(content));
+        QVERIFY2(content.contains(QString::fromUtf8(" Warning über qWarning\n")), qPrintable(content));
         // an info line is not flushed by itself, but the write went to the buffer
         qCritical("flush");
         QVERIFY(QString::fromLocal8Bit(onDisk()).contains(QStringLiteral(" Assert info\n")));
@@ -236,9 +232,7 @@ private slots:
         QTemporaryDir dir;
         const QString other = dir.filePath(QStringLiteral("other"));
         writeFile(other, "keep me\n");
-        QCOMPARE(::link(QFile::encodeName(other).constData(),
-                        QFile::encodeName(logPath()).constData()),
-                 0);
+        QCOMPARE(::link(QFile::encodeName(other).constData(), QFile::encodeName(logPath()).constData()), 0);
         StderrCapture capture;
         installDebugLog();
         qWarning("elsewhere");

@@ -3,8 +3,7 @@
 
 #include "FileKinds.h"
 
-class tst_filekinds : public QObject
-{
+class tst_filekinds : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
@@ -29,7 +28,8 @@ private slots:
         const QByteArray pad(9990, ' ');
         QTest::newRow("kuras, case ignored") << "liste.XML" << QByteArray("<?xml?>\n<KunstradMeldung>") << 1;
         QTest::newRow("team") << "team.xml" << QByteArray("<Teammeldung>") << 11;
-        QTest::newRow("torvel wins over all") << "t.xml" << QByteArray("<cycleball_notification><Kunstradmeldung>") << 14;
+        QTest::newRow("torvel wins over all")
+            << "t.xml" << QByteArray("<cycleball_notification><Kunstradmeldung>") << 14;
         QTest::newRow("kuras wins over team") << "k.xml" << QByteArray("<Kunstradmeldung><Teammeldung>") << 1;
         QTest::newRow("fenko entries") << "m.xml" << QByteArray("<meldung>") << 4;
         QTest::newRow("judgements") << "w.xml" << QByteArray("<Meldung><WERTUNGSBLATT/>") << 7;
@@ -77,23 +77,40 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<QString>("name");
-        QTest::newRow("0") << 0 << "" << "unknown";
-        QTest::newRow("1") << 1 << "xml" << "BDR/Kuras  (XML)";
-        QTest::newRow("2") << 2 << "xml" << "Fenko  (XML,XQZ)";
-        QTest::newRow("3") << 3 << "xqz" << "Fenko  (XML,XQZ)";
-        QTest::newRow("4") << 4 << "xml" << "Fenko  (XML,XQZ)";
-        QTest::newRow("5") << 5 << "" << "unknown";
-        QTest::newRow("6") << 6 << "pdf" << "PDF";
-        QTest::newRow("7") << 7 << "csv" << "Fenko judgement (CSV,XLS)";
-        QTest::newRow("8") << 8 << "xls" << "Fenko judgement (CSV,XLS)";
-        QTest::newRow("9") << 9 << "ldb" << "Datenbank (LDB)";
-        QTest::newRow("10") << 10 << "xls" << "HKG (XLS,XLSX)";
-        QTest::newRow("11") << 11 << "" << "unknown";
-        QTest::newRow("12") << 12 << "csv" << "Trainingszeiten (CSV)";
-        QTest::newRow("13") << 13 << "csv" << "Torvel (XML,CSV)";
-        QTest::newRow("14") << 14 << "xml" << "Torvel (XML,CSV)";
-        QTest::newRow("15") << 15 << "" << "unknown";
-        QTest::newRow("-1") << -1 << "" << "unknown";
+        QTest::newRow("0") << 0 << ""
+                           << "unknown";
+        QTest::newRow("1") << 1 << "xml"
+                           << "BDR/Kuras  (XML)";
+        QTest::newRow("2") << 2 << "xml"
+                           << "Fenko  (XML,XQZ)";
+        QTest::newRow("3") << 3 << "xqz"
+                           << "Fenko  (XML,XQZ)";
+        QTest::newRow("4") << 4 << "xml"
+                           << "Fenko  (XML,XQZ)";
+        QTest::newRow("5") << 5 << ""
+                           << "unknown";
+        QTest::newRow("6") << 6 << "pdf"
+                           << "PDF";
+        QTest::newRow("7") << 7 << "csv"
+                           << "Fenko judgement (CSV,XLS)";
+        QTest::newRow("8") << 8 << "xls"
+                           << "Fenko judgement (CSV,XLS)";
+        QTest::newRow("9") << 9 << "ldb"
+                           << "Datenbank (LDB)";
+        QTest::newRow("10") << 10 << "xls"
+                            << "HKG (XLS,XLSX)";
+        QTest::newRow("11") << 11 << ""
+                            << "unknown";
+        QTest::newRow("12") << 12 << "csv"
+                            << "Trainingszeiten (CSV)";
+        QTest::newRow("13") << 13 << "csv"
+                            << "Torvel (XML,CSV)";
+        QTest::newRow("14") << 14 << "xml"
+                            << "Torvel (XML,CSV)";
+        QTest::newRow("15") << 15 << ""
+                            << "unknown";
+        QTest::newRow("-1") << -1 << ""
+                            << "unknown";
     }
     void suffixAndName()
     {

@@ -14,25 +14,13 @@ using FrameTest::writeFile;
 
 namespace {
 
-QByteArray page(const QByteArray &body)
-{
-    return "<html><body>" + body + "</body></html>";
-}
+QByteArray page(const QByteArray &body) { return "<html><body>" + body + "</body></html>"; }
 
-QTextBrowser *browser()
-{
-    return HelpViewer::viewer()->findChild<QTextBrowser *>();
-}
+QTextBrowser *browser() { return HelpViewer::viewer()->findChild<QTextBrowser *>(); }
 
-QPushButton *button(const char *name)
-{
-    return HelpViewer::viewer()->findChild<QPushButton *>(QLatin1String(name));
-}
+QPushButton *button(const char *name) { return HelpViewer::viewer()->findChild<QPushButton *>(QLatin1String(name)); }
 
-QString shown()
-{
-    return browser()->toPlainText().trimmed();
-}
+QString shown() { return browser()->toPlainText().trimmed(); }
 
 // Loads the file afresh: the browser only scrolls when asked for the page
 // it already shows.
@@ -44,8 +32,7 @@ void reload(const QString &file)
 
 } // namespace
 
-class tst_helpviewer : public QObject
-{
+class tst_helpviewer : public QObject {
     Q_OBJECT
 
 private:
@@ -251,8 +238,7 @@ private slots:
         QVERIFY(shown().contains(QStringLiteral("Skorbild")));
         HelpViewer::showAnchor(QString());
         QVERIFY(QTest::qWaitForWindowExposed(HelpViewer::viewer()));
-        for (const char *anchor : {"Skorbild - Qt", "Tafelwerk - Qt", "Uebungsuhr - Qt",
-                                   "Lauscher - Qt"}) {
+        for (const char *anchor : {"Skorbild - Qt", "Tafelwerk - Qt", "Uebungsuhr - Qt", "Lauscher - Qt"}) {
             browser()->verticalScrollBar()->setValue(0);
             HelpViewer::showAnchor(anchor);
             QVERIFY2(browser()->verticalScrollBar()->value() > 0, anchor);

@@ -8,15 +8,13 @@
 namespace {
 
 // Built-in sizes of a few entries, as the table gives them.
-struct Sized
-{
+struct Sized {
     int id;
     QSize size;
 };
-const Sized someSizes[] = {{0, {32, 32}},   {17, {21, 17}}, {25, {22, 22}}, {29, {16, 16}},
-                           {35, {32, 31}},  {44, {128, 128}}, {47, {129, 92}}, {59, {57, 55}},
-                           {67, {29, 32}},  {76, {78, 86}}, {80, {32, 28}}, {83, {19, 32}},
-                           {84, {64, 44}},  {89, {48, 48}}};
+const Sized someSizes[] = {{0, {32, 32}},    {17, {21, 17}},  {25, {22, 22}}, {29, {16, 16}}, {35, {32, 31}},
+                           {44, {128, 128}}, {47, {129, 92}}, {59, {57, 55}}, {67, {29, 32}}, {76, {78, 86}},
+                           {80, {32, 28}},   {83, {19, 32}},  {84, {64, 44}}, {89, {48, 48}}};
 
 QImage picture(const QIcon &icon, QIcon::State state = QIcon::On)
 {
@@ -40,8 +38,7 @@ int paintedPixels(const QImage &image)
 
 } // namespace
 
-class tst_icons : public QObject
-{
+class tst_icons : public QObject {
     Q_OBJECT
 
 private slots:
@@ -119,8 +116,7 @@ private slots:
         QSet<QByteArray> seen;
         for (int id = 0; id <= 91; ++id) {
             const QImage image = picture(getIcon(id, true));
-            const QByteArray bytes(reinterpret_cast<const char *>(image.constBits()),
-                                   int(image.sizeInBytes()));
+            const QByteArray bytes(reinterpret_cast<const char *>(image.constBits()), int(image.sizeInBytes()));
             QVERIFY2(!seen.contains(bytes), qPrintable(QString::number(id)));
             seen.insert(bytes);
         }

@@ -35,8 +35,7 @@ QPushButton *buttonFor(const LanguageDialog &dialog, const QString &code)
 
 // Answers the stand-in question by clicking the button with this text (none:
 // closes the box without a choice) and remembers what the box showed.
-struct Answer
-{
+struct Answer {
     QString click;
     int asked = 0;
     QString text;
@@ -64,8 +63,7 @@ struct Answer
 
 } // namespace
 
-class tst_languagedialog : public QObject
-{
+class tst_languagedialog : public QObject {
     Q_OBJECT
 
 private:
@@ -84,16 +82,14 @@ private slots:
         writeFile(r + QStringLiteral("/GB/Reglement.ldb"), "x");
         writeFile(r + QStringLiteral("/GB/Fenko.qm"), "");
         writeFlag(r + QStringLiteral("/GB/flag.png"), Qt::blue);
-        writeFile(r + QStringLiteral("/FR/lang.txt"), "Fran\xc3\xa7" "ais\n");
+        writeFile(r + QStringLiteral("/FR/lang.txt"), "Fran\xc3\xa7"
+                                                      "ais\n");
         writeFlag(r + QStringLiteral("/FR/flag.png"), Qt::white);
         QVERIFY(QDir::setCurrent(r));
         LanguageManager::scanLanguages();
     }
 
-    void cleanup()
-    {
-        LumoPrompt::setHandler({});
-    }
+    void cleanup() { LumoPrompt::setHandler({}); }
 
     void oneButtonPerLanguage()
     {
@@ -144,9 +140,12 @@ private slots:
     {
         QTest::addColumn<QString>("click");
         QTest::addColumn<QString>("second");
-        QTest::newRow("Deutsch") << "Deutsch" << "de";
-        QTest::newRow("English") << "English" << "gb";
-        QTest::newRow("closed without choice") << "" << "gb";
+        QTest::newRow("Deutsch") << "Deutsch"
+                                 << "de";
+        QTest::newRow("English") << "English"
+                                 << "gb";
+        QTest::newRow("closed without choice") << ""
+                                               << "gb";
     }
 
     void incompleteTranslationAsks()

@@ -29,8 +29,7 @@ QStringList codes(const QList<LanguageInfo> &list)
 }
 
 // Counts the language-change events the application receives.
-class LanguageChangeCounter : public QObject
-{
+class LanguageChangeCounter : public QObject {
 public:
     int count = 0;
 
@@ -45,8 +44,7 @@ protected:
 
 } // namespace
 
-class tst_languages : public QObject
-{
+class tst_languages : public QObject {
     Q_OBJECT
 
 private:
@@ -72,8 +70,7 @@ private slots:
         writeFile(work + QStringLiteral("/GB/Reglement.ldb"), "x");
         writeFlag(work + QStringLiteral("/GB/flag.png"), Qt::blue);
         copySample(QStringLiteral("GB/Fenko.qm"), work + QStringLiteral("/GB/Fenko.qm"));
-        QVERIFY2(QFile::exists(work + QStringLiteral("/GB/Fenko.qm")),
-                 "the sample data holds the English translation");
+        QVERIFY2(QFile::exists(work + QStringLiteral("/GB/Fenko.qm")), "the sample data holds the English translation");
         // FR: rule book only; an English stand-in translation, no German one
         writeFile(work + QStringLiteral("/FR/Reglement.ldb"), "x");
         copySample(QStringLiteral("GB/Fenko.qm"), work + QStringLiteral("/FR/Fenko_gb.qm"));
@@ -104,15 +101,22 @@ private slots:
         QTest::addColumn<bool>("hasReglement");
         QTest::addColumn<bool>("hasTranslation");
         QTest::addColumn<bool>("hasFlag");
-        QTest::newRow("DE") << "DE" << "Deutsch" << true << true << true;
-        QTest::newRow("GB") << "GB" << "English" << true << true << true;
-        QTest::newRow("rule book only") << "FR" << "FR" << true << false << false;
-        QTest::newRow("flag only") << "XX" << "XX" << false << false << true;
-        QTest::newRow("15 bytes") << "LONG" << "ABCDEFGHIJKLMNO" << false << false << false;
+        QTest::newRow("DE") << "DE"
+                            << "Deutsch" << true << true << true;
+        QTest::newRow("GB") << "GB"
+                            << "English" << true << true << true;
+        QTest::newRow("rule book only") << "FR"
+                                        << "FR" << true << false << false;
+        QTest::newRow("flag only") << "XX"
+                                   << "XX" << false << false << true;
+        QTest::newRow("15 bytes") << "LONG"
+                                  << "ABCDEFGHIJKLMNO" << false << false << false;
         QTest::newRow("cut UTF-8 read as Latin-1")
             << "UTF" << QString::fromLatin1("ABCDEFGHIJKLMN\xc3") << false << false << false;
-        QTest::newRow("white space") << "SP" << "Hola mundo" << false << false << false;
-        QTest::newRow("empty lang.txt") << "EMPTY" << "" << false << false << false;
+        QTest::newRow("white space") << "SP"
+                                     << "Hola mundo" << false << false << false;
+        QTest::newRow("empty lang.txt") << "EMPTY"
+                                        << "" << false << false << false;
     }
 
     void entries()
@@ -135,11 +139,16 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("code");
-        QTest::newRow("upper") << "GB" << "GB";
-        QTest::newRow("lower finds upper") << "de" << "DE";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("unknown") << "QQ" << "";
-        QTest::newRow("lower-case directory never found") << "De" << "DE";
+        QTest::newRow("upper") << "GB"
+                               << "GB";
+        QTest::newRow("lower finds upper") << "de"
+                                           << "DE";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("unknown") << "QQ"
+                                 << "";
+        QTest::newRow("lower-case directory never found") << "De"
+                                                          << "DE";
     }
 
     void find()
@@ -162,17 +171,28 @@ private slots:
     {
         QTest::addColumn<QString>("nation");
         QTest::addColumn<QString>("code");
-        QTest::newRow("ger") << "ger" << "DE";
-        QTest::newRow("Aut") << "Aut" << "DE";
-        QTest::newRow("LUX") << "LUX" << "DE";
-        QTest::newRow("SUI") << "SUI" << "DE";
-        QTest::newRow("GBR") << "GBR" << "GB";
-        QTest::newRow("jpn") << "jpn" << "GB";
-        QTest::newRow("FRA") << "FRA" << "FR";
-        QTest::newRow("USA") << "USA" << "";
-        QTest::newRow("HKG without directory") << "HKG" << "";
-        QTest::newRow("ESP without directory") << "ESP" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("ger") << "ger"
+                             << "DE";
+        QTest::newRow("Aut") << "Aut"
+                             << "DE";
+        QTest::newRow("LUX") << "LUX"
+                             << "DE";
+        QTest::newRow("SUI") << "SUI"
+                             << "DE";
+        QTest::newRow("GBR") << "GBR"
+                             << "GB";
+        QTest::newRow("jpn") << "jpn"
+                             << "GB";
+        QTest::newRow("FRA") << "FRA"
+                             << "FR";
+        QTest::newRow("USA") << "USA"
+                             << "";
+        QTest::newRow("HKG without directory") << "HKG"
+                                               << "";
+        QTest::newRow("ESP without directory") << "ESP"
+                                               << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void languageOfNation()
@@ -222,10 +242,8 @@ private slots:
         QCOMPARE(baseText(87), QStringLiteral("GB"));
         QCOMPARE(QCoreApplication::translate("HelpViewer", "Suchtext:  "), QStringLiteral("Search:  "));
         // Texts of free functions and helpers, in the contexts they are looked up in.
-        QCOMPARE(QCoreApplication::translate("ApplicationWindow", "Datenbank öffnen"),
-                 QStringLiteral("Open database"));
-        QCOMPARE(QCoreApplication::translate("DateiDialog", "Alle Dateien (*)"),
-                 QStringLiteral("All files (*)"));
+        QCOMPARE(QCoreApplication::translate("ApplicationWindow", "Datenbank öffnen"), QStringLiteral("Open database"));
+        QCOMPARE(QCoreApplication::translate("DateiDialog", "Alle Dateien (*)"), QStringLiteral("All files (*)"));
         QCOMPARE(QSettings().value(QStringLiteral("LANGUAGE")).toString(), QStringLiteral("GB"));
     }
 

@@ -39,8 +39,7 @@ void build(QMenu &menu, const QString &script)
 
 } // namespace
 
-class tst_lumoaction : public QObject
-{
+class tst_lumoaction : public QObject {
     Q_OBJECT
 
 private slots:
@@ -48,14 +47,22 @@ private slots:
     {
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("any order") << "99 1 16" << "1 16 99";
-        QTest::newRow("ascending stays") << "1 2 3" << "1 2 3";
-        QTest::newRow("minus one first") << "5 7 -1" << "-1 5 7";
-        QTest::newRow("minus one without ids goes last") << "- - -1" << "- - -1";
-        QTest::newRow("plain entries are skipped") << "- 20 | 10" << "- 10 20 |";
-        QTest::newRow("separator without id stops nothing") << "20 | 30 25" << "20 | 25 30";
-        QTest::newRow("separator with id takes part") << "|98 99 50" << "50 |98 99";
-        QTest::newRow("negative ids") << "3 -5 -2" << "-5 -2 3";
+        QTest::newRow("any order") << "99 1 16"
+                                   << "1 16 99";
+        QTest::newRow("ascending stays") << "1 2 3"
+                                         << "1 2 3";
+        QTest::newRow("minus one first") << "5 7 -1"
+                                         << "-1 5 7";
+        QTest::newRow("minus one without ids goes last") << "- - -1"
+                                                         << "- - -1";
+        QTest::newRow("plain entries are skipped") << "- 20 | 10"
+                                                   << "- 10 20 |";
+        QTest::newRow("separator without id stops nothing") << "20 | 30 25"
+                                                            << "20 | 25 30";
+        QTest::newRow("separator with id takes part") << "|98 99 50"
+                                                      << "50 |98 99";
+        QTest::newRow("negative ids") << "3 -5 -2"
+                                      << "-5 -2 3";
     }
 
     void order()
@@ -104,8 +111,7 @@ private slots:
         QMenu menu;
         QAction target(nullptr);
         target.setCheckable(true);
-        auto *a = new LumoAction(&menu, QStringLiteral("Beenden"),
-                                 withReceiver ? &target : nullptr,
+        auto *a = new LumoAction(&menu, QStringLiteral("Beenden"), withReceiver ? &target : nullptr,
                                  withSlot ? SLOT(toggle()) : nullptr, QKeySequence(keys), 3);
         a->trigger();
         QCOMPARE(target.isChecked(), withReceiver && withSlot);
@@ -120,8 +126,7 @@ private slots:
         new LumoAction(&menu, QStringLiteral("b"), 20);
         QPixmap pm(16, 16);
         pm.fill(Qt::red);
-        auto *a = new LumoAction(&menu, QIcon(pm), QStringLiteral("a"), nullptr, nullptr,
-                                 QKeySequence(), 10);
+        auto *a = new LumoAction(&menu, QIcon(pm), QStringLiteral("a"), nullptr, nullptr, QKeySequence(), 10);
         QVERIFY(!a->icon().isNull());
         QCOMPARE(menu.actions().first(), a);
     }

@@ -26,10 +26,7 @@ QString lines(int count)
     return html;
 }
 
-int lineHeight(const LumoTextView& view)
-{
-    return QFontMetrics(view.document()->defaultFont()).height();
-}
+int lineHeight(const LumoTextView &view) { return QFontMetrics(view.document()->defaultFont()).height(); }
 
 // What one page looked like, tick by tick, up to its endPage().
 struct Page {
@@ -37,7 +34,7 @@ struct Page {
     int ticks = -1;      // tick that emitted endPage(), -1 = none
 };
 
-Page runPage(LumoTextView& view, int maxTicks)
+Page runPage(LumoTextView &view, int maxTicks)
 {
     QSignalSpy spy(&view, &LumoTextView::endPage);
     Page page;
@@ -52,26 +49,22 @@ Page runPage(LumoTextView& view, int maxTicks)
     return page;
 }
 
-QTimer* timerOf(LumoTextView& view)
-{
-    return view.findChild<QTimer*>();
-}
+QTimer *timerOf(LumoTextView &view) { return view.findChild<QTimer *>(); }
 
 // Parent that records context menu requests reaching it.
-class MenuOwner : public QWidget
-{
+class MenuOwner : public QWidget {
 public:
     int menus = 0;
 
 protected:
-    void contextMenuEvent(QContextMenuEvent* e) override
+    void contextMenuEvent(QContextMenuEvent *e) override
     {
         ++menus;
         e->accept();
     }
 };
 
-QSizeF naturalSize(const QTextDocument* doc)
+QSizeF naturalSize(const QTextDocument *doc)
 {
     std::unique_ptr<QTextDocument> copy(doc->clone());
     copy->setTextWidth(-1);
@@ -80,15 +73,11 @@ QSizeF naturalSize(const QTextDocument* doc)
 
 } // namespace
 
-class tst_lumotextview : public QObject
-{
+class tst_lumotextview : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        FrameTest::useFixedFont();
-    }
+    void initTestCase() { FrameTest::useFixedFont(); }
 
     // Start pause, scrolling, end pause, endPage() - and the same page again.
     void pageTicks_data()
@@ -116,7 +105,7 @@ private slots:
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         view.newText(lines(lineCount));
-        QScrollBar* bar = view.verticalScrollBar();
+        QScrollBar *bar = view.verticalScrollBar();
         bar->setSingleStep(singleStep);
         QVERIFY(!timerOf(view)->isActive()); // fit mode 0: only the test ticks
 
@@ -236,7 +225,7 @@ private slots:
         LumoTextView view(nullptr, 1.0);
         view.resize(400, 300);
         view.newText(lines(40));
-        QTimer* timer = timerOf(view);
+        QTimer *timer = timerOf(view);
         QVERIFY(timer);
 
         view.show();
@@ -263,16 +252,16 @@ private slots:
     void ignoresUserInput()
     {
         MenuOwner owner;
-        auto* layout = new QVBoxLayout(&owner);
-        auto* view = new LumoTextView(&owner, 0.5);
+        auto *layout = new QVBoxLayout(&owner);
+        auto *view = new LumoTextView(&owner, 0.5);
         layout->addWidget(view);
         owner.resize(400, 300);
         owner.show();
         QVERIFY(QTest::qWaitForWindowExposed(&owner));
         view->newText(lines(40));
-        QScrollBar* bar = view->verticalScrollBar();
+        QScrollBar *bar = view->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
-        QWidget* port = view->viewport();
+        QWidget *port = view->viewport();
 
         QTest::mousePress(port, Qt::LeftButton, {}, QPoint(10, 10));
         QTest::mouseMove(port, QPoint(200, 250));
@@ -280,8 +269,8 @@ private slots:
         QTest::mouseDClick(port, Qt::LeftButton, {}, QPoint(30, 10));
         QVERIFY(!view->textCursor().hasSelection());
 
-        QWheelEvent wheel(QPointF(50, 50), QPointF(port->mapToGlobal(QPoint(50, 50))), QPoint(),
-                          QPoint(0, -360), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(50, 50), QPointF(port->mapToGlobal(QPoint(50, 50))), QPoint(), QPoint(0, -360),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(port, &wheel);
         view->setFocus();
         QTest::keyClick(view, Qt::Key_PageDown);
@@ -341,8 +330,8 @@ private slots:
 
         const QSizeF natural = naturalSize(view.document());
         const QSizeF laidOut = view.document()->size();
-        qInfo("mode %d %dx%d -> %d pt, text %.0fx%.0f", mode, size.width(), size.height(), points,
-              natural.width(), natural.height());
+        qInfo("mode %d %dx%d -> %d pt, text %.0fx%.0f", mode, size.width(), size.height(), points, natural.width(),
+              natural.height());
         if (mode == LumoTextView::FitWidth) {
             QVERIFY(natural.width() <= size.width());
             QVERIFY(natural.width() >= 0.6 * size.width());

@@ -14,14 +14,14 @@ using FrameTest::Family;
 // on the machine.
 namespace {
 
-QFont sized(const QFont& base, int points)
+QFont sized(const QFont &base, int points)
 {
     QFont f(base);
     f.setPointSize(points);
     return f;
 }
 
-QSize drawnSize(const QFont& font, const QString& text, bool wrap, int width)
+QSize drawnSize(const QFont &font, const QString &text, bool wrap, int width)
 {
     const QFontMetrics fm(font);
     if (wrap)
@@ -29,14 +29,14 @@ QSize drawnSize(const QFont& font, const QString& text, bool wrap, int width)
     return QSize(fm.horizontalAdvance(text), fm.height());
 }
 
-bool fits(const QFont& font, const QString& text, bool wrap, const QSize& room)
+bool fits(const QFont &font, const QString &text, bool wrap, const QSize &room)
 {
     const QSize s = drawnSize(font, text, wrap, room.width());
     return s.width() <= room.width() && s.height() <= room.height();
 }
 
 // Largest size that fits, found by plain counting.
-int largestFitting(const QFont& base, const QString& text, bool wrap, const QSize& room)
+int largestFitting(const QFont &base, const QString &text, bool wrap, const QSize &room)
 {
     int best = 1;
     for (int p = 2; p <= 900 && fits(sized(base, p), text, wrap, room); ++p)
@@ -47,11 +47,11 @@ int largestFitting(const QFont& base, const QString& text, bool wrap, const QSiz
 // A parent whose whole contents area is the label's room.
 struct Stage {
     QWidget parent;
-    ResizeLabel* label;
+    ResizeLabel *label;
 
-    explicit Stage(const QSize& size, int margin = 0, int spacing = 0)
+    explicit Stage(const QSize &size, int margin = 0, int spacing = 0)
     {
-        auto* layout = new QVBoxLayout(&parent);
+        auto *layout = new QVBoxLayout(&parent);
         layout->setContentsMargins(margin, margin, margin, margin);
         layout->setSpacing(spacing);
         label = new ResizeLabel(&parent);
@@ -67,7 +67,7 @@ struct Stage {
 };
 
 // Bounding box of the dark pixels of an image on white.
-QRect inkBox(const QImage& image)
+QRect inkBox(const QImage &image)
 {
     QRect box;
     for (int y = 0; y < image.height(); ++y)
@@ -77,7 +77,7 @@ QRect inkBox(const QImage& image)
     return box;
 }
 
-QImage solidImage(const QSize& size, const QColor& color)
+QImage solidImage(const QSize &size, const QColor &color)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(color);
@@ -86,15 +86,11 @@ QImage solidImage(const QSize& size, const QColor& color)
 
 } // namespace
 
-class tst_resizelabel : public QObject
-{
+class tst_resizelabel : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        FrameTest::useFixedFont();
-    }
+    void initTestCase() { FrameTest::useFixedFont(); }
 
     void oneLineFit_data()
     {
@@ -125,8 +121,8 @@ private slots:
         const QFont f = stage.label->font();
         const int size = f.pointSize();
         const int best = largestFitting(f, text, false, room);
-        qInfo("%-36s %4dx%-4d -> %d pt (largest fitting %d pt)", qPrintable(text),
-              room.width(), room.height(), size, best);
+        qInfo("%-36s %4dx%-4d -> %d pt (largest fitting %d pt)", qPrintable(text), room.width(), room.height(), size,
+              best);
         QVERIFY2(fits(f, text, false, room), "the fitted text spills over its room");
         // One point below the best is kept to avoid flicker, never more.
         QVERIFY2(size >= best - 1, qPrintable(QString("%1 pt, but %2 pt would fit").arg(size).arg(best)));
@@ -158,8 +154,8 @@ private slots:
         const QFont f = stage.label->font();
         const int size = f.pointSize();
         const int best = largestFitting(f, text, true, room);
-        qInfo("%-46s %4dx%-4d -> %d pt (largest fitting %d pt)", qPrintable(text),
-              room.width(), room.height(), size, best);
+        qInfo("%-46s %4dx%-4d -> %d pt (largest fitting %d pt)", qPrintable(text), room.width(), room.height(), size,
+              best);
         QVERIFY2(fits(f, text, true, room), "the wrapped text spills over its room");
         // Several lines keep a small margin, but must still fill the room.
         QVERIFY2(size * 100 >= best * 75, qPrintable(QString("%1 pt, but %2 pt would fit").arg(size).arg(best)));
@@ -167,8 +163,7 @@ private slots:
         stage.parent.show();
         QVERIFY(QTest::qWaitForWindowExposed(&stage.parent));
         const QImage shot = stage.parent.grab().toImage();
-        shot.save(QDir::temp().filePath(QString("resizelabel-wrapped-%1x%2.png")
-                                            .arg(room.width()).arg(room.height())));
+        shot.save(QDir::temp().filePath(QString("resizelabel-wrapped-%1x%2.png").arg(room.width()).arg(room.height())));
         const QRect ink = inkBox(shot);
         QVERIFY(!ink.isEmpty());
         QVERIFY(ink.top() > 0 && ink.bottom() < room.height() - 1);
@@ -203,16 +198,13 @@ private slots:
         QCOMPARE(stage.label->geometry(), QRect(QPoint(0, 0), room));
 
         const QImage shot = stage.parent.grab().toImage();
-        shot.save(QDir::temp().filePath(QString("resizelabel-%1x%2-%3.png")
-                                            .arg(room.width()).arg(room.height())
-                                            .arg(QTest::currentDataTag())));
+        shot.save(QDir::temp().filePath(
+            QString("resizelabel-%1x%2-%3.png").arg(room.width()).arg(room.height()).arg(QTest::currentDataTag())));
         const QRect ink = inkBox(shot);
         QVERIFY(!ink.isEmpty());
         // Nothing touches the edge: a clipped glyph would end right on it.
-        QVERIFY2(ink.left() > 0 && ink.top() > 0 && ink.right() < room.width() - 1
-                     && ink.bottom() < room.height() - 1,
-                 qPrintable(QString("ink %1,%2 %3x%4").arg(ink.x()).arg(ink.y())
-                                .arg(ink.width()).arg(ink.height())));
+        QVERIFY2(ink.left() > 0 && ink.top() > 0 && ink.right() < room.width() - 1 && ink.bottom() < room.height() - 1,
+                 qPrintable(QString("ink %1,%2 %3x%4").arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())));
         if (widthBound)
             QVERIFY2(ink.width() * 100 >= room.width() * 85,
                      qPrintable(QString("ink width %1 of %2").arg(ink.width()).arg(room.width())));
@@ -227,11 +219,11 @@ private slots:
     void shareOfParent()
     {
         QWidget parent;
-        auto* layout = new QVBoxLayout(&parent);
+        auto *layout = new QVBoxLayout(&parent);
         layout->setContentsMargins(10, 10, 10, 10);
         layout->setSpacing(6);
-        auto* name = new ResizeLabel(&parent);
-        auto* score = new ResizeLabel(&parent);
+        auto *name = new ResizeLabel(&parent);
+        auto *score = new ResizeLabel(&parent);
         layout->addWidget(name);
         layout->addWidget(score);
         parent.resize(800, 400);
@@ -418,8 +410,7 @@ private slots:
         QCOMPARE(picture.size(), expected);
         QCOMPARE(QColor(shot.pixel(picture.center())), QColor(Qt::red));
         if (frame) // thin and grey
-            QCOMPARE(QColor(shot.pixel(stage.label->geometry().topLeft() + QPoint(1, 1))),
-                     QColor(160, 160, 160));
+            QCOMPARE(QColor(shot.pixel(stage.label->geometry().topLeft() + QPoint(1, 1))), QColor(160, 160, 160));
     }
 
     void imageFollowsParent()

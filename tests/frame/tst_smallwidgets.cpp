@@ -13,47 +13,37 @@ using FrameTest::Family;
 
 namespace {
 
-QCheckBox* boxOf(SliderAction& action)
-{
-    return action.defaultWidget()->findChild<QCheckBox*>();
-}
+QCheckBox *boxOf(SliderAction &action) { return action.defaultWidget()->findChild<QCheckBox *>(); }
 
-QSlider* sliderOf(SliderAction& action)
-{
-    return action.defaultWidget()->findChild<QSlider*>();
-}
+QSlider *sliderOf(SliderAction &action) { return action.defaultWidget()->findChild<QSlider *>(); }
 
-QList<int> values(const QSignalSpy& spy)
+QList<int> values(const QSignalSpy &spy)
 {
     QList<int> list;
-    for (const QList<QVariant>& args : spy)
+    for (const QList<QVariant> &args : spy)
         list << args.at(0).toInt();
     return list;
 }
 
 } // namespace
 
-class tst_smallwidgets : public QObject
-{
+class tst_smallwidgets : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        FrameTest::useFixedFont();
-    }
+    void initTestCase() { FrameTest::useFixedFont(); }
 
     void sliderActionLayout()
     {
         SliderAction plain;
-        QVERIFY(qobject_cast<QHBoxLayout*>(plain.defaultWidget()->layout()));
+        QVERIFY(qobject_cast<QHBoxLayout *>(plain.defaultWidget()->layout()));
         QVERIFY(boxOf(plain)->text().isEmpty());
 
         SliderAction titled("Transparenz");
-        QVERIFY(qobject_cast<QVBoxLayout*>(titled.defaultWidget()->layout()));
+        QVERIFY(qobject_cast<QVBoxLayout *>(titled.defaultWidget()->layout()));
         QCOMPARE(boxOf(titled)->text(), QString("Transparenz"));
 
-        for (SliderAction* a : {&plain, &titled}) {
+        for (SliderAction *a : {&plain, &titled}) {
             QVERIFY(!boxOf(*a)->isChecked());
             QVERIFY(!sliderOf(*a)->isEnabled());
             QCOMPARE(sliderOf(*a)->orientation(), Qt::Horizontal);
@@ -84,13 +74,13 @@ private slots:
     void sliderActionUncheckedIgnoresUser()
     {
         SliderAction action;
-        QWidget* w = action.defaultWidget();
+        QWidget *w = action.defaultWidget();
         w->resize(300, 60);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QSignalSpy spy(&action, &SliderAction::valueChanged);
 
-        QSlider* slider = sliderOf(action);
+        QSlider *slider = sliderOf(action);
         QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() - 3, slider->height() / 2));
         slider->setFocus();
         QTest::keyClick(slider, Qt::Key_Right);

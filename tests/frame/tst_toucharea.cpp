@@ -11,8 +11,7 @@
 namespace {
 
 // A content widget that wants, and needs, a fixed size.
-class Block : public QWidget
-{
+class Block : public QWidget {
 public:
     explicit Block(QSize s) : hint(s) { setMinimumSize(s); }
     QSize sizeHint() const override { return hint; }
@@ -32,8 +31,7 @@ QTouchEvent::TouchPoint point(int id, QPointF last, QPointF now)
 
 } // namespace
 
-class tst_toucharea : public QObject
-{
+class tst_toucharea : public QObject {
     Q_OBJECT
 
     QTouchDevice *device = nullptr;
@@ -59,8 +57,8 @@ class tst_toucharea : public QObject
 
     void wheel(QWidget *target, int delta, Qt::KeyboardModifiers mods)
     {
-        QWheelEvent ev(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
-                       Qt::NoScrollPhase, false);
+        QWheelEvent ev(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, mods, Qt::NoScrollPhase,
+                       false);
         QCoreApplication::sendEvent(target, &ev);
     }
 
@@ -143,8 +141,8 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const int size = area->font().pointSize();
-        QWheelEvent ev(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton,
-                       Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent ev(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                       Qt::NoScrollPhase, false);
         QVERIFY(!area->handleEvent(&ev));
         QCoreApplication::sendEvent(area->viewport(), &ev);
         QVERIFY(area->verticalScrollBar()->value() > 0);
@@ -202,9 +200,8 @@ private slots:
         area->setAttribute(Qt::WA_UnderMouse, true);
         QScrollBar *bar = area->verticalScrollBar();
         bar->setValue(start);
-        touch(area, QEvent::TouchBegin, { point(0, QPointF(100, 300), QPointF(100, 300)) });
-        const bool accepted =
-            touch(area, QEvent::TouchUpdate, { point(0, QPointF(100, 300), QPointF(100, 300 + dy)) });
+        touch(area, QEvent::TouchBegin, {point(0, QPointF(100, 300), QPointF(100, 300))});
+        const bool accepted = touch(area, QEvent::TouchUpdate, {point(0, QPointF(100, 300), QPointF(100, 300 + dy))});
         QVERIFY(accepted);
         QCOMPARE(bar->value(), expected < 0 ? bar->maximum() : expected);
     }
@@ -220,7 +217,7 @@ private slots:
         area->setAttribute(Qt::WA_UnderMouse, false);
         area->clearFocus();
         QVERIFY(!area->hasFocus());
-        touch(area, QEvent::TouchUpdate, { point(0, QPointF(100, 300), QPointF(100, 250)) });
+        touch(area, QEvent::TouchUpdate, {point(0, QPointF(100, 300), QPointF(100, 250))});
         QCOMPARE(area->verticalScrollBar()->value(), 0);
     }
 
@@ -251,25 +248,23 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         area->setAttribute(Qt::WA_UnderMouse, true);
-        touch(area, QEvent::TouchBegin, { point(0, QPointF(10, 10), QPointF(10, 10)) });
+        touch(area, QEvent::TouchBegin, {point(0, QPointF(10, 10), QPointF(10, 10))});
         const bool accepted = touch(area, QEvent::TouchUpdate,
-                                    { point(0, QPointF(10, 10), QPointF(10, 10)),
-                                      point(1, QPointF(10 + lastDistance, 10), QPointF(10 + distance, 10)) });
+                                    {point(0, QPointF(10, 10), QPointF(10, 10)),
+                                     point(1, QPointF(10 + lastDistance, 10), QPointF(10 + distance, 10))});
         QVERIFY(accepted);
         QCOMPARE(area->font().pointSize(), expected);
         // The factor accumulates from the touch's begin; a step without a
         // distance must not have spoilt it.
         touch(area, QEvent::TouchUpdate,
-              { point(0, QPointF(10, 10), QPointF(10, 10)),
-                point(1, QPointF(10 + 50, 10), QPointF(10 + 100, 10)) });
+              {point(0, QPointF(10, 10), QPointF(10, 10)), point(1, QPointF(10 + 50, 10), QPointF(10 + 100, 10))});
         QCOMPARE(area->font().pointSize(), afterDoubling);
 
         // A new touch starts from the size it finds.
         touch(area, QEvent::TouchEnd, {});
-        touch(area, QEvent::TouchBegin, { point(0, QPointF(10, 10), QPointF(10, 10)) });
+        touch(area, QEvent::TouchBegin, {point(0, QPointF(10, 10), QPointF(10, 10))});
         touch(area, QEvent::TouchUpdate,
-              { point(0, QPointF(10, 10), QPointF(10, 10)),
-                point(1, QPointF(10 + 80, 10), QPointF(10 + 40, 10)) });
+              {point(0, QPointF(10, 10), QPointF(10, 10)), point(1, QPointF(10 + 80, 10), QPointF(10 + 40, 10))});
         QCOMPARE(area->font().pointSize(), afterDoubling / 2);
     }
 
