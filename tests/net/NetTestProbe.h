@@ -16,15 +16,14 @@
 #include <cstring>
 
 struct ProbeDatagram {
-    NetPacketHeader header;   // host order
+    NetPacketHeader header; // host order
     QByteArray payload;
-    qint64 atMs;              // arrival, ms since the probe started
+    qint64 atMs; // arrival, ms since the probe started
 };
 
-class NetProbe
-{
+class NetProbe {
 public:
-    explicit NetProbe(const char* host = "probe") : m_host(host)
+    explicit NetProbe(const char *host = "probe") : m_host(host)
     {
         m_clock.start();
         m_socket.bind(QHostAddress(QLatin1String(QuarnNet::LoopbackAddress)), QuarnNet::Port,
@@ -50,13 +49,12 @@ public:
     }
 
     // A well-formed datagram (header fields in host order).
-    QByteArray packet(quint8 type, const QuarnAddress& from, quint8 toLocation, quint8 toNumber,
-                      quint32 sequence, const QByteArray& payload, int counter = -1,
-                      const char* host = nullptr) const
+    QByteArray packet(quint8 type, const QuarnAddress &from, quint8 toLocation, quint8 toNumber, quint32 sequence,
+                      const QByteArray &payload, int counter = -1, const char *host = nullptr) const
     {
         NetPacketBuffer b;
         std::memset(&b, 0, sizeof b);
-        NetPacketHeader& h = b.header;
+        NetPacketHeader &h = b.header;
         h.sequence = sequence;
         h.length = quint16(payload.size());
         h.version = QuarnNet::ProtocolVersion;
@@ -66,58 +64,55 @@ public:
         h.receiverNumber = toNumber;
         h.type = type;
         std::strncpy(h.host, host ? host : m_host, sizeof h.host - 1);
-        h.txCounter = quint16(counter < 0 ? const_cast<NetProbe*>(this)->m_counter++ : counter);
+        h.txCounter = quint16(counter < 0 ? const_cast<NetProbe *>(this)->m_counter++ : counter);
         std::memcpy(b.bytes + QuarnNet::HeaderSize, payload.constData(), size_t(payload.size()));
         netSealHeader(&h);
         return QByteArray(b.bytes, QuarnNet::HeaderSize + payload.size());
     }
 
-    QByteArray data(const QuarnAddress& from, const QuarnAddress& to, quint32 sequence,
-                    const QByteArray& payload, int counter = -1) const
+    QByteArray data(const QuarnAddress &from, const QuarnAddress &to, quint32 sequence, const QByteArray &payload,
+                    int counter = -1) const
     {
         return packet(NetData, from, to.location(), to.number, sequence, payload, counter);
     }
 
     // A heartbeat PONG: enters `from` into the station tables that hear it.
-    QByteArray pong(const QuarnAddress& from, const char* host = nullptr) const
+    QByteArray pong(const QuarnAddress &from, const char *host = nullptr) const
     {
         PongPayload p;
         std::memset(&p, 0, sizeof p);
         netFillPing(&p.ping, 0, host ? host : m_host);
-        return packet(NetPong, from, 0, 0, 0,
-                      QByteArray(reinterpret_cast<const char*>(&p), sizeof p), -1, host);
+        return packet(NetPong, from, 0, 0, 0, QByteArray(reinterpret_cast<const char *>(&p), sizeof p), -1, host);
     }
 
-    QByteArray ping(const QuarnAddress& from) const
+    QByteArray ping(const QuarnAddress &from) const
     {
         PingPayload p;
         netFillPing(&p, 1234567, m_host);
-        return packet(NetPing, from, 0, 0, 0,
-                      QByteArray(reinterpret_cast<const char*>(&p), sizeof p));
+        return packet(NetPing, from, 0, 0, 0, QByteArray(reinterpret_cast<const char *>(&p), sizeof p));
     }
 
-    void send(const QByteArray& datagram)
+    void send(const QByteArray &datagram)
     {
-        m_socket.writeDatagram(datagram, QHostAddress(QLatin1String(QuarnNet::LoopbackAddress)),
-                               QuarnNet::Port);
+        m_socket.writeDatagram(datagram, QHostAddress(QLatin1String(QuarnNet::LoopbackAddress)), QuarnNet::Port);
     }
 
     // Datagrams of a type sent by a station (by location and number).
-    QList<ProbeDatagram> from(quint8 type, const QuarnAddress& sender) const
+    QList<ProbeDatagram> from(quint8 type, const QuarnAddress &sender) const
     {
         QList<ProbeDatagram> list;
-        for (const ProbeDatagram& d : received)
-            if (d.header.type == type && d.header.senderLocation == sender.location()
-                && d.header.senderNumber == sender.number)
+        for (const ProbeDatagram &d : received)
+            if (d.header.type == type && d.header.senderLocation == sender.location() &&
+                d.header.senderNumber == sender.number)
                 list.append(d);
         return list;
     }
 
     // ACKs sent by `sender` for `sequence`.
-    int acks(const QuarnAddress& sender, quint32 sequence) const
+    int acks(const QuarnAddress &sender, quint32 sequence) const
     {
         int n = 0;
-        for (const ProbeDatagram& d : from(NetAck, sender))
+        for (const ProbeDatagram &d : from(NetAck, sender))
             if (d.header.sequence == sequence)
                 ++n;
         return n;
@@ -128,7 +123,7 @@ public:
 private:
     QUdpSocket m_socket;
     QElapsedTimer m_clock;
-    const char* m_host;
+    const char *m_host;
     quint16 m_counter = 100;
 };
 

@@ -9,19 +9,17 @@
 #include <atomic>
 
 namespace {
-class FakeClock : public QuarnNetClock
-{
+class FakeClock : public QuarnNetClock {
 public:
     qint64 nowMs() const override { return ms.load(); }
     void advance(qint64 d) { ms += d; }
     std::atomic<qint64> ms{1700000000000LL};
 };
 
-class FakePrompt : public QuarnNetPrompt
-{
+class FakePrompt : public QuarnNetPrompt {
 public:
-    void information(const QString& title, const QString&) override { titles << title; }
-    bool question(QWidget*, const QString& title, const QString&) override
+    void information(const QString &title, const QString &) override { titles << title; }
+    bool question(QWidget *, const QString &title, const QString &) override
     {
         titles << title;
         return answer;
@@ -30,7 +28,7 @@ public:
     bool answer = false;
 };
 
-QuarnNetOptions named(const char* host, QuarnNetClock* clock = nullptr)
+QuarnNetOptions named(const char *host, QuarnNetClock *clock = nullptr)
 {
     QuarnNetOptions o;
     o.hostName = QString::fromLatin1(host);
@@ -38,23 +36,22 @@ QuarnNetOptions named(const char* host, QuarnNetClock* clock = nullptr)
     return o;
 }
 
-const PongPayload* pongOf(const ProbeDatagram& d)
+const PongPayload *pongOf(const ProbeDatagram &d)
 {
-    return reinterpret_cast<const PongPayload*>(d.payload.constData());
+    return reinterpret_cast<const PongPayload *>(d.payload.constData());
 }
 
 // Receives queued warnings.
-QStringList warningsOf(QSignalSpy& spy)
+QStringList warningsOf(QSignalSpy &spy)
 {
     QStringList list;
-    for (const QList<QVariant>& args : qAsConst(spy))
+    for (const QList<QVariant> &args : qAsConst(spy))
         list << args.first().toString();
     return list;
 }
-}
+} // namespace
 
-class TestHeartbeat : public QObject
-{
+class TestHeartbeat : public QObject {
     Q_OBJECT
 private slots:
     void pingAtStartAndAddressChange();
@@ -84,8 +81,7 @@ void TestHeartbeat::pingAtStartAndAddressChange()
     QTRY_COMPARE(probe.from(NetPing, monitor).size(), 1);
     const ProbeDatagram ping = probe.from(NetPing, monitor).first();
     QCOMPARE(int(ping.header.length), 68);
-    QCOMPARE(QByteArray(reinterpret_cast<const PingPayload*>(ping.payload.constData())->host),
-             QByteArray("hostA"));
+    QCOMPARE(QByteArray(reinterpret_cast<const PingPayload *>(ping.payload.constData())->host), QByteArray("hostA"));
     QCOMPARE(QByteArray(ping.header.host), QByteArray("hostA"));
 
     QSignalSpy changed(&io, &QuarnNetIo::ownAddrChanged);
@@ -111,11 +107,11 @@ void TestHeartbeat::pongAnswersPing()
     probe.send(ping);
     const QuarnAddress chief(Chief, 3, 0);
     QList<ProbeDatagram> answers;
-    QTRY_VERIFY((answers = probe.from(NetPong, chief), !answers.isEmpty()
-                 && netPongPinger(pongOf(answers.last())) != 0));
-    const ProbeDatagram& pong = answers.last();
+    QTRY_VERIFY(
+        (answers = probe.from(NetPong, chief), !answers.isEmpty() && netPongPinger(pongOf(answers.last())) != 0));
+    const ProbeDatagram &pong = answers.last();
     QCOMPARE(int(pong.header.length), 72);
-    QCOMPARE(pong.payload.left(68), ping.mid(80, 68));   // the PING's payload echoed
+    QCOMPARE(pong.payload.left(68), ping.mid(80, 68)); // the PING's payload echoed
     QCOMPARE(netPongPinger(pongOf(pong)), QHostAddress(QStringLiteral("127.0.0.1")).toIPv4Address());
     QCOMPARE(int(pong.header.receiverLocation), 0);
     QCOMPARE(pong.header.sequence, 0u);
@@ -166,7 +162,7 @@ void TestHeartbeat::heartbeatAtInterval()
 
     auto beats = [&]() {
         QList<ProbeDatagram> list;
-        for (const ProbeDatagram& d : probe.from(NetPong, me))
+        for (const ProbeDatagram &d : probe.from(NetPong, me))
             if (netPongPinger(pongOf(d)) == 0)
                 list << d;
         return list;
@@ -204,13 +200,13 @@ void TestHeartbeat::silentStationDropped()
     io.checkAlive();
     QVERIFY(!io.hasApp(x));
     bool seen = false;
-    for (const QList<QVariant>& args : qAsConst(lost))
+    for (const QList<QVariant> &args : qAsConst(lost))
         seen = seen || args.first().value<AppLocation>().address == x;
     QVERIFY(seen);
 
     // Heard again: a PONG 20 s later keeps it although its entry is 40 s old.
     auto heardAt = [&]() {
-        for (const AppLocation& a : io.apps())
+        for (const AppLocation &a : io.apps())
             if (a.address == x)
                 return a.heard;
         return time_t(-1);
@@ -273,7 +269,7 @@ void TestHeartbeat::claimSameAddress()
     QuarnNetIo a(0, 0, 0, named("hostA"));
     QVERIFY(a.setOwnAddress(Punktblick, 2, 0));
     const QuarnAddress me(Punktblick, 2, 0);
-    QTRY_VERIFY(a.hasApp(me));   // its own PING came back
+    QTRY_VERIFY(a.hasApp(me)); // its own PING came back
     QTRY_COMPARE(probe.from(NetPing, me).size(), 1);
     QSignalSpy changed(&a, &QuarnNetIo::ownAddrChanged);
     QVERIFY(a.setOwnAddress(Punktblick, 2, 0));
@@ -318,11 +314,11 @@ void TestHeartbeat::versionConflictOnce()
     NetProbe probe;
     QuarnNetIo a(0, 0, 0, named("hostA"));
     QSignalSpy spy(&a, &QuarnNetIo::Warning);
-    auto oldPong = [&](const QuarnAddress& from, const char* host) {
+    auto oldPong = [&](const QuarnAddress &from, const char *host) {
         QByteArray d = probe.pong(from, host);
-        d[10] = 11;   // version 11; the checksum sums this byte, so lower it too
-        qToBigEndian(qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(d.constData())) - 1,
-                     reinterpret_cast<uchar*>(d.data()));
+        d[10] = 11; // version 11; the checksum sums this byte, so lower it too
+        qToBigEndian(qFromBigEndian<quint32>(reinterpret_cast<const uchar *>(d.constData())) - 1,
+                     reinterpret_cast<uchar *>(d.data()));
         return d;
     };
     probe.send(oldPong(QuarnAddress(Chief, 1, 0), "old<pc>"));
@@ -335,7 +331,7 @@ void TestHeartbeat::versionConflictOnce()
     QVERIFY(text.startsWith(QStringLiteral("<b>Versions Konflikt!</b>")));
     QVERIFY(text.endsWith(QStringLiteral("FL=1 Chief (old&lt;pc&gt;)  <b>&auml;ltere</b> Version<br>")));
     QCOMPARE(text.count(QStringLiteral("FL=1")), 1);
-    QVERIFY(!a.hasApp(QuarnAddress(Chief, 1, 0)));   // never entered
+    QVERIFY(!a.hasApp(QuarnAddress(Chief, 1, 0))); // never entered
     // A socket set up again restarts the countdown; with nothing new the
     // warning does not repeat.
     a.newIface(a.interfaceManager()->interfaces().first());
@@ -352,7 +348,7 @@ void TestHeartbeat::restartedStationDelivered()
     QVERIFY(b.setOwnAddress(Anzeige, 1, 0));
     QList<QByteArray> got;
     connect(&b, &QuarnNetIo::dataReceived, this,
-            [&](const void* d, int n, const QuarnAddress&) { got << QByteArray(static_cast<const char*>(d), n); });
+            [&](const void *d, int n, const QuarnAddress &) { got << QByteArray(static_cast<const char *>(d), n); });
     const QuarnAddress x(Chief, 1, 0);
     const QuarnAddress me(Anzeige, 1, 0);
     for (quint32 s = 1; s <= 5; ++s)
@@ -388,9 +384,9 @@ void TestHeartbeat::queueStuckPerTransport()
         b.checkAlive();
     }
     // (Both may also report the receive queue: nothing was read meanwhile.)
-    auto sendQueueTexts = [](QSignalSpy& spy) {
+    auto sendQueueTexts = [](QSignalSpy &spy) {
         int n = 0;
-        for (const QList<QVariant>& args : qAsConst(spy))
+        for (const QList<QVariant> &args : qAsConst(spy))
             n += args.first().toString().contains(QStringLiteral("<b>Die Sendequeue ist permanent voll!</b>"));
         return n;
     };
@@ -407,7 +403,7 @@ void TestHeartbeat::rejoinMode()
     QuarnNetIo a(0, 0, 0, o);
     QVERIFY(a.setOwnAddress(Chief, 1, 0));
 
-    a.slotReconnect();   // off, and the user says no
+    a.slotReconnect(); // off, and the user says no
     QCOMPARE(prompt.titles, QStringList{QStringLiteral("Netzwerk rücksetzen")});
     QVERIFY(!a.rejoinEnabled());
 
@@ -434,7 +430,7 @@ void TestHeartbeat::shutdownAtQuit()
         QVERIFY(a.setOwnAddress(Timekeeper, 2, 0));
         const QuarnAddress me(Timekeeper, 2, 0);
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        QCoreApplication::exec();   // emits aboutToQuit on the way out
+        QCoreApplication::exec(); // emits aboutToQuit on the way out
         QTRY_COMPARE(probe.from(NetShutdown, me).size(), 1);
     }
     // The destructor sends one more.

@@ -13,13 +13,12 @@
 #include <atomic>
 
 namespace {
-class FakePlatform : public IfPlatform
-{
+class FakePlatform : public IfPlatform {
 public:
     QString route;
     QStringList wireless;
     QString defaultRouteLine() override { return route; }
-    int wirelessProbe(const QString& name, QString* protocol) override
+    int wirelessProbe(const QString &name, QString *protocol) override
     {
         if (!wireless.contains(name))
             return 0;
@@ -29,16 +28,16 @@ public:
     }
 };
 
-bool ip(const QStringList& args)
+bool ip(const QStringList &args)
 {
     QProcess p;
     p.start(QStringLiteral("ip"), args);
     return p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-const ExtendedNetworkInterface* byName(const IfManager& m, const QString& name)
+const ExtendedNetworkInterface *byName(const IfManager &m, const QString &name)
 {
-    for (const ExtendedNetworkInterface* e : m.interfaces())
+    for (const ExtendedNetworkInterface *e : m.interfaces())
         if (e->name() == name)
             return e;
     return nullptr;
@@ -47,10 +46,9 @@ const ExtendedNetworkInterface* byName(const IfManager& m, const QString& name)
 struct Delivery {
     QByteArray payload;
 };
-}
+} // namespace
 
-class TestInterfaces : public QObject
-{
+class TestInterfaces : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -85,14 +83,11 @@ bool TestInterfaces::makeVeth()
     ip({"link", "del", "qv0"});
     if (!ip({"link", "add", "qv0", "type", "veth", "peer", "name", "qv1"}))
         return false;
-    return ip({"addr", "add", "10.77.0.1/24", "dev", "qv0"})
-        && ip({"link", "set", "qv0", "up"}) && ip({"link", "set", "qv1", "up"});
+    return ip({"addr", "add", "10.77.0.1/24", "dev", "qv0"}) && ip({"link", "set", "qv0", "up"}) &&
+           ip({"link", "set", "qv1", "up"});
 }
 
-void TestInterfaces::cleanup()
-{
-    ip({"link", "del", "qv0"});
-}
+void TestInterfaces::cleanup() { ip({"link", "del", "qv0"}); }
 
 void TestInterfaces::defaultRoute_data()
 {
@@ -103,8 +98,10 @@ void TestInterfaces::defaultRoute_data()
                                    << "router: 10.0.0.1<br>interface: lo<br>" << true;
     QTest::newRow("unknown device") << "default via 192.168.1.1 dev eth7 proto dhcp metric 100"
                                     << "router: 192.168.1.1<br>interface: unbekannt<br>" << false;
-    QTest::newRow("no default entry") << "unreachable default" << "Es wurde kein 'default' Eintrag gefunden!" << false;
-    QTest::newRow("no routing table") << "" << "Die Verbindungstabelle wurde nicht gefunden!" << false;
+    QTest::newRow("no default entry") << "unreachable default"
+                                      << "Es wurde kein 'default' Eintrag gefunden!" << false;
+    QTest::newRow("no routing table") << ""
+                                      << "Die Verbindungstabelle wurde nicht gefunden!" << false;
     QTest::newRow("markup in the output") << "default via <b>x</b> dev eth7 onlink"
                                           << "router: &lt;b&gt;x&lt;/b&gt;<br>interface: unbekannt<br>" << false;
 }
@@ -129,11 +126,11 @@ void TestInterfaces::defaultRoute()
 void TestInterfaces::loopbackClassified()
 {
     FakePlatform platform;
-    platform.wireless << QStringLiteral("lo");   // the loopback rule comes first
+    platform.wireless << QStringLiteral("lo"); // the loopback rule comes first
     IfManager m(nullptr, &platform);
     QSignalSpy up(&m, &IfManager::ifUp);
     m.rescan();
-    const ExtendedNetworkInterface* lo = byName(m, QStringLiteral("lo"));
+    const ExtendedNetworkInterface *lo = byName(m, QStringLiteral("lo"));
     QVERIFY(lo);
     QCOMPARE(lo->typeName(), QStringLiteral("Loopback"));
     QVERIFY(lo->isConnected());
@@ -155,17 +152,17 @@ void TestInterfaces::rescanReportsChanges()
         QSKIP("cannot create a veth pair in this namespace");
 
     QStringList events;
-    connect(&m, &IfManager::newIface, this, [&](const ExtendedNetworkInterface* e) { events << "new " + e->name(); });
-    connect(&m, &IfManager::ifUp, this, [&](const ExtendedNetworkInterface* e) { events << "up " + e->name(); });
-    connect(&m, &IfManager::ifDown, this, [&](const ExtendedNetworkInterface* e) { events << "down " + e->name(); });
+    connect(&m, &IfManager::newIface, this, [&](const ExtendedNetworkInterface *e) { events << "new " + e->name(); });
+    connect(&m, &IfManager::ifUp, this, [&](const ExtendedNetworkInterface *e) { events << "up " + e->name(); });
+    connect(&m, &IfManager::ifDown, this, [&](const ExtendedNetworkInterface *e) { events << "down " + e->name(); });
 
     m.rescan();
     QVERIFY2(events.indexOf("new qv0") >= 0 && events.indexOf("new qv0") < events.indexOf("up qv0"),
              qPrintable(events.join(", ")));
     QVERIFY(events.contains("new qv1"));
-    QVERIFY(!events.contains("up qv1"));   // up but without IPv4: not connected
-    const ExtendedNetworkInterface* v0 = byName(m, "qv0");
-    const ExtendedNetworkInterface* v1 = byName(m, "qv1");
+    QVERIFY(!events.contains("up qv1")); // up but without IPv4: not connected
+    const ExtendedNetworkInterface *v0 = byName(m, "qv0");
+    const ExtendedNetworkInterface *v1 = byName(m, "qv1");
     QCOMPARE(v0->typeName(), QStringLiteral("WLAN"));
     QCOMPARE(v1->typeName(), QStringLiteral("LAN"));
     QVERIFY(v0->isSuitable());
@@ -175,7 +172,7 @@ void TestInterfaces::rescanReportsChanges()
     QVERIFY(ip({"addr", "flush", "dev", "qv0"}));
     QVERIFY(ip({"addr", "add", "10.78.0.1/24", "dev", "qv0"}));
     m.rescan();
-    QCOMPARE(events, QStringList{"up qv0"});   // a new IPv4 address sets the socket up again
+    QCOMPARE(events, QStringList{"up qv0"}); // a new IPv4 address sets the socket up again
     QCOMPARE(v0->ipv4Address(), QHostAddress(QStringLiteral("10.78.0.1")));
 
     events.clear();
@@ -191,15 +188,15 @@ void TestInterfaces::vanishedInterfaceReportedDown()
     if (!makeVeth())
         QSKIP("cannot create a veth pair in this namespace");
     m.rescan();
-    const ExtendedNetworkInterface* v0 = byName(m, "qv0");
+    const ExtendedNetworkInterface *v0 = byName(m, "qv0");
     QVERIFY(v0 && v0->isConnected());
     QSignalSpy down(&m, &IfManager::ifDown);
     QVERIFY(ip({"link", "del", "qv0"}));
     m.rescan();
     QCOMPARE(down.count(), 1);
-    QCOMPARE(down.first().first().value<const ExtendedNetworkInterface*>(), v0);
+    QCOMPARE(down.first().first().value<const ExtendedNetworkInterface *>(), v0);
     QVERIFY(!v0->isConnected());
-    QCOMPARE(m.interfaces().count(const_cast<ExtendedNetworkInterface*>(v0)), 1);   // kept in the list
+    QCOMPARE(m.interfaces().count(const_cast<ExtendedNetworkInterface *>(v0)), 1); // kept in the list
     m.rescan();
     QCOMPARE(down.count(), 1);
 }
@@ -242,13 +239,13 @@ void TestInterfaces::socketPerInterfaceAndDoublePath()
     // Every datagram arrives twice (loopback and multicast): delivered once.
     QList<QByteArray> got;
     connect(&b, &QuarnNetIo::dataReceived, this,
-            [&](const void* d, int n, const QuarnAddress&) { got << QByteArray(static_cast<const char*>(d), n); });
+            [&](const void *d, int n, const QuarnAddress &) { got << QByteArray(static_cast<const char *>(d), n); });
     QSignalSpy success(&a, &QuarnNetIo::TxSuccess);
     const QuarnAddress to(Anzeige, 1, 0);
     a.sendUserData("twice", 5, &to);
     QTRY_COMPARE(success.count(), 1);
     QTRY_COMPARE(groupData, 1);
-    QTest::qWait(300);   // room for a second delivery that must not come
+    QTest::qWait(300); // room for a second delivery that must not come
     QCOMPARE(got, QList<QByteArray>{"twice"});
     QCOMPARE(groupData, 1);
     QCOMPARE(int(b.statistics()->record(QuarnAddress(Chief, 1, 0).key()).rxTwice), 0);
@@ -276,7 +273,7 @@ void TestInterfaces::networkAlerts()
     QTRY_VERIFY_WITH_TIMEOUT((a.interfaceManager()->rescan(), alert.count() == 2), 5000);
     QCOMPARE(alert.at(1).at(0).toBool(), false);
     QCOMPARE(alert.at(1).at(1).toString(), QStringLiteral("Netzwerkverbindung verfügbar"));
-    QCOMPARE(a.activeSocketCount(), 2);   // the same socket bound again
+    QCOMPARE(a.activeSocketCount(), 2); // the same socket bound again
 }
 
 void TestInterfaces::silentExternalNetwork()
@@ -292,7 +289,7 @@ void TestInterfaces::silentExternalNetwork()
     o.hostName = QStringLiteral("hostA");
     o.platform = &platform;
     o.clock = &clock;
-    NetProbe probe("hostA");   // plays the own PONG that comes back over loopback
+    NetProbe probe("hostA"); // plays the own PONG that comes back over loopback
     QuarnNetIo a(0, 0, 0, o);
     QCOMPARE(a.activeSocketCount(), 2);
     QSignalSpy warnings(&a, &QuarnNetIo::Warning);
@@ -335,7 +332,7 @@ void TestInterfaces::internetCheckKeepsLanServed()
     bool checking = false;
     bool deliveredDuringCheck = false;
     connect(&b, &QuarnNetIo::dataReceived, this,
-            [&](const void*, int, const QuarnAddress&) { deliveredDuringCheck = checking; });
+            [&](const void *, int, const QuarnAddress &) { deliveredDuringCheck = checking; });
     // Sent while the check waits for the DNS server.
     QTimer::singleShot(600, this, [&]() {
         probe.send(probe.data(QuarnAddress(Chief, 1, 0), QuarnAddress(Anzeige, 1, 0), 1, "during"));
@@ -382,15 +379,17 @@ void TestInterfaces::internetCheck()
     const bool ok = m.checkInternet(text, 1000);
     QCOMPARE(ok, servers);
     QVERIFY(t.elapsed() < 3500);
-    QVERIFY(text.startsWith(QStringLiteral("<html><b>Internet Verbindungsübersicht</b><br><br>Namensauflösung: <font color=\"green\"><b>JA</b></font>")));
+    QVERIFY(text.startsWith(QStringLiteral(
+        "<html><b>Internet Verbindungsübersicht</b><br><br>Namensauflösung: <font color=\"green\"><b>JA</b></font>")));
     const QString yes = QStringLiteral("<font color=\"green\"><b>JA</b></font>");
     const QString no = QStringLiteral("<font color=\"red\"><b>NEIN</b></font>");
     QVERIFY(text.contains(QStringLiteral("Internet erreichbar: ") + (servers ? yes : no)));
     QVERIFY(text.contains(QStringLiteral("voll funktionsfähig: ") + (servers ? yes : no)));
     QVERIFY(text.contains(QStringLiteral("Verbindungsdetails:<br>router: 10.0.0.1<br>interface: lo<br>")));
     // Names resolve but nothing answers: the firewall hint.
-    QCOMPARE(text.endsWith(QStringLiteral("Es scheint, der Internetzugang ist durch <b>firewall und proxy</b> geschützt.")),
-             !servers);
+    QCOMPARE(
+        text.endsWith(QStringLiteral("Es scheint, der Internetzugang ist durch <b>firewall und proxy</b> geschützt.")),
+        !servers);
 }
 
 QTEST_MAIN(TestInterfaces)

@@ -9,8 +9,7 @@
 #include <QtTest>
 #include <cstring>
 
-class TestNetPacket : public QObject
-{
+class TestNetPacket : public QObject {
     Q_OBJECT
 private slots:
     void headerBytesAndChecksum();
@@ -37,8 +36,8 @@ private slots:
 static NetPacketBuffer sampleBuffer()
 {
     NetPacketBuffer b;
-    std::memset(&b, 0xEE, sizeof b);   // stale bytes that must not count
-    NetPacketHeader& h = b.header;
+    std::memset(&b, 0xEE, sizeof b); // stale bytes that must not count
+    NetPacketHeader &h = b.header;
     std::memset(&h, 0, sizeof h);
     h.sequence = 0x01020304;
     h.length = 3;
@@ -65,8 +64,8 @@ void TestNetPacket::headerBytesAndChecksum()
 
     // 1+2+3+4 + 0+3 + 12 + 0x41 + 2 + 0x30 + 0 + 4 + 'a' + 'b' + 5+6 + 7+8 + 1+2+3 = 371
     QByteArray expected(83, '\0');
-    const uchar head[] = {0x00, 0x00, 0x01, 0x73, 0x01, 0x02, 0x03, 0x04, 0x00, 0x03,
-                          0x0C, 0x41, 0x02, 0x30, 0x00, 0x04, 'a', 'b'};
+    const uchar head[] = {0x00, 0x00, 0x01, 0x73, 0x01, 0x02, 0x03, 0x04, 0x00,
+                          0x03, 0x0C, 0x41, 0x02, 0x30, 0x00, 0x04, 'a',  'b'};
     std::memcpy(expected.data(), head, sizeof head);
     expected[76] = 0x05;
     expected[77] = 0x06;
@@ -103,7 +102,7 @@ void TestNetPacket::checksumRanges()
     b.header.version = 12;
     b.header.type = NetPong;
     b.header.host[0] = 'x';
-    qToBigEndian(quint16(length), reinterpret_cast<uchar*>(b.bytes) + 8);
+    qToBigEndian(quint16(length), reinterpret_cast<uchar *>(b.bytes) + 8);
     QCOMPARE(netChecksum(&b.header), expected);
 }
 
@@ -223,8 +222,8 @@ void TestNetPacket::datagramChecks_data()
     QByteArray badSum = sealed(NetData, 4, 84);
     badSum[81] = badSum[81] + 1;
     QByteArray oversize(QuarnNet::MaxDatagram, '\0');
-    qToBigEndian(quint16(1025), reinterpret_cast<uchar*>(oversize.data()) + 8);
-    qToBigEndian(0xFFFFFFFFu, reinterpret_cast<uchar*>(oversize.data()));
+    qToBigEndian(quint16(1025), reinterpret_cast<uchar *>(oversize.data()) + 8);
+    qToBigEndian(0xFFFFFFFFu, reinterpret_cast<uchar *>(oversize.data()));
     oversize[10] = 12;
 
     QTest::newRow("empty") << QByteArray() << int(DatagramCheck::TooShort);
@@ -260,13 +259,13 @@ void TestNetPacket::hostNameBytesAfterNulIgnored()
     NetPacketBuffer b;
     std::memset(&a, 0, sizeof a);
     std::memset(&b, 0, sizeof b);
-    for (NetPacketBuffer* p : {&a, &b}) {
+    for (NetPacketBuffer *p : {&a, &b}) {
         p->header.version = 12;
         p->header.type = NetAck;
         p->header.senderLocation = 0x11;
         std::strcpy(p->header.host, "hall-pc");
     }
-    std::memset(b.header.host + 8, 'Z', 52);   // garbage after the NUL, no NUL at the end
+    std::memset(b.header.host + 8, 'Z', 52); // garbage after the NUL, no NUL at the end
     netSealHeader(&a.header);
     netSealHeader(&b.header);
     QCOMPARE(netCheckDatagram(&a, 80), DatagramCheck::Ok);
@@ -287,7 +286,7 @@ void TestNetPacket::pingPayloadLittleEndian()
 {
     PingPayload p;
     netFillPing(&p, 0x01020304LL * 1000 + 567, "me");
-    const uchar* bytes = reinterpret_cast<const uchar*>(&p);
+    const uchar *bytes = reinterpret_cast<const uchar *>(&p);
     QCOMPARE(int(bytes[0]), 0x04);
     QCOMPARE(int(bytes[3]), 0x01);
     QCOMPARE(int(bytes[4]), 567 & 0xFF);
@@ -312,20 +311,18 @@ void TestNetPacket::statisticWireAndTexts()
     QCOMPARE(int(wire[4]), 0x01);
     QCOMPARE(int(wire[7]), 0x04);
     QCOMPARE(int(wire[17]), 3);
-    const NetStatisticList list = netDecodeStatistics(wire, 40);   // 40 bytes: one record
+    const NetStatisticList list = netDecodeStatistics(wire, 40); // 40 bytes: one record
     QCOMPARE(list.size(), 1);
     QCOMPARE(list.first().key, 0x4100u);
     QCOMPARE(list.first().txDelaySum, 0x01020304u);
     QCOMPARE(list.first().dropCount, quint16(1));
 
-    QCOMPARE(QString::fromLatin1(s.txCountText()),
-             QStringLiteral("3/<b>2</b>/<font color=\"red\"><b>1</b></font>"));
+    QCOMPARE(QString::fromLatin1(s.txCountText()), QStringLiteral("3/<b>2</b>/<font color=\"red\"><b>1</b></font>"));
     QCOMPARE(QString::fromLatin1(s.rxCountText()),
              QStringLiteral("-/-&nbsp;&nbsp;<font color=\"red\"><b>0</b></font>"));
     QCOMPARE(QString::fromLatin1(s.rxTimeText()), QString());
     NetStatistic alive;
-    QCOMPARE(QString::fromLatin1(alive.txTimeText()),
-             QStringLiteral("<font color=\"red\"><b>DEAD</b></font>"));
+    QCOMPARE(QString::fromLatin1(alive.txTimeText()), QStringLiteral("<font color=\"red\"><b>DEAD</b></font>"));
 }
 
 void TestNetPacket::statisticTimeColours_data()
@@ -366,7 +363,7 @@ void TestNetPacket::statisticTypeNames()
 {
     QFETCH(uint, key);
     QFETCH(QString, name);
-    const char* t = QuarnNetStatistic::typeName(key);
+    const char *t = QuarnNetStatistic::typeName(key);
     if (name.isNull())
         QVERIFY(t == nullptr);
     else

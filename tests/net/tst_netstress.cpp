@@ -10,26 +10,23 @@
 #include <cstdio>
 
 namespace {
-class YesPrompt : public QuarnNetPrompt
-{
+class YesPrompt : public QuarnNetPrompt {
 public:
-    void information(const QString&, const QString&) override {}
-    bool question(QWidget*, const QString&, const QString&) override { return true; }
+    void information(const QString &, const QString &) override {}
+    bool question(QWidget *, const QString &, const QString &) override { return true; }
 };
 
-void quiet(QtMsgType type, const QMessageLogContext&, const QString& text)
+void quiet(QtMsgType type, const QMessageLogContext &, const QString &text)
 {
     // Only what is unexpected: the stress provokes the routine warnings
     // of reconnects and full receive queues by the hundred.
-    if (type != QtDebugMsg && !text.contains(QLatin1String("LOCK_MUTEX: new thread"))
-        && !text.startsWith(QLatin1String("QuarnNetIo::re"))
-        && !text.startsWith(QLatin1String("checkMoniSocket")))
+    if (type != QtDebugMsg && !text.contains(QLatin1String("LOCK_MUTEX: new thread")) &&
+        !text.startsWith(QLatin1String("QuarnNetIo::re")) && !text.startsWith(QLatin1String("checkMoniSocket")))
         std::fprintf(stderr, "%s\n", qPrintable(text));
 }
-}
+} // namespace
 
-class TestNetStress : public QObject
-{
+class TestNetStress : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { qInstallMessageHandler(quiet); }
@@ -43,7 +40,7 @@ void TestNetStress::heartbeatWhileMainThreadWorks()
     QuarnNetOptions oa;
     oa.hostName = QStringLiteral("stressA");
     oa.prompt = &prompt;
-    oa.timeDivisor = 1000;   // heartbeat every 5..10 ms, rescan every 5 ms
+    oa.timeDivisor = 1000; // heartbeat every 5..10 ms, rescan every 5 ms
     QuarnNetOptions ob = oa;
     ob.hostName = QStringLiteral("stressB");
     QuarnNetIo a(0, 0, 0, oa);
@@ -55,7 +52,7 @@ void TestNetStress::heartbeatWhileMainThreadWorks()
     QTRY_VERIFY(a.hasApp(to));
 
     int delivered = 0;
-    connect(&b, &QuarnNetIo::dataReceived, this, [&](const void*, int, const QuarnAddress&) { ++delivered; });
+    connect(&b, &QuarnNetIo::dataReceived, this, [&](const void *, int, const QuarnAddress &) { ++delivered; });
     QElapsedTimer run;
     run.start();
     int round = 0;
@@ -86,7 +83,7 @@ void TestNetStress::constructAndDestroy()
     // statistics go, whatever the heartbeat is doing at that moment.
     QuarnNetOptions o;
     o.hostName = QStringLiteral("stressC");
-    o.timeDivisor = 5000;   // beat every millisecond
+    o.timeDivisor = 5000; // beat every millisecond
     for (int i = 0; i < 20; ++i) {
         QuarnNetIo io(0, 0, 0, o);
         QVERIFY(io.setOwnAddress(Timekeeper, 1 + i % 15, 0));

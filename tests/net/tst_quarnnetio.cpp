@@ -14,7 +14,7 @@ struct Delivery {
     QuarnAddress from;
 };
 
-QuarnNetOptions named(const char* host)
+QuarnNetOptions named(const char *host)
 {
     QuarnNetOptions o;
     o.hostName = QString::fromLatin1(host);
@@ -23,26 +23,25 @@ QuarnNetOptions named(const char* host)
 
 // Records every dataReceived of a transport, copying the payload at once.
 struct Receiver {
-    explicit Receiver(QuarnNetIo& io)
+    explicit Receiver(QuarnNetIo &io)
     {
         QObject::connect(&io, &QuarnNetIo::dataReceived, &io,
-                         [this](const void* data, int len, const QuarnAddress& from) {
-                             got.append({QByteArray(static_cast<const char*>(data), len), from});
+                         [this](const void *data, int len, const QuarnAddress &from) {
+                             got.append({QByteArray(static_cast<const char *>(data), len), from});
                          });
     }
-    int count(const QByteArray& payload) const
+    int count(const QByteArray &payload) const
     {
         int n = 0;
-        for (const Delivery& d : got)
+        for (const Delivery &d : got)
             n += d.payload == payload;
         return n;
     }
     QList<Delivery> got;
 };
-}
+} // namespace
 
-class TestQuarnNetIo : public QObject
-{
+class TestQuarnNetIo : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -72,16 +71,13 @@ private slots:
 private:
     // Waits until the probe's marker DATA (from a station of its own) was
     // acknowledged by `station`: everything sent before it was handled.
-    bool settle(NetProbe& probe, const QuarnAddress& station);
+    bool settle(NetProbe &probe, const QuarnAddress &station);
     quint32 m_markerSequence = 0;
 };
 
-void TestQuarnNetIo::init()
-{
-    m_markerSequence = 0;
-}
+void TestQuarnNetIo::init() { m_markerSequence = 0; }
 
-bool TestQuarnNetIo::settle(NetProbe& probe, const QuarnAddress& station)
+bool TestQuarnNetIo::settle(NetProbe &probe, const QuarnAddress &station)
 {
     // A PING from a marker station: the PONG that echoes it shows that
     // everything sent before it was handled.
@@ -89,17 +85,16 @@ bool TestQuarnNetIo::settle(NetProbe& probe, const QuarnAddress& station)
     const qint64 stamp = qint64(++m_markerSequence) * 1000 + 7;
     PingPayload p;
     netFillPing(&p, stamp, "marker-host");
-    probe.send(probe.packet(NetPing, marker, 0, 0, 0,
-                            QByteArray(reinterpret_cast<const char*>(&p), sizeof p), -1,
+    probe.send(probe.packet(NetPing, marker, 0, 0, 0, QByteArray(reinterpret_cast<const char *>(&p), sizeof p), -1,
                             "marker-host"));
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 5000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        for (const ProbeDatagram& d : probe.from(NetPong, station)) {
-            const PongPayload* pong = reinterpret_cast<const PongPayload*>(d.payload.constData());
-            if (d.payload.size() >= int(sizeof(PongPayload)) && netPingTimeMs(&pong->ping) == stamp
-                && netPongPinger(pong) != 0)
+        for (const ProbeDatagram &d : probe.from(NetPong, station)) {
+            const PongPayload *pong = reinterpret_cast<const PongPayload *>(d.payload.constData());
+            if (d.payload.size() >= int(sizeof(PongPayload)) && netPingTimeMs(&pong->ping) == stamp &&
+                netPongPinger(pong) != 0)
                 return true;
         }
     }
@@ -196,8 +191,8 @@ void TestQuarnNetIo::lateCopiesOfPingAndDataDeliveredOnce()
     const QuarnAddress me(Anzeige, 1, 0);
     PingPayload p;
     netFillPing(&p, 1234567, "probe");
-    const QByteArray ping = probe.packet(NetPing, x, 0, 0, 0,
-                                         QByteArray(reinterpret_cast<const char*>(&p), sizeof p), 40);
+    const QByteArray ping =
+        probe.packet(NetPing, x, 0, 0, 0, QByteArray(reinterpret_cast<const char *>(&p), sizeof p), 40);
     const QByteArray data = probe.data(x, me, 1, "once", 41);
     for (int path = 0; path < 2; ++path) {
         probe.send(ping);
@@ -217,7 +212,7 @@ void TestQuarnNetIo::ackLeavesBeforeDelivery()
     QVERIFY(b.setOwnAddress(Anzeige, 1, 0));
     const QuarnAddress me(Anzeige, 1, 0);
     int acksAtDelivery = -1;
-    connect(&b, &QuarnNetIo::dataReceived, this, [&](const void*, int, const QuarnAddress&) {
+    connect(&b, &QuarnNetIo::dataReceived, this, [&](const void *, int, const QuarnAddress &) {
         probe.drain();
         acksAtDelivery = probe.acks(me, 3);
     });
@@ -275,13 +270,19 @@ void TestQuarnNetIo::addressee_data()
     QTest::newRow("number 0") << judge << false << int(Chief) << QuarnAddress(Jury, 1, 0) << true;
     QTest::newRow("other number") << judge << false << int(Chief) << QuarnAddress(Jury, 1, 4) << false;
     QTest::newRow("other area") << judge << false << int(Chief) << QuarnAddress(Jury, 2, 3) << false;
-    QTest::newRow("instructor without student mode") << judge << false << int(Ausbilder) << QuarnAddress(Jury, 1, 3) << false;
-    QTest::newRow("student mode takes the instructor") << judge << true << int(Ausbilder) << QuarnAddress(Jury, 1, 3) << true;
+    QTest::newRow("instructor without student mode")
+        << judge << false << int(Ausbilder) << QuarnAddress(Jury, 1, 3) << false;
+    QTest::newRow("student mode takes the instructor")
+        << judge << true << int(Ausbilder) << QuarnAddress(Jury, 1, 3) << true;
     QTest::newRow("student mode ignores the chief") << judge << true << int(Chief) << QuarnAddress(Jury, 1, 3) << false;
-    QTest::newRow("information takes display traffic") << QuarnAddress(Punktblick, 1, 0) << false << int(Chief) << QuarnAddress(Anzeige, 2, 0) << true;
-    QTest::newRow("information takes any display number") << QuarnAddress(Punktblick, 1, 0) << false << int(Buero) << QuarnAddress(Anzeige, 3, 7) << true;
-    QTest::newRow("display does not take information traffic") << QuarnAddress(Anzeige, 1, 0) << false << int(Chief) << QuarnAddress(Punktblick, 1, 0) << false;
-    QTest::newRow("office traffic") << QuarnAddress(Punktblick, 1, 0) << false << int(Chief) << QuarnAddress(Buero, 0, 0) << false;
+    QTest::newRow("information takes display traffic")
+        << QuarnAddress(Punktblick, 1, 0) << false << int(Chief) << QuarnAddress(Anzeige, 2, 0) << true;
+    QTest::newRow("information takes any display number")
+        << QuarnAddress(Punktblick, 1, 0) << false << int(Buero) << QuarnAddress(Anzeige, 3, 7) << true;
+    QTest::newRow("display does not take information traffic")
+        << QuarnAddress(Anzeige, 1, 0) << false << int(Chief) << QuarnAddress(Punktblick, 1, 0) << false;
+    QTest::newRow("office traffic") << QuarnAddress(Punktblick, 1, 0) << false << int(Chief)
+                                    << QuarnAddress(Buero, 0, 0) << false;
 }
 
 void TestQuarnNetIo::addressee()
@@ -305,7 +306,7 @@ void TestQuarnNetIo::addressee()
     QCOMPARE(probe.acks(own, 7), taken ? 1 : 0);
     // Either way the sender is now known, with its sequence number.
     bool found = false;
-    for (const AppLocation& a : b.apps())
+    for (const AppLocation &a : b.apps())
         if (a.address == sender) {
             found = true;
             QCOMPARE(a.lastSequence, 7u);
@@ -324,12 +325,12 @@ void TestQuarnNetIo::malformedDropped_data()
     QByteArray badSum = good;
     badSum[100] = char(badSum[100] ^ 1);
     QByteArray version = good;
-    version[10] = 11;   // checksum unaffected: byte 10 is summed, so fix it up
-    qToBigEndian(qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(version.constData())) - 1,
-                 reinterpret_cast<uchar*>(version.data()));
+    version[10] = 11; // checksum unaffected: byte 10 is summed, so fix it up
+    qToBigEndian(qFromBigEndian<quint32>(reinterpret_cast<const uchar *>(version.constData())) - 1,
+                 reinterpret_cast<uchar *>(version.data()));
     QByteArray oversize = good + QByteArray(1104 - good.size(), 'o');
-    qToBigEndian(quint16(1025), reinterpret_cast<uchar*>(oversize.data()) + 8);
-    qToBigEndian(0xFFFFFFFFu, reinterpret_cast<uchar*>(oversize.data()));
+    qToBigEndian(quint16(1025), reinterpret_cast<uchar *>(oversize.data()) + 8);
+    qToBigEndian(0xFFFFFFFFu, reinterpret_cast<uchar *>(oversize.data()));
     const QByteArray shortPing = maker.packet(NetPing, x, 0, 0, 0, QByteArray(20, 'i'));
     const QByteArray shortPong = maker.packet(NetPong, x, 0, 0, 0, QByteArray(68, 'o'));
 
@@ -353,7 +354,7 @@ void TestQuarnNetIo::malformedDropped()
     const QuarnAddress me(Anzeige, 1, 0);
 
     probe.send(datagram);
-    QVERIFY(settle(probe, me));   // the program runs on and still answers
+    QVERIFY(settle(probe, me)); // the program runs on and still answers
     QCOMPARE(rb.got.size(), 0);
     QCOMPARE(probe.acks(me, 1), 0);
     QVERIFY(!b.hasApp(x));
@@ -423,20 +424,22 @@ void TestQuarnNetIo::addressingOnTheWire()
     QVERIFY(a.setOwnAddress(Jury, 2, 3));
     const QuarnAddress me(Jury, 2, 3);
 
-    QVERIFY(a.sendUserData("default", 7) > 0);              // the Chief of the own area
+    QVERIFY(a.sendUserData("default", 7) > 0); // the Chief of the own area
     const QuarnAddress office(Buero, 5, 7);
-    QVERIFY(a.sendUserData("office", 6, &office) > 0);      // always 0x30 / 0
+    QVERIFY(a.sendUserData("office", 6, &office) > 0); // always 0x30 / 0
     const QuarnAddress display(Anzeige, 2, 4);
     QVERIFY(a.sendUserData("display", 7, &display) > 0);
     a.setStudentMode(true);
     QVERIFY(a.studentMode());
-    QVERIFY(a.sendUserData("student", 7) > 0);              // the Chief becomes the instructor
+    QVERIFY(a.sendUserData("student", 7) > 0); // the Chief becomes the instructor
     const QuarnAddress chief3(Chief, 3, 0);
     QVERIFY(a.sendUserData("student3", 8, &chief3) > 0);
 
     QTRY_COMPARE(probe.from(NetData, me).size(), 5);
     const QList<ProbeDatagram> d = probe.from(NetData, me);
-    auto to = [&](int i) { return qMakePair(int(d.at(i).header.receiverLocation), int(d.at(i).header.receiverNumber)); };
+    auto to = [&](int i) {
+        return qMakePair(int(d.at(i).header.receiverLocation), int(d.at(i).header.receiverNumber));
+    };
     QCOMPARE(to(0), qMakePair(0x12, 0));
     QCOMPARE(to(1), qMakePair(0x30, 0));
     QCOMPARE(to(2), qMakePair(0x42, 4));
@@ -462,7 +465,7 @@ void TestQuarnNetIo::refusedSends()
     QuarnNetIo a(0, 0, 0, named("hostA"));
     const char buffer[1025] = {};
     errno = 0;
-    QCOMPARE(a.sendUserData(buffer, 10), -1);   // kind 0 has no address yet
+    QCOMPARE(a.sendUserData(buffer, 10), -1); // kind 0 has no address yet
     QVERIFY(a.setOwnAddress(Chief, 1, 0));
     errno = 0;
     QCOMPARE(a.sendUserData(buffer, 1025), -1);
@@ -506,15 +509,15 @@ void TestQuarnNetIo::statisticAfterExchange()
     QTRY_COMPARE(success.count(), 2);
 
     QSignalSpy stats(&b, &QuarnNetIo::StatisticReceived);
-    a.statistics()->timeout();   // the minute is over
+    a.statistics()->timeout(); // the minute is over
     QTRY_VERIFY(!stats.isEmpty());
     NetStatisticList fromA;
-    for (const QList<QVariant>& args : qAsConst(stats))
+    for (const QList<QVariant> &args : qAsConst(stats))
         if (args.at(1).value<QuarnAddress>() == QuarnAddress(Chief, 1, 0))
             fromA = args.at(0).value<NetStatisticList>();
     QVERIFY(!fromA.isEmpty());
     bool seen = false;
-    for (const NetStatistic& s : qAsConst(fromA))
+    for (const NetStatistic &s : qAsConst(fromA))
         if (s.key == to.key()) {
             seen = true;
             QCOMPARE(int(s.txCount), 2);
@@ -565,8 +568,8 @@ void TestQuarnNetIo::ackFromUnknownStationEntersNothing()
     one.toWire(wire);
     const QuarnAddress reporter(Timekeeper, 3, 0);
     QSignalSpy stats(&b, &QuarnNetIo::StatisticReceived);
-    probe.send(probe.packet(NetStatisticPacket, reporter, 0, 0, 0,
-                            QByteArray(reinterpret_cast<const char*>(wire), 32)));
+    probe.send(
+        probe.packet(NetStatisticPacket, reporter, 0, 0, 0, QByteArray(reinterpret_cast<const char *>(wire), 32)));
     QVERIFY(settle(probe, QuarnAddress(Anzeige, 1, 0)));
     QVERIFY(!b.hasApp(stranger));
     QVERIFY(!b.hasApp(reporter));
@@ -587,16 +590,16 @@ void TestQuarnNetIo::hostBytesAfterNulOneStation()
         quint32 sum = 0;
         for (int k = 4; k < d.size(); ++k)
             sum += uchar(d[k]);
-        qToBigEndian(sum, reinterpret_cast<uchar*>(d.data()));
+        qToBigEndian(sum, reinterpret_cast<uchar *>(d.data()));
         probe.send(d);
     }
     QVERIFY(settle(probe, QuarnAddress(0, 0, 0)));
     int entries = 0;
-    for (const AppLocation& a : b.apps())
+    for (const AppLocation &a : b.apps())
         entries += a.address == x;
     QCOMPARE(entries, 1);
     int announced = 0;
-    for (const QList<QVariant>& args : qAsConst(added))
+    for (const QList<QVariant> &args : qAsConst(added))
         announced += args.first().value<AppLocation>().address == x;
     QCOMPARE(announced, 1);
 }
@@ -628,26 +631,26 @@ void TestQuarnNetIo::sendWithoutSocket()
 {
     NetProbe probe;
     QuarnNetIo a(0, 0, 0, named("hostA"));
-    const ExtendedNetworkInterface* lo = a.interfaceManager()->interfaces().first();
+    const ExtendedNetworkInterface *lo = a.interfaceManager()->interfaces().first();
     QVERIFY(lo->isLoopback());
-    QTRY_COMPARE(probe.from(NetPing, QuarnAddress(0, 0, 0)).size(), 1);   // the start-up PING
-    a.ifDown(lo);   // the socket is closed, nothing can leave
+    QTRY_COMPARE(probe.from(NetPing, QuarnAddress(0, 0, 0)).size(), 1); // the start-up PING
+    a.ifDown(lo);                                                       // the socket is closed, nothing can leave
     QCOMPARE(a.activeSocketCount(), 0);
     NetPacketBuffer buffer;
     std::memset(&buffer, 0, sizeof buffer);
     buffer.header.version = 12;
     buffer.header.type = NetShutdown;
     QVERIFY(!a.sendPacket(&buffer.header));
-    const quint16 used = buffer.header.txCounter;   // back in host order
+    const quint16 used = buffer.header.txCounter; // back in host order
 
-    a.newIface(lo);   // the same socket bound again
+    a.newIface(lo); // the same socket bound again
     QCOMPARE(a.activeSocketCount(), 1);
     const int pings = probe.from(NetPing, QuarnAddress(0, 0, 0)).size();
     a.sendPing();
     QTRY_COMPARE(probe.from(NetPing, QuarnAddress(0, 0, 0)).size(), pings + 1);
     // The packet that went nowhere still used its counter value.
     QVERIFY(probe.from(NetPing, QuarnAddress(0, 0, 0)).last().header.txCounter > used);
-    for (const ProbeDatagram& d : qAsConst(probe.received))
+    for (const ProbeDatagram &d : qAsConst(probe.received))
         QVERIFY(!(QByteArray(d.header.host) == "hostA" && d.header.txCounter == used));
 }
 

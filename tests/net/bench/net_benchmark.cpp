@@ -17,7 +17,7 @@
 #include <vector>
 
 namespace {
-void quietDebug(QtMsgType type, const QMessageLogContext&, const QString& text)
+void quietDebug(QtMsgType type, const QMessageLogContext &, const QString &text)
 {
     if (type != QtDebugMsg)
         std::fprintf(stderr, "%s\n", qPrintable(text));
@@ -31,7 +31,7 @@ double median(std::vector<qint64> v)
 }
 
 // Acknowledged round trips in microseconds.
-std::vector<qint64> acknowledged(int rounds, qint64* totalUs)
+std::vector<qint64> acknowledged(int rounds, qint64 *totalUs)
 {
     QuarnNetOptions oa;
     oa.hostName = QStringLiteral("bench-a");
@@ -52,12 +52,14 @@ std::vector<qint64> acknowledged(int rounds, qint64* totalUs)
     }
 
     int delivered = 0;
-    QObject::connect(&b, &QuarnNetIo::dataReceived, &b,
-                     [&](const void*, int, const QuarnAddress&) { ++delivered; });
+    QObject::connect(&b, &QuarnNetIo::dataReceived, &b, [&](const void *, int, const QuarnAddress &) { ++delivered; });
     QEventLoop loop;
     bool failed = false;
     QObject::connect(&a, &QuarnNetIo::TxSuccess, &loop, &QEventLoop::quit);
-    QObject::connect(&a, &QuarnNetIo::TxFailure, &loop, [&]() { failed = true; loop.quit(); });
+    QObject::connect(&a, &QuarnNetIo::TxFailure, &loop, [&]() {
+        failed = true;
+        loop.quit();
+    });
 
     char message[64];
     for (int i = 0; i < 64; ++i)
@@ -114,9 +116,9 @@ std::vector<qint64> rawPingPong(int rounds)
     }
     return rtt;
 }
-}
+} // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     qInstallMessageHandler(quietDebug);

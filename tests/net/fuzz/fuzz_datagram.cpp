@@ -13,13 +13,10 @@
 namespace {
 volatile size_t g_sink;
 
-void consume(const char* text)
-{
-    g_sink += std::strlen(text);
-}
-}
+void consume(const char *text) { g_sink += std::strlen(text); }
+} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static NetPacketBuffer buffer;
     // A socket read never returns more than the buffer holds.
@@ -29,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     quint32 computed = 0;
     const DatagramCheck check = netCheckDatagram(&buffer, qint64(n), &computed);
-    const NetPacketHeader& h = buffer.header;
+    const NetPacketHeader &h = buffer.header;
     if (check == DatagramCheck::BadVersion) {
         const QuarnAddress sender = QuarnAddress::fromWire(h.senderLocation, h.senderNumber);
         consume(sender.typeName());
@@ -39,13 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const AppLocation record = netSenderRecord(&h, 0);
         consume(record.address.typeName());
         consume(record.host);
-        const uchar* payload = reinterpret_cast<const uchar*>(buffer.bytes) + QuarnNet::HeaderSize;
+        const uchar *payload = reinterpret_cast<const uchar *>(buffer.bytes) + QuarnNet::HeaderSize;
         // The payload is read only as far as the header says.
         for (int i = 0; i < h.length; ++i)
             g_sink += payload[i];
         switch (h.type) {
         case NetPing: {
-            const PingPayload* p = reinterpret_cast<const PingPayload*>(payload);
+            const PingPayload *p = reinterpret_cast<const PingPayload *>(payload);
             g_sink += size_t(netPingTimeMs(p));
             char host[QuarnNet::HostSize];
             std::memcpy(host, p->host, sizeof host);
@@ -54,13 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         }
         case NetPong: {
-            const PongPayload* p = reinterpret_cast<const PongPayload*>(payload);
+            const PongPayload *p = reinterpret_cast<const PongPayload *>(payload);
             g_sink += netPongPinger(p) + size_t(netPingTimeMs(&p->ping));
             break;
         }
         case NetStatisticPacket: {
             const NetStatisticList list = netDecodeStatistics(payload, h.length);
-            for (const NetStatistic& s : list) {
+            for (const NetStatistic &s : list) {
                 consume(s.txCountText());
                 consume(s.rxCountText());
                 consume(s.txTimeText());
@@ -79,8 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             g_sink += size_t(old + ahead);
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
     ASAN_UNPOISON_MEMORY_REGION(buffer.bytes + n, sizeof buffer.bytes - n);
