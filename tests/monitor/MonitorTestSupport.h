@@ -15,8 +15,7 @@
 
 #include <atomic>
 
-class ManualClock : public QuarnNetClock
-{
+class ManualClock : public QuarnNetClock {
 public:
     ManualClock() : m_ms(QDateTime::currentMSecsSinceEpoch()) {}
     qint64 nowMs() const override { return m_ms.load(); }
@@ -28,8 +27,8 @@ private:
 };
 
 // One record of a STATISTIC report, as a station would send it.
-inline NetStatistic statRecord(quint32 key, quint16 tx = 0, quint16 resend = 0, quint16 drop = 0,
-                               quint16 rx = 0, quint16 rxTwice = 0, quint16 alive = 0)
+inline NetStatistic statRecord(quint32 key, quint16 tx = 0, quint16 resend = 0, quint16 drop = 0, quint16 rx = 0,
+                               quint16 rxTwice = 0, quint16 alive = 0)
 {
     NetStatistic r;
     r.key = key;
@@ -44,7 +43,7 @@ inline NetStatistic statRecord(quint32 key, quint16 tx = 0, quint16 resend = 0, 
 
 // Screenshots go to $QUARN_SHOT_DIR when set (to look at them), else into
 // the test's own temporary directory.
-inline QString saveShot(QWidget* widget, const QString& name)
+inline QString saveShot(QWidget *widget, const QString &name)
 {
     QString dir = qEnvironmentVariable("QUARN_SHOT_DIR");
     if (dir.isEmpty())

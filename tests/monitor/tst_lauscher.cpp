@@ -34,37 +34,35 @@ struct Row {
     QString area, program, host;
 };
 
-QList<Row> rows(const appViewer* viewer)
+QList<Row> rows(const appViewer *viewer)
 {
     QList<Row> list;
-    QTreeWidget* tree = viewer->tree();
+    QTreeWidget *tree = viewer->tree();
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = tree->topLevelItem(i);
+        const QTreeWidgetItem *item = tree->topLevelItem(i);
         list.append({item->text(0), item->text(1), item->text(2)});
     }
     return list;
 }
 
-bool listed(const appViewer* viewer, const QString& area, const QString& program,
-            const QString& host)
+bool listed(const appViewer *viewer, const QString &area, const QString &program, const QString &host)
 {
-    for (const Row& r : rows(viewer))
+    for (const Row &r : rows(viewer))
         if (r.area == area && r.program == program && r.host == host)
             return true;
     return false;
 }
 
-bool hasProgram(const appViewer* viewer, const QString& program)
+bool hasProgram(const appViewer *viewer, const QString &program)
 {
-    for (const Row& r : rows(viewer))
+    for (const Row &r : rows(viewer))
         if (r.program == program)
             return true;
     return false;
 }
 
 // A station of the scoring network, built on the project's own transport.
-std::unique_ptr<QuarnNetIo> station(int kind, int area, int number, const QString& host,
-                                    int timeDivisor = 1)
+std::unique_ptr<QuarnNetIo> station(int kind, int area, int number, const QString &host, int timeDivisor = 1)
 {
     QuarnNetOptions o;
     o.hostName = host;
@@ -74,21 +72,20 @@ std::unique_ptr<QuarnNetIo> station(int kind, int area, int number, const QStrin
 
 } // namespace
 
-class TestLauscher : public QObject
-{
+class TestLauscher : public QObject {
     Q_OBJECT
 
 private:
     ManualClock clock;
-    SpaeherWindow* window = nullptr;
-    SpaeherMainWindow* frame = nullptr;
+    SpaeherWindow *window = nullptr;
+    SpaeherMainWindow *frame = nullptr;
     QStringList boxes;
     QStringList messages;
 
     void answerBoxes()
     {
-        LumoPrompt::setHandler([this](QDialog* dialog) {
-            if (QMessageBox* box = qobject_cast<QMessageBox*>(dialog)) {
+        LumoPrompt::setHandler([this](QDialog *dialog) {
+            if (QMessageBox *box = qobject_cast<QMessageBox *>(dialog)) {
                 boxes << box->windowTitle() + QStringLiteral(": ") + box->text();
                 box->done(QMessageBox::Ok);
             } else {
@@ -102,7 +99,7 @@ private slots:
     {
         // The language directories of the sample data.
         QVERIFY(QDir::setCurrent(QStringLiteral(QUARN_SAMPLE_DIR)));
-        setMessageBoxHandler([this](const QString& text, QMessageBox::Icon) { messages << text; });
+        setMessageBoxHandler([this](const QString &text, QMessageBox::Icon) { messages << text; });
         answerBoxes();
         // A user who chose German before; a first start would ask.
         QCoreApplication::setOrganizationName(QStringLiteral("Fenko_Quarn"));
@@ -123,10 +120,7 @@ private slots:
         LumoPrompt::setHandler(LumoPrompt::Handler());
     }
 
-    void init()
-    {
-        boxes.clear();
-    }
+    void init() { boxes.clear(); }
 
     void window_()
     {
@@ -141,28 +135,25 @@ private slots:
 
         window->about();
         QCOMPARE(boxes.size(), 1);
-        QVERIFY2(boxes.first().contains(QStringLiteral("Netzwerk Version:<b> 12</b>")),
-                 qPrintable(boxes.first()));
+        QVERIFY2(boxes.first().contains(QStringLiteral("Netzwerk Version:<b> 12</b>")), qPrintable(boxes.first()));
     }
 
     void listsItself()
     {
         // Its own PING comes back over loopback: "Spaeher" without an area.
         QTRY_VERIFY(hasProgram(frame->stationViewer(), QStringLiteral("Spaeher")));
-        for (const Row& r : rows(frame->stationViewer()))
+        for (const Row &r : rows(frame->stationViewer()))
             if (r.program == QLatin1String("Spaeher"))
                 QCOMPARE(r.area, QString());
     }
 
     void listsStations()
     {
-        appViewer* viewer = frame->stationViewer();
+        appViewer *viewer = frame->stationViewer();
         auto jury = station(Jury, 2, 3, QStringLiteral("kampfrichter-2"));
         auto office = station(Buero, 0, 0, QStringLiteral("buero"));
-        QTRY_VERIFY(listed(viewer, QStringLiteral("2"), QStringLiteral("Jury_3"),
-                           QStringLiteral("kampfrichter-2")));
-        QTRY_VERIFY(listed(viewer, QStringLiteral("0"), QStringLiteral("Buero"),
-                           QStringLiteral("buero")));
+        QTRY_VERIFY(listed(viewer, QStringLiteral("2"), QStringLiteral("Jury_3"), QStringLiteral("kampfrichter-2")));
+        QTRY_VERIFY(listed(viewer, QStringLiteral("0"), QStringLiteral("Buero"), QStringLiteral("buero")));
         QCOMPARE(viewer->countLabel()->text(), QString::number(viewer->tree()->topLevelItemCount()));
         QCOMPARE(viewer->tree()->topLevelItem(0)->type(), int(appViewer::StationItemType));
         QCOMPARE(viewer->tree()->headerItem()->text(0), QStringLiteral("Fläche"));
@@ -170,8 +161,8 @@ private slots:
         saveShot(window, QStringLiteral("lauscher-stations.png"));
         // At the window's first size all three columns are in sight, the
         // computer included: no horizontal scroll bar, nothing cut off.
-        QTreeWidget* tree = viewer->tree();
-        const QAbstractItemView* view = tree;
+        QTreeWidget *tree = viewer->tree();
+        const QAbstractItemView *view = tree;
         int columns = 0;
         for (int c = 0; c < tree->columnCount(); ++c)
             columns += qMax(tree->header()->sectionSizeHint(c), view->sizeHintForColumn(c));
@@ -193,7 +184,7 @@ private slots:
         auto timekeeper = station(Timekeeper, 1, 0, QStringLiteral("zeitnahme"), 50);
         QTRY_VERIFY(hasProgram(frame->stationViewer(), QStringLiteral("Timekeeper")));
         auto heard = [this]() {
-            for (const AppLocation& app : frame->transport()->apps())
+            for (const AppLocation &app : frame->transport()->apps())
                 if (app.address == QuarnAddress(Timekeeper, 1, 0))
                     return app.heard;
             return time_t(-1);
@@ -206,10 +197,9 @@ private slots:
 
     void silenceRemovesStation()
     {
-        appViewer* viewer = frame->stationViewer();
+        appViewer *viewer = frame->stationViewer();
         auto chief = station(Chief, 3, 0, QStringLiteral("obmann-3"));
-        QTRY_VERIFY(listed(viewer, QStringLiteral("3"), QStringLiteral("Chief"),
-                           QStringLiteral("obmann-3")));
+        QTRY_VERIFY(listed(viewer, QStringLiteral("3"), QStringLiteral("Chief"), QStringLiteral("obmann-3")));
         // Its first heartbeat is 6.3 s away in real time; the clock of the
         // monitor's transport moves by hand.
         clock.advance(25);
@@ -223,10 +213,10 @@ private slots:
 
     void oneWarningAtATime()
     {
-        appViewer* viewer = frame->stationViewer();
+        appViewer *viewer = frame->stationViewer();
         QStringList shown;
-        LumoPrompt::setHandler([&](QDialog* dialog) {
-            QMessageBox* box = qobject_cast<QMessageBox*>(dialog);
+        LumoPrompt::setHandler([&](QDialog *dialog) {
+            QMessageBox *box = qobject_cast<QMessageBox *>(dialog);
             QVERIFY(box);
             QCOMPARE(box->windowTitle(), QStringLiteral("NetIoWarning"));
             QCOMPARE(box->icon(), QMessageBox::Warning);
@@ -239,25 +229,24 @@ private slots:
         viewer->Warning(QStringLiteral("<b>duplicated Application</b>"));
         viewer->Warning(QStringLiteral("dritte"));
         answerBoxes();
-        QCOMPARE(shown, QStringList() << QStringLiteral("<b>duplicated Application</b>")
-                                      << QStringLiteral("dritte"));
+        QCOMPARE(shown, QStringList() << QStringLiteral("<b>duplicated Application</b>") << QStringLiteral("dritte"));
     }
 
     void interfaces()
     {
-        ifViewer* ifs = frame->interfaceViewer();
+        ifViewer *ifs = frame->interfaceViewer();
         const int before = window->height();
         QTest::mouseClick(frame->detailsButton(), Qt::LeftButton);
         QVERIFY(ifs->isVisible());
         QTRY_VERIFY(window->height() > before);
 
-        QListWidget* list = ifs->list();
+        QListWidget *list = ifs->list();
         QVERIFY(list->count() >= 1);
         QCOMPARE(list->currentRow(), -1);
         QCOMPARE(ifs->stateLabel()->text(), QStringLiteral("????"));
-        ifItem* lo = nullptr;
+        ifItem *lo = nullptr;
         for (int i = 0; i < list->count(); ++i) {
-            ifItem* item = static_cast<ifItem*>(list->item(i));
+            ifItem *item = static_cast<ifItem *>(list->item(i));
             if (item->interface()->isLoopback())
                 lo = item;
         }
@@ -285,13 +274,14 @@ private slots:
         const int open = window->height();
         QTest::mouseClick(frame->detailsButton(), Qt::LeftButton);
         QVERIFY(ifs->isHidden());
-        QTRY_VERIFY2(window->height() < open, qPrintable(QStringLiteral("%1 %2 %3").arg(before).arg(open).arg(window->height())));
+        QTRY_VERIFY2(window->height() < open,
+                     qPrintable(QStringLiteral("%1 %2 %3").arg(before).arg(open).arg(window->height())));
     }
 
     void statisticsOfTwoStations()
     {
-        StatisticWindow* stats = frame->statisticWindow();
-        StatisticMonitor& monitor = stats->monitor();
+        StatisticWindow *stats = frame->statisticWindow();
+        StatisticMonitor &monitor = stats->monitor();
         auto chief = station(Chief, 1, 0, QStringLiteral("obmann-1"));
         auto jury = station(Jury, 1, 1, QStringLiteral("kampfrichter-1"));
         // The Chief resent to its judge, who still heard it; it resent to the

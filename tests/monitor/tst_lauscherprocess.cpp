@@ -17,17 +17,17 @@ namespace {
 
 // Packets of a type from a station of kind 0 other than the probe itself;
 // with `answering`, only PONGs that echo the PING of that host.
-int count(const NetProbe& probe, quint8 type, const char* answering = nullptr)
+int count(const NetProbe &probe, quint8 type, const char *answering = nullptr)
 {
     int n = 0;
-    for (const ProbeDatagram& d : probe.received) {
-        if (d.header.type != type || (d.header.senderLocation >> 4) != Spaeher
-            || std::strcmp(d.header.host, "probe") == 0)
+    for (const ProbeDatagram &d : probe.received) {
+        if (d.header.type != type || (d.header.senderLocation >> 4) != Spaeher ||
+            std::strcmp(d.header.host, "probe") == 0)
             continue;
         if (answering) {
             if (d.payload.size() < int(sizeof(PongPayload)))
                 continue;
-            const PongPayload* pong = reinterpret_cast<const PongPayload*>(d.payload.constData());
+            const PongPayload *pong = reinterpret_cast<const PongPayload *>(d.payload.constData());
             if (std::strncmp(pong->ping.host, answering, sizeof pong->ping.host) != 0)
                 continue;
         }
@@ -38,8 +38,7 @@ int count(const NetProbe& probe, quint8 type, const char* answering = nullptr)
 
 } // namespace
 
-class TestLauscherProcess : public QObject
-{
+class TestLauscherProcess : public QObject {
     Q_OBJECT
 
 private slots:
@@ -73,7 +72,7 @@ private slots:
         QCOMPARE(count(listener, NetShutdown), 0);
         QCOMPARE(lauscher.state(), QProcess::Running);
 
-        lauscher.terminate();   // SIGTERM
+        lauscher.terminate(); // SIGTERM
         QVERIFY(lauscher.waitForFinished(20000));
         const QByteArray output = lauscher.readAll();
         QCOMPARE(lauscher.exitStatus(), QProcess::NormalExit);

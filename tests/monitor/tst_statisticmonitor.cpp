@@ -20,14 +20,10 @@ constexpr quint16 kJury2 = 0x2102;
 constexpr quint16 kAnzeige1 = 0x4100;
 constexpr quint16 kAllJudges = 0x2100;
 
-quint32 link(quint16 from, quint16 to)
-{
-    return StatisticMonitor::linkKey(from, to);
-}
+quint32 link(quint16 from, quint16 to) { return StatisticMonitor::linkKey(from, to); }
 } // namespace
 
-class TestStatisticMonitor : public QObject
-{
+class TestStatisticMonitor : public QObject {
     Q_OBJECT
 
 private slots:
@@ -80,9 +76,9 @@ private slots:
     void allJudgesOfArea1()
     {
         StatisticMonitor m;
-        m.updateStatistic({statRecord(kAllJudges, 3, 1), statRecord(kJury1, 1),
-                           statRecord(kJury2, 2), statRecord(0x2201, 4)},
-                          chief1);
+        m.updateStatistic(
+            {statRecord(kAllJudges, 3, 1), statRecord(kJury1, 1), statRecord(kJury2, 2), statRecord(0x2201, 4)},
+            chief1);
         QCOMPARE(int(m.sumOf(link(kChief1, kJury1)).txCount), 4);
         QCOMPARE(int(m.sumOf(link(kChief1, kJury2)).txCount), 5);
         QCOMPARE(int(m.sumOf(link(kChief1, kJury2)).resendCount), 1);
@@ -103,17 +99,16 @@ private slots:
         QTest::newRow("data answered") << NetStatisticList{statRecord(kJury1, 8)}
                                        << NetStatisticList{statRecord(kChief1, 0, 0, 0, 8, 0, 0)}
                                        << int(StatisticMonitor::StateOk);
-        QTest::newRow("resends, answered") << NetStatisticList{statRecord(kJury1, 8, 2)}
-                                           << NetStatisticList{statRecord(kChief1, 0, 0, 0, 8, 1, 6)}
-                                           << int(StatisticMonitor::StateWarn);
-        QTest::newRow("resends, no answer") << NetStatisticList{statRecord(kJury1, 8, 2)}
-                                            << NetStatisticList{statRecord(kChief1)}
-                                            << int(StatisticMonitor::StateAlert);
+        QTest::newRow("resends, answered")
+            << NetStatisticList{statRecord(kJury1, 8, 2)} << NetStatisticList{statRecord(kChief1, 0, 0, 0, 8, 1, 6)}
+            << int(StatisticMonitor::StateWarn);
+        QTest::newRow("resends, no answer")
+            << NetStatisticList{statRecord(kJury1, 8, 2)} << NetStatisticList{statRecord(kChief1)}
+            << int(StatisticMonitor::StateAlert);
         QTest::newRow("drop") << NetStatisticList{statRecord(kJury1, 8, 10, 1)}
                               << NetStatisticList{statRecord(kChief1, 0, 0, 0, 7, 0, 6)}
                               << int(StatisticMonitor::StateAlert);
-        QTest::newRow("nothing heard") << NetStatisticList{statRecord(kJury1)}
-                                       << NetStatisticList{statRecord(kChief1)}
+        QTest::newRow("nothing heard") << NetStatisticList{statRecord(kJury1)} << NetStatisticList{statRecord(kChief1)}
                                        << int(StatisticMonitor::StateDead);
     }
 
@@ -228,8 +223,7 @@ private slots:
                      "<b>Chief_1 --> Jury_1_1&nbsp;&nbsp;Tx:</b>8/<b>2</b>/- &nbsp;&nbsp;&nbsp; "
                      "<b>Rx:</b> 8/-&nbsp;&nbsp;6 <b><font color=\"red\">Rx WARN Jury_1_1</font></b><br>")),
                  qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral(
-            "<b><font color=\"red\">Rx ALERT Anzeige_1</font></b><br>")));
+        QVERIFY(text.contains(QStringLiteral("<b><font color=\"red\">Rx ALERT Anzeige_1</font></b><br>")));
         QVERIFY(text.contains(QStringLiteral("<b>Jury_1_1 --> Chief_1&nbsp;&nbsp;")));
         // Anzeige_1 was never heard towards the Chief: DEAD.
         QVERIFY(text.contains(QStringLiteral("<b>Anzeige_1 --> Chief_1&nbsp;&nbsp;Tx:</b>-/-/- "
@@ -247,9 +241,7 @@ private slots:
         const QString legendStart = QStringLiteral("Static of all Quarn komponents. update every minute");
         QVERIFY(w.log()->toPlainText().startsWith(legendStart));
 
-        w.updateStatistic({statRecord(kJury1, 8, 2), statRecord(0x2100, 3),
-                           statRecord(0, 12, 0, 0, 0, 0, 11)},
-                          chief1);
+        w.updateStatistic({statRecord(kJury1, 8, 2), statRecord(0x2100, 3), statRecord(0, 12, 0, 0, 0, 0, 11)}, chief1);
         const QString text = w.log()->toPlainText();
         QVERIFY2(text.contains(QStringLiteral("Chief FL=1")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Jury_1_1:  Tx: 8/2/-")));
@@ -279,17 +271,18 @@ private slots:
         saveShot(&w, QStringLiteral("lauscher-statistik-natural.png"));
 
         // At the window's own size no line of a report wraps.
-        QTextDocument* doc = w.log()->document();
+        QTextDocument *doc = w.log()->document();
         doc->documentLayout()->documentSize();
         int checked = 0;
         for (QTextBlock b = doc->firstBlock(); b.isValid(); b = b.next()) {
             if (!b.text().contains(QStringLiteral("Tx:")))
                 continue;
             const int lines = b.text().count(QChar::LineSeparator) + 1;
-            QVERIFY2(b.layout()->lineCount() <= lines,
-                     qPrintable(QStringLiteral("%1 lines for %2 in %3 px: %4")
-                                    .arg(b.layout()->lineCount()).arg(lines)
-                                    .arg(w.log()->viewport()->width()).arg(b.text())));
+            QVERIFY2(b.layout()->lineCount() <= lines, qPrintable(QStringLiteral("%1 lines for %2 in %3 px: %4")
+                                                                      .arg(b.layout()->lineCount())
+                                                                      .arg(lines)
+                                                                      .arg(w.log()->viewport()->width())
+                                                                      .arg(b.text())));
             ++checked;
         }
         QCOMPARE(checked, 2);
