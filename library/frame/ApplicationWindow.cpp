@@ -4,6 +4,7 @@
 #include "HelpViewer.h"
 #include "LanguageDialog.h"
 #include "LanguageManager.h"
+#include "LumoClock.h"
 #include "LumoAction.h"
 #include "LumoDialog.h"
 #include "LumoIcons.h"
@@ -37,6 +38,9 @@
 #include <QUrl>
 
 namespace {
+
+// Read by the rule-book date check; null: the real clock.
+const LumoClock *windowClock = nullptr;
 
 const char organisationDomain[] = "fenko-quarn.org";
 const char contactMail[] = "bugs@fenko-quarn.org";
@@ -117,6 +121,8 @@ bool askYesNo(QWidget *parent, const QString &title, const QString &text, QMessa
 }
 
 } // namespace
+
+void ApplicationWindow::setClock(const LumoClock *clock) { windowClock = clock; }
 
 bool isTouchPlatform() { return false; }
 
@@ -476,7 +482,7 @@ void ApplicationWindow::languageChanged()
             const QDate issued = parseDate(version.constData());
             const int bookYear = issued.isValid() ? issued.year() : 0;
             const int validYears = reglement.getValidYears();
-            const QDate today = QDate::currentDate();
+            const QDate today = LumoClock::orSystem(windowClock)->today();
             if (today.year() >= bookYear + validYears) {
                 warnRuleBook(tr("<b><font color=#FF0000>Das Reglement ist wahrscheinlich nicht mehr "
                                 "gültig!</font><br><br>Bitte aktualisieren Sie die Software!</b>"));

@@ -41,6 +41,8 @@ public slots:
     void setTooltip(bool enabled);
 };
 
+class LumoClock;
+
 class ApplicationWindow : public QMainWindow {
     Q_OBJECT
 
@@ -54,6 +56,10 @@ public:
 
     // The translated text of a menu id; "unknown id" for ids not in the table.
     static QString menuText(int id);
+
+    // The clock the rule-book date check reads (not owned); nullptr restores
+    // the real clock. Tests set a fixed day.
+    static void setClock(const LumoClock *clock);
 
     bool isFullScreen() const;
 

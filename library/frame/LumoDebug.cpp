@@ -1,4 +1,5 @@
 #include "LumoDebug.h"
+#include "LumoClock.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -24,12 +25,6 @@ namespace {
 constexpr int maxBuffered = 16 * 1024;
 constexpr qint64 flushInterval = 1000;
 
-qint64 steadyMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 // Heap-allocated and never deleted: messages can still arrive while static
 // objects are being destroyed at exit.
 struct LogState {
@@ -40,7 +35,7 @@ struct LogState {
     QByteArray buffer;
     qint64 lastFlush = 0;
     QString fileName;
-    LumoDebug::Clock clock = steadyMs;
+    const LumoClock *clock = LumoClock::system();
 };
 
 LogState &state()
@@ -118,11 +113,11 @@ QString logFileName()
     return s.fileName;
 }
 
-void setClock(Clock clock)
+void setClock(const LumoClock *clock)
 {
     LogState &s = state();
     QMutexLocker lock(&s.mutex);
-    s.clock = clock ? clock : steadyMs;
+    s.clock = LumoClock::orSystem(clock);
 }
 
 } // namespace LumoDebug
@@ -152,7 +147,7 @@ void installDebugLog()
         s.buffer.clear();
         s.fd = fd;
         s.fileName = fd >= 0 ? name : QString();
-        s.lastFlush = s.clock();
+        s.lastFlush = s.clock->monotonicMs();
         if (!s.installed) {
             s.installed = true;
             std::atexit(flushAtExit);
@@ -188,7 +183,7 @@ void debugLogHandler(QtMsgType type, const QMessageLogContext &, const QString &
         return;
     }
     s.buffer.append(line);
-    const qint64 now = s.clock();
+    const qint64 now = s.clock->monotonicMs();
     if (type != QtDebugMsg || now - s.lastFlush > flushInterval || s.exiting || s.buffer.size() > maxBuffered) {
         flushLocked(s);
         s.lastFlush = now;

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class LumoClock;
+
 // The programs' plain-text log of the toolkit's diagnostic messages: one line
 // per message ("hh:mm:ss:zzz Type text") in <temp dir>/<executable>.log,
 // truncated at every start. Installed by each main function right after the
@@ -20,9 +22,8 @@ namespace LumoDebug {
 // when no file could be opened and the lines go to standard error.
 QString logFileName();
 
-// Milliseconds from a monotonic clock. The flush rule reads time through this
-// so tests can drive it; nullptr restores the real clock.
-using Clock = qint64 (*)();
-void setClock(Clock clock);
+// The flush rule reads the clock's monotonic time so tests can drive it;
+// nullptr restores the real clock. Not owned; must outlive its use.
+void setClock(const LumoClock *clock);
 
 } // namespace LumoDebug

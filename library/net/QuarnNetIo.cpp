@@ -25,16 +25,6 @@ constexpr time_t kSilentSeconds = 25;
 
 // ------------------------------------------------------------------ seams
 
-QuarnNetClock::~QuarnNetClock() = default;
-
-qint64 QuarnNetClock::nowMs() const { return QDateTime::currentMSecsSinceEpoch(); }
-
-QuarnNetClock *QuarnNetClock::system()
-{
-    static QuarnNetClock clock;
-    return &clock;
-}
-
 QuarnNetPrompt::~QuarnNetPrompt() = default;
 
 void QuarnNetPrompt::information(const QString &title, const QString &text)
@@ -105,7 +95,7 @@ private:
 QuarnNetIo::QuarnNetIo(int kind, int flaeche, int number) : QuarnNetIo(kind, flaeche, number, QuarnNetOptions()) {}
 
 QuarnNetIo::QuarnNetIo(int kind, int flaeche, int number, const QuarnNetOptions &options)
-    : QObject(nullptr), m_clock(options.clock ? options.clock : QuarnNetClock::system()),
+    : QObject(nullptr), m_clock(LumoClock::orSystem(options.clock)),
       m_prompt(options.prompt ? options.prompt : QuarnNetPrompt::standard()),
       m_timeDivisor(qMax(1, options.timeDivisor)), m_maxQueue(qMax(1, options.maxQueue))
 {

@@ -22,22 +22,13 @@
 #include <QTimer>
 #include <QVector>
 
+#include "LumoClock.h"
+
 #include <atomic>
 #include <mutex>
 
 class QUdpSocket;
 class QWidget;
-
-// Wall clock of the transport. Tests move time by hand; must be thread-safe
-// (the heartbeat thread reads it).
-class QuarnNetClock {
-public:
-    virtual ~QuarnNetClock();
-    // Milliseconds since the epoch.
-    virtual qint64 nowMs() const;
-    time_t now() const { return time_t(nowMs() / 1000); }
-    static QuarnNetClock *system();
-};
 
 // The transport's two message boxes ("Netzwerk Bugfix" notice and the
 // reconnect question), replaceable in tests.
@@ -52,7 +43,7 @@ public:
 // Construction options; the defaults are what the programs use.
 struct QuarnNetOptions {
     QString hostName;                 // empty: the computer's host name
-    QuarnNetClock *clock = nullptr;   // not owned; null: system clock
+    LumoClock *clock = nullptr;       // not owned; null: system clock
     IfPlatform *platform = nullptr;   // not owned; null: the real system
     QuarnNetPrompt *prompt = nullptr; // not owned; null: message boxes
     // Divides every timer period (resend, liveness tick, heartbeat, rescan,
@@ -223,7 +214,7 @@ private:
     bool m_drainScheduled = false;
 
     mutable std::mutex m_txMutex;
-    QuarnNetClock *m_clock;
+    LumoClock *m_clock;
     QuarnNetPrompt *m_prompt;
     int m_timeDivisor;
     int m_maxQueue;

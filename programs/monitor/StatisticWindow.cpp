@@ -12,8 +12,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-StatisticWindow::StatisticWindow(QWidget *parent, QuarnNetIo *transport, const QuarnNetClock *clock)
-    : QWidget(parent), m_clock(clock ? clock : QuarnNetClock::system())
+StatisticWindow::StatisticWindow(QWidget *parent, QuarnNetIo *transport, const LumoClock *clock)
+    : QWidget(parent), m_clock(LumoClock::orSystem(clock))
 {
     QVBoxLayout *layout = new QVBoxLayout(this);
     m_log = new QTextEdit(this);

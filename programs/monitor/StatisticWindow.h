@@ -12,7 +12,7 @@
 #include <QWidget>
 
 class QTextEdit;
-class QuarnNetClock;
+class LumoClock;
 class QuarnNetIo;
 
 class StatisticWindow : public QWidget {
@@ -25,7 +25,7 @@ public:
     // Reports come from the transport when one is given. The clock (not
     // owned; null: the system clock) times the two-second rule for copies of
     // one report received over a second interface.
-    StatisticWindow(QWidget *parent, QuarnNetIo *transport, const QuarnNetClock *clock = nullptr);
+    StatisticWindow(QWidget *parent, QuarnNetIo *transport, const LumoClock *clock = nullptr);
     ~StatisticWindow() override;
 
     StatisticMonitor &monitor() { return m_monitor; }
@@ -49,7 +49,7 @@ private:
     qint64 m_lastTimeMs = 0;
     bool m_hasLast = false;
     int m_legendBlocks = 0;
-    const QuarnNetClock *m_clock;
+    const LumoClock *m_clock;
     StatisticMonitor m_monitor;
 };
 

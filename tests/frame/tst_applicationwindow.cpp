@@ -9,6 +9,7 @@
 #include "LumoProps.h"
 #include "LumoTools.h"
 #include "LumoVersion.h"
+#include "ManualClock.h"
 #include "SignalPipe.h"
 #include "WindowStyle.h"
 
@@ -115,6 +116,7 @@ class tst_applicationwindow : public QObject {
     Q_OBJECT
 
     QTemporaryDir workDir;
+    ManualClock clock{QDateTime::currentMSecsSinceEpoch()};
     QString startDir;
 
     // What the prompts were asked, and how the test answers them.
@@ -199,7 +201,10 @@ private slots:
         // language directories must stand there before the first window.
         copyDir(QStringLiteral(QUARN_SAMPLE_DIR "/DE"), workDir.filePath(QStringLiteral("DE")));
         copyDir(QStringLiteral(QUARN_SAMPLE_DIR "/GB"), workDir.filePath(QStringLiteral("GB")));
-        const QDate today = QDate::currentDate();
+        // The date check reads a clock that stands still for the whole run,
+        // so a run across midnight cannot change the expected warnings.
+        ApplicationWindow::setClock(&clock);
+        const QDate today = clock.today();
         const QString w = workDir.path();
         makeRuleBook(w + "/XA", "Alt", dateText(today.addYears(-5)));
         makeRuleBook(w + "/XC", "Aktuell", dateText(today));
@@ -415,7 +420,7 @@ private slots:
         if (open)
             QVERIFY(w.reglement.fileName().endsWith(code + QStringLiteral("/Reglement.ldb")));
         if (warning == QLatin1String(clockBehind)) {
-            const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+            const QString today = QLocale::system().toString(clock.today(), QLocale::ShortFormat);
             QVERIFY2(messages.last().contains(today), qPrintable(messages.last()));
         }
         // Button and menus follow the language in every case.

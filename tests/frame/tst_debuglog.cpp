@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "LumoDebug.h"
+#include "ManualClock.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,8 +17,7 @@ using FrameTest::writeFile;
 
 namespace {
 
-qint64 fakeNow = 0;
-qint64 fakeClock() { return fakeNow; }
+ManualClock fakeClock;
 
 QString logPath()
 {
@@ -85,8 +85,8 @@ private slots:
     {
         QFile::remove(logPath());
         QFile::remove(logPath() + QLatin1Char('.') + QString::number(::geteuid()));
-        fakeNow = 100000;
-        LumoDebug::setClock(fakeClock);
+        fakeClock.setMonotonicMs(100000);
+        LumoDebug::setClock(&fakeClock);
     }
 
     void cleanup()
@@ -171,16 +171,16 @@ private slots:
     void flushRule()
     {
         installDebugLog(); // clock started at 100000
-        fakeNow = 100500;
+        fakeClock.setMonotonicMs(100500);
         qDebug("a");
         QCOMPARE(onDisk(), QByteArray());
-        fakeNow = 101000; // exactly 1000 ms: not yet
+        fakeClock.setMonotonicMs(101000); // exactly 1000 ms: not yet
         qDebug("b");
         QCOMPARE(onDisk(), QByteArray());
-        fakeNow = 101001; // more than 1000 ms: a, b and c go out
+        fakeClock.setMonotonicMs(101001); // more than 1000 ms: a, b and c go out
         qDebug("c");
         QCOMPARE(onDisk().count('\n'), 3);
-        fakeNow = 101002; // the clock restarted with that flush
+        fakeClock.setMonotonicMs(101002); // the clock restarted with that flush
         qDebug("d");
         QCOMPARE(onDisk().count('\n'), 3);
         qWarning("e"); // anything but debug flushes at once

@@ -13,18 +13,9 @@
 #include <QString>
 #include <QWidget>
 
+#include "ManualClock.h"
+
 #include <atomic>
-
-class ManualClock : public QuarnNetClock {
-public:
-    ManualClock() : m_ms(QDateTime::currentMSecsSinceEpoch()) {}
-    qint64 nowMs() const override { return m_ms.load(); }
-    void advanceMs(qint64 ms) { m_ms += ms; }
-    void advance(int seconds) { m_ms += qint64(seconds) * 1000; }
-
-private:
-    std::atomic<qint64> m_ms;
-};
 
 // One record of a STATISTIC report, as a station would send it.
 inline NetStatistic statRecord(quint32 key, quint16 tx = 0, quint16 resend = 0, quint16 drop = 0, quint16 rx = 0,

@@ -1,6 +1,7 @@
 // PING and PONG, the heartbeat, liveness, SHUTDOWN and the station's own
 // address. Runs in a network namespace holding only loopback.
 
+#include "ManualClock.h"
 #include "NetTestProbe.h"
 #include "QuarnNetIo.h"
 
@@ -9,13 +10,6 @@
 #include <atomic>
 
 namespace {
-class FakeClock : public QuarnNetClock {
-public:
-    qint64 nowMs() const override { return ms.load(); }
-    void advance(qint64 d) { ms += d; }
-    std::atomic<qint64> ms{1700000000000LL};
-};
-
 class FakePrompt : public QuarnNetPrompt {
 public:
     void information(const QString &title, const QString &) override { titles << title; }
@@ -28,7 +22,7 @@ public:
     bool answer = false;
 };
 
-QuarnNetOptions named(const char *host, QuarnNetClock *clock = nullptr)
+QuarnNetOptions named(const char *host, LumoClock *clock = nullptr)
 {
     QuarnNetOptions o;
     o.hostName = QString::fromLatin1(host);
@@ -184,7 +178,7 @@ void TestHeartbeat::heartbeatAtInterval()
 
 void TestHeartbeat::silentStationDropped()
 {
-    FakeClock clock;
+    ManualClock clock;
     NetProbe probe;
     QuarnNetIo io(0, 0, 0, named("hostA", &clock));
     const QuarnAddress x(Timekeeper, 1, 0);
@@ -192,11 +186,11 @@ void TestHeartbeat::silentStationDropped()
     QTRY_VERIFY(io.hasApp(x));
     QSignalSpy lost(&io, &QuarnNetIo::appLost);
 
-    clock.advance(25000);
+    clock.advanceMs(25000);
     io.checkAlive();
     QVERIFY(io.hasApp(x));
 
-    clock.advance(1000);
+    clock.advanceMs(1000);
     io.checkAlive();
     QVERIFY(!io.hasApp(x));
     bool seen = false;
@@ -213,13 +207,13 @@ void TestHeartbeat::silentStationDropped()
     };
     probe.send(probe.pong(x));
     QTRY_VERIFY(io.hasApp(x));
-    clock.advance(20000);
+    clock.advanceMs(20000);
     probe.send(probe.pong(x));
     QTRY_COMPARE(heardAt(), clock.now());
-    clock.advance(20000);
+    clock.advanceMs(20000);
     io.checkAlive();
     QVERIFY(io.hasApp(x));
-    clock.advance(6000);
+    clock.advanceMs(6000);
     io.checkAlive();
     QVERIFY(!io.hasApp(x));
 }

@@ -3,6 +3,7 @@
 // tests that need a second interface make a veth pair inside it.
 
 #include "IfManager.h"
+#include "ManualClock.h"
 #include "NetTestProbe.h"
 #include "QuarnNetIo.h"
 
@@ -280,10 +281,7 @@ void TestInterfaces::silentExternalNetwork()
 {
     if (!makeVeth())
         QSKIP("cannot create a veth pair in this namespace");
-    struct Clock : QuarnNetClock {
-        qint64 nowMs() const override { return ms.load(); }
-        std::atomic<qint64> ms{1700000000000LL};
-    } clock;
+    ManualClock clock;
     FakePlatform platform;
     QuarnNetOptions o;
     o.hostName = QStringLiteral("hostA");
@@ -299,14 +297,14 @@ void TestInterfaces::silentExternalNetwork()
 
     // 26 s on, the own heartbeat still returns over loopback, but nothing
     // came over qv0 since its socket was set up.
-    clock.ms += 26000;
+    clock.advanceMs(26000);
     probe.send(probe.pong(QuarnAddress(0, 0, 0), "hostA"));
     QTest::qWait(100);
     a.checkAlive();
     QTRY_COMPARE(warnings.count(), 1);
     QVERIFY(warnings.first().first().toString().startsWith(QStringLiteral("Keine Daten über das externe Netzwerk!")));
     // Once: it needs the network path heard again before it comes back.
-    clock.ms += 30000;
+    clock.advanceMs(30000);
     probe.send(probe.pong(QuarnAddress(0, 0, 0), "hostA"));
     QTest::qWait(100);
     a.checkAlive();
