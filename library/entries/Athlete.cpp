@@ -1,0 +1,119 @@
+#include "Athlete.h"
+
+#include "SimilarEntry.h"
+
+Athlete::Athlete() { clear(); }
+
+Athlete::~Athlete() = default;
+
+Athlete &Athlete::operator=(const Person &person)
+{
+    clear();
+    Person::operator=(person);
+    return *this;
+}
+
+bool Athlete::isValid()
+{
+    personIsValid();
+    quint16 f = flags;
+    if (Verein == 0)
+        f |= NoClub;
+    if (attributes & (RoleAthlete | RoleCommissaire)) {
+        if (!Lizense.isValid())
+            f |= BadUciId;
+    } else {
+        f &= ~quint16(BadBirthday | BadGender);
+    }
+    if ((attributes & (RoleResponsible | RoleClubOfficial)) && Email.isEmpty())
+        f |= NoEmail;
+    flags = f;
+    return flags == 0;
+}
+
+void Athlete::clear()
+{
+    Person::clear();
+    Verein = 0;
+    ID = 0;
+    Lizense = QString();
+    attributes = 0;
+}
+
+bool Athlete::isSame(const Athlete &other) const { return Verein == other.Verein && Person::isSame(other); }
+
+bool Athlete::isSimilar(const Athlete &other) const { return Verein == other.Verein && Person::isSimilar(other); }
+
+bool Athlete::operator==(const Athlete &other) const
+{
+    return ID == other.ID && Verein == other.Verein && Lizense == other.Lizense && attributes == other.attributes &&
+           Person::operator==(other);
+}
+
+bool Athlete::operator!=(const Athlete &other) const { return !(*this == other); }
+
+bool Athlete::merge(const Athlete &other, bool force, QString *report)
+{
+    if (!isSimilar(other))
+        return false;
+    bool changed = Person::merge(other, force, report);
+
+    // A record without UCI-ID never wipes a known one, not even by force.
+    const QString &mine = Lizense.text();
+    const QString &theirs = other.Lizense.text();
+    if (!theirs.isEmpty() && mine != theirs) {
+        if (mine.isEmpty() || force) {
+            Lizense = theirs;
+            changed = true;
+        } else if (report) {
+            *report += QStringLiteral("<b>UCI-ID:</b>  %1 --> %2<br>\n").arg(mine, theirs);
+        }
+    }
+
+    if (attributes != other.attributes) {
+        if (attributes == 0) {
+            attributes = other.attributes;
+            changed = true;
+        } else if (force) {
+            attributes |= other.attributes;
+            changed = true;
+        } else if (report) {
+            *report += QStringLiteral("<b>Eigenschaften:</b>  %1 --> %2<br>\n").arg(attributes).arg(other.attributes);
+        }
+    }
+    return changed;
+}
+
+QString attributesToText(int attributes)
+{
+    QString text;
+    if (attributes & Athlete::RoleAthlete)
+        text += QLatin1Char('A');
+    if (attributes & Athlete::RoleCommissaire)
+        text += QLatin1Char('C');
+    if (attributes & Athlete::RoleResponsible)
+        text += QLatin1Char('R');
+    if (attributes & Athlete::RoleClubOfficial)
+        text += QLatin1Char('F');
+    return text;
+}
+
+QString Athlete::attributesText() const { return attributesToText(attributes); }
+
+void Athlete::setAttributes(const QString &text)
+{
+    attributes = 0;
+    if (text.contains(QLatin1Char('A')))
+        attributes |= RoleAthlete;
+    if (text.contains(QLatin1Char('C')))
+        attributes |= RoleCommissaire;
+    if (text.contains(QLatin1Char('R')))
+        attributes |= RoleResponsible;
+    if (text.contains(QLatin1Char('F')))
+        attributes |= RoleClubOfficial;
+}
+
+Athlete *LumoDBList<Athlete>::findSimilar(const Athlete &person, bool ask)
+{
+    return findSimilarIn(*this, person, ask, QStringLiteral("Sportler"), [](const Athlete &a) { return a.name(); });
+}

@@ -1,0 +1,5 @@
+#include "ExpandedAthlete.h"
+
+ExpandedAthlete::ExpandedAthlete() = default;
+
+ExpandedAthlete::~ExpandedAthlete() = default;
