@@ -164,7 +164,7 @@ void QuarnClock::reset()
     m_holdLast = false;
     updateDisplay();
     halt();
-    if (m_withButtons)
+    if (m_timeButton) // the full form
         emit reseted();
 }
 

@@ -201,11 +201,21 @@ private slots:
     {
         props->setInt(LumoPropKeys::ClockSoundOn, 1);
         QuarnClock clock(nullptr, false, 0);
+        clock.setClock(&time);
         QVERIFY(timeButton(clock)->isFlat());
         QCOMPARE(clock.findChildren<QPushButton *>().size(), 1);
         QVERIFY(!clock.soundsPossible());
         QVERIFY(!clock.soundOn());
         QCOMPARE(timeButton(clock)->text(), QString("0:00"));
+
+        QSignalSpy reseted(&clock, &QuarnClock::reseted);
+        clock.start(20);
+        clock.stop();
+        QCOMPARE(timeButton(clock)->text(), QString("0:20"));
+        clock.resetClock();
+        QCOMPARE(reseted.count(), 1);
+        QCOMPARE(timeButton(clock)->text(), QString("0:00"));
+        clock.setClock(nullptr);
     }
 
     // Sounds are played by the display minute from "WAVE/<minute>.wav" in the

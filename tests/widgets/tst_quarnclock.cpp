@@ -296,6 +296,18 @@ private slots:
         QCOMPARE(rig.events.count("stopped@" + QString::number(seconds + 1)), 1);
     }
 
+    // With a maximum of a quarter past a minute the warning falls on that
+    // minute: both are raised, the minute first, so relay lamps light the
+    // minute and then blink.
+    void warningOnAWholeMinute()
+    {
+        Rig rig;
+        rig.clock.setMaxTime(75);
+        rig.start();
+        rig.tickTo(80 * 1000);
+        QCOMPARE(rig.events, (QStringList{"started(0)@0", "minute(1)@60", "Achtung@60", "stopped@76"}));
+    }
+
     void countingDownPastTheMaximum_data()
     {
         QTest::addColumn<int>("second");
