@@ -1,0 +1,77 @@
+#include "Rangliste.h"
+
+#include "LumoTextView.h"
+#include "ResizeLabel.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+// The page shown before the owner sets one: what a ranking looks like, with
+// struck-out, bold and grey rows.
+QString samplePage()
+{
+    QString html = QStringLiteral("<html><table border=\"0\" width=\"100%\">");
+    for (int i = 1; i <= 24; ++i) {
+        QString open;
+        QString close;
+        if (i == 4) {
+            open = QStringLiteral("<s>");
+            close = QStringLiteral("</s>");
+        } else if (i == 6) {
+            open = QStringLiteral("<b>");
+            close = QStringLiteral("</b>");
+        } else if (i == 1 || i == 2 || i == 3 || i == 5) {
+            open = QStringLiteral("<font color=\"#2f2f2f\">");
+            close = QStringLiteral("</font>");
+        }
+        html += QString::asprintf("<tr><td>%s1%02d%s</td><td>%sStarter #%d auf dieser Fl&auml;che.%s</td>"
+                                  "<td align=\"right\">%s123.12%s</td></tr>",
+                                  qPrintable(open), i, qPrintable(close), qPrintable(open), i, qPrintable(close),
+                                  qPrintable(open), qPrintable(close));
+    }
+    html += QStringLiteral("</table></html>");
+    return html;
+}
+
+} // namespace
+
+Rangliste::Rangliste(QWidget *parent) : QWidget(parent)
+{
+    QFont bold = font();
+    bold.setWeight(QFont::Bold);
+    setFont(bold);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+
+    m_title = new ResizeLabel(this);
+    m_title->setFont(bold);
+    m_title->setSizePercent(QSize(0, 10));
+    m_title->setText(QStringLiteral("<html>Fl&auml;che 1</html>"));
+    m_title->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    // The title's font is fitted to a tenth of the page's height; the page
+    // view, which asks for all of it, must leave the title that tenth.
+    layout->addWidget(m_title, 1);
+
+    m_view = new LumoTextView(this, 3.0);
+    connect(m_view, &LumoTextView::endPage, this, &Rangliste::endPage);
+    m_view->setFitMode(LumoTextView::FitWidth);
+    m_view->setSizePercent(QSize(90, 100));
+    layout->addWidget(m_view, 9);
+
+    m_view->setText(samplePage());
+}
+
+void Rangliste::showPage(const QString &title, const QString &html)
+{
+    m_title->setText(title);
+    m_view->newText(html);
+    if (html.isNull())
+        emit endPage();
+}
+
+void Rangliste::moveToTop() { m_view->newText(QString()); }
+
+void Rangliste::setFitChars(int n) { m_view->setFitText(n > 0 ? QString(n, QLatin1Char('X')) : QString()); }
