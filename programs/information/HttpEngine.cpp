@@ -322,6 +322,8 @@ void HttpEngine::sendFromQueue()
         QSettings settings;
         settings.setValue(QLatin1String(enabledKey), false);
         settings.sync(); // on disk before the network starts
+        m_checkPending = false;
+        m_guardArmed = true;
     }
     if (!m_manager)
         return; // quit while the question was open
@@ -423,11 +425,11 @@ void HttpEngine::httpResponse(QNetworkReply *reply)
         return;
     }
     m_timer.stop();
-    if (m_checkPending) {
+    if (m_guardArmed) {
         QSettings settings;
         settings.setValue(QLatin1String(enabledKey), m_enabled);
         settings.sync();
-        m_checkPending = false;
+        m_guardArmed = false;
     }
     QNetworkReply *current = m_current;
     m_current = nullptr;
@@ -575,11 +577,11 @@ void HttpEngine::quit()
     m_manager = nullptr;
     // An orderly end while the first request was in flight is no crash:
     // the permission stays as it was.
-    if (m_busy && m_checkPending) {
+    if (m_guardArmed) {
         QSettings settings;
         settings.setValue(QLatin1String(enabledKey), m_enabled);
         settings.sync();
-        m_checkPending = false;
+        m_guardArmed = false;
     }
     m_busy = false;
 }
@@ -598,5 +600,8 @@ void HttpEngine::enableHttp()
     QSettings settings;
     settings.setValue(QLatin1String(enabledKey), yes);
     settings.sync();
+    // The answer stands: a reply still in flight must not write the old
+    // permission back over it. The next request reads it through the guard.
+    m_guardArmed = false;
     m_checkPending = true;
 }

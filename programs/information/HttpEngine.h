@@ -136,7 +136,8 @@ private:
     QTimer m_sendTimer; // the pause before the next request
     bool m_busy = false;
     bool m_enabled = true;
-    bool m_checkPending = true;
+    bool m_checkPending = true; // the first-request guard still has to run
+    bool m_guardArmed = false;  // the guard switched access off for the request in flight
 };
 
 #endif // HTTPENGINE_H

@@ -116,6 +116,8 @@ private slots:
             response.body = r.path().toUtf8();
             return response;
         };
+        QList<qint64> handledMs;
+        connect(engine, &HttpEngine::finished, &server, [&] { handledMs.append(server.nowMs()); });
         const QStringList sent = {"/a", "/b", "/c", "/d"};
         for (const QString &path : sent)
             engine->post(server.url(path), QByteArray("x=1"));
@@ -129,8 +131,10 @@ private slots:
             QCOMPARE(finished.at(i).body, sent.at(i).toUtf8());
         }
         for (int i = 1; i < 4; ++i) {
-            const qint64 gap = server.requests.at(i).arrivedMs - server.answeredMs.at(i - 1);
-            // 100 ms after the previous reply; 1 ms for rounding of both stamps.
+            // One at a time, and 100 ms after the previous reply was handled;
+            // 1 ms for the rounding of both stamps.
+            QVERIFY(server.requests.at(i).arrivedMs >= server.answeredMs.at(i - 1));
+            const qint64 gap = server.requests.at(i).arrivedMs - handledMs.at(i - 1);
             QVERIFY2(gap >= HttpEngine::PauseAfterSuccessMs - 1, qPrintable(QString::number(gap)));
         }
         QCOMPARE(server.requests.first().method, QByteArray("POST"));
@@ -331,6 +335,36 @@ private slots:
         QCOMPARE(server.requests.size(), onNetwork ? 2 : 0);
         if (onNetwork)
             QCOMPARE(duringFlight.last(), QStringLiteral("true"));
+    }
+
+    void menuAnswerDuringFirstRequest()
+    {
+        HttpTestServer server;
+        QVERIFY(server.start());
+        server.handler = [](const HttpTestRequest &) {
+            HttpTestResponse response;
+            response.mode = HttpTestResponse::Hold;
+            return response;
+        };
+        engine->post(server.url("/first"), QByteArray());
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, WaitMs);
+
+        // The user switches access off from the menu while the first
+        // request is out; its reply must not switch it on again.
+        LumoPrompt::setHandler([](QDialog *dialog) {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            box->button(QMessageBox::No)->click();
+        });
+        engine->enableHttp();
+        server.respond(0, HttpTestResponse());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, WaitMs);
+        QCOMPARE(finished.first().error, 0);
+        QCOMPARE(QSettings().value("HTTP_enabled").toBool(), false);
+
+        engine->post(server.url("/second"), QByteArray());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, WaitMs);
+        QCOMPARE(finished.at(1).error, int(QNetworkReply::UnknownNetworkError));
+        QCOMPARE(server.requests.size(), 1);
     }
 
     void receiverSlot_data()
