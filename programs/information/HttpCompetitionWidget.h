@@ -1,0 +1,70 @@
+#ifndef HTTPCOMPETITIONWIDGET_H
+#define HTTPCOMPETITIONWIDGET_H
+
+// The dialog "Wettbewerbe": the competitions of five days around a chosen
+// date from the web calendar, one tab per group the readers deliver (one per
+// nation), each competition with an "OK" button that picks it.
+
+#include "HttpCompetitionReader.h"
+
+#include <QDialog>
+#include <QList>
+#include <QToolButton>
+
+class LumoClock;
+class QDateEdit;
+class QLabel;
+class QTabWidget;
+
+// The "OK" button of one calendar entry.
+class CompetitionButton : public QToolButton {
+    Q_OBJECT
+public:
+    CompetitionButton(const HttpCompetition &competition, QWidget *parent = nullptr);
+    const HttpCompetition &competition() const { return m_competition; }
+
+private:
+    HttpCompetition m_competition;
+};
+
+class HttpCompetitionWidget : public QDialog {
+    Q_OBJECT
+public:
+    // The clock gives the date field's first day and the readers' today
+    // (null: the real clock); not owned.
+    explicit HttpCompetitionWidget(QWidget *parent = nullptr, const LumoClock *clock = nullptr);
+    ~HttpCompetitionWidget() override;
+
+    // Removes every tab, shows the dialog and asks every reader for the
+    // range; the tabs come as the answers arrive.
+    void search(const QDate &from, const QDate &until);
+
+    // Picture of a nation code on its tab; null for codes without one.
+    static QPixmap nationFlag(const QString &code);
+    // Text of an entry's label: bold name (a link only to an http(s) page),
+    // place and date, all escaped.
+    static QString entryText(const HttpCompetition &competition);
+
+    QTabWidget *tabs() const { return m_tabs; }
+    QDateEdit *dateField() const { return m_date; }
+    QLabel *rangeLabel() const { return m_range; }
+
+public slots:
+    // Searches the five days around the date field's day.
+    void go();
+    void updateFromHttp(QList<HttpCompetition> &list);
+    void clicked();
+
+signals:
+    // The picked competition. Its date, place and name are what the
+    // competition editor takes over.
+    void WettkampfSelected(const HttpCompetition &competition);
+
+private:
+    QList<HttpCompetitionReader *> m_readers;
+    QLabel *m_range;
+    QTabWidget *m_tabs;
+    QDateEdit *m_date;
+};
+
+#endif // HTTPCOMPETITIONWIDGET_H

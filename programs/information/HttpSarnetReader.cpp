@@ -1,0 +1,97 @@
+#include "HttpSarnetReader.h"
+
+#include "HttpEngine.h"
+#include "LumoClock.h"
+
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkReply>
+#include <QSettings>
+#include <QUrlQuery>
+
+const char HttpSarnetReader::QueryUrlKey[] = "CalendarQueryURL";
+const char HttpSarnetReader::DefaultQueryUrl[] = "https://kalender.fenko-quarn.org/calendarquery.php";
+const char HttpSarnetReader::PartnerSite[] = "www.fenko-quarn.de";
+
+HttpSarnetReader::HttpSarnetReader(QObject *parent, const LumoClock *clock)
+    : HttpCompetitionReader(parent), m_clock(clock)
+{
+    m_picture.load(QStringLiteral("DE/flag.png"));
+}
+
+QUrl HttpSarnetReader::queryUrl()
+{
+    const QString text = QSettings().value(QLatin1String(QueryUrlKey)).toString().trimmed();
+    return QUrl(text.isEmpty() ? QString::fromLatin1(DefaultQueryUrl) : text);
+}
+
+QString HttpSarnetReader::name() const { return queryUrl().host(); }
+
+void HttpSarnetReader::query(const QDate &from, const QDate &until)
+{
+    m_from = from;
+    m_until = until;
+    if (!m_from.isValid())
+        m_from = m_until.isValid() ? m_until.addDays(-2) : LumoClock::orSystem(m_clock)->today().addDays(-1);
+    if (!m_until.isValid())
+        m_until = m_from.addDays(2);
+    m_readError = false;
+
+    QUrl url = queryUrl();
+    QUrlQuery q(url);
+    q.addQueryItem(QStringLiteral("FROM"), m_from.toString(QStringLiteral("yyyy-MM-dd")));
+    q.addQueryItem(QStringLiteral("UNTIL"), m_until.toString(QStringLiteral("yyyy-MM-dd")));
+    url.setQuery(q);
+    HttpEngine::instance()->get(url, this, SLOT(dataFromHttp(QNetworkReply *)));
+}
+
+void HttpSarnetReader::dataFromHttp(QNetworkReply *reply)
+{
+    if (reply->error() != QNetworkReply::NoError)
+        m_readError = true;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll(), &error);
+    if (error.error != QJsonParseError::NoError) {
+        qDebug() << "error parsing data" << error.errorString();
+        return;
+    }
+    if (!doc.isArray()) {
+        qDebug("JSON data ok, but not an array --> wrong format");
+        return;
+    }
+    const QJsonArray array = doc.array();
+    qDebug("isArray: %d count %d", int(doc.isArray()), int(array.size()));
+
+    // Groups in the order their nations first appear; entries in array order.
+    QList<QList<HttpCompetition>> groups;
+    QStringList nations;
+    for (const QJsonValue &value : array) {
+        const QJsonObject object = value.toObject();
+        const QJsonValue date = object.value(QLatin1String("date"));
+        if (date.isUndefined() || date.isNull())
+            continue;
+        HttpCompetition c;
+        c.date = QDate::fromString(date.toString(), QStringLiteral("yyyy-MM-dd"));
+        c.name = object.value(QLatin1String("name")).toString();
+        c.place = object.value(QLatin1String("place")).toString();
+        c.nation = object.value(QLatin1String("nation")).toString();
+        c.url = object.value(QLatin1String("url")).toString();
+        c.source = object.value(QLatin1String("source")).toString();
+        if (c.place.contains(QLatin1String("(INT)")) && c.nation == QLatin1String("GER") &&
+            c.source == QLatin1String(PartnerSite))
+            c.nation = QStringLiteral("INT");
+        int group = nations.indexOf(c.nation);
+        if (group < 0) {
+            nations.append(c.nation);
+            groups.append(QList<HttpCompetition>());
+            group = groups.size() - 1;
+        }
+        groups[group].append(c);
+    }
+    if (groups.isEmpty())
+        groups.append(QList<HttpCompetition>());
+    for (QList<HttpCompetition> &group : groups)
+        deliver(group);
+}

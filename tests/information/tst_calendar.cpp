@@ -1,0 +1,515 @@
+// The competition calendar: the reader's query with its date range, its JSON
+// answer grouped by nation, the read-error box, and the dialog with one tab
+// per group, its entries, links, flags and the pick.
+
+#include "HttpCompetitionWidget.h"
+#include "HttpEngine.h"
+#include "HttpSarnetReader.h"
+#include "HttpTestServer.h"
+#include "LumoPrompt.h"
+#include "ManualClock.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QNetworkReply>
+#include <QPainter>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+const int WaitMs = 10000;
+
+// A finished reply with a given body and error, as the engine hands it over.
+class FakeReply : public QNetworkReply {
+public:
+    FakeReply(const QByteArray &body, NetworkError error) : m_body(body)
+    {
+        setOpenMode(QIODevice::ReadOnly);
+        if (error != NoError)
+            setError(error, QStringLiteral("failed"));
+        setFinished(true);
+    }
+    void abort() override {}
+    qint64 bytesAvailable() const override { return m_body.size() - m_pos + QNetworkReply::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *data, qint64 max) override
+    {
+        const qint64 n = qMin<qint64>(max, m_body.size() - m_pos);
+        memcpy(data, m_body.constData() + m_pos, size_t(n));
+        m_pos += n;
+        return n;
+    }
+
+private:
+    QByteArray m_body;
+    qint64 m_pos = 0;
+};
+
+// A reader whose date range a test sets without a query.
+class RangeReader : public HttpSarnetReader {
+public:
+    using HttpSarnetReader::HttpSarnetReader;
+    void setRange(const QDate &from, const QDate &until)
+    {
+        m_from = from;
+        m_until = until;
+        m_readError = false;
+    }
+};
+
+QString entry(const QString &date, const QString &name, const QString &nation, const QString &place = "Ort",
+              const QString &source = "kalender.example", const QString &url = QString())
+{
+    return QStringLiteral(R"({"date":"%1","name":"%2","place":"%3","nation":"%4","url":"%6","source":"%5"})")
+        .arg(date, name, place, nation, source, url);
+}
+
+QString group(const QList<HttpCompetition> &list)
+{
+    QStringList parts;
+    for (const HttpCompetition &c : list)
+        parts << c.nation + "/" + c.name;
+    return parts.join(',');
+}
+
+// A flag of horizontal stripes.
+QPixmap flagPicture(const QList<QColor> &stripes)
+{
+    QPixmap p(24, 16);
+    QPainter painter(&p);
+    const int h = p.height() / stripes.size();
+    for (int i = 0; i < stripes.size(); ++i)
+        painter.fillRect(0, i * h, p.width(), i + 1 == stripes.size() ? p.height() - i * h : h, stripes.at(i));
+    return p;
+}
+
+QDate day(const char *text) { return QDate::fromString(QString::fromLatin1(text), Qt::ISODate); }
+
+} // namespace
+
+class tst_calendar : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir workDir;
+    QString startDir;
+    // 2024-06-12 noon, UTC.
+    ManualClock clock{1718193600000LL};
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("Fenko_Quarn"));
+        QCoreApplication::setApplicationName(QStringLiteral("Skorbild"));
+        qRegisterMetaType<HttpCompetition>();
+        QSettings().setValue(QStringLiteral("HTTP_enabled"), true);
+        // The flags are read relative to the working directory, as the
+        // program reads them from its language directories.
+        QVERIFY(workDir.isValid());
+        startDir = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(workDir.path()));
+        QVERIFY(QDir().mkdir("DE"));
+        QVERIFY(QDir().mkdir("CZ"));
+        QVERIFY(flagPicture({Qt::black, Qt::red, QColor(255, 204, 0)}).save("DE/flag.png"));
+        QVERIFY(flagPicture({Qt::white, Qt::red}).save("CZ/flag.png"));
+    }
+
+    void cleanupTestCase() { QDir::setCurrent(startDir); }
+
+    void cleanup()
+    {
+        LumoPrompt::setHandler({});
+        QSettings().remove(HttpSarnetReader::QueryUrlKey);
+        HttpEngine::instance()->clearQueue();
+    }
+
+    void queryRange_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("until");
+        QTest::addColumn<QString>("expectedFrom");
+        QTest::addColumn<QString>("expectedUntil");
+
+        QTest::newRow("both given") << day("2024-05-30") << day("2024-06-03") << "2024-05-30"
+                                    << "2024-06-03";
+        QTest::newRow("none: yesterday to tomorrow") << QDate() << QDate() << "2024-06-11"
+                                                     << "2024-06-13";
+        QTest::newRow("only until") << QDate() << day("2024-03-01") << "2024-02-28"
+                                    << "2024-03-01";
+        QTest::newRow("only from") << day("2024-12-31") << QDate() << "2024-12-31"
+                                   << "2025-01-02";
+    }
+
+    void queryRange()
+    {
+        QFETCH(QDate, from);
+        QFETCH(QDate, until);
+        QFETCH(QString, expectedFrom);
+        QFETCH(QString, expectedUntil);
+
+        HttpTestServer server;
+        QVERIFY(server.start());
+        server.handler = [](const HttpTestRequest &) {
+            HttpTestResponse response;
+            response.body = "[]";
+            response.contentType = "application/json";
+            return response;
+        };
+        QSettings().setValue(HttpSarnetReader::QueryUrlKey, server.url("/cal/calendarquery.php").toString());
+        HttpSarnetReader reader(nullptr, &clock);
+        QCOMPARE(reader.name(), QStringLiteral("127.0.0.1"));
+        int received = 0;
+        connect(&reader, &HttpCompetitionReader::competitionsReceived, this,
+                [&](QList<HttpCompetition> &) { ++received; });
+        reader.query(from, until);
+        QTRY_COMPARE_WITH_TIMEOUT(received, 1, WaitMs);
+
+        QCOMPARE(server.requests.size(), 1);
+        const HttpTestRequest &r = server.requests.first();
+        QCOMPARE(r.method, QByteArray("GET"));
+        QCOMPARE(r.path(), QStringLiteral("/cal/calendarquery.php"));
+        QCOMPARE(r.query().queryItemValue("FROM"), expectedFrom);
+        QCOMPARE(r.query().queryItemValue("UNTIL"), expectedUntil);
+        QCOMPARE(reader.from().toString(Qt::ISODate), expectedFrom);
+        QCOMPARE(reader.until().toString(Qt::ISODate), expectedUntil);
+    }
+
+    void defaultQueryAddress()
+    {
+        const QUrl url = HttpSarnetReader::queryUrl();
+        QCOMPARE(url.scheme(), QStringLiteral("https"));
+        QVERIFY(url.path().endsWith("/calendarquery.php"));
+        HttpSarnetReader reader;
+        QCOMPARE(reader.name(), url.host());
+    }
+
+    void grouping_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QStringList>("groups");
+
+        const QString partner = QString::fromLatin1(HttpSarnetReader::PartnerSite);
+        QTest::newRow("empty array") << "[]" << QStringList{""};
+        QTest::newRow("nations in first-seen order")
+            << "[" + entry("2024-06-01", "a", "GER") + "," + entry("2024-06-02", "b", "FRA") + "," +
+                   entry("2024-06-03", "c", "GER") + "]"
+            << QStringList{"GER/a,GER/c", "FRA/b"};
+        QTest::newRow("international rule") << "[" + entry("2024-06-01", "x", "GER", "Halle (INT)", partner) + "," +
+                                                   entry("2024-06-01", "y", "GER", "Halle (INT)", "other.example") +
+                                                   "," + entry("2024-06-01", "z", "AUT", "Wien (INT)", partner) + "," +
+                                                   entry("2024-06-01", "w", "GER", "Halle (int)", partner) + "]"
+                                            << QStringList{"INT/x", "GER/y,GER/w", "AUT/z"};
+        QTest::newRow("outside the range")
+            << "[" + entry("2024-06-01", "in", "GER") + "," + entry("2024-05-31", "before", "GER") + "," +
+                   entry("2024-06-06", "after", "FRA") + "," + entry("2024-06-05", "last", "GER") + "]"
+            << QStringList{"GER/in,GER/last", ""};
+        QTest::newRow("without or with a bad date")
+            << R"([{"name":"none","nation":"GER"},{"date":null,"name":"null","nation":"GER"},)" +
+                   entry("2024-13-45", "bad", "SUI") + "]"
+            << QStringList{""};
+        QTest::newRow("missing texts") << R"([{"date":"2024-06-02"}])" << QStringList{"/"};
+        QTest::newRow("not an array") << R"({"date":"2024-06-02"})" << QStringList{};
+        QTest::newRow("not JSON") << "<html>calendar</html>" << QStringList{};
+    }
+
+    void grouping()
+    {
+        QFETCH(QString, json);
+        QFETCH(QStringList, groups);
+
+        RangeReader reader;
+        reader.setRange(day("2024-06-01"), day("2024-06-05"));
+        QStringList got;
+        connect(&reader, &HttpCompetitionReader::competitionsReceived, this,
+                [&](QList<HttpCompetition> &list) { got << group(list); });
+        int boxes = 0;
+        LumoPrompt::setHandler([&](QDialog *) { ++boxes; });
+        FakeReply reply(json.toUtf8(), QNetworkReply::NoError);
+        reader.dataFromHttp(&reply);
+        QCOMPARE(got, groups);
+        QCOMPARE(boxes, 0);
+    }
+
+    void readError_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("tick");
+        QTest::addColumn<QStringList>("events");
+
+        const QByteArray two =
+            ("[" + entry("2024-06-01", "a", "GER") + "," + entry("2024-06-02", "b", "FRA") + "]").toUtf8();
+        QTest::newRow("empty body") << QByteArray() << false << QStringList{};
+        QTest::newRow("box before each group") << two << false << QStringList{"box", "GER/a", "box", "FRA/b"};
+        QTest::newRow("ticked the first time") << two << true << QStringList{"box", "GER/a", "FRA/b"};
+    }
+
+    void readError()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, tick);
+        QFETCH(QStringList, events);
+
+        RangeReader reader;
+        reader.setRange(day("2024-06-01"), day("2024-06-05"));
+        QStringList got;
+        connect(&reader, &HttpCompetitionReader::competitionsReceived, this,
+                [&](QList<HttpCompetition> &list) { got << group(list); });
+        LumoPrompt::setHandler([&](QDialog *dialog) {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            QVERIFY(box);
+            QCOMPARE(box->windowTitle(), QStringLiteral("CompetitionReader"));
+            QCOMPARE(box->text(),
+                     QStringLiteral("Es konnten nicht alle Daten von <b>%1</b> gelesen werden.").arg(reader.name()));
+            QVERIFY(box->checkBox());
+            QCOMPARE(box->checkBox()->text(), QStringLiteral("nicht erneut informieren."));
+            box->checkBox()->setChecked(tick);
+            got << "box";
+            dialog->accept();
+        });
+        FakeReply reply(body, QNetworkReply::InternalServerError);
+        reader.dataFromHttp(&reply);
+        QCOMPARE(got, events);
+    }
+
+    void dialogTabs()
+    {
+        // Five German entries, one French, one international; the French
+        // page has no flag file here, the Czech one has.
+        QString json = "[";
+        for (int i = 0; i < 5; ++i)
+            json += entry(QStringLiteral("2024-06-1%1").arg(i), QStringLiteral("Pokal %1").arg(i + 1), "GER",
+                          QStringLiteral("Stadt %1").arg(i + 1), "kalender.example",
+                          i == 1 ? "https://verein.example/pokal" : "") +
+                    ",";
+        json += entry("2024-06-11", "Coupe", "FRA", "Paris") + ",";
+        json += entry("2024-06-12", "Masters", "GER", "Erfurt (INT)", HttpSarnetReader::PartnerSite) + ",";
+        json += entry("2024-06-13", "Praha Cup", "CZE", "Praha") + "]";
+        HttpTestServer server;
+        QVERIFY(server.start());
+        server.handler = [&](const HttpTestRequest &) {
+            HttpTestResponse response;
+            response.body = json.toUtf8();
+            return response;
+        };
+        QSettings().setValue(HttpSarnetReader::QueryUrlKey, server.url("/calendarquery.php").toString());
+
+        HttpCompetitionWidget dialog(nullptr, &clock);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Wettbewerbe"));
+        QCOMPARE(dialog.dateField()->date(), clock.today());
+        dialog.search(day("2024-06-10"), day("2024-06-14"));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.dateField()->date(), day("2024-06-12"));
+        QCOMPARE(dialog.rangeLabel()->text(), "<h2>" + day("2024-06-10").toString(Qt::TextDate) + " - " +
+                                                  day("2024-06-14").toString(Qt::TextDate) + "</h2>");
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.tabs()->count(), 4, WaitMs);
+        QCOMPARE(server.requests.first().query().queryItemValue("FROM"), QStringLiteral("2024-06-10"));
+        QCOMPARE(server.requests.first().query().queryItemValue("UNTIL"), QStringLiteral("2024-06-14"));
+
+        QTabWidget *tabs = dialog.tabs();
+        QCOMPARE(tabs->tabText(0), QStringLiteral("GER"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("FRA"));
+        QCOMPARE(tabs->tabText(2), QStringLiteral("international"));
+        QCOMPARE(tabs->tabText(3), QStringLiteral("CZE"));
+        QVERIFY(!tabs->tabIcon(0).isNull());
+        QVERIFY(tabs->tabIcon(1).isNull());
+        QVERIFY(tabs->tabIcon(2).isNull());
+        QVERIFY(!tabs->tabIcon(3).isNull());
+
+        // Two columns, filled row by row.
+        auto *grid = qobject_cast<QGridLayout *>(tabs->widget(0)->layout());
+        QVERIFY(grid);
+        const QList<CompetitionButton *> buttons = tabs->widget(0)->findChildren<CompetitionButton *>();
+        QCOMPARE(buttons.size(), 5);
+        for (int i = 0; i < 5; ++i) {
+            CompetitionButton *button = buttons.at(i);
+            QCOMPARE(button->text(), QStringLiteral("OK"));
+            QCOMPARE(button->competition().name, QStringLiteral("Pokal %1").arg(i + 1));
+            int row, column, rs, cs;
+            grid->getItemPosition(grid->indexOf(button->parentWidget()), &row, &column, &rs, &cs);
+            QCOMPARE(row, i / 2);
+            QCOMPARE(column, i % 2);
+        }
+        const QLabel *label = buttons.first()->parentWidget()->findChild<QLabel *>();
+        QVERIFY(label->openExternalLinks());
+        QCOMPARE(label->text(), "<b>Pokal 1</b><br>Stadt 1<br>" + day("2024-06-10").toString(Qt::TextDate));
+        QVERIFY(buttons.at(1)->parentWidget()->findChild<QLabel *>()->text().contains(
+            "<a href=\"https://verein.example/pokal\">Pokal 2</a>"));
+
+        tabs->setCurrentIndex(0);
+        dialog.resize(760, 420);
+        const QString shot = QCoreApplication::applicationDirPath() + "/calendar-dialog.png";
+        QVERIFY(dialog.grab().save(shot));
+        qInfo("screenshot: %s", qPrintable(shot));
+    }
+
+    void emptyDeliveryShowsTheSource()
+    {
+        HttpTestServer server;
+        QVERIFY(server.start());
+        server.handler = [](const HttpTestRequest &) {
+            HttpTestResponse response;
+            response.body = "[]";
+            return response;
+        };
+        QSettings().setValue(HttpSarnetReader::QueryUrlKey, server.url("/calendarquery.php").toString());
+        HttpCompetitionWidget dialog(nullptr, &clock);
+        dialog.search(day("2024-06-10"), day("2024-06-14"));
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.tabs()->count(), 1, WaitMs);
+        QCOMPARE(dialog.tabs()->tabText(0), QStringLiteral("127.0.0.1"));
+        QVERIFY(!dialog.tabs()->tabIcon(0).isNull()); // the source's picture
+        QVERIFY(dialog.tabs()->widget(0)->findChildren<CompetitionButton *>().isEmpty());
+    }
+
+    void goAndSecondSearch()
+    {
+        HttpTestServer server;
+        QVERIFY(server.start());
+        server.handler = [](const HttpTestRequest &r) {
+            HttpTestResponse response;
+            response.body = ("[" + entry(r.query().queryItemValue("FROM"), "a", "GER") + "]").toUtf8();
+            if (r.query().queryItemValue("FROM") == QLatin1String("2024-07-29"))
+                response.mode = HttpTestResponse::Hold;
+            return response;
+        };
+        QSettings().setValue(HttpSarnetReader::QueryUrlKey, server.url("/calendarquery.php").toString());
+        HttpCompetitionWidget dialog(nullptr, &clock);
+        dialog.search(day("2024-06-10"), day("2024-06-14"));
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.tabs()->count(), 1, WaitMs);
+
+        // "go" searches the five days around the field's day and keeps it.
+        dialog.dateField()->setDate(day("2024-07-31"));
+        QToolButton *go = nullptr;
+        for (QToolButton *b : dialog.findChildren<QToolButton *>())
+            if (b->text() == QLatin1String("go"))
+                go = b;
+        QVERIFY(go);
+        go->click();
+        // The old tabs are gone before the new answer is there.
+        QCOMPARE(dialog.tabs()->count(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 2, WaitMs);
+        QCOMPARE(server.requests.at(1).query().queryItemValue("FROM"), QStringLiteral("2024-07-29"));
+        QCOMPARE(server.requests.at(1).query().queryItemValue("UNTIL"), QStringLiteral("2024-08-02"));
+        QCOMPARE(dialog.dateField()->date(), day("2024-07-31"));
+        HttpTestResponse later;
+        later.body = ("[" + entry("2024-07-30", "b", "GER") + "]").toUtf8();
+        server.respond(1, later);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.tabs()->count(), 1, WaitMs);
+        QCOMPARE(dialog.tabs()->widget(0)->findChild<CompetitionButton *>()->competition().name, QStringLiteral("b"));
+    }
+
+    void entryText_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("expected");
+
+        const QString date = day("2024-06-10").toString(Qt::TextDate);
+        QTest::newRow("web page")
+            << "Pokal"
+            << "Halle"
+            << "https://verein.example/pokal?jahr=2024&tag=1"
+            << R"(<b><a href="https://verein.example/pokal?jahr=2024&amp;tag=1">Pokal</a></b><br>Halle<br>)" + date;
+        QTest::newRow("no page") << "Pokal"
+                                 << "Halle"
+                                 << ""
+                                 << "<b>Pokal</b><br>Halle<br>" + date;
+        QTest::newRow("script link") << "Pokal"
+                                     << "Halle"
+                                     << "javascript:alert(1)"
+                                     << "<b>Pokal</b><br>Halle<br>" + date;
+        QTest::newRow("file link") << "Pokal"
+                                   << "Halle"
+                                   << "file:///etc/passwd"
+                                   << "<b>Pokal</b><br>Halle<br>" + date;
+        QTest::newRow("markup in texts")
+            << "<img src=x>Cup & Co"
+            << "<a href=\"http://x\">Ort</a>"
+            << "http://x.example/\"onmouseover=\"y"
+            << R"(<b>&lt;img src=x&gt;Cup &amp; Co</b><br>&lt;a href=&quot;http://x&quot;&gt;Ort&lt;/a&gt;<br>)" + date;
+    }
+
+    void entryText()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, place);
+        QFETCH(QString, url);
+        QFETCH(QString, expected);
+
+        HttpCompetition c;
+        c.date = day("2024-06-10");
+        c.name = name;
+        c.place = place;
+        c.url = url;
+        QCOMPARE(HttpCompetitionWidget::entryText(c), expected);
+    }
+
+    void nationFlags_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QSize>("size");
+
+        QTest::newRow("GER from DE/flag.png") << "GER" << QSize(24, 16);
+        QTest::newRow("CZE from CZ/flag.png") << "CZE" << QSize(24, 16);
+        QTest::newRow("SUI built in") << "SUI" << QSize(32, 32);
+        QTest::newRow("AUT built in") << "AUT" << QSize(48, 32);
+        QTest::newRow("FRA without file") << "FRA" << QSize();
+        QTest::newRow("international") << "international" << QSize();
+        QTest::newRow("case matters") << "ger" << QSize();
+    }
+
+    void nationFlags()
+    {
+        QFETCH(QString, code);
+        QFETCH(QSize, size);
+        const QPixmap flag = HttpCompetitionWidget::nationFlag(code);
+        QCOMPARE(flag.isNull(), !size.isValid());
+        if (size.isValid())
+            QCOMPARE(flag.size(), size);
+    }
+
+    void pick()
+    {
+        HttpTestServer server;
+        QVERIFY(server.start());
+        server.handler = [](const HttpTestRequest &) {
+            HttpTestResponse response;
+            response.body = ("[" + entry("2024-06-11", "Erster", "GER", "Aa") + "," +
+                             entry("2024-06-12", "Zweiter", "GER", "Bb") + "]")
+                                .toUtf8();
+            return response;
+        };
+        QSettings().setValue(HttpSarnetReader::QueryUrlKey, server.url("/calendarquery.php").toString());
+        HttpCompetitionWidget dialog(nullptr, &clock);
+        QSignalSpy picked(&dialog, &HttpCompetitionWidget::WettkampfSelected);
+        dialog.search(day("2024-06-10"), day("2024-06-14"));
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.tabs()->count(), 1, WaitMs);
+
+        dialog.tabs()->widget(0)->findChildren<CompetitionButton *>().at(1)->click();
+        QCOMPARE(picked.size(), 1);
+        const auto c = picked.first().first().value<HttpCompetition>();
+        QCOMPARE(c.date, day("2024-06-12"));
+        QCOMPARE(c.name, QStringLiteral("Zweiter"));
+        QCOMPARE(c.place, QStringLiteral("Bb"));
+        QVERIFY(dialog.isHidden());
+
+        // Opened again by a new search, in the same dialog.
+        dialog.search(day("2024-06-20"), day("2024-06-24"));
+        QVERIFY(dialog.isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 2, WaitMs);
+    }
+};
+
+QTEST_MAIN(tst_calendar)
+#include "tst_calendar.moc"

@@ -1,0 +1,664 @@
+// The HTTP engine against a server on loopback: one request at a time in
+// queue order with the pauses between them, time-out and retries, the
+// permission guard around the first request, receivers, cleared queues,
+// addresses it must not fetch, TLS verification, downloads and the log.
+
+#include "HttpEngine.h"
+#include "HttpTestServer.h"
+#include "LumoPrompt.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QNetworkReply>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSslConfiguration>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+#include <QtTest>
+
+namespace {
+
+const int WaitMs = 10000;
+
+struct Got {
+    int error = 0;
+    QByteArray body;
+    QString errorString;
+    QSslConfiguration ssl;
+};
+
+Got take(QNetworkReply *reply)
+{
+    Got g;
+    g.error = reply->error();
+    g.body = reply->readAll();
+    g.errorString = reply->errorString();
+    g.ssl = reply->request().sslConfiguration();
+    return g;
+}
+
+QStringList paths(const HttpTestServer &server)
+{
+    QStringList list;
+    for (const HttpTestRequest &r : server.requests)
+        list.append(r.path());
+    return list;
+}
+
+QByteArray storedSettingsText()
+{
+    QFile file(QSettings().fileName());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList logLines;
+
+void collectLog(QtMsgType, const QMessageLogContext &, const QString &text) { logLines.append(text); }
+
+} // namespace
+
+// A receiver with slots of the right and of wrong shapes.
+class Receiver : public QObject {
+    Q_OBJECT
+public:
+    QList<Got> got;
+
+public slots:
+    void take(QNetworkReply *reply) { got.append(::take(reply)); }
+    void noArgument() {}
+    void wrongArgument(int) {}
+};
+
+class tst_httpengine : public QObject {
+    Q_OBJECT
+
+private:
+    HttpEngine *engine = nullptr;
+    QList<Got> finished;
+
+    // A fresh engine per test: the permission guard runs again and nothing
+    // of the previous test is queued.
+    void freshEngine()
+    {
+        if (engine)
+            engine->quit();
+        engine = HttpEngine::instance();
+        finished.clear();
+        connect(engine, &HttpEngine::finished, this, [this](QNetworkReply *reply) { finished.append(take(reply)); });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("Fenko_Quarn"));
+        QCoreApplication::setApplicationName(QStringLiteral("Skorbild"));
+    }
+
+    void init()
+    {
+        QSettings().setValue(QStringLiteral("HTTP_enabled"), true);
+        freshEngine();
+    }
+
+    void cleanup() { LumoPrompt::setHandler({}); }
+
+    void queueOrderAndPacing()
+    {
+        HttpTestServer server;
+        QVERIFY(server.start());
+        server.handler = [](const HttpTestRequest &r) {
+            HttpTestResponse response;
+            response.body = r.path().toUtf8();
+            return response;
+        };
+        QList<qint64> handledMs;
+        connect(engine, &HttpEngine::finished, &server, [&] { handledMs.append(server.nowMs()); });
+        const QStringList sent = {"/a", "/b", "/c", "/d"};
+        for (const QString &path : sent)
+            engine->post(server.url(path), QByteArray("x=1"));
+        // The first went out at once; the other three wait their turn.
+        QCOMPARE(engine->queueLength(), 4);
+
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 4, WaitMs);
+        QCOMPARE(paths(server), sent);
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(finished.at(i).error, 0);
+            QCOMPARE(finished.at(i).body, sent.at(i).toUtf8());
+        }
+        for (int i = 1; i < 4; ++i) {
+            // One at a time, and 100 ms after the previous reply was handled;
+            // 1 ms for the rounding of both stamps.
+            QVERIFY(server.requests.at(i).arrivedMs >= server.answeredMs.at(i - 1));
+            const qint64 gap = server.requests.at(i).arrivedMs - handledMs.at(i - 1);
+            QVERIFY2(gap >= HttpEngine::PauseAfterSuccessMs - 1, qPrintable(QString::number(gap)));
+        }
+        QCOMPARE(server.requests.first().method, QByteArray("POST"));
+        QCOMPARE(server.requests.first().headers.value("content-type"),
+                 QByteArray("application/x-www-form-urlencoded"));
+        QVERIFY(server.requests.first().headers.value("user-agent").startsWith("Fenko-HttpEngine ("));
+        QCOMPARE(engine->queueLength(), 0);
+    }
+
+    void retries_data()
+    {
+        QTest::addColumn<int>("maxAttempts");
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<int>("expectedSent");
+        QTest::addColumn<bool>("deliveredOk");
+
+        QTest::newRow("three attempts, all fail") << 3 << 99 << 3 << false;
+        QTest::newRow("one attempt") << 1 << 99 << 1 << false;
+        QTest::newRow("second attempt succeeds") << 3 << 1 << 2 << true;
+    }
+
+    void retries()
+    {
+        QFETCH(int, maxAttempts);
+        QFETCH(int, failures);
+        QFETCH(int, expectedSent);
+        QFETCH(bool, deliveredOk);
+
+        const int successPause = 50, failurePause = 300;
+        engine->setPauses(successPause, failurePause);
+        engine->setMaxAttempts(maxAttempts);
+        HttpTestServer server;
+        QVERIFY(server.start());
+        int failed = 0;
+        server.handler = [&](const HttpTestRequest &r) {
+            HttpTestResponse response;
+            if (r.path() == QLatin1String("/flaky") && failed < failures) {
+                ++failed;
+                response.status = 500;
+                response.body = "broken";
+            }
+            return response;
+        };
+        engine->post(server.url("/flaky"), QByteArray("n=1"));
+        engine->post(server.url("/next"), QByteArray("n=2"));
+
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, WaitMs);
+        QStringList expected;
+        for (int i = 0; i < expectedSent; ++i)
+            expected << "/flaky";
+        expected << "/next";
+        QCOMPARE(paths(server), expected);
+        // Exactly one delivery per request, the last attempt's reply.
+        QCOMPARE(finished.at(0).error == 0, deliveredOk);
+        QCOMPARE(finished.at(0).body, deliveredOk ? QByteArray("ok") : QByteArray("broken"));
+        QCOMPARE(finished.at(1).error, 0);
+
+        for (int i = 1; i < server.requests.size(); ++i) {
+            const bool afterFailure = i < expectedSent || !deliveredOk;
+            const qint64 gap = server.requests.at(i).arrivedMs - server.answeredMs.at(i - 1);
+            QVERIFY2(gap >= (afterFailure ? failurePause : successPause) - 1,
+                     qPrintable(QStringLiteral("request %1 gap %2").arg(i).arg(gap)));
+        }
+    }
+
+    void timeout_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("maxAttempts");
+        QTest::addColumn<int>("expectedSent");
+        QTest::addColumn<int>("expectedError");
+
+        // 600 ms of silence allowed; the trickle sends every 150 ms for 1.2 s.
+        QTest::newRow("silence aborts") << int(HttpTestResponse::Stall) << 1 << 1
+                                        << int(QNetworkReply::OperationCanceledError);
+        QTest::newRow("silence is a failed attempt")
+            << int(HttpTestResponse::Stall) << 2 << 2 << int(QNetworkReply::OperationCanceledError);
+        QTest::newRow("trickle keeps it alive") << int(HttpTestResponse::Trickle) << 1 << 1 << 0;
+    }
+
+    void timeout()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, maxAttempts);
+        QFETCH(int, expectedSent);
+        QFETCH(int, expectedError);
+
+        const int timeoutMs = 600;
+        engine->setTimeout(timeoutMs);
+        engine->setMaxAttempts(maxAttempts);
+        engine->setPauses(10, 10);
+        HttpTestServer server;
+        QVERIFY(server.start());
+        const QByteArray body(8 * 100, 'z');
+        server.handler = [&](const HttpTestRequest &) {
+            HttpTestResponse response;
+            response.mode = HttpTestResponse::Mode(mode);
+            response.body = body;
+            response.pieces = 8;
+            response.pieceMs = 150;
+            return response;
+        };
+        QElapsedTimer elapsed;
+        elapsed.start();
+        engine->post(server.url("/slow"), QByteArray("a=b"));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, WaitMs);
+
+        QCOMPARE(finished.first().error, expectedError);
+        QCOMPARE(server.requests.size(), expectedSent);
+        if (expectedError == 0) {
+            QCOMPARE(finished.first().body, body);
+            QVERIFY(elapsed.elapsed() >= 7 * 150); // longer than the time-out
+        } else {
+            QVERIFY(elapsed.elapsed() >= expectedSent * timeoutMs);
+        }
+    }
+
+    void permissionGuard_data()
+    {
+        QTest::addColumn<QVariant>("stored"); // invalid: never asked
+        QTest::addColumn<int>("answer");      // to the question, when asked
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<bool>("onNetwork");
+
+        QTest::newRow("allowed") << QVariant(true) << 0 << 0 << true;
+        QTest::newRow("never asked, yes") << QVariant() << int(QMessageBox::Yes) << 1 << true;
+        QTest::newRow("never asked, no") << QVariant() << int(QMessageBox::No) << 1 << false;
+        QTest::newRow("switched off") << QVariant(false) << 0 << 0 << false;
+    }
+
+    void permissionGuard()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(int, answer);
+        QFETCH(int, questions);
+        QFETCH(bool, onNetwork);
+
+        if (stored.isValid())
+            QSettings().setValue("HTTP_enabled", stored);
+        else
+            QSettings().remove("HTTP_enabled");
+        QSettings().sync();
+        freshEngine();
+
+        int asked = 0;
+        QString questionText, details;
+        LumoPrompt::setHandler([&](QDialog *dialog) {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            QVERIFY(box);
+            ++asked;
+            questionText = box->text();
+            details = box->detailedText();
+            QCOMPARE(static_cast<QAbstractButton *>(box->defaultButton()), box->button(QMessageBox::No));
+            box->button(QMessageBox::StandardButton(answer))->click();
+        });
+
+        HttpTestServer server;
+        QVERIFY(server.start());
+        QStringList duringFlight;
+        QList<QByteArray> onDisk;
+        server.handler = [&](const HttpTestRequest &) {
+            duringFlight << QSettings().value("HTTP_enabled").toString();
+            onDisk << storedSettingsText();
+            return HttpTestResponse();
+        };
+
+        engine->post(server.url("/first"), QByteArray("a=1"));
+        if (!onNetwork) {
+            // Answered inside the call, nothing went out.
+            QCOMPARE(finished.size(), 1);
+            QCOMPARE(finished.first().error, int(QNetworkReply::UnknownNetworkError));
+            QCOMPARE(
+                finished.first().errorString,
+                QString::fromUtf8("Internetzugriff ausgeschaltet!<br> siehe Menü - Einstellungen - Internetzugriff "));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, WaitMs);
+        QCOMPARE(asked, questions);
+        if (questions) {
+            QVERIFY(questionText.contains("Internetzugriff"));
+            // No advice to weaken the system's TLS set-up.
+            QVERIFY(details.isEmpty());
+            QVERIFY(!questionText.contains("openssl", Qt::CaseInsensitive));
+        }
+        if (onNetwork) {
+            QCOMPARE(finished.first().error, 0);
+            QCOMPARE(duringFlight, QStringList{"false"});
+            // Written through to the file before the request went out.
+            QVERIFY2(onDisk.first().contains("HTTP_enabled=false"), onDisk.first().constData());
+        }
+        QCOMPARE(QSettings().value("HTTP_enabled").toBool(), onNetwork);
+        QVERIFY(QSettings().contains("HTTP_enabled"));
+
+        // The guard has run: the next request neither asks nor switches off.
+        engine->post(server.url("/second"), QByteArray("a=2"));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, WaitMs);
+        QCOMPARE(asked, questions);
+        QCOMPARE(finished.at(1).error == 0, onNetwork);
+        QCOMPARE(server.requests.size(), onNetwork ? 2 : 0);
+        if (onNetwork)
+            QCOMPARE(duringFlight.last(), QStringLiteral("true"));
+    }
+
+    void menuAnswerDuringFirstRequest()
+    {
+        HttpTestServer server;
+        QVERIFY(server.start());
+        server.handler = [](const HttpTestRequest &) {
+            HttpTestResponse response;
+            response.mode = HttpTestResponse::Hold;
+            return response;
+        };
+        engine->post(server.url("/first"), QByteArray());
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, WaitMs);
+
+        // The user switches access off from the menu while the first
+        // request is out; its reply must not switch it on again.
+        LumoPrompt::setHandler([](QDialog *dialog) {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            box->button(QMessageBox::No)->click();
+        });
+        engine->enableHttp();
+        server.respond(0, HttpTestResponse());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, WaitMs);
+        QCOMPARE(finished.first().error, 0);
+        QCOMPARE(QSettings().value("HTTP_enabled").toBool(), false);
+
+        engine->post(server.url("/second"), QByteArray());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, WaitMs);
+        QCOMPARE(finished.at(1).error, int(QNetworkReply::UnknownNetworkError));
+        QCOMPARE(server.requests.size(), 1);
+    }
+
+    void receiverSlot_data()
+    {
+        QTest::addColumn<QByteArray>("slot");
+        QTest::addColumn<bool>("queued");
+
+        QTest::newRow("takes the reply") << QByteArray(SLOT(take(QNetworkReply *))) << true;
+        QTest::newRow("no argument") << QByteArray(SLOT(noArgument())) << false;
+        QTest::newRow("int argument") << QByteArray(SLOT(wrongArgument(int))) << false;
+        QTest::newRow("no such slot") << QByteArray(SLOT(missing(QNetworkReply *))) << false;
+    }
+
+    void receiverSlot()
+    {
+        QFETCH(QByteArray, slot);
+        QFETCH(bool, queued);
+
+        HttpTestServer server;
+        QVERIFY(server.start());
+        Receiver receiver;
+        QCOMPARE(engine->get(server.url("/data"), &receiver, slot.constData()), queued);
+        if (!queued) {
+            QCOMPARE(engine->queueLength(), 0);
+            // A later request shows nothing was sent before it.
+            engine->post(server.url("/after"), QByteArray());
+            QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, WaitMs);
+            QCOMPARE(paths(server), QStringList{"/after"});
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.got.size(), 1, WaitMs);
+        QCOMPARE(receiver.got.first().body, QByteArray("ok"));
+        QCOMPARE(server.requests.first().method, QByteArray("GET"));
+        QVERIFY(finished.isEmpty());
+    }
+
+    void receiverDeleted()
+    {
+        HttpTestServer server;
+        QVERIFY(server.start());
+        server.handler = [](const HttpTestRequest &r) {
+            HttpTestResponse response;
+            if (r.path() == QLatin1String("/a"))
+                response.mode = HttpTestResponse::Hold;
+            return response;
+        };
+        auto *gone = new Receiver;
+        Receiver stays;
+        QVERIFY(engine->get(server.url("/a"), gone, SLOT(take(QNetworkReply *))));
+        QVERIFY(engine->get(server.url("/b"), &stays, SLOT(take(QNetworkReply *))));
+        QVERIFY(engine->get(server.url("/c"), gone, SLOT(take(QNetworkReply *))));
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, WaitMs);
+
+        delete gone; // "/a" in flight, "/c" queued
+        QCOMPARE(engine->queueLength(), 2);
+        // A failure would be retried, but not for a receiver that is gone.
+        HttpTestResponse failure;
+        failure.status = 500;
+        server.respond(0, failure);
+
+        QTRY_COMPARE_WITH_TIMEOUT(stays.got.size(), 1, WaitMs);
+        QCOMPARE(paths(server), (QStringList{"/a", "/b"}));
+        QVERIFY(finished.isEmpty());
+        QCOMPARE(engine->queueLength(), 0);
+    }
+
+    void clearedQueueLateReply()
+    {
+        HttpTestServer server;
+        QVERIFY(server.start());
+        server.handler = [](const HttpTestRequest &r) {
+            HttpTestResponse response;
+            response.body = r.path().toUtf8();
+            if (r.path() == QLatin1String("/old"))
+                response.mode = HttpTestResponse::Hold;
+            return response;
+        };
+        Receiver first, second;
+        QVERIFY(engine->get(server.url("/old"), &first, SLOT(take(QNetworkReply *))));
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, WaitMs);
+        engine->clearQueue();
+        QVERIFY(engine->get(server.url("/new"), &second, SLOT(take(QNetworkReply *))));
+        engine->post(server.url("/post"), QByteArray());
+        server.respond(0, HttpTestResponse());
+
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, WaitMs);
+        // The old reply reached no one; each later request got its own.
+        QVERIFY(first.got.isEmpty());
+        QCOMPARE(second.got.size(), 1);
+        QCOMPARE(second.got.first().body, QByteArray("/new"));
+        QCOMPARE(finished.first().body, QByteArray("/post"));
+        QCOMPARE(paths(server), (QStringList{"/old", "/new", "/post"}));
+    }
+
+    void onlyWebAddresses_data()
+    {
+        QTest::addColumn<QUrl>("url");
+
+        QTest::newRow("no scheme") << QUrl(QDir::current().absoluteFilePath("secret.txt").mid(1));
+        QTest::newRow("absolute path") << QUrl(QDir::current().absoluteFilePath("secret.txt"));
+        QTest::newRow("file") << QUrl::fromLocalFile(QDir::current().absoluteFilePath("secret.txt"));
+        QTest::newRow("data") << QUrl("data:text/plain,secret");
+        QTest::newRow("ftp") << QUrl("ftp://127.0.0.1/secret.txt");
+    }
+
+    void onlyWebAddresses()
+    {
+        QFETCH(QUrl, url);
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString old = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        QFile secret("secret.txt");
+        QVERIFY(secret.open(QIODevice::WriteOnly));
+        secret.write("secret");
+        secret.close();
+
+        Receiver receiver;
+        QVERIFY(engine->get(url, &receiver, SLOT(take(QNetworkReply *))));
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.got.size(), 1, WaitMs);
+        QVERIFY(QDir::setCurrent(old));
+        QCOMPARE(receiver.got.first().error, int(QNetworkReply::ProtocolUnknownError));
+        QVERIFY(receiver.got.first().body.isEmpty());
+        QCOMPARE(engine->queueLength(), 0);
+    }
+
+    void tlsVerification_data()
+    {
+        QTest::addColumn<bool>("trusted");
+        QTest::newRow("self-signed, unknown") << false;
+        QTest::newRow("self-signed, among the authorities") << true;
+    }
+
+    void tlsVerification()
+    {
+        QFETCH(bool, trusted);
+
+        // Made once with openssl: a CA certificate for 127.0.0.1, valid
+        // 2000 to 2100.
+        const QList<QSslCertificate> certs =
+            QSslCertificate::fromPath(QStringLiteral(QUARN_TEST_DATA "/selfsigned.crt"));
+        QCOMPARE(certs.size(), 1);
+        QFile keyFile(QStringLiteral(QUARN_TEST_DATA "/selfsigned.key"));
+        QVERIFY(keyFile.open(QIODevice::ReadOnly));
+        const QSslKey key(&keyFile, QSsl::Rsa);
+        QVERIFY(!key.isNull());
+
+        const QSslConfiguration systemDefault = QSslConfiguration::defaultConfiguration();
+        if (trusted) {
+            QSslConfiguration withTestCa = systemDefault;
+            withTestCa.addCaCertificate(certs.first());
+            QSslConfiguration::setDefaultConfiguration(withTestCa);
+        }
+        HttpTestServer server;
+        server.useTls(certs.first(), key);
+        QVERIFY(server.start());
+        engine->setMaxAttempts(1);
+        Receiver receiver;
+        QVERIFY(engine->get(server.url("/tls"), &receiver, SLOT(take(QNetworkReply *))));
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.got.size(), 1, WaitMs);
+        QSslConfiguration::setDefaultConfiguration(systemDefault);
+
+        const Got &got = receiver.got.first();
+        QCOMPARE(got.ssl.peerVerifyMode(), QSslSocket::VerifyPeer);
+        QCOMPARE(got.ssl.protocol(), QSsl::TlsV1_2OrLater);
+        if (trusted) {
+            QCOMPARE(got.error, 0);
+            QCOMPARE(got.body, QByteArray("ok"));
+            QCOMPARE(server.tlsSessions, 1);
+        } else {
+            QCOMPARE(got.error, int(QNetworkReply::SslHandshakeFailedError));
+            QVERIFY(server.requests.isEmpty());
+            QCOMPARE(server.tlsSessions, 0);
+        }
+    }
+
+    void download()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString target = dir.filePath("calendar.json");
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("previous content");
+        old.close();
+
+        QByteArray content;
+        for (int i = 0; i < 3000; ++i)
+            content += QByteArray::number(i).rightJustified(10, '.');
+        HttpTestServer server;
+        QVERIFY(server.start());
+        server.handler = [&](const HttpTestRequest &) {
+            HttpTestResponse response;
+            response.mode = HttpTestResponse::Trickle;
+            response.body = content;
+            response.pieces = 3;
+            response.pieceMs = 50;
+            return response;
+        };
+        QSignalSpy progress(engine, &HttpEngine::downloadProgress);
+        Receiver receiver;
+        QVERIFY(engine->get(server.url("/file"), target, &receiver, SLOT(take(QNetworkReply *))));
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.got.size(), 1, WaitMs);
+
+        QCOMPARE(receiver.got.first().error, 0);
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content);
+        QVERIFY(!QFile::exists(target + ".part"));
+        QVERIFY(progress.size() >= 1);
+        qlonglong last = 0;
+        for (const QList<QVariant> &args : qAsConst(progress)) {
+            QCOMPARE(args.at(0).toString(), target);
+            QVERIFY(args.at(1).toLongLong() > last);
+            last = args.at(1).toLongLong();
+        }
+        QVERIFY(last <= content.size());
+    }
+
+    void downloadTargetInTheWay()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString target = dir.filePath("folder");
+        QVERIFY(QDir(dir.path()).mkdir("folder"));
+        QString shown;
+        LumoPrompt::setHandler([&](QDialog *dialog) {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            QVERIFY(box);
+            QCOMPARE(box->windowTitle(), QStringLiteral("Download"));
+            shown = box->text();
+            dialog->accept();
+        });
+        Receiver receiver;
+        QVERIFY(!engine->get(QUrl("http://127.0.0.1:9/x"), target, &receiver, SLOT(take(QNetworkReply *))));
+        QCOMPARE(engine->queueLength(), 0);
+        QVERIFY(shown.contains(QStringLiteral("%1 existiert, ist aber keine Datei!").arg(target)));
+        QVERIFY(shown.contains(QStringLiteral("Die Datei kann nicht heruntergeladen werden!")));
+        QVERIFY(QFileInfo(target).isDir());
+    }
+
+    void formBodyAndMaskedLog()
+    {
+        HttpTestServer server;
+        QVERIFY(server.start());
+        const QString password = QStringLiteral("ge+heim %41&=ü%zz");
+        QUrlQuery form;
+        form.addQueryItem("Ort", QStringLiteral("Köln"));
+        form.addQueryItem("Benutzer", password);
+
+        logLines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(collectLog);
+        engine->post(server.url("/livedaten_eingabe.php"), form);
+        qInstallMessageHandler(previous);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, WaitMs);
+
+        // The server reads the values exactly as typed.
+        QCOMPARE(server.requests.first().formValue("Benutzer"), password);
+        QCOMPARE(server.requests.first().formValue("Ort"), QStringLiteral("Köln"));
+        // The log shows the form but not the password.
+        const QString log = logLines.join('\n');
+        QVERIFY2(log.contains("Benutzer=*****"), qPrintable(log));
+        QVERIFY(log.contains("Ort=K%C3%B6ln"));
+        QVERIFY2(!log.contains("heim"), qPrintable(log));
+    }
+
+    void quitStopsTheQueue()
+    {
+        HttpTestServer server;
+        QVERIFY(server.start());
+        server.handler = [](const HttpTestRequest &r) {
+            HttpTestResponse response;
+            if (r.path() == QLatin1String("/a"))
+                response.mode = HttpTestResponse::Hold;
+            return response;
+        };
+        engine->post(server.url("/a"), QByteArray());
+        engine->post(server.url("/b"), QByteArray());
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, WaitMs);
+        QCOMPARE(QSettings().value("HTTP_enabled").toBool(), false);
+        engine->quit();
+        // Quitting is no crash: access stays allowed for the next start.
+        QCOMPARE(QSettings().value("HTTP_enabled").toBool(), true);
+        server.respond(0, HttpTestResponse());
+
+        // A new engine serves the rest of the program's life; the old queue
+        // is gone with the old one.
+        freshEngine();
+        engine->post(server.url("/c"), QByteArray());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, WaitMs);
+        QCOMPARE(paths(server), (QStringList{"/a", "/c"}));
+    }
+};
+
+QTEST_MAIN(tst_httpengine)
+#include "tst_httpengine.moc"
