@@ -36,10 +36,11 @@ QList<QByteArray> runRaw(const QString &program, const QStringList &arguments)
         QProcess process;
         process.setStandardInputFile(QProcess::nullDevice());
         process.setStandardErrorFile(QProcess::nullDevice());
-        bool complete = false; // a zero byte or the size limit ended the text
-        auto take = [&process, &output, &complete]() {
+        bool complete = false; // a zero byte ended the text
+        bool full = false;     // the size limit ended it
+        auto take = [&process, &output, &complete, &full]() {
             QByteArray chunk = process.readAllStandardOutput();
-            if (complete)
+            if (complete || full)
                 return;
             const int zero = chunk.indexOf('\0');
             if (zero >= 0) {
@@ -49,7 +50,7 @@ QList<QByteArray> runRaw(const QString &program, const QStringList &arguments)
             const int room = DesktopTools::MaxCommandOutput - output.size();
             if (chunk.size() >= room) {
                 chunk.truncate(room);
-                complete = true;
+                full = true;
             }
             output += chunk;
         };
@@ -60,7 +61,7 @@ QList<QByteArray> runRaw(const QString &program, const QStringList &arguments)
         process.start(program, arguments, QIODevice::ReadOnly);
         if (process.waitForStarted(limit)) {
             // Short waits, so that an interruption is seen soon.
-            while (process.state() != QProcess::NotRunning && !interrupted()) {
+            while (process.state() != QProcess::NotRunning && !full && !interrupted()) {
                 const qint64 left = limit - clock.elapsed();
                 if (left <= 0)
                     break;
