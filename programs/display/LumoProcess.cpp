@@ -8,6 +8,8 @@
 LumoProcess::LumoProcess(QWidget *owner) : m_owner(owner)
 {
     m_killTimer.setSingleShot(true);
+    // Exact, so that the kill never comes before the promised delay.
+    m_killTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_process, &QProcess::stateChanged, this, &LumoProcess::processStarted);
     connect(&m_process, &QProcess::errorOccurred, this, &LumoProcess::processError);
     connect(&m_process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
