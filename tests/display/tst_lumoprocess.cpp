@@ -195,6 +195,30 @@ private slots:
         QCOMPARE(dialog.testState(), int(LumoProcessConfig::Untested));
     }
 
+    void dialogLooks()
+    {
+        LumoProcess runner(nullptr);
+        LumoProcessConfig dialog(&runner, nullptr);
+        dialog.fileEdit()->setText(QStringLiteral("/home/u/Pause/clip.mp4"));
+        chooseProgram(dialog, QStringLiteral("/usr/bin/vlc"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QString shot = QDir::current().absoluteFilePath(QStringLiteral("lumoprocessconfig.png"));
+        QVERIFY(dialog.grab().save(shot));
+        qInfo("screenshot: %s", qPrintable(shot));
+
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Quarn Qt - PocessSetup"));
+        // Both buttons were made the default in turn; the help button stays it.
+        const QList<QPushButton *> buttons = dialog.findChildren<QPushButton *>();
+        QStringList defaults;
+        for (QPushButton *b : buttons) {
+            if (b->isDefault())
+                defaults << b->text();
+        }
+        QCOMPARE(defaults, QStringList{"Help"});
+        QCOMPARE(dialog.paramEdit()->text(), QStringLiteral("--fullscreen --no-audio --loop %DATEN%"));
+    }
+
     void termThenKill()
     {
         // A program directory with a blank and an umlaut in its name.
