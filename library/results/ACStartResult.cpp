@@ -29,25 +29,31 @@ QString ACStartResult::namesText(bool upperSurname, bool swapOrder, bool surname
 {
     if (swapOrder)
         surnameFirst = !surnameFirst;
-    QStringList names;
-    names.reserve(athletes.size());
-    for (const QString &entry : athletes) {
-        QStringList parts = entry.split(athleteSeparator, Qt::SkipEmptyParts);
-        QString surname = parts.isEmpty() ? QString() : parts.takeFirst();
-        if (upperSurname)
-            surname = surname.toUpper();
-        const QString firstNames = parts.join(QLatin1Char(' '));
+    QString text;
+    for (int a = 0; a < athletes.size(); ++a) {
+        if (a > 0)
+            text += QLatin1String(" / ");
+        const QVector<QStringRef> parts = athletes.at(a).splitRef(athleteSeparator, Qt::SkipEmptyParts);
+        const QString surname = parts.isEmpty()
+                                    ? QString()
+                                    : (upperSurname ? parts.first().toString().toUpper() : parts.first().toString());
+        QString firstNames;
+        for (int i = 1; i < parts.size(); ++i) {
+            if (i > 1)
+                firstNames += QLatin1Char(' ');
+            firstNames += parts.at(i);
+        }
         // A missing part leaves no stray comma or blank behind.
         if (firstNames.isEmpty())
-            names.append(surname);
+            text += surname;
         else if (surname.isEmpty())
-            names.append(firstNames);
+            text += firstNames;
         else if (surnameFirst)
-            names.append(surname + QLatin1String(", ") + firstNames);
+            text += surname + QLatin1String(", ") + firstNames;
         else
-            names.append(firstNames + QLatin1Char(' ') + surname);
+            text += firstNames + QLatin1Char(' ') + surname;
     }
-    return names.join(QLatin1String(" / "));
+    return text;
 }
 
 void ACStartResult::dump() const
@@ -289,7 +295,7 @@ void rankGroup(QVector<ACStartResult> &group)
     for (const ACStartResult &r : qAsConst(group))
         keys.push_back({r.state, r.startnummer, r.result, r.meanAbzugAusf, r.aufgestellt, r.outOfCompetition});
     std::vector<int> idx = identity(group.size());
-    exchangeOrder(keys, idx, rankBFirst);
+    exchangeOrder(keys, idx, [](const RankKey &a, const RankKey &b) { return rankBFirst(a, b); });
     group = reordered(group, idx);
 
     int counter = 0;

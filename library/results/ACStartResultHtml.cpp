@@ -12,7 +12,11 @@
 #include <QRegularExpression>
 #include <QtDebug>
 
+#include <algorithm>
+#include <charconv>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -51,14 +55,73 @@ QLatin1String tdOpen(Align a)
     }
 }
 
-QString points(int hundredths) { return QString::fromLatin1(punkteToText(hundredths)); }
+// Appends a number.
+void appendNumber(QString &html, long long value)
+{
+    char text[24];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    html.append(QLatin1String(text, int(end - text)));
+}
 
-// A result as the pages show it: codes and other negative values as 0.
-QString resultText(int result) { return points(result < 0 ? 0 : result); }
+// Appends an outside text with the characters HTML gives a meaning escaped
+// (those of QString::toHtmlEscaped), without a copy of the text.
+void appendEscaped(QString &html, const QString &text)
+{
+    const QChar *run = text.constData();
+    const QChar *end = run + text.size();
+    for (const QChar *p = run; p != end; ++p) {
+        const ushort c = p->unicode();
+        const char *entity = c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : c == '"' ? "&quot;" : nullptr;
+        if (!entity)
+            continue;
+        html.append(run, int(p - run));
+        html.append(QLatin1String(entity));
+        run = p + 1;
+    }
+    html.append(run, int(end - run));
+}
+
+void appendJoined(QString &html, const QStringList &list)
+{
+    for (int i = 0; i < list.size(); ++i) {
+        if (i > 0)
+            html.append(QLatin1String(" / "));
+        appendEscaped(html, list.at(i));
+    }
+}
+
+// Points texts exactly as punkteToText writes them, with the decimal
+// separator asked once per page: the properties answer it from a database
+// when one is attached, and a page holds thousands of numbers.
+class PointsText {
+public:
+    PointsText() : separator(LumoProps::getDezimalSeparator()) {}
+
+    void append(QString &html, int hundredths) const
+    {
+        char text[32];
+        int length;
+        if (hundredths >= -99 && hundredths <= -1)
+            length = std::snprintf(text, sizeof text, "-0%c%02d", separator, -hundredths);
+        else
+            length =
+                std::snprintf(text, sizeof text, "%d%c%02d", hundredths / 100, separator, std::abs(hundredths % 100));
+        html.append(QLatin1String(text, std::min(length, 8))); // at most eight characters, as everywhere
+    }
+    QString operator()(int hundredths) const
+    {
+        QString text;
+        append(text, hundredths);
+        return text;
+    }
+    // A result as the pages show it: codes and other negative values as 0.
+    void appendResult(QString &html, int result) const { append(html, result < 0 ? 0 : result); }
+
+private:
+    char separator;
+};
 
 QString withoutColon(QString text) { return text.remove(QLatin1Char(':')); }
-
-QString escapedJoin(const QStringList &list) { return list.join(QLatin1String(" / ")).toHtmlEscaped(); }
 
 // Everything the rows of one page share.
 struct Page {
@@ -92,6 +155,7 @@ void ACStartResultlist::toHtml(QString &html, int mode, int mask)
     if (factors.isEmpty())
         mask &= ~FactorColumn;
 
+    const PointsText points;
     Page page;
     page.mode = mode;
     page.mask = mask;
@@ -232,89 +296,103 @@ void ACStartResultlist::toHtml(QString &html, int mode, int mask)
         return text;
     };
 
-    const QString pending = QStringLiteral("_____,___");
+    const QLatin1String pending("_____,___");
+    const QString aborted = QCoreApplication::translate("StartErgebnisList", "Abbruch");
+    const QString attest = QCoreApplication::translate("StartErgebnisList", "Attest");
+    const QString absent = QCoreApplication::translate("StartErgebnisList", "Fehlt");
     auto writeRow = [&](const ACStartResult &r) {
         html += QLatin1String("<tr>");
         for (int c : qAsConst(page.shown)) {
-            QString cell;
+            html += c == ColResult ? QLatin1String("<td align=\"right\" >&nbsp;") : tdOpen(columnAlign[c]);
             switch (c) {
             case ColStart:
-                if (mode == StartList)
-                    cell = QString::number(r.startnummer);
-                else if (r.state != StateFinal)
-                    cell = mode == CombinedList ? QString::number(r.startnummer) : QString();
-                else if (r.place >= 1 && !r.outOfCompetition)
-                    cell = mode == CombinedList ? QStringLiteral("( %1 )").arg(r.place) : QString::number(r.place);
-                if (r.outOfCompetition)
-                    cell += QLatin1String(" AK");
-                break;
-            case ColName:
-                if (mask & AthleteNames) {
-                    cell = r.namesText(mask & UpperSurnames, false, page.surnameFirst).toHtmlEscaped();
-                    if (r.athletes.size() > 1)
-                        cell = QLatin1String("<small>") + cell + QLatin1String("</small>");
-                } else {
-                    cell = r.name.toHtmlEscaped();
+                if (mode == StartList) {
+                    appendNumber(html, r.startnummer);
+                } else if (r.state != StateFinal) {
+                    if (mode == CombinedList)
+                        appendNumber(html, r.startnummer);
+                } else if (r.place >= 1 && !r.outOfCompetition) {
+                    if (mode == CombinedList)
+                        html += QLatin1String("( ");
+                    appendNumber(html, r.place);
+                    if (mode == CombinedList)
+                        html += QLatin1String(" )");
                 }
-                if (r.state == StateAttest || r.state == StateAbsent)
-                    cell = QLatin1String("<s>") + cell + QLatin1String("</s>");
+                if (r.outOfCompetition)
+                    html += QLatin1String(" AK");
                 break;
-            case ColCategory: cell = shortCategory(r.category); break;
-            case ColNation: cell = escapedJoin(r.nations); break;
-            case ColFederation: cell = escapedJoin(r.federations); break;
+            case ColName: {
+                const bool struck = r.state == StateAttest || r.state == StateAbsent;
+                if (struck)
+                    html += QLatin1String("<s>");
+                if (mask & AthleteNames) {
+                    const bool small = r.athletes.size() > 1;
+                    if (small)
+                        html += QLatin1String("<small>");
+                    appendEscaped(html, r.namesText(mask & UpperSurnames, false, page.surnameFirst));
+                    if (small)
+                        html += QLatin1String("</small>");
+                } else {
+                    appendEscaped(html, r.name);
+                }
+                if (struck)
+                    html += QLatin1String("</s>");
+                break;
+            }
+            case ColCategory: html += shortCategory(r.category); break;
+            case ColNation: appendJoined(html, r.nations); break;
+            case ColFederation: appendJoined(html, r.federations); break;
             case ColClub:
-                cell = ((mask & AthleteNames) && r.athletes.size() > 2) ? r.name.toHtmlEscaped() : escapedJoin(r.clubs);
+                if ((mask & AthleteNames) && r.athletes.size() > 2)
+                    appendEscaped(html, r.name);
+                else
+                    appendJoined(html, r.clubs);
                 break;
             case ColChecksum:
-                html += QLatin1String("<td align=\"center\" ><small>");
+                html += QLatin1String("<small>");
                 html += QString::number(r.pruefsumme, 16).toUpper().rightJustified(8, QLatin1Char('0'));
-                html += QLatin1String("</small></td>");
-                continue;
-            case ColGiven: cell = points(r.aufgestellt); break;
-            case ColBest: cell = points(r.bestleistung); break;
+                html += QLatin1String("</small>");
+                break;
+            case ColGiven: points.append(html, r.aufgestellt); break;
+            case ColBest: points.append(html, r.bestleistung); break;
             case ColFactor: {
                 const double factor = factors.value(r.category, 0.0);
                 if (factor > 0)
-                    cell = QString::fromLatin1(punkteToText(r.aufgestellt / 100.0 * factor));
+                    html += QLatin1String(punkteToText(r.aufgestellt / 100.0 * factor));
                 break;
             }
             case ColResult:
                 switch (r.state) {
-                case StateAborted: cell = QCoreApplication::translate("StartErgebnisList", "Abbruch"); break;
-                case StateAttest: cell = QCoreApplication::translate("StartErgebnisList", "Attest"); break;
-                case StateAbsent: cell = QCoreApplication::translate("StartErgebnisList", "Fehlt"); break;
+                case StateAborted: html += aborted; break;
+                case StateAttest: html += attest; break;
+                case StateAbsent: html += absent; break;
                 case StateWaiting:
-                    if (mode == CombinedList)
-                        cell = r.result != 0 ? resultText(r.result) : QString();
-                    else
-                        cell = pending;
+                    if (mode != CombinedList)
+                        html += pending;
+                    else if (r.result != 0)
+                        points.appendResult(html, r.result);
                     break;
                 default:
                     if (mode == StartList)
-                        cell = pending;
+                        html += pending;
                     else if (r.result != 0)
-                        cell = resultText(r.result);
-                    else
-                        cell = mode == ResultList ? points(0) : QString();
+                        points.appendResult(html, r.result);
+                    else if (mode == ResultList)
+                        points.append(html, 0);
                     break;
                 }
-                html += QLatin1String("<td align=\"right\" >&nbsp;");
-                html += cell;
-                html += QLatin1String("</td>");
-                continue;
+                break;
             case ColNewBest:
                 if (r.bestleistung < r.result)
-                    cell = QStringLiteral("<b>B</b>");
+                    html += QLatin1String("<b>B</b>");
                 break;
             case ColQualified: {
                 const int limit = qualiLimits.value(r.category);
                 if (limit > 0 && r.result >= limit)
-                    cell = QStringLiteral("<b>Q</b>");
+                    html += QLatin1String("<b>Q</b>");
                 break;
             }
             }
-            html += tdOpen(columnAlign[c]);
-            html += cell;
             html += QLatin1String("</td>");
         }
         html += QLatin1String("</tr>\n");

@@ -2,6 +2,9 @@
 
 #include "ACStartResult.h"
 #include "LumoProps.h"
+#include "LumoPunkte.h"
+
+#include <climits>
 
 namespace {
 
@@ -103,6 +106,15 @@ private slots:
         QCOMPARE(html, QStringLiteral("<h1>Title</h1>") + page);
     }
 
+    void unknownModeWritesNothing()
+    {
+        ACStartResultlist l = twoCategories();
+        QString html = QStringLiteral("kept");
+        QTest::ignoreMessage(QtWarningMsg, "ACStartResultlist::toHtml: unknown mode 3");
+        l.toHtml(html, 3, ACStartResultlist::HeaderRow);
+        QCOMPARE(html, QStringLiteral("kept"));
+    }
+
     void rowCells_data()
     {
         QTest::addColumn<int>("mode");
@@ -177,6 +189,26 @@ private slots:
         QString html;
         l.toHtml(html, mode, 0);
         QCOMPARE(html, tableStart + cells(start, name, "0,00", shown) + tableEnd);
+    }
+
+    // The pages write points texts of their own making; they must read as
+    // the points texts everywhere else.
+    void pointsTexts_data()
+    {
+        QTest::addColumn<int>("value");
+        for (int value : {0, 5, 1234, -1, -99, -100, -150, 99999, 12345678, INT_MIN, INT_MAX})
+            QTest::addRow("%d", value) << value;
+    }
+    void pointsTexts()
+    {
+        QFETCH(int, value);
+        const QString expected = QString::fromLatin1(punkteToText(value));
+        ACStartResultlist l;
+        l.rows.append(row(101, 27, StateFinal, value, QStringLiteral("S"), value));
+        QString html;
+        l.toHtml(html, ACStartResultlist::ResultList, 0);
+        const QString shown = value < 0 ? QStringLiteral("0,00") : expected; // results below 0 show as 0
+        QCOMPARE(html, tableStart + cells("1", "S", expected, shown) + tableEnd);
     }
 
     void startListPageBreaks()

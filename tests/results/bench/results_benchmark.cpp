@@ -71,13 +71,12 @@ qint64 threadNs()
     return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-double medianMs(std::vector<qint64> ns)
-{
-    std::sort(ns.begin(), ns.end());
-    return ns[ns.size() / 2] / 1e6;
-}
+struct Figure {
+    double median = 0;
+    double best = 0;
+};
 
-double measure(const char *what, const std::function<int()> &work)
+Figure measure(const char *what, const std::function<int()> &work)
 {
     std::vector<qint64> times;
     int sink = 0;
@@ -86,9 +85,10 @@ double measure(const char *what, const std::function<int()> &work)
         sink += work();
         times.push_back(threadNs() - start);
     }
-    const double ms = medianMs(times);
-    std::printf("%-58s %7.2f ms  (%d)\n", what, ms, sink / rounds);
-    return ms;
+    std::sort(times.begin(), times.end());
+    const Figure f{times[times.size() / 2] / 1e6, times.front() / 1e6};
+    std::printf("%-52s %7.2f ms %7.2f ms  (%d)\n", what, f.median, f.best, sink / rounds);
+    return f;
 }
 
 } // namespace
@@ -101,8 +101,13 @@ int main(int argc, char **argv)
     std::printf("starters: %d in %d categories; median thread CPU time of %d rounds\n", starters, categoryCount,
                 rounds);
 
-    double total = 0;
-    total += measure("result pages, each category filtered, ranked, paged", [&]() {
+    std::printf("%-52s %10s %10s\n", "", "median", "best");
+    Figure total;
+    const auto add = [&total](const Figure &f) {
+        total.median += f.median;
+        total.best += f.best;
+    };
+    add(measure("result pages, each category filtered, ranked, paged", [&]() {
         int size = 0;
         QList<LumoDBString> categories;
         store.categories(categories);
@@ -112,30 +117,30 @@ int main(int argc, char **argv)
             size += html.size();
         }
         return size / 1000;
-    });
-    total += measure("whole list ranked and paged (result list)", [&]() {
+    }));
+    add(measure("whole list ranked and paged (result list)", [&]() {
         QString html;
         ACStartResultlist copy = store.filterFlaeche(0);
         copy.toHtml(html, ACStartResultlist::ResultList, 0x811F);
         return html.size() / 1000;
-    });
-    total += measure("start list of all areas with group plan", [&]() {
+    }));
+    add(measure("start list of all areas with group plan", [&]() {
         QString html;
         ACStartResultlist copy = store;
         copy.toHtml(html, ACStartResultlist::StartList, 0x00A7);
         return html.size() / 1000;
-    });
-    total += measure("combined list of all areas", [&]() {
+    }));
+    add(measure("combined list of all areas", [&]() {
         QString html;
         ACStartResultlist copy = store;
         copy.toHtml(html, ACStartResultlist::CombinedList, 0x8002);
         return html.size() / 1000;
-    });
-    total += measure("judged only, ranked by result x factor", [&]() {
+    }));
+    add(measure("judged only, ranked by result x factor", [&]() {
         ACStartResultlist judged = store.judgedOnly();
         judged.sortByFactorResult();
         return judged.rows.size();
-    });
-    std::printf("%-58s %7.2f ms  (target: under 20 ms)\n", "all of it", total);
+    }));
+    std::printf("%-52s %7.2f ms %7.2f ms  (target: under 20 ms)\n", "all of it", total.median, total.best);
     return 0;
 }
