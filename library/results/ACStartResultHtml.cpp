@@ -125,8 +125,6 @@ QString withoutColon(QString text) { return text.remove(QLatin1Char(':')); }
 
 // Everything the rows of one page share.
 struct Page {
-    int mode = 0;
-    int mask = 0;
     bool surnameFirst = false;
     int width[ColumnCount] = {};
     QVector<int> shown; // columns in page order
@@ -157,8 +155,6 @@ void ACStartResultlist::toHtml(QString &html, int mode, int mask)
 
     const PointsText points;
     Page page;
-    page.mode = mode;
-    page.mask = mask;
     page.surnameFirst = LumoProps::getNameFormat();
     const bool categoryColumn = mask & CategoryColumn;
 
