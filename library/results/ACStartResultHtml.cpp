@@ -1,0 +1,494 @@
+// The HTML pages of a start and result list: start lists, result lists with
+// places and the combined list, as the ranking pages scroll them on the hall
+// displays. Names, clubs and the other texts come from the LAN or from a
+// database and are escaped; only the page's own markup is written raw.
+
+#include "ACStartResult.h"
+#include "LanguageManager.h"
+#include "LumoProps.h"
+#include "LumoPunkte.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QtDebug>
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+enum Column {
+    ColStart,
+    ColName,
+    ColCategory,
+    ColNation,
+    ColFederation,
+    ColClub,
+    ColChecksum,
+    ColGiven,
+    ColBest,
+    ColFactor,
+    ColResult,
+    ColNewBest,
+    ColQualified,
+    ColumnCount
+};
+
+enum Align { Center, Left, Right, NoAlign };
+
+const Align columnAlign[ColumnCount] = {Center, Left,  Center, Center, Center,  Left,   Center,
+                                        Right,  Right, Right,  Right,  NoAlign, NoAlign};
+
+constexpr int Flexible = -1;
+constexpr int NoCategory = INT_MIN;
+
+QLatin1String tdOpen(Align a)
+{
+    switch (a) {
+    case Center: return QLatin1String("<td align=\"center\" >");
+    case Left: return QLatin1String("<td align=\"left\" >");
+    case Right: return QLatin1String("<td align=\"right\" >");
+    default: return QLatin1String("<td >");
+    }
+}
+
+// Appends a number.
+void appendNumber(QString &html, long long value)
+{
+    char text[24];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    html.append(QLatin1String(text, int(end - text)));
+}
+
+// Appends an outside text with the characters HTML gives a meaning escaped
+// (those of QString::toHtmlEscaped), without a copy of the text.
+void appendEscaped(QString &html, const QString &text)
+{
+    const QChar *run = text.constData();
+    const QChar *end = run + text.size();
+    for (const QChar *p = run; p != end; ++p) {
+        const ushort c = p->unicode();
+        const char *entity = c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : c == '"' ? "&quot;" : nullptr;
+        if (!entity)
+            continue;
+        html.append(run, int(p - run));
+        html.append(QLatin1String(entity));
+        run = p + 1;
+    }
+    html.append(run, int(end - run));
+}
+
+void appendJoined(QString &html, const QStringList &list)
+{
+    for (int i = 0; i < list.size(); ++i) {
+        if (i > 0)
+            html.append(QLatin1String(" / "));
+        appendEscaped(html, list.at(i));
+    }
+}
+
+// Points texts exactly as punkteToText writes them, with the decimal
+// separator asked once per page: the properties answer it from a database
+// when one is attached, and a page holds thousands of numbers.
+class PointsText {
+public:
+    PointsText() : separator(LumoProps::getDezimalSeparator()) {}
+
+    void append(QString &html, int hundredths) const
+    {
+        char text[32];
+        int length;
+        if (hundredths >= -99 && hundredths <= -1)
+            length = std::snprintf(text, sizeof text, "-0%c%02d", separator, -hundredths);
+        else
+            length =
+                std::snprintf(text, sizeof text, "%d%c%02d", hundredths / 100, separator, std::abs(hundredths % 100));
+        html.append(QLatin1String(text, std::min(length, 8))); // at most eight characters, as everywhere
+    }
+    QString operator()(int hundredths) const
+    {
+        QString text;
+        append(text, hundredths);
+        return text;
+    }
+    // A result as the pages show it: codes and other negative values as 0.
+    void appendResult(QString &html, int result) const { append(html, result < 0 ? 0 : result); }
+
+private:
+    char separator;
+};
+
+QString withoutColon(QString text) { return text.remove(QLatin1Char(':')); }
+
+// Everything the rows of one page share.
+struct Page {
+    bool surnameFirst = false;
+    int width[ColumnCount] = {};
+    QVector<int> shown; // columns in page order
+    int firstSpan = 0, secondSpan = 0, qualiSpan = 0;
+    QString headerRow;
+};
+
+} // namespace
+
+void ACStartResultlist::toHtml(QString &html, int mode, int mask)
+{
+    switch (mode) {
+    case ResultList:
+        sortAndRank();
+        mask &= ~GroupPlanLines;
+        break;
+    case StartList: sortByStartnummer(); break;
+    case CombinedList:
+        sortFinishedFirst();
+        mask &= HeadRows | HeaderRow | ClubColumn | NationColumn | FederationColumn | NoWidths;
+        break;
+    default: qWarning("ACStartResultlist::toHtml: unknown mode %d", mode); return;
+    }
+    if (qualiLimits.isEmpty())
+        mask &= ~QualiColumn;
+    if (factors.isEmpty())
+        mask &= ~FactorColumn;
+
+    const PointsText points;
+    Page page;
+    page.surnameFirst = LumoProps::getNameFormat();
+    const bool categoryColumn = mask & CategoryColumn;
+
+    // Widths in percent; 0: not shown.
+    int *w = page.width;
+    w[ColStart] = 8;
+    w[ColName] = Flexible;
+    w[ColCategory] = categoryColumn ? 10 : 0;
+    w[ColNation] = (mask & NationColumn) ? 10 : 0;
+    w[ColFederation] = ((mask & FederationColumn) && !(mask & NationColumn)) ? 10 : 0;
+    w[ColClub] = (mask & ClubColumn) ? Flexible : 0;
+    w[ColChecksum] = (mask & ChecksumColumn) ? 10 : 0;
+    w[ColGiven] = (mask & HideGiven) ? 0 : 8;
+    w[ColBest] = ((mask & BestColumn) && !(mask & FactorColumn)) ? 8 : 0;
+    w[ColFactor] = (mask & FactorColumn) ? 8 : 0;
+    w[ColResult] = 10;
+    w[ColNewBest] = ((mask & BestColumn) && mode == ResultList) ? 2 : 0;
+    w[ColQualified] = ((mask & QualiColumn) && mode == ResultList) ? 2 : 0;
+
+    // The flexible columns share what the fixed ones leave; the name column
+    // gets a little more than an even share.
+    int rest = 100, flexible = 0;
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (w[c] > 0)
+            rest -= w[c];
+        else if (w[c] == Flexible)
+            ++flexible;
+    }
+    if (flexible == 1) {
+        for (int &width : page.width) {
+            if (width == Flexible)
+                width = rest;
+        }
+    } else if (flexible > 1) {
+        const int nameWidth = rest / flexible + 5;
+        const int otherWidth = (rest - nameWidth) / (flexible - 1);
+        for (int c = 0; c < ColumnCount; ++c) {
+            if (w[c] == Flexible)
+                w[c] = c == ColName ? nameWidth : otherWidth;
+        }
+    }
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (w[c] != 0)
+            page.shown.append(c);
+    }
+
+    // Head-row spans: the qualification cell takes the rightmost columns
+    // until they are wider than 16 %, the begin cell what lies beyond the
+    // first 41 % of the rest.
+    int right = page.shown.size();
+    if (mask & QualiColumn) {
+        int sum = 0;
+        while (right > 0 && sum <= 16) {
+            sum += w[page.shown.at(--right)];
+            ++page.qualiSpan;
+        }
+    }
+    if (mask & GroupPlanLines) {
+        int sum = 0;
+        while (page.firstSpan < right && sum <= 41)
+            sum += w[page.shown.at(page.firstSpan++)];
+        page.secondSpan = right - page.firstSpan;
+    } else {
+        page.firstSpan = right;
+    }
+
+    // The column header row.
+    const QString headerText[ColumnCount] = {
+        mode == ResultList ? QCoreApplication::translate("StartErgebnisList", "Platz")
+                           : QCoreApplication::translate("StartErgebnisList", "Start"),
+        baseText(62),
+        QCoreApplication::translate("StartErgebnisList", "Diszi"),
+        baseText(63),
+        withoutColon(baseText(10)),
+        withoutColon(baseText(11)),
+        QCoreApplication::translate("StartErgebnisList", "Prüfs."),
+        QCoreApplication::translate("StartErgebnisList", "Aufg."),
+        QCoreApplication::translate("StartErgebnisList", "Bestl."),
+        QCoreApplication::translate("StartErgebnisList", "x Multi"),
+        QCoreApplication::translate("StartErgebnisList", "Ausgef."),
+        QString(),
+        QString(),
+    };
+    QString &header = page.headerRow;
+    header = QStringLiteral("<tr>");
+    for (int c : qAsConst(page.shown)) {
+        const QString width = QString::number(w[c]);
+        switch (columnAlign[c]) {
+        case Center:
+            header += QStringLiteral("<th align=\"center\" width=\"%1%\">%2</th>").arg(width, headerText[c]);
+            break;
+        case Left:
+            header += QStringLiteral("<th align=\"left\" width=\"%1%\">%2</th>").arg(width, headerText[c]);
+            break;
+        case Right:
+            header += QStringLiteral("<th align=\"right\" width=\"%1%\">%2</th>").arg(width, headerText[c]);
+            break;
+        default: header += QStringLiteral("<th width=\"%1%\"></th>").arg(width); break;
+        }
+    }
+    if (mask & NoWidths)
+        header.remove(QRegularExpression(QStringLiteral("\\bwidth=\"[0-9%]{1,}\"")));
+    header += QStringLiteral("</tr>\n");
+
+    const QString beginLabel = QCoreApplication::translate("StartErgebnisList", "Beginn:");
+    const QDateTime firstDay = groupPlan.value(101).begin;
+
+    // The head row of a category, for its first row.
+    auto headRow = [&](const ACStartResult &r) {
+        QString text = QStringLiteral("<tr>");
+        if (page.firstSpan > 0)
+            text += QStringLiteral("<th colspan=\"%1\" align=\"left\">%2</th>")
+                        .arg(QString::number(page.firstSpan), r.categoryName.toHtmlEscaped());
+        if (page.secondSpan > 0) {
+            QString begin;
+            const QDateTime planned = groupPlan.value(r.startnummer).begin;
+            if (planned.isValid()) {
+                begin = beginLabel + QLatin1Char(' ') + planned.toString(QStringLiteral("hh:mm"));
+                if (firstDay.isValid() && firstDay.date() != planned.date())
+                    begin += QStringLiteral(" (%1. ").arg(firstDay.date().daysTo(planned.date()) + 1) +
+                             QCoreApplication::translate("StartErgebnisList", "Tag") + QLatin1Char(')');
+            }
+            text += QStringLiteral("<th colspan=\"%1\" align=\"left\">%2</th>")
+                        .arg(QString::number(page.secondSpan), begin);
+        }
+        if (page.qualiSpan > 0) {
+            const int limit = qualiLimits.value(r.category);
+            const QString quali = limit > 0
+                                      ? QCoreApplication::translate("StartErgebnisList", "Quali: %1").arg(points(limit))
+                                      : QString();
+            text += QStringLiteral("<th colspan=\"%1\" align=\"right\">%2</th>")
+                        .arg(QString::number(page.qualiSpan), quali);
+        }
+        text += QStringLiteral("</tr>\n");
+        return text;
+    };
+
+    const QLatin1String pending("_____,___");
+    const QString aborted = QCoreApplication::translate("StartErgebnisList", "Abbruch");
+    const QString attest = QCoreApplication::translate("StartErgebnisList", "Attest");
+    const QString absent = QCoreApplication::translate("StartErgebnisList", "Fehlt");
+    auto writeRow = [&](const ACStartResult &r) {
+        html += QLatin1String("<tr>");
+        for (int c : qAsConst(page.shown)) {
+            html += c == ColResult ? QLatin1String("<td align=\"right\" >&nbsp;") : tdOpen(columnAlign[c]);
+            switch (c) {
+            case ColStart:
+                if (mode == StartList) {
+                    appendNumber(html, r.startnummer);
+                } else if (r.state != StateFinal) {
+                    if (mode == CombinedList)
+                        appendNumber(html, r.startnummer);
+                } else if (r.place >= 1 && !r.outOfCompetition) {
+                    if (mode == CombinedList)
+                        html += QLatin1String("( ");
+                    appendNumber(html, r.place);
+                    if (mode == CombinedList)
+                        html += QLatin1String(" )");
+                }
+                if (r.outOfCompetition)
+                    html += QLatin1String(" AK");
+                break;
+            case ColName: {
+                const bool struck = r.state == StateAttest || r.state == StateAbsent;
+                if (struck)
+                    html += QLatin1String("<s>");
+                if (mask & AthleteNames) {
+                    const bool small = r.athletes.size() > 1;
+                    if (small)
+                        html += QLatin1String("<small>");
+                    appendEscaped(html, r.namesText(mask & UpperSurnames, false, page.surnameFirst));
+                    if (small)
+                        html += QLatin1String("</small>");
+                } else {
+                    appendEscaped(html, r.name);
+                }
+                if (struck)
+                    html += QLatin1String("</s>");
+                break;
+            }
+            case ColCategory: html += shortCategory(r.category); break;
+            case ColNation: appendJoined(html, r.nations); break;
+            case ColFederation: appendJoined(html, r.federations); break;
+            case ColClub:
+                if ((mask & AthleteNames) && r.athletes.size() > 2)
+                    appendEscaped(html, r.name);
+                else
+                    appendJoined(html, r.clubs);
+                break;
+            case ColChecksum:
+                html += QLatin1String("<small>");
+                html += QString::number(r.pruefsumme, 16).toUpper().rightJustified(8, QLatin1Char('0'));
+                html += QLatin1String("</small>");
+                break;
+            case ColGiven: points.append(html, r.aufgestellt); break;
+            case ColBest: points.append(html, r.bestleistung); break;
+            case ColFactor: {
+                const double factor = factors.value(r.category, 0.0);
+                if (factor > 0)
+                    html += QLatin1String(punkteToText(r.aufgestellt / 100.0 * factor));
+                break;
+            }
+            case ColResult:
+                switch (r.state) {
+                case StateAborted: html += aborted; break;
+                case StateAttest: html += attest; break;
+                case StateAbsent: html += absent; break;
+                case StateWaiting:
+                    if (mode != CombinedList)
+                        html += pending;
+                    else if (r.result != 0)
+                        points.appendResult(html, r.result);
+                    break;
+                default:
+                    if (mode == StartList)
+                        html += pending;
+                    else if (r.result != 0)
+                        points.appendResult(html, r.result);
+                    else if (mode == ResultList)
+                        points.append(html, 0);
+                    break;
+                }
+                break;
+            case ColNewBest:
+                if (r.bestleistung < r.result)
+                    html += QLatin1String("<b>B</b>");
+                break;
+            case ColQualified: {
+                const int limit = qualiLimits.value(r.category);
+                if (limit > 0 && r.result >= limit)
+                    html += QLatin1String("<b>Q</b>");
+                break;
+            }
+            }
+            html += QLatin1String("</td>");
+        }
+        html += QLatin1String("</tr>\n");
+    };
+
+    const QLatin1String tableStart("<table width=\"100%\">\n");
+    const QLatin1String tableEnd("</table><br>\n");
+    html.reserve(html.size() + 256 * rows.size() + 1024);
+
+    int openCategory = NoCategory; // the category of the open table
+    bool tableOpen = false;        // the table element is open
+    int previousArea = 1;
+    for (const ACStartResult &r : qAsConst(rows)) {
+        // A start list begins a new page for each riding area.
+        if (mode == StartList && r.area() != previousArea) {
+            html += tableEnd;
+            html += QLatin1String("<p style='page-break-before:always'>\n");
+            tableOpen = false;
+            openCategory = NoCategory;
+            previousArea = r.area();
+        }
+
+        // A pause of the group plan closes the table and is announced.
+        const auto plan = groupPlan.constFind(r.startnummer);
+        if ((mask & GroupPlanLines) && plan != groupPlan.constEnd() && plan->pause > 0 && tableOpen) {
+            html += tableEnd;
+            html += QLatin1String("<p align=\"center\"><b>");
+            tableOpen = false;
+            const int pause = plan->pause;
+            const QDateTime &begin = plan->begin;
+            if (begin.isValid() && begin.addSecs(-60 * qint64(pause)).date() != begin.date()) {
+                html += QLatin1String("-------- ") + QCoreApplication::translate("StartErgebnisList", "nächster Tag") +
+                        QLatin1String(" --------<br>");
+                openCategory = NoCategory;
+            } else {
+                if (pause <= 59)
+                    html += QCoreApplication::translate("StartErgebnisList", "Pause: %1 min").arg(pause);
+                else
+                    html += QCoreApplication::translate("StartErgebnisList", "Pause: %1:%2 h")
+                                .arg(pause / 60)
+                                .arg(pause % 60, 2, 10, QLatin1Char('0'));
+                if (categoryColumn || r.category == openCategory)
+                    html +=
+                        QLatin1String(", ") + beginLabel + QLatin1Char(' ') + begin.toString(QStringLiteral("hh:mm"));
+            }
+            html += QLatin1String("</b></p>");
+            if (openCategory != NoCategory && r.category == openCategory) {
+                // The category goes on after the pause in a table of its own.
+                if (mask & HeaderRow) {
+                    html += QLatin1String("<table width=\"100%\"><thead>") + page.headerRow + QLatin1String("</thead>");
+                } else {
+                    html += tableStart;
+                    if (!categoryColumn && (mask & HeadRows))
+                        html += QLatin1String("<thead>") + headRow(r) + QLatin1String("</thead>");
+                }
+                tableOpen = true;
+            }
+        }
+
+        // A new category.
+        if (openCategory == NoCategory || r.category != openCategory) {
+            if (!categoryColumn) {
+                if (tableOpen)
+                    html += tableEnd;
+                html += tableStart;
+                if (mask & (HeadRows | HeaderRow)) {
+                    html += QLatin1String("<thead>");
+                    if (mask & HeadRows)
+                        html += headRow(r);
+                    if (mask & HeaderRow)
+                        html += page.headerRow;
+                    html += QLatin1String("</thead>");
+                }
+            } else if (!tableOpen) {
+                // All categories share one table; rows never stand outside one.
+                html += tableStart;
+                if (mask & HeaderRow)
+                    html += page.headerRow;
+            }
+            tableOpen = true;
+            openCategory = r.category;
+        }
+
+        writeRow(r);
+    }
+    if (tableOpen)
+        html += tableEnd;
+
+    if ((mask & JudgesSection) && !judges.isEmpty()) {
+        html += QLatin1String("<p></p><p></p><b>") + QCoreApplication::translate("StartErgebnisList", "Jury") +
+                QLatin1String("</b>\n");
+        html += tableStart;
+        for (int i = 0; i < judges.size(); ++i) {
+            if (i % 3 == 0) {
+                if (i > 0)
+                    html += QLatin1String("</tr>\n");
+                html += QLatin1String("<tr>");
+            }
+            html += QLatin1String("<td>") + judges.at(i).toHtmlEscaped() + QLatin1String("</td>");
+        }
+        html += QLatin1String("</tr>\n</table>\n");
+    }
+}
