@@ -446,6 +446,11 @@ void ApplicationWindow::setLanguage()
     const LanguageInfo *language = LanguageManager::setLanguage(QString(), QString());
     if (!language || language->code.isEmpty())
         chooseLang();
+    // Left without a choice (Escape), the program runs in German, its source
+    // language, rather than half translated; nothing is stored, so the next
+    // start asks again.
+    if (LanguageManager::current()->code.isEmpty())
+        LanguageManager::setSourceLanguage();
 }
 
 void ApplicationWindow::chooseLang()
