@@ -70,6 +70,21 @@ QMenu *addMenuWithId(QMenuBar *bar, int id)
     return menu;
 }
 
+// Checkable entries of the ids in the menu, one exclusive choice.
+QActionGroup *addChoices(QObject *owner, QMenu *menu, std::initializer_list<int> ids)
+{
+    auto *group = new QActionGroup(owner);
+    group->setExclusive(true);
+    for (int id : ids) {
+        QAction *action = new QAction(ApplicationWindow::menuText(id), menu);
+        action->setCheckable(true);
+        action->setData(id);
+        group->addAction(action);
+        menu->addAction(action);
+    }
+    return group;
+}
+
 bool askYesNo(QWidget *parent, const QString &title, const QString &text, QMessageBox::Icon icon)
 {
     QMessageBox box(icon, title, text, QMessageBox::Yes | QMessageBox::No, parent,
@@ -147,27 +162,11 @@ ApplicationWindow::ApplicationWindow(const QString &appName, const QString &vers
     new LumoAction(settingsMenu, menuText(110), this, SLOT(chooseLang()), QKeySequence(), 110);
 
     nameFormatMenu = addMenuWithId(settingsMenu, 140);
-    nameFormatGroup = new QActionGroup(this);
-    nameFormatGroup->setExclusive(true);
-    for (int id : {141, 142}) {
-        QAction *action = new QAction(menuText(id), nameFormatMenu);
-        action->setCheckable(true);
-        action->setData(id);
-        nameFormatGroup->addAction(action);
-        nameFormatMenu->addAction(action);
-    }
+    nameFormatGroup = addChoices(this, nameFormatMenu, {141, 142});
     connect(nameFormatGroup, &QActionGroup::triggered, this, &ApplicationWindow::nameFormatSelected);
 
     decimalMenu = addMenuWithId(settingsMenu, 145);
-    decimalGroup = new QActionGroup(this);
-    decimalGroup->setExclusive(true);
-    for (int id : {146, 147}) {
-        QAction *action = new QAction(menuText(id), decimalMenu);
-        action->setCheckable(true);
-        action->setData(id);
-        decimalGroup->addAction(action);
-        decimalMenu->addAction(action);
-    }
+    decimalGroup = addChoices(this, decimalMenu, {146, 147});
     connect(decimalGroup, &QActionGroup::triggered, this, &ApplicationWindow::dezimalTrennerSelected);
 
     addSeparatorWithId(settingsMenu, 179);
