@@ -445,11 +445,13 @@ bool AddressDB::updateNameIcon(NameIcon &record)
 
 bool AddressDB::removeNameIcon(NameIcon &record)
 {
-    const NameIcon removed = record;
-    if (!record.remove(this)) {
+    if (record.ID < 1) {
         lastErrorText = errorText(9);
         return false;
     }
+    const NameIcon removed = record;
+    if (!record.remove(this))
+        return false;
     emit signalNameIconRemoved(removed);
     return true;
 }
