@@ -1,7 +1,7 @@
 # Language assets beside the rule books: the English language directory GB
 # (rule book with English names, flag, display name, the program's complete
-# English translation), Qt's own translations for DE and GB, and the German
-# help file. DE's rule book, flag and lang.txt come from reglement.cmake.
+# English translation), Qt's own translations for DE and GB, and the help
+# files of both. DE's rule book, flag and lang.txt come from reglement.cmake.
 #
 # The program texts are German in the sources; i18n/Fenko_en.ts holds their
 # English translation. After changing texts in the sources run
@@ -50,15 +50,22 @@ foreach(_lang_pair "DE;de" "GB;en")
     endif()
 endforeach()
 
-# The help file (German). The help window looks for it in the current
-# language's directory, then the working directory, then DE.
-set(_lang_help ${CMAKE_CURRENT_LIST_DIR}/help/QuarnHelp.html)
-add_custom_command(OUTPUT ${_lang_de}/QuarnHelp.html
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${_lang_de}
-    COMMAND ${CMAKE_COMMAND} -E copy ${_lang_help} ${_lang_de}/QuarnHelp.html
-    DEPENDS ${_lang_help}
-    VERBATIM)
-list(APPEND QUARN_SAMPLE_OUTPUTS ${_lang_de}/QuarnHelp.html)
+# The help files, German for DE and English for GB, with the same anchors
+# (the programs open the help at their window's name). The help window looks
+# for the file in the current language's directory, then the working
+# directory, then the stand-in language's directory, then DE.
+foreach(_lang_pair "DE;QuarnHelp.html" "GB;QuarnHelp_en.html")
+    list(GET _lang_pair 0 _lang_dir)
+    list(GET _lang_pair 1 _lang_file)
+    set(_lang_help ${CMAKE_CURRENT_LIST_DIR}/help/${_lang_file})
+    set(_lang_out ${QUARN_RUN_DIR}/${_lang_dir}/QuarnHelp.html)
+    add_custom_command(OUTPUT ${_lang_out}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${QUARN_RUN_DIR}/${_lang_dir}
+        COMMAND ${CMAKE_COMMAND} -E copy ${_lang_help} ${_lang_out}
+        DEPENDS ${_lang_help}
+        VERBATIM)
+    list(APPEND QUARN_SAMPLE_OUTPUTS ${_lang_out})
+endforeach()
 
 # Refreshes the .ts file from the sources (not part of the normal build).
 add_custom_target(quarn_lupdate

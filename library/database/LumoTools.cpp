@@ -383,36 +383,40 @@ void messageBox(const QString &text, QMessageBox::Icon icon)
     qDebug().noquote() << text;
 }
 
-bool copyFile(const QString &from, const QString &to)
+bool copyFile(const QString &from, const QString &to, QString *error)
 {
-    QFile source(from);
-    if (!source.exists())
+    const auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
         return false;
+    };
+    QFile source(from);
     const QFileInfo target(to);
     if (target.exists() && QFileInfo(from).canonicalFilePath() == target.canonicalFilePath())
         return true;
     if (!source.open(QIODevice::ReadOnly))
-        return false;
+        return fail(source.errorString());
 
     QSaveFile out(to);
     if (!out.open(QIODevice::WriteOnly))
-        return false;
+        return fail(out.errorString());
     char buffer[64 * 1024];
     for (;;) {
         const qint64 n = source.read(buffer, sizeof buffer);
         if (n < 0) {
             out.cancelWriting();
-            break;
+            return fail(source.errorString());
         }
         if (n == 0)
             break;
         if (out.write(buffer, n) != n) {
+            const QString why = out.errorString();
             out.cancelWriting();
-            break;
+            return fail(why);
         }
     }
     if (!out.commit())
-        return false;
+        return fail(out.errorString());
     QFile::setPermissions(to, source.permissions());
     return true;
 }

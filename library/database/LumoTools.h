@@ -114,6 +114,8 @@ void messageBox(const QString &text, QMessageBox::Icon icon = QMessageBox::Infor
 using MessageBoxHandler = std::function<void(const QString &, QMessageBox::Icon)>;
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);
 
-// Copies from onto to through a temporary file beside the target, so a
-// failed copy leaves the target as it was. True for a file onto itself.
-bool copyFile(const QString &from, const QString &to);
+// Copies from onto to through a temporary file beside the target that is
+// renamed into place only when the copy is complete, so a failed copy leaves
+// the target as it was. True for a file onto itself, which stays untouched.
+// On failure error (when given) receives the reason.
+bool copyFile(const QString &from, const QString &to, QString *error = nullptr);

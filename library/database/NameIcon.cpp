@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QtDebug>
 
+#include <iterator>
+
 namespace {
 struct BuiltIn {
     const char *name; // UTF-8
@@ -45,21 +47,16 @@ const BuiltIn builtInNations[] = {
     {"UNKNOWN", "UNK"},      {"Ukraine", "UKR"},        {"United States of Amerika", "USA"},
 };
 
-// Inserts the built-in rows into a freshly created table, each with its
-// picture from dir when such a file exists.
-template <class Record, size_t N>
-void fillTable(LumoDB *db, const BuiltIn (&rows)[N], const QString &dir)
-{
-    for (const BuiltIn &row : rows) {
-        Record r;
-        r.setName(QString::fromUtf8(row.code));
-        r.setLongName(QString::fromUtf8(row.name));
-        QFile file(dir + r.Name + QStringLiteral(".png"));
-        if (file.exists() && file.open(QIODevice::ReadOnly))
-            r.Icon = file.readAll();
-        r.insert(db);
-    }
-}
+// Where a built-in table's rows and pictures come from.
+struct BuiltInTable {
+    const char *name;
+    const BuiltIn *rows;
+    size_t count;
+    const char *pictureDir;
+};
+
+template <class Table>
+BuiltInTable builtIns();
 
 // Reads the first row selected by filter into result, else clears it.
 template <class Record>
@@ -73,6 +70,19 @@ Record firstRow(LumoDB *db, const Record &filter)
         result.clear();
     return result;
 }
+
+template <>
+BuiltInTable builtIns<Federations>()
+{
+    return {"Federations", builtInFederations, std::size(builtInFederations), "LOGOS/Verband/"};
+}
+
+template <>
+BuiltInTable builtIns<Nations>()
+{
+    return {"Nations", builtInNations, std::size(builtInNations), "LOGOS/Nationen/"};
+}
+
 } // namespace
 
 // --- NameIcon --------------------------------------------------------------
@@ -215,42 +225,64 @@ void NameIcon::dump() const
     qDebug().noquote() << QStringLiteral("NameIcon(") + tableName + QStringLiteral("): ") << ID << Name << LongName;
 }
 
-// --- Federations -------------------------------------------------------------
+// --- NameIconTable -------------------------------------------------------------
 
-Federations::Federations() { tableName = QStringLiteral("Federations"); }
+template <class Table>
+NameIconTable<Table>::NameIconTable()
+{
+    tableName = QString::fromLatin1(builtIns<Table>().name);
+}
 
-Federations::~Federations() = default;
-
-bool Federations::createTable(LumoDB *db)
+template <class Table>
+bool NameIconTable<Table>::createTable(LumoDB *db)
 {
     if (!NameIcon::createTable(db))
         return false;
-    fillTable<Federations>(db, builtInFederations, QStringLiteral("LOGOS/Verband/"));
+    const BuiltInTable table = builtIns<Table>();
+    for (size_t i = 0; i < table.count; ++i) {
+        Table r;
+        r.setName(QString::fromUtf8(table.rows[i].code));
+        r.setLongName(QString::fromUtf8(table.rows[i].name));
+        QFile file(QString::fromLatin1(table.pictureDir) + r.Name + QStringLiteral(".png"));
+        if (file.exists() && file.open(QIODevice::ReadOnly))
+            r.Icon = file.readAll();
+        r.insert(db);
+    }
     return true;
 }
 
-Federations &Federations::operator=(const NameIcon &row)
+template <class Table>
+Table &NameIconTable<Table>::operator=(const NameIcon &row)
 {
     ID = row.ID;
     setName(row.Name);
     setLongName(row.LongName);
     Icon = row.Icon;
-    return *this;
+    return static_cast<Table &>(*this);
 }
 
-Federations Federations::getByName(LumoDB *db, const QString &name) const
+template <class Table>
+Table NameIconTable<Table>::getByName(LumoDB *db, const QString &name) const
 {
-    Federations filter;
+    Table filter;
     filter.setName(name);
     return firstRow(db, filter);
 }
 
-Federations Federations::getById(LumoDB *db, int id) const
+template <class Table>
+Table NameIconTable<Table>::getById(LumoDB *db, int id) const
 {
-    Federations filter;
+    Table filter;
     filter.ID = id;
     return firstRow(db, filter);
 }
+
+template class NameIconTable<Federations>;
+template class NameIconTable<Nations>;
+
+// --- Federations -------------------------------------------------------------
+
+Federations::~Federations() = default;
 
 bool Federations::getNames(LumoDB *db, QStringList &names) const
 {
@@ -299,40 +331,7 @@ LumoDBList<NameIcon> Federations::getDefaults(const QString &text, int *index)
 
 // --- Nations -----------------------------------------------------------------
 
-Nations::Nations() { tableName = QStringLiteral("Nations"); }
-
 Nations::~Nations() = default;
-
-bool Nations::createTable(LumoDB *db)
-{
-    if (!NameIcon::createTable(db))
-        return false;
-    fillTable<Nations>(db, builtInNations, QStringLiteral("LOGOS/Nationen/"));
-    return true;
-}
-
-Nations &Nations::operator=(const NameIcon &row)
-{
-    ID = row.ID;
-    setName(row.Name);
-    setLongName(row.LongName);
-    Icon = row.Icon;
-    return *this;
-}
-
-Nations Nations::getByName(LumoDB *db, const QString &name) const
-{
-    Nations filter;
-    filter.setName(name);
-    return firstRow(db, filter);
-}
-
-Nations Nations::getById(LumoDB *db, int id) const
-{
-    Nations filter;
-    filter.ID = id;
-    return firstRow(db, filter);
-}
 
 bool Nations::getNames(LumoDB *db, QStringList &names) const
 {

@@ -80,28 +80,41 @@ public:
 
 Q_DECLARE_METATYPE(NameIcon)
 
-// The regional federations that clubs belong to (table "Federations").
-class Federations : public NameIcon {
+// What Federations and Nations share: a table of their own, filled with its
+// built-in rows and their pictures when it is created, and lookups that give
+// a record of the table's type.
+template <class Table>
+class NameIconTable : public NameIcon {
 public:
-    Federations();
-    ~Federations() override;
-    Federations(const Federations &) = default;
-    Federations &operator=(const Federations &) = default;
-
-    // Creates the table and, when that worked, inserts the built-in
-    // federations with their logos from "LOGOS/Verband/<code>.png".
+    // Creates the table and, when that worked, inserts the built-in rows
+    // with their pictures from "LOGOS/".
     bool createTable(LumoDB *db) override;
 
     // Takes ID, Name, LongName and Icon of the row; the table stays.
-    Federations &operator=(const NameIcon &row);
+    Table &operator=(const NameIcon &row);
 
     // The first row whose Name equals the simplified name (an empty name
     // gives the first row), or a cleared record.
-    Federations getByName(LumoDB *db, const QString &name) const;
+    Table getByName(LumoDB *db, const QString &name) const;
     // The first row with the ID (an ID of 0 or below gives the first row),
     // or a cleared record.
-    Federations getById(LumoDB *db, int id) const;
+    Table getById(LumoDB *db, int id) const;
     using NameIcon::getById;
+
+protected:
+    NameIconTable();
+};
+
+// The regional federations that clubs belong to (table "Federations"; logos
+// "LOGOS/Verband/<code>.png").
+class Federations : public NameIconTable<Federations> {
+public:
+    Federations() = default;
+    ~Federations() override;
+    Federations(const Federations &) = default;
+    Federations &operator=(const Federations &) = default;
+    using NameIconTable<Federations>::operator=;
+
     // The Names of every row. Always false: no built-in list is used.
     bool getNames(LumoDB *db, QStringList &names) const;
 
@@ -111,23 +124,16 @@ public:
     static LumoDBList<NameIcon> getDefaults(const QString &text, int *index = nullptr);
 };
 
-// The nations (table "Nations"), named by their three-letter codes.
-class Nations : public NameIcon {
+// The nations (table "Nations"; flags "LOGOS/Nationen/<code>.png"), named by
+// their three-letter codes.
+class Nations : public NameIconTable<Nations> {
 public:
-    Nations();
+    Nations() = default;
     ~Nations() override;
     Nations(const Nations &) = default;
     Nations &operator=(const Nations &) = default;
+    using NameIconTable<Nations>::operator=;
 
-    // Creates the table and, when that worked, inserts the built-in nations
-    // with their flags from "LOGOS/Nationen/<code>.png".
-    bool createTable(LumoDB *db) override;
-
-    Nations &operator=(const NameIcon &row);
-
-    Nations getByName(LumoDB *db, const QString &name) const;
-    Nations getById(LumoDB *db, int id) const;
-    using NameIcon::getById;
     // The Names of every row; when the table gives none, the built-in codes
     // and true.
     bool getNames(LumoDB *db, QStringList &names) const;

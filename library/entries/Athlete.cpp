@@ -1,5 +1,7 @@
 #include "Athlete.h"
 
+#include "AddressDB.h"
+#include "LumoTools.h"
 #include "SimilarEntry.h"
 
 Athlete::Athlete() { clear(); }
@@ -111,6 +113,61 @@ void Athlete::setAttributes(const QString &text)
         attributes |= RoleResponsible;
     if (text.contains(QLatin1Char('F')))
         attributes |= RoleClubOfficial;
+}
+
+QString Athlete::sql()
+{
+    // Verein, ID, Jahrgang, Lizense, Vorname, Nachname, m_w, PLZ, Ort, Str,
+    // Tel, Email, Nation, Language, POC, EmergencyPhone, Attributes: the
+    // column order of the table.
+    QStringList marks;
+    for (int i = 0; i < 17; ++i)
+        marks << QStringLiteral("?");
+    sqlText = QStringLiteral("INSERT OR REPLACE INTO sportler VALUES ( %1 );").arg(marks.join(QStringLiteral(", ")));
+    return sqlText;
+}
+
+QVariantList Athlete::bindValues() const
+{
+    // The texts keep the SQL-safe mapping the suite's files are written with;
+    // the birthday is stored as noon of its day.
+    return {Verein,
+            ID > 0 ? QVariant(ID) : QVariant(),
+            dateToTime(birthday),
+            sqlSafe(Lizense.text()),
+            sqlSafe(Vorname),
+            sqlSafe(Nachname),
+            QString(QLatin1Char(genderToChar(gender))),
+            sqlSafe(PLZ),
+            sqlSafe(Ort),
+            sqlSafe(Str),
+            sqlSafe(Tel),
+            sqlSafe(Email),
+            sqlSafe(Nation),
+            sqlSafe(Language),
+            sqlSafe(POC),
+            sqlSafe(EmergencyPhone),
+            attributesText()};
+}
+
+int Athlete::insert(AddressDB *db)
+{
+    ID = 0;
+    if (!db) {
+        ID = -1;
+        return ID;
+    }
+    ID = db->insert(sql(), bindValues());
+    return ID;
+}
+
+bool Athlete::update(AddressDB *db)
+{
+    if (ID <= 0) {
+        lastError = 9;
+        return false;
+    }
+    return db && db->exec(sql(), bindValues());
 }
 
 Athlete *LumoDBList<Athlete>::findSimilar(const Athlete &person, bool ask)

@@ -5,6 +5,9 @@
 #include "UciLicence.h"
 
 #include <QString>
+#include <QVariantList>
+
+class AddressDB;
 
 // Every person of the address database (table "sportler"): a Person that
 // belongs to a club, has a row ID, may hold a UCI-ID and carries role
@@ -65,6 +68,17 @@ public:
     QString attributesText() const;
     // Sets the role of every letter A, C, R, F found in the text.
     void setAttributes(const QString &text);
+
+    // The row statement of table "sportler" with a "?" for every value
+    // (bindValues() gives them), kept in sqlText. The fax is not stored.
+    QString sql();
+    QVariantList bindValues() const;
+    // Stores the person as a new row; the new ID (also kept in ID), -1 on
+    // failure.
+    int insert(AddressDB *db);
+    // Rewrites the row of ID; without an ID the error code becomes 9 and
+    // nothing runs.
+    bool update(AddressDB *db);
 
     qint32 Verein = 0;    // club ID in table "vereine"; 0 none
     qint32 lastError = 0; // LumoDB code of the last refused update; 9: no ID

@@ -11,6 +11,7 @@
 #include "LumoPrompt.h"
 #include "LumoProps.h"
 #include "LumoTools.h"
+#include "MenuText.h"
 #include "SignalPipe.h"
 #include "WindowStyle.h"
 
@@ -48,48 +49,6 @@ const char homePage[] = "https://www.fenko-quarn.org/";
 const char homeHost[] = "www.fenko-quarn.org";
 const char tutorialsPage[] = "https://www.fenko-quarn.org/tutorials/";
 
-QString withoutColon(const QString &text)
-{
-    QString t(text);
-    return t.remove(QLatin1Char(':'));
-}
-
-// The menu texts taken from the shared text table (or another context).
-QString sharedMenuText(int id, bool *found)
-{
-    *found = true;
-    switch (id) {
-    case 2: return withoutColon(baseText(11));
-    case 3:
-    case 302: return baseText(60);
-    case 4: return baseText(0);
-    case 12: return baseText(65) + QStringLiteral("...");
-    case 13: return baseText(64) + QStringLiteral("...");
-    case 90: return baseText(77) + QStringLiteral("...");
-    case 110: return ApplicationWindow::tr("Sprache") + QStringLiteral("...");
-    case 141: return withoutColon(baseText(56)) + QLatin1Char(' ') + withoutColon(baseText(55));
-    case 142: return withoutColon(baseText(55)) + QStringLiteral(", ") + withoutColon(baseText(56));
-    case 156: {
-        QString t = baseText(18);
-        return t.remove(QLatin1Char('\n'));
-    }
-    case 157: return baseText(42);
-    case 160: return baseText(78) + QStringLiteral("...");
-    case 170: {
-        QString t = baseText(12);
-        return t.replace(QLatin1Char(':'), QStringLiteral("..."));
-    }
-    case 201: return baseText(80);
-    case 301: return baseText(29);
-    case 900: return baseText(76);
-    case 901: return QCoreApplication::translate("QMessageBox", "Help");
-    case 990: return QCoreApplication::translate("QMessageBox", "About Qt");
-    default: break;
-    }
-    *found = false;
-    return QString();
-}
-
 QAction *addSeparatorWithId(QMenu *menu, int id)
 {
     QAction *separator = menu->addSeparator();
@@ -109,6 +68,21 @@ QMenu *addMenuWithId(QMenuBar *bar, int id)
     QMenu *menu = bar->addMenu(ApplicationWindow::menuText(id));
     menu->menuAction()->setData(id);
     return menu;
+}
+
+// Checkable entries of the ids in the menu, one exclusive choice.
+QActionGroup *addChoices(QObject *owner, QMenu *menu, std::initializer_list<int> ids)
+{
+    auto *group = new QActionGroup(owner);
+    group->setExclusive(true);
+    for (int id : ids) {
+        QAction *action = new QAction(ApplicationWindow::menuText(id), menu);
+        action->setCheckable(true);
+        action->setData(id);
+        group->addAction(action);
+        menu->addAction(action);
+    }
+    return group;
 }
 
 bool askYesNo(QWidget *parent, const QString &title, const QString &text, QMessageBox::Icon icon)
@@ -188,27 +162,11 @@ ApplicationWindow::ApplicationWindow(const QString &appName, const QString &vers
     new LumoAction(settingsMenu, menuText(110), this, SLOT(chooseLang()), QKeySequence(), 110);
 
     nameFormatMenu = addMenuWithId(settingsMenu, 140);
-    nameFormatGroup = new QActionGroup(this);
-    nameFormatGroup->setExclusive(true);
-    for (int id : {141, 142}) {
-        QAction *action = new QAction(menuText(id), nameFormatMenu);
-        action->setCheckable(true);
-        action->setData(id);
-        nameFormatGroup->addAction(action);
-        nameFormatMenu->addAction(action);
-    }
+    nameFormatGroup = addChoices(this, nameFormatMenu, {141, 142});
     connect(nameFormatGroup, &QActionGroup::triggered, this, &ApplicationWindow::nameFormatSelected);
 
     decimalMenu = addMenuWithId(settingsMenu, 145);
-    decimalGroup = new QActionGroup(this);
-    decimalGroup->setExclusive(true);
-    for (int id : {146, 147}) {
-        QAction *action = new QAction(menuText(id), decimalMenu);
-        action->setCheckable(true);
-        action->setData(id);
-        decimalGroup->addAction(action);
-        decimalMenu->addAction(action);
-    }
+    decimalGroup = addChoices(this, decimalMenu, {146, 147});
     connect(decimalGroup, &QActionGroup::triggered, this, &ApplicationWindow::dezimalTrennerSelected);
 
     addSeparatorWithId(settingsMenu, 179);
@@ -258,73 +216,7 @@ void ApplicationWindow::createLanguageButton()
 
 // --- menu texts ------------------------------------------------------------
 
-QString ApplicationWindow::menuText(int id)
-{
-    bool shared = false;
-    const QString text = sharedMenuText(id, &shared);
-    if (shared)
-        return text;
-
-    switch (id) {
-    case 0: return tr("Datei");
-    case 1: return tr("Neu");
-    case 10: return tr("Import...");
-    case 11: return tr("Verbinden...");
-    case 14: return tr("Vergleichen...");
-    case 15: return tr("Schützen...");
-    case 16: return tr("Export...");
-    case 99: return tr("Quit");
-    case 100: return tr("Einstellungen");
-    case 101: return tr("Schrift");
-    case 103: return tr("Style");
-    case 104: return tr("Vordergrund");
-    case 105: return tr("Hintergrund");
-    case 120: return tr("Tastenbelegung");
-    case 130: return tr("Fullscreen");
-    case 140: return tr("Namen Format");
-    case 145: return tr("Dezimal Trennzeichen");
-    case 146: return tr(",  (Komma)");
-    case 147: return tr(".  (Punkt)");
-    case 148: return tr("Email Einstellungen");
-    case 150: return tr("Startgemeinschaften ...");
-    case 151: return tr("Mannschaften U13/U11");
-    case 155: return tr("Layout");
-    case 171: return tr("Jury");
-    case 172: return tr("aktuelle Übung");
-    case 173: return tr("alternierende Zeilenfarbe");
-    case 180: return tr("Ende Signal");
-    case 181: return tr("Netzwerkwarnungen");
-    case 182: return tr("Aktualisierung");
-    case 183: return tr("Stammverein");
-    case 197: return tr("Internetzugriff");
-    case 198: return tr("Netzwerk Bugfix");
-    case 199: return tr("Windows Bugfix");
-    case 200: return tr("Werkzeuge");
-    case 202: return tr("Formulare");
-    case 203: return tr("alle WB prüfen");
-    case 204: return tr("Teams melden");
-    case 205: return tr("Netzwerk rücksetzen");
-    case 206: return tr("Aktualisierung");
-    case 207: return tr("InternetAdapter");
-    case 300: return tr("Application");
-    case 303: return tr("Korrigieren");
-    case 304: return tr("WB Senden");
-    case 305: return tr("Sync Dialog");
-    case 910: return tr("über Fenko");
-    case 912: return tr("über Quarn");
-    case 913: return tr("überTorvel");
-    case 980: return tr("Tutorials");
-    case 991: return tr("Tooltipps");
-    case 1000:
-        return tr("Wenn Sie die <b>online-Hilfe</b> oder die <b>Reglementtexte</b> geöffnet "
-                  "haben, kann es etwas dauern, bis die Dokumente gelesen werden.<br><br>Bei "
-                  "einigen wenigen Programmen z.B. <b>Fenko und QuarnTraining</b> müssen Sie das "
-                  "<b>Programm neu starten</b> damit auch das <b>Hauptfenster die neue "
-                  "Einstellung übernimmt</b>!");
-    default: break;
-    }
-    return QStringLiteral("unknown id");
-}
+QString ApplicationWindow::menuText(int id) { return MenuText::of(id); }
 
 // --- settings --------------------------------------------------------------
 
@@ -446,6 +338,11 @@ void ApplicationWindow::setLanguage()
     const LanguageInfo *language = LanguageManager::setLanguage(QString(), QString());
     if (!language || language->code.isEmpty())
         chooseLang();
+    // Left without a choice (Escape), the program runs in German, its source
+    // language, rather than half translated; nothing is stored, so the next
+    // start asks again.
+    if (LanguageManager::current()->code.isEmpty())
+        LanguageManager::setSourceLanguage();
 }
 
 void ApplicationWindow::chooseLang()

@@ -2,64 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QFile>
-#include <QFileInfo>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QWidget>
 
 #include "DateiDialog.h"
 #include "FileKinds.h"
 #include "LumoPrompt.h"
-
-namespace {
-
-bool sameFile(const QString &a, const QString &b)
-{
-    const QString ca = QFileInfo(a).canonicalFilePath();
-    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
-}
-
-bool fail(QString *error, const QString &text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
-
-} // namespace
-
-bool copyFileSafely(const QString &from, const QString &to, QString *error)
-{
-    if (sameFile(from, to))
-        return true;
-
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return fail(error, source.errorString());
-    QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly))
-        return fail(error, target.errorString());
-
-    char buffer[64 * 1024];
-    for (;;) {
-        const qint64 n = source.read(buffer, sizeof(buffer));
-        if (n < 0) {
-            target.cancelWriting();
-            return fail(error, source.errorString());
-        }
-        if (n == 0)
-            break;
-        if (target.write(buffer, n) != n) {
-            const QString why = target.errorString();
-            target.cancelWriting();
-            return fail(error, why);
-        }
-    }
-    if (!target.commit())
-        return fail(error, target.errorString());
-    return true;
-}
+#include "LumoTools.h"
 
 bool saveDataFileAs(QWidget *window, const QString &dataFile)
 {
@@ -77,7 +26,7 @@ bool saveDataFileAs(QWidget *window, const QString &dataFile)
     qDebug() << "copy file to " + name + " ...";
 
     QString error;
-    if (copyFileSafely(dataFile, name, &error))
+    if (copyFile(dataFile, name, &error))
         return true;
 
     QMessageBox box(QMessageBox::Critical, window ? window->windowTitle() : QString(),

@@ -19,13 +19,13 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "ApplicationWindow.h"
 #include "FileKinds.h"
 #include "LanguageManager.h"
 #include "LumoDBSelector.h"
 #include "LumoIcons.h"
 #include "LumoPrompt.h"
 #include "LumoTouchArea.h"
+#include "MenuText.h"
 
 namespace {
 
@@ -180,7 +180,7 @@ DateiDialog::DateiDialog(QWidget *parent, bool import, const DateiFormat_t *tabl
     for (int i = 0; i < formats.size(); ++i)
         formatSelector->setItemIcon(i, fileKindIcon(formats.at(i).id));
 
-    grid->addWidget(new QLabel(ApplicationWindow::menuText(0) + ":", content), 1, 0, Qt::AlignRight);
+    grid->addWidget(new QLabel(MenuText::of(0) + ":", content), 1, 0, Qt::AlignRight);
     fileName = new QLineEdit(content);
     fileName->setMinimumWidth(qMax(formatSelector->width(), formatSelector->sizeHint().width()));
     fileName->setInputMethodHints(Qt::ImhNoPredictiveText);

@@ -240,6 +240,18 @@ const LanguageInfo *LanguageManager::setLanguage(const QString &code, const QStr
         }
     }
 
+    return makeCurrent(chosen);
+}
+
+const LanguageInfo *LanguageManager::setSourceLanguage()
+{
+    // Deliberately not stored: the next start asks for the language again.
+    return makeCurrent(*find(QStringLiteral("DE")));
+}
+
+const LanguageInfo *LanguageManager::makeCurrent(const LanguageInfo &chosen)
+{
+    LanguageManager *m = instance();
     const bool same = chosen.code == m->currentEntry.code && chosen.secondCode == m->currentEntry.secondCode;
     m->currentEntry = chosen;
     if (!same) {

@@ -40,9 +40,16 @@ public:
     // choice and swaps the translators when code or second code changed. An
     // empty or unknown code takes the stored choice.
     static const LanguageInfo *setLanguage(const QString &code, const QString &second);
+    // Makes the source language (DE) current for this run without storing
+    // it, for a start at which the user chose no language; stays without a
+    // language when DE is not installed.
+    static const LanguageInfo *setSourceLanguage();
 
 private:
     LanguageManager();
+    // Makes the entry current and swaps the translators when code or second
+    // code changed.
+    static const LanguageInfo *makeCurrent(const LanguageInfo &chosen);
     Q_DISABLE_COPY(LanguageManager)
 
     QList<LanguageInfo> languageList;

@@ -10,7 +10,6 @@
 #include <QSettings>
 #include <QWidget>
 
-#include "BackupCopy.h"
 #include "LumoDB.h"
 #include "LumoPrompt.h"
 #include "LumoTools.h"
@@ -291,7 +290,7 @@ bool chooseDatabase(QWidget *parent, LumoDB *db)
             const QString standardName = standardFileName();
             db->close();
             QString error;
-            if (!copyFileSafely(chosen, standardName, &error)) {
+            if (!copyFile(chosen, standardName, &error)) {
                 reopen(db, previous);
                 ask(QMessageBox::Critical, parent,
                     DBFileText::tr(

@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QGestureEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTapAndHoldGesture>
 #include <QTouchEvent>
 #include <QVBoxLayout>
@@ -50,21 +52,39 @@ bool TouchFilter::eventFilter(QObject *watched, QEvent *event)
         event->accept();
         return true;
     }
-    if (!area->hasFocus() && !area->underMouse())
+    // A touch that reaches the viewport lies on the area, and a finger on a
+    // touch screen moves no mouse; the rest waits for focus or the mouse.
+    const bool isTouch = event->type() == QEvent::TouchBegin || event->type() == QEvent::TouchUpdate ||
+                         event->type() == QEvent::TouchEnd;
+    if (!isTouch && !area->hasFocus() && !area->underMouse())
         return QObject::eventFilter(watched, event);
 
     switch (event->type()) {
-    case QEvent::TouchBegin:
+    case QEvent::TouchBegin: {
+        // Only the viewport takes touches: this one is not on a scroll bar,
+        // whatever the last mouse press hit.
+        sliderHit = false;
         scale = 1.0;
         baseSize = area->font().pointSize();
+        const QList<QTouchEvent::TouchPoint> points = static_cast<QTouchEvent *>(event)->touchPoints();
+        tapPossible = points.size() == 1;
+        if (tapPossible)
+            tapPoint = points.first().screenPos();
+        // Taken here, the rest of the touch comes to the area; left to the
+        // control under the finger, Qt would turn it into mouse events for
+        // that control and the area could neither pan nor zoom.
         event->accept();
-        break;
+        return true;
+    }
     case QEvent::MouseButtonPress: sliderHit = qobject_cast<QAbstractSlider *>(watched) != nullptr; break;
     case QEvent::TouchUpdate: {
         if (sliderHit)
             break;
         auto *touch = static_cast<QTouchEvent *>(event);
         const QList<QTouchEvent::TouchPoint> points = touch->touchPoints();
+        if (points.size() != 1 || (points.first().screenPos() - tapPoint).manhattanLength() >
+                                      QGuiApplication::styleHints()->startDragDistance())
+            tapPossible = false;
         if (points.size() == 1) {
             const QTouchEvent::TouchPoint &p = points.first();
             panBar(area->horizontalScrollBar(), p.lastScreenPos().x() - p.screenPos().x());
@@ -90,10 +110,46 @@ bool TouchFilter::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
-    case QEvent::TouchEnd: scale = 1.0; break;
+    case QEvent::TouchEnd:
+        scale = 1.0;
+        if (tapPossible)
+            tap();
+        tapPossible = false;
+        break;
     default: break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+// The area took the touch, so the control under the finger gets no mouse
+// events from Qt; a tap becomes the click the finger meant.
+void TouchFilter::tap()
+{
+    QWidget *viewport = area->viewport();
+    const QPoint inViewport = viewport->mapFromGlobal(tapPoint.toPoint());
+    QWidget *target = viewport->childAt(inViewport);
+    if (!target)
+        return;
+    // What Qt does for a real press: focus to the first widget from the
+    // target up that takes focus by click.
+    for (QWidget *w = target; w && w != viewport; w = w->parentWidget()) {
+        if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)) {
+            w->setFocus(Qt::MouseFocusReason);
+            break;
+        }
+    }
+    const QPointF local = target->mapFromGlobal(tapPoint.toPoint());
+    const QPointF inWindow = target->window()->mapFromGlobal(tapPoint.toPoint());
+    QPointer<QWidget> guard(target);
+    QMouseEvent press(QEvent::MouseButtonPress, local, inWindow, tapPoint, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier, Qt::MouseEventSynthesizedByApplication);
+    QCoreApplication::sendEvent(target, &press);
+    // The press may have closed the dialog or opened a modal one that ended.
+    if (!guard)
+        return;
+    QMouseEvent release(QEvent::MouseButtonRelease, local, inWindow, tapPoint, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier, Qt::MouseEventSynthesizedByApplication);
+    QCoreApplication::sendEvent(target, &release);
 }
 
 LumoTouchArea::LumoTouchArea(QWidget *parent) : QScrollArea(parent), touchFilter(new TouchFilter(this))

@@ -7,17 +7,24 @@ class LumoTouchArea;
 class QGesture;
 
 // Sees the events of the area's viewport and scroll bars: one finger pans,
-// two fingers zoom the font, and mouse moves without a button are swallowed.
+// two fingers zoom the font, a tap clicks the control under the finger, and
+// mouse moves without a button are swallowed.
 class TouchFilter : public QObject {
 public:
     explicit TouchFilter(LumoTouchArea *area);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void tap();
+
     LumoTouchArea *area;
     bool sliderHit = false;
     double scale = 1.0;
     int baseSize = 0;
+    // Where the finger came down, while the touch can still be a tap: one
+    // finger that stayed within the drag distance.
+    QPointF tapPoint;
+    bool tapPossible = false;
 };
 
 // A scroll area that fills its parent (usually a dialog), makes its content

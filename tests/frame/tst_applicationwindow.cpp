@@ -155,7 +155,8 @@ class tst_applicationwindow : public QObject {
                     return;
                 }
             }
-            languages->reject();
+            // No language wanted: the user leaves the dialog with Escape.
+            QTest::keyClick(languages, Qt::Key_Escape);
         }
     }
 
@@ -189,6 +190,20 @@ class tst_applicationwindow : public QObject {
     // An accepted close closes all other windows 100 ms later; that must not
     // hit the next test's windows.
     static void settle() { QTest::qWait(150); }
+
+    // The texts of every menu and entry of the window, in menu order.
+    static QStringList menuTexts(TestWindow &w)
+    {
+        QStringList texts;
+        for (QAction *menu : w.menuBar()->actions()) {
+            texts << menu->text();
+            if (menu->menu()) {
+                for (QAction *a : menu->menu()->actions())
+                    texts << a->text();
+            }
+        }
+        return texts;
+    }
 
     static QByteArray dateText(const QDate &date) { return date.toString(QStringLiteral("dd.MM.yyyy")).toLatin1(); }
 
@@ -480,6 +495,51 @@ private slots:
         next.setLanguage();
         QVERIFY(dialogs.isEmpty());
         QCOMPARE(LanguageManager::current()->code, QStringLiteral("XC"));
+    }
+
+    // Escape at the first start: German throughout for this run, as if
+    // Deutsch had been chosen, and the next start asks again.
+    void startupEscapeRunsInGerman()
+    {
+        QVERIFY2(QFile::exists(QStringLiteral("DE/qtbase.qm")), "Qt's German translation (qttranslations5-l10n)");
+        QSettings().remove(QStringLiteral("LANGUAGE"));
+        TestWindow w(false);
+        languageAnswer.clear();
+        w.setLanguage();
+        QCOMPARE(dialogs, QStringList(QStringLiteral("LanguageDialog")));
+        QCOMPARE(LanguageManager::current()->code, QStringLiteral("DE"));
+        QVERIFY(!QSettings().contains(QStringLiteral("LANGUAGE")));
+        w.init();
+        QCoreApplication::processEvents();
+
+        QCOMPARE(w.languageButton->text(), QStringLiteral("Deutsch"));
+        QVERIFY(!w.languageButton->icon().isNull());
+        // Qt's own words in the menus are German too (without a translation
+        // they would show their English source texts) ...
+        QCOMPARE(w.fileMenu->title(), QStringLiteral("Datei"));
+        QCOMPARE(w.helpMenu->title(), QStringLiteral("Hilfe"));
+        QVERIFY(menuTexts(w).contains(QString::fromUtf8("Über Qt")));
+        // ... and every entry reads as when Deutsch is chosen.
+        const QStringList afterEscape = menuTexts(w);
+        LanguageManager::setLanguage(QStringLiteral("DE"), QString());
+        QCoreApplication::processEvents();
+        QSettings().remove(QStringLiteral("LANGUAGE"));
+        QCOMPARE(afterEscape, menuTexts(w));
+        const QString dir = qEnvironmentVariable("QUARN_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) {
+            w.resize(480, 200); // the bare base has no content to size itself by
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QVERIFY(w.grab().save(dir + QStringLiteral("/startup-escape.png")));
+            w.close();
+            settle();
+        }
+
+        // The next start asks again.
+        dialogs.clear();
+        TestWindow next(false);
+        next.setLanguage();
+        QCOMPARE(dialogs, QStringList(QStringLiteral("LanguageDialog")));
     }
 
     void fontIsAskedAndStored_data()

@@ -6,6 +6,7 @@
 #include "DateiDialog.h"
 #include "FileKinds.h"
 #include "LumoDBSelector.h"
+#include "LumoTools.h"
 #include "promptscript.h"
 #include "FrameTestSupport.h"
 
@@ -126,13 +127,13 @@ private slots:
         const QString target = work.filePath("bleibt.ldb");
         writeFile(target, "wertvoll");
         QString error;
-        QVERIFY(!copyFileSafely(work.filePath("gibtsnicht.ldb"), target, &error));
+        QVERIFY(!copyFile(work.filePath("gibtsnicht.ldb"), target, &error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(readFile(target), QByteArray("wertvoll"));
 
-        QVERIFY(copyFileSafely(data, target, &error));
+        QVERIFY(copyFile(data, target, &error));
         QCOMPARE(readFile(target), readFile(data));
-        QVERIFY(copyFileSafely(target, target, &error));
+        QVERIFY(copyFile(target, target, &error));
         QCOMPARE(readFile(target), readFile(data));
     }
 };

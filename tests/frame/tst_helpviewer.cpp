@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -229,13 +230,27 @@ private slots:
         QCOMPARE(browser()->textCursor().position(), 0);
     }
 
+    // The sample help of each language: the page of the language's own
+    // directory, with an anchor for every program (the help entry opens the
+    // page at the window's name).
+    void sampleHelpHasAnAnchorPerProgram_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text"); // only in that language's page
+        QTest::newRow("DE") << "DE"
+                            << "Netzwerkmonitor";
+        QTest::newRow("GB") << "GB"
+                            << "network monitor";
+    }
     void sampleHelpHasAnAnchorPerProgram()
     {
+        QFETCH(QString, language);
+        QFETCH(QString, text);
         QVERIFY(QDir::setCurrent(QStringLiteral(QUARN_SAMPLE_DIR)));
         LanguageManager::scanLanguages();
-        LanguageManager::setLanguage(QStringLiteral("DE"), QString());
+        LanguageManager::setLanguage(language, QString());
         reload(QStringLiteral("QuarnHelp.html"));
-        QVERIFY(shown().contains(QStringLiteral("Skorbild")));
+        QVERIFY2(shown().contains(text), qPrintable(shown().left(200)));
         HelpViewer::showAnchor(QString());
         QVERIFY(QTest::qWaitForWindowExposed(HelpViewer::viewer()));
         for (const char *anchor : {"Skorbild - Qt", "Tafelwerk - Qt", "Uebungsuhr - Qt", "Lauscher - Qt"}) {
@@ -246,7 +261,27 @@ private slots:
         HelpViewer::showAnchor("Skorbild - Qt");
         const QString dir = qEnvironmentVariable("QUARN_SCREENSHOT_DIR");
         if (!dir.isEmpty())
-            QVERIFY(HelpViewer::viewer()->grab().save(dir + QStringLiteral("/helpviewer.png")));
+            QVERIFY(HelpViewer::viewer()->grab().save(dir + QStringLiteral("/helpviewer-%1.png").arg(language)));
+    }
+
+    // A link or an anchor added to one language's help only would leave the
+    // other language's users on the wrong place of the page.
+    void sampleHelpsHaveTheSameAnchors()
+    {
+        const auto anchors = [](const QString &file) {
+            const QString html = QString::fromUtf8(FrameTest::readFile(file));
+            QStringList found;
+            QRegularExpressionMatchIterator it =
+                QRegularExpression(QStringLiteral("<a (name|href)=\"#?([^\"]*)\"")).globalMatch(html);
+            while (it.hasNext()) {
+                const QRegularExpressionMatch m = it.next();
+                found << m.captured(1) + QLatin1Char(' ') + m.captured(2);
+            }
+            return found;
+        };
+        const QStringList german = anchors(QStringLiteral(QUARN_SAMPLE_DIR "/DE/QuarnHelp.html"));
+        QVERIFY(german.contains(QStringLiteral("name Lauscher - Qt")));
+        QCOMPARE(anchors(QStringLiteral(QUARN_SAMPLE_DIR "/GB/QuarnHelp.html")), german);
     }
 };
 

@@ -1,6 +1,9 @@
 #include <QtTest>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTouchDevice>
@@ -16,6 +19,54 @@ public:
     explicit Block(QSize s) : hint(s) { setMinimumSize(s); }
     QSize sizeHint() const override { return hint; }
     QSize hint;
+};
+
+// A dialog as the programs build theirs: a touch area full of controls,
+// taller than the dialog, with the keyboard focus in a line edit (so the area
+// itself has neither the focus nor, on a touch screen, the mouse).
+struct ControlDialog {
+    QDialog dialog;
+    LumoTouchArea *area;
+    QLineEdit *edit;
+    QCheckBox *check;
+    QList<QPushButton *> buttons;
+    // Mouse events that reached the controls, as Qt would synthesize them
+    // from a touch nobody took.
+    int mousePresses = 0;
+
+    ControlDialog()
+    {
+        area = new LumoTouchArea(&dialog);
+        auto *content = new QWidget;
+        auto *layout = new QVBoxLayout(content);
+        edit = new QLineEdit;
+        check = new QCheckBox(QStringLiteral("Startnummer anzeigen"));
+        layout->addWidget(edit);
+        layout->addWidget(check);
+        for (int i = 0; i < 40; ++i) {
+            buttons << new QPushButton(QStringLiteral("Wertung %1").arg(i));
+            layout->addWidget(buttons.last());
+        }
+        area->setContentWidget(content);
+        dialog.resize(240, 240);
+    }
+
+    // Where a finger on the control touches the viewport.
+    QPoint on(QWidget *control) const { return control->mapTo(area->viewport(), control->rect().center()); }
+};
+
+// Counts the mouse presses any control receives.
+class PressCounter : public QObject {
+public:
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress)
+            ++presses;
+        return false;
+    }
 };
 
 QTouchEvent::TouchPoint point(int id, QPointF last, QPointF now)
@@ -206,21 +257,6 @@ private slots:
         QCOMPARE(bar->value(), expected < 0 ? bar->maximum() : expected);
     }
 
-    void touchIgnoredWithoutFocusOrMouse()
-    {
-        QDialog dialog;
-        auto *area = new LumoTouchArea(&dialog);
-        area->setContentWidget(new Block(QSize(100, 3000)));
-        dialog.resize(200, 200);
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        area->setAttribute(Qt::WA_UnderMouse, false);
-        area->clearFocus();
-        QVERIFY(!area->hasFocus());
-        touch(area, QEvent::TouchUpdate, {point(0, QPointF(100, 300), QPointF(100, 250))});
-        QCOMPARE(area->verticalScrollBar()->value(), 0);
-    }
-
     void pinchZooms_data()
     {
         QTest::addColumn<double>("lastDistance");
@@ -266,6 +302,126 @@ private slots:
         touch(area, QEvent::TouchUpdate,
               {point(0, QPointF(10, 10), QPointF(10, 10)), point(1, QPointF(10 + 80, 10), QPointF(10 + 40, 10))});
         QCOMPARE(area->font().pointSize(), afterDoubling / 2);
+    }
+
+    // A finger on a touch screen, through Qt's own touch delivery: it lands
+    // on a control, drags upwards and lifts. The area pans and the control
+    // is not clicked.
+    void fingerPansFromAControl()
+    {
+        ControlDialog d;
+        d.dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d.dialog));
+        d.edit->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(d.edit->hasFocus(), 5000);
+        QVERIFY(!d.area->hasFocus() && !d.area->underMouse());
+        QPushButton *button = d.buttons.at(2);
+        QSignalSpy clicked(button, &QPushButton::clicked);
+        PressCounter presses;
+        qApp->installEventFilter(&presses);
+
+        QWidget *vp = d.area->viewport();
+        const QPoint start = d.on(button);
+        QTest::touchEvent(vp, device).press(0, start, vp);
+        for (int dy = 10; dy <= 50; dy += 10)
+            QTest::touchEvent(vp, device).move(0, start - QPoint(0, dy), vp);
+        QTest::touchEvent(vp, device).release(0, start - QPoint(0, 50), vp);
+        qApp->removeEventFilter(&presses);
+
+        QCOMPARE(d.area->verticalScrollBar()->value(), 50);
+        QCOMPARE(clicked.count(), 0);
+        QCOMPARE(presses.presses, 0);
+        QVERIFY(d.edit->hasFocus());
+    }
+
+    void tapReachesTheControl_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("jitter"); // how far the finger slides before it lifts
+        QTest::addColumn<bool>("tap");
+        QTest::newRow("button") << "button" << 0 << true;
+        QTest::newRow("button, finger slides a little") << "button" << 3 << true;
+        QTest::newRow("button, finger slides too far") << "button" << 30 << false;
+        QTest::newRow("check box") << "check" << 0 << true;
+        QTest::newRow("line edit") << "edit" << 0 << true;
+    }
+    void tapReachesTheControl()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, jitter);
+        QFETCH(bool, tap);
+        ControlDialog d;
+        d.dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d.dialog));
+        QPushButton *button = d.buttons.at(1);
+        button->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(button->hasFocus(), 5000);
+        QSignalSpy clicked(button, &QPushButton::clicked);
+        QWidget *target = control == "check"  ? static_cast<QWidget *>(d.check)
+                          : control == "edit" ? static_cast<QWidget *>(d.edit)
+                                              : button;
+
+        QWidget *vp = d.area->viewport();
+        const QPoint at = d.on(target);
+        QTest::touchEvent(vp, device).press(0, at, vp);
+        if (jitter)
+            QTest::touchEvent(vp, device).move(0, at + QPoint(jitter, 0), vp);
+        QTest::touchEvent(vp, device).release(0, at + QPoint(jitter, 0), vp);
+
+        if (control == "button")
+            QCOMPARE(clicked.count(), tap ? 1 : 0);
+        if (control == "check")
+            QCOMPARE(d.check->isChecked(), tap);
+        if (control == "edit")
+            QCOMPARE(d.edit->hasFocus(), tap);
+    }
+
+    // Two fingers through Qt's touch delivery: the area zooms its font and
+    // nothing under the fingers is clicked.
+    void twoFingersPinch()
+    {
+        ControlDialog d;
+        QFont f = d.area->font();
+        f.setPointSize(8);
+        d.area->setFont(f);
+        d.dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d.dialog));
+        QSignalSpy clicked(d.buttons.at(1), &QPushButton::clicked);
+        QWidget *vp = d.area->viewport();
+        const QPoint a = d.on(d.buttons.at(1));
+        const QPoint b = a + QPoint(0, 40);
+        QTest::touchEvent(vp, device).press(0, a, vp).press(1, b, vp);
+        // Apart to twice the distance: twice the font.
+        QTest::touchEvent(vp, device).move(0, a - QPoint(0, 20), vp).move(1, b + QPoint(0, 20), vp);
+        QCOMPARE(d.area->font().pointSize(), 16);
+        QTest::touchEvent(vp, device).release(0, a - QPoint(0, 20), vp).move(1, b + QPoint(0, 20), vp);
+        QTest::touchEvent(vp, device).release(1, b + QPoint(0, 20), vp);
+        QCOMPARE(d.area->font().pointSize(), 16);
+        QCOMPARE(clicked.count(), 0);
+    }
+
+    // A finger drags the scroll bar as it would drag it with the mouse;
+    // afterwards a finger on the content pans again.
+    void scrollBarByFingerThenPan()
+    {
+        ControlDialog d;
+        d.dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d.dialog));
+        QScrollBar *bar = d.area->verticalScrollBar();
+        QVERIFY(bar->isVisible());
+        const QPoint handle(bar->width() / 2, 20);
+        QTest::touchEvent(bar, device).press(0, handle, bar);
+        QTest::touchEvent(bar, device).move(0, handle + QPoint(0, 30), bar);
+        QTest::touchEvent(bar, device).release(0, handle + QPoint(0, 30), bar);
+        const int dragged = bar->value();
+        QVERIFY2(dragged > 0, "the scroll bar did not follow the finger");
+
+        QWidget *vp = d.area->viewport();
+        const QPoint start = d.on(d.buttons.at(10));
+        QTest::touchEvent(vp, device).press(0, start, vp);
+        QTest::touchEvent(vp, device).move(0, start + QPoint(0, 25), vp);
+        QTest::touchEvent(vp, device).release(0, start + QPoint(0, 25), vp);
+        QCOMPARE(bar->value(), dragged - 25);
     }
 
     void mouseMoveWithoutButtonIsSwallowed()
