@@ -3,6 +3,8 @@
 #include "FixedText.h"
 #include "LumoClock.h"
 #include "QuarnNetIo.h"
+#include "ExpandedAthlete.h"
+#include "Wertungsbogen.h"
 
 #include <QDateTime>
 #include <QtEndian>
@@ -142,6 +144,24 @@ int QuarnProtocol::sendCountDown(bool on, const QuarnAddress *to)
 
 int QuarnProtocol::sendCountDown(bool on) { return sendCountDown(on, nullptr); }
 
+int QuarnProtocol::sendWettkampf(const Competition &wettkampf, const QuarnAddress *to)
+{
+    Wettkampf_t r;
+    std::memset(&r, 0, sizeof r);
+    if (wettkampf.Datum.isValid()) {
+        r.day = quint8(wettkampf.Datum.day());
+        r.month = quint8(wettkampf.Datum.month());
+        r.year = quint16(wettkampf.Datum.year());
+    }
+    putFixedText(r.Ort, wettkampf.Ort);
+    putFixedText(r.Veranstalter, wettkampf.Veranstalter);
+    putFixedText(r.Name, wettkampf.Name);
+    r.one = 1;
+    return sendBody(GroupGericht, MsgWettkampf, r, to);
+}
+
+int QuarnProtocol::sendWettkampf(const Competition &wettkampf) { return sendWettkampf(wettkampf, nullptr); }
+
 int QuarnProtocol::sendKampfrichter(const QString &ansager, const QString &schreiber, const QString &obmann,
                                     const QuarnAddress *to)
 {
@@ -157,6 +177,68 @@ int QuarnProtocol::sendKampfrichter(const QString &ansager, const QString &schre
 {
     return sendKampfrichter(ansager, schreiber, obmann, nullptr);
 }
+
+int QuarnProtocol::sendStarter(Wertungsbogen &sheet, const QuarnAddress *to, bool ooc)
+{
+    const Starter_t *st = sheet.starterRecord();
+    if (!st) {
+        qWarning("QuarnProtocol::sendStarter: a sheet without starter - not sent");
+        return -1;
+    }
+    NetStarter_t r;
+    std::memset(&r, 0, sizeof r);
+    QList<ExpandedAthlete> athletes;
+    sheet.getAthletes(athletes, false, false);
+    for (int j = 0; j < athletes.size() && j < 6; ++j) {
+        const ExpandedAthlete &a = athletes.at(j);
+        NetSprotler_t &w = r.sportler[j];
+        w.birthday = netPackBirthday(a.birthday);
+        w.gender = quint8(a.gender);
+        putFixedText(w.Vorname, a.Vorname);
+        putFixedText(w.Nachname, a.Nachname);
+        if (r.Nation[0] == '\0')
+            putFixedText(r.Nation, a.Nation);
+    }
+    WertungsbogenKopf kopf;
+    if (sheet.getKopf(kopf, nullptr)) {
+        if (!kopf.Vereine.isEmpty())
+            putFixedText(r.Vereine, kopf.Vereine);
+        if (!kopf.WbName.isEmpty())
+            putFixedText(r.WbName, kopf.WbName);
+    }
+    r.Startnummer = quint16(st->Startnummer);
+    r.year = 2006;
+    if (ReglementDB *book = sheet.getReglement()) {
+        char version[64];
+        toCString(version, book->getVersion(), sizeof version);
+        const QDate date = parseDate(version);
+        if (date.isValid())
+            r.year = quint16(date.year());
+    }
+    qDebug("Kopf: %d'%s' von '%s' Reglement =%d", int(r.Startnummer), qUtf8Printable(kopf.WbName),
+           qUtf8Printable(kopf.Vereine), int(r.year));
+    r.gender = quint8(st->gender);
+    r.Diszi = quint8(st->Diszi);
+    r.AK = quint8(st->AK);
+    putFixedText(r.Verband, kopf.Verband);
+    for (int i = 0; i < 30; ++i)
+        std::strncpy(r.u[i], st->u[i], sizeof r.u[i]);
+    r.status = ooc ? NetStarter_t::OOC : NetStarter_t::Ordinary;
+    const WertungList &wertungen = sheet.getWertungen();
+    if (wertungen.size() == 1 && wertungen.first()) {
+        // A placeholder judgement says absent or excused; an ordinary one
+        // leaves the starter as it is (out of competition stays so).
+        const int state = wertungen.first()->State;
+        if (state == StateAbsent)
+            r.status = NetStarter_t::Fehlt;
+        else if (state == StateAttest)
+            r.status = NetStarter_t::Attest;
+        qDebug("Attest/Fehlt = %d", int(r.status));
+    }
+    return sendBody(GroupGericht, MsgStarter, r, to);
+}
+
+int QuarnProtocol::sendStarter(Wertungsbogen &sheet, const QuarnAddress *to) { return sendStarter(sheet, to, false); }
 
 int QuarnProtocol::sendCurrentUebung(int uebung, const QuarnAddress *to)
 {
@@ -218,6 +300,42 @@ int QuarnProtocol::sendStarterResponse(const Starter_t &starter, const QString &
 }
 
 int QuarnProtocol::sendStatusRequest(const QuarnAddress *to) { return sendEmpty(GroupGericht, MsgStatusRequest, to); }
+
+int QuarnProtocol::sendNextStarter(Wertungsbogen &sheet, const QuarnAddress *to)
+{
+    const Starter_t *st = sheet.starterRecord();
+    if (!st) {
+        qWarning("QuarnProtocol::sendNextStarter: a sheet without starter - not sent");
+        return -1;
+    }
+    WertungsbogenKopf kopf;
+    sheet.getKopf(kopf, nullptr);
+    NetStarterLong r;
+    std::memset(&r, 0, sizeof r);
+    r.Startnummer = quint16(st->Startnummer);
+    r.aufgestellt = st->aufgestellt;
+    netCopyText(r.WbName, sizeof r.WbName, st->WbName, sizeof st->WbName);
+    putFixedText(r.Vereine, kopf.Vereine);
+    putFixedText(r.Kategorie, kopf.Kategorie);
+    putFixedText(r.Verband, kopf.Verband);
+    QList<ExpandedAthlete> athletes;
+    sheet.getAthletes(athletes, false, false);
+    for (const ExpandedAthlete &a : qAsConst(athletes)) {
+        if (!a.Nation.isEmpty()) {
+            putFixedText(r.Nation, a.Nation);
+            break;
+        }
+    }
+    r.category = quint32(categoryCode(st->Diszi, st->gender, st->AK));
+    r.Uebungen = 1;
+    for (int k = 30; k >= 2; --k) {
+        if (st->u[k - 1][0] != '\0') {
+            r.Uebungen = quint8(k);
+            break;
+        }
+    }
+    return sendBody(GroupAnzeige, MsgNextStarter, r, to);
+}
 
 int QuarnProtocol::sendAnzeigeWertung(const NetStarter &starter, const QuarnAddress *to)
 {
@@ -356,6 +474,42 @@ int QuarnProtocol::sendSiegerehrung(int category, int limit)
         failed = failed || result < 0;
     }
     return failed ? -1 : result;
+}
+
+int QuarnProtocol::sendWholeWertung(Wertungsbogen &sheet)
+{
+    const Starter_t *st = sheet.starterRecord();
+    const WertungList &wertungen = sheet.getWertungen();
+    qDebug("sendWholeWertung (%d)", int(wertungen.size()));
+    if (!st) {
+        qWarning("QuarnProtocol::sendWholeWertung: a sheet without starter - not sent");
+        return -1;
+    }
+    char *body = startMessage(GroupBuero, MsgWholeWertung, int(sizeof(WholeWertung)));
+    NetWholeStarter_t s;
+    std::memset(&s, 0, sizeof s);
+    s.Startnummer = quint16(st->Startnummer);
+    s.gender = quint8(st->gender);
+    s.AK = quint8(st->AK);
+    netCopyText(s.WbName, sizeof s.WbName, st->WbName, sizeof st->WbName);
+    for (int i = 0; i < 30; ++i)
+        std::strncpy(s.u[i], st->u[i], sizeof s.u[i]);
+    netSwap(s);
+    std::memcpy(body, &s, sizeof s);
+    int blocks = 0;
+    for (const Wertung_t *w : wertungen) {
+        if (!w)
+            break; // readers stop at an empty pointer
+        if (blocks == MaxWholeWertungen)
+            break;
+        FullWertung wire;
+        netWertungToWire(wire, *w);
+        netSwap(wire);
+        std::memcpy(body + sizeof s + blocks * sizeof wire, &wire, sizeof wire);
+        ++blocks;
+    }
+    const QuarnAddress office(Buero, 0, 0);
+    return transmit(FrameSize + int(sizeof s) + blocks * int(sizeof(FullWertung)), &office);
 }
 
 int QuarnProtocol::sendAllKampfrichter(const QString &obmann, const QString &ansager1, const QString &schreiber1,
@@ -604,6 +758,16 @@ void QuarnProtocol::handleObmannMsg(const uchar *data, int size, const QuarnAddr
 void QuarnProtocol::handleGerichtMsg(const uchar *data, int size, const QuarnAddress &from)
 {
     switch (data[1]) {
+    case MsgWettkampf: {
+        Wettkampf_t r = readBody<Wettkampf_t>(data, size);
+        netSwap(r);
+        m_wettkampf.Datum = QDate(r.year, r.month, r.day);
+        m_wettkampf.Ort = fixedText(r.Ort);
+        m_wettkampf.Veranstalter = fixedText(r.Veranstalter);
+        m_wettkampf.Name = fixedText(r.Name);
+        emit WettkampfReceived(m_wettkampf, from);
+        break;
+    }
     case MsgKampfrichter: {
         const NetKampfrichter_t r = readBody<NetKampfrichter_t>(data, size);
         const QString ansager = fixedText(r.Ansager);

@@ -11,6 +11,7 @@
 // starter records, texts, lists) live only during the emission; receivers
 // copy what they keep.
 
+#include "Competition.h"
 #include "NetMessages.h"
 #include "QuarnAddress.h"
 #include "StartErgebnisList.h"
@@ -24,6 +25,7 @@
 
 class QuarnNetIo;
 class LumoClock;
+class Wertungsbogen;
 
 class QuarnProtocol : public QObject {
     Q_OBJECT
@@ -42,6 +44,8 @@ signals:
     void stopClockReceived(const QuarnAddress &from);
     void resetClockReceived(const QuarnAddress &from);
     void countDownReceived(bool on, const QuarnAddress &from);
+    // The protocol's own competition record, overwritten by every message.
+    void WettkampfReceived(const Competition &wettkampf, const QuarnAddress &from);
     void KampfrichterReceived(const QString &ansager, const QString &schreiber, const QString &obmann,
                               const QuarnAddress &from);
     void CurrentUebungReceived(int uebung, const QuarnAddress &from);
@@ -84,9 +88,14 @@ public slots:
     int sendResetClock();
     int sendCountDown(bool on, const QuarnAddress *to);
     int sendCountDown(bool on);
+    int sendWettkampf(const Competition &wettkampf, const QuarnAddress *to);
+    int sendWettkampf(const Competition &wettkampf);
     int sendKampfrichter(const QString &ansager, const QString &schreiber, const QString &obmann,
                          const QuarnAddress *to);
     int sendKampfrichter(const QString &ansager, const QString &schreiber, const QString &obmann);
+    // The full starter of a sheet; ooc marks it out of competition.
+    int sendStarter(Wertungsbogen &sheet, const QuarnAddress *to, bool ooc);
+    int sendStarter(Wertungsbogen &sheet, const QuarnAddress *to);
     int sendCurrentUebung(int uebung, const QuarnAddress *to);
     int sendCurrentUebung(int uebung);
     int sendWbFreigeben(const QuarnAddress *to = nullptr);
@@ -98,6 +107,7 @@ public slots:
     int sendStarterResponse(const Starter_t &starter, const QString &text, const QuarnAddress *to);
     int sendStarterResponse(const Starter_t &starter, const QString &text);
     int sendStatusRequest(const QuarnAddress *to = nullptr);
+    int sendNextStarter(Wertungsbogen &sheet, const QuarnAddress *to = nullptr);
     int sendAnzeigeWertung(const NetStarter &starter, const QuarnAddress *to = nullptr);
     int sendAmpel(bool red, const QuarnAddress *to = nullptr);
     int sendPlatz(int place, const QuarnAddress *to = nullptr);
@@ -118,6 +128,9 @@ public slots:
     int sendRecord(int startnummer, const QString &text);
     // To the displays of areas 1, 2 and 3.
     int sendSiegerehrung(int category, int limit);
+    // The sheet's starter and its first three judgements, to the
+    // competition office.
+    int sendWholeWertung(Wertungsbogen &sheet);
     int sendAllKampfrichter(const QString &obmann, const QString &ansager1, const QString &schreiber1,
                             const QString &ansager2, const QString &schreiber2, const QString &ansager3,
                             const QString &schreiber3);
@@ -163,6 +176,7 @@ private:
     qint64 nowMs() const;
 
     QuarnNetIo *m_io;
+    Competition m_wettkampf;
     char *m_buffer;
     const LumoClock *m_clock = nullptr;
 };

@@ -143,6 +143,7 @@ private slots:
     void recordText();
     void siegerehrung();
     void qualiList();
+    void competition();
     void judgeNames();
     void allJudgeNames();
     void exerciseMark_data();
@@ -799,6 +800,51 @@ void TestProtocol::qualiList()
     QCOMPARE(got.size(), 2);
     QCOMPARE(got.at(0), list);
     QVERIFY(got.at(1).isEmpty());
+}
+
+void TestProtocol::competition()
+{
+    Competition c;
+    c.Datum = QDate(2025, 11, 29);
+    c.Ort = QString::fromUtf8("Göppingen");
+    c.Veranstalter = "RV Nord";
+    c.Name = "Deutschlandpokal";
+    c.ID = 12;
+    const QByteArray payload = sendAndCompare([&](QuarnProtocol &p) { return p.sendWettkampf(c); },
+                                              Vec(4, 1, 102)
+                                                  .u8(0, 29)
+                                                  .u8(1, 11)
+                                                  .be16(2, 2025)
+                                                  .text(4, QString::fromUtf8("Göppingen").toUtf8())
+                                                  .text(36, "RV Nord")
+                                                  .text(68, "Deutschlandpokal")
+                                                  .u8(100, 1));
+    QVERIFY(!QTest::currentTestFailed());
+    // A competition without a date sends zeros for it.
+    sendAndCompare([](QuarnProtocol &p) { return p.sendWettkampf(Competition()); }, Vec(4, 1, 102).u8(100, 1));
+    QVERIFY(!QTest::currentTestFailed());
+
+    QList<Competition> got;
+    const Competition *member = nullptr;
+    connect(&m_station->protocol, &QuarnProtocol::WettkampfReceived, this,
+            [&](const Competition &r, const QuarnAddress &) {
+                got << r;
+                member = &r;
+            });
+    deliver(m_station->protocol, payload);
+    QCOMPARE(got.size(), 1);
+    QCOMPARE(got.at(0).Datum, QDate(2025, 11, 29));
+    QCOMPARE(got.at(0).Ort, QString::fromUtf8("Göppingen"));
+    QCOMPARE(got.at(0).Veranstalter, QStringLiteral("RV Nord"));
+    QCOMPARE(got.at(0).Name, QStringLiteral("Deutschlandpokal"));
+    QCOMPARE(got.at(0).ID, 0); // the ID does not travel
+    // Every message overwrites the same record; a short one leaves what it
+    // does not carry empty.
+    const Competition *first = member;
+    deliver(m_station->protocol, payload.left(4 + 40));
+    QCOMPARE(member, first);
+    QCOMPARE(got.at(1).Ort, QString::fromUtf8("Göppingen"));
+    QVERIFY(got.at(1).Name.isEmpty());
 }
 
 void TestProtocol::judgeNames()
