@@ -9,7 +9,6 @@
 #include <QDateTime>
 #include <QSet>
 
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -25,14 +24,36 @@ bool &defaultMixedOpen()
     return open;
 }
 
-// The leading decimal number of a figure code, read within its 8 bytes.
+// The leading decimal number of a figure code, as strtol reads it (blanks,
+// a sign, digits), within its 8 bytes.
 long codeNumber(const char (&code)[8])
 {
-    char text[9];
-    std::memcpy(text, code, 8);
-    text[8] = '\0';
-    return std::strtol(text, nullptr, 10);
+    int i = 0;
+    while (i < 8 && (code[i] == ' ' || (code[i] >= '\t' && code[i] <= '\r')))
+        ++i;
+    bool negative = false;
+    if (i < 8 && (code[i] == '+' || code[i] == '-'))
+        negative = code[i++] == '-';
+    long n = 0;
+    while (i < 8 && code[i] >= '0' && code[i] <= '9')
+        n = n * 10 + (code[i++] - '0');
+    return negative ? -n : n;
 }
+
+// The reflected CRC-32 (0xEDB88320) of one byte, eight bits at once.
+struct CrcTable {
+    quint32 entry[256];
+    constexpr CrcTable() : entry()
+    {
+        for (quint32 i = 0; i < 256; ++i) {
+            quint32 c = i;
+            for (int bit = 0; bit < 8; ++bit)
+                c = (c & 1u) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+            entry[i] = c;
+        }
+    }
+};
+constexpr CrcTable crcTable;
 } // namespace
 
 Wertungsbogen::Wertungsbogen(LumoDB *db, Starter_t *starter, ReglementDB *reglement, const Competition *competition)
@@ -97,7 +118,9 @@ bool Wertungsbogen::getKopf(WertungsbogenKopf &kopf, const Wertung_t *wertung)
     }
 
     calcPruefsumme();
-    kopf.Prufsumme = QString::asprintf("%08X", quint32(starter->Prufsumme));
+    // "%08X", without the cost of a format parser: the LAN starter
+    // messages build a header for every message.
+    kopf.Prufsumme = QString::number(quint32(starter->Prufsumme), 16).toUpper().rightJustified(8, QLatin1Char('0'));
 
     kopf.Kategorie.clear();
     if (reglement)
@@ -218,14 +241,10 @@ void Wertungsbogen::calcPruefsumme()
         qint32 v = qint32(n % 1000) * 25 + (int(uchar(code[4])) - 'a');
         if (code[5] != '\0')
             v *= 25;
-        quint32 bits = quint32(v);
-        for (int bit = 0; bit < 16; ++bit) {
-            if ((crc ^ bits) & 1u)
-                crc = (crc >> 1) ^ 0xEDB88320u;
-            else
-                crc >>= 1;
-            bits >>= 1;
-        }
+        // The low 16 bits, least significant first.
+        const quint32 bits = quint32(v);
+        crc = (crc >> 8) ^ crcTable.entry[(crc ^ bits) & 0xFFu];
+        crc = (crc >> 8) ^ crcTable.entry[(crc ^ (bits >> 8)) & 0xFFu];
     }
     starter->Prufsumme = qint32(crc);
 }
