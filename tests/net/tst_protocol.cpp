@@ -155,6 +155,9 @@ private slots:
     void textMessage();
     void textMessageBounds();
 
+    void birthdays_data();
+    void birthdays();
+
     void endToEndRunningScore();
     void endToEndClockStartDelay_data();
     void endToEndClockStartDelay();
@@ -1124,6 +1127,30 @@ void TestProtocol::textMessageBounds()
     QCOMPARE(got.at(0).type, 3);
     QCOMPARE(got.at(1).time, QTime(10, 11, 0));
     QVERIFY(got.at(1).text.isEmpty());
+}
+
+void TestProtocol::birthdays_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<int>("packed");
+    QTest::addColumn<int>("thisYear");
+    QTest::addColumn<QDate>("unpacked");
+    QTest::newRow("2005 in 2026") << QDate(2005, 3, 14) << 2638 << 2026 << QDate(2005, 3, 14);
+    QTest::newRow("1987 in 2026") << QDate(1987, 12, 31) << ((87 << 9) | (11 << 5) | 31) << 2026 << QDate(1987, 12, 31);
+    QTest::newRow("2026 in 2026") << QDate(2026, 1, 1) << ((26 << 9) | 1) << 2026 << QDate(2026, 1, 1);
+    QTest::newRow("27 in 2026 is 1927") << QDate(2027, 6, 2) << ((27 << 9) | (5 << 5) | 2) << 2026 << QDate(1927, 6, 2);
+    QTest::newRow("2000 in 2099") << QDate(2000, 2, 29) << ((1 << 5) | 29) << 2099 << QDate(2000, 2, 29);
+    QTest::newRow("no birthday") << QDate() << 0 << 2026 << QDate();
+}
+
+void TestProtocol::birthdays()
+{
+    QFETCH(QDate, date);
+    QFETCH(int, packed);
+    QFETCH(int, thisYear);
+    QFETCH(QDate, unpacked);
+    QCOMPARE(int(netPackBirthday(date)), packed);
+    QCOMPARE(netUnpackBirthday(quint16(packed), thisYear), unpacked);
 }
 
 // --- end to end ------------------------------------------------------------------
