@@ -200,6 +200,8 @@ void UebungsuhrWidget::updateTime(time_t now, bool colon)
 time_t UebungsuhrWidget::showCountdown(time_t sender, bool colon)
 {
     const time_t r = m_target - sender;
+    if (m_countdown->isHidden())
+        return r; // nothing to count down to
     const QString text = QString::asprintf(colon ? "%ld:%02ld" : "%ld %02ld", long(r / 60), long(r % 60));
     setLabelText(m_countdown, text);
     if (timeReference().size() != m_fittedReference)

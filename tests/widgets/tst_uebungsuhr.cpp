@@ -179,7 +179,7 @@ QString legibilityProblem(Uebungsuhr &display, const QSize &screen)
         if (digits < screen.height() / 20)
             return QString("pane %1: time digits %2 px").arg(i).arg(digits);
         if (!labelOf(pane, "countdown")->isHidden() &&
-            labelOf(pane, "countdown")->font().pointSize() != labelOf(pane, "clock")->font().pointSize())
+            labelOf(pane, "countdown")->font().pixelSize() != labelOf(pane, "clock")->font().pixelSize())
             return QString("pane %1: countdown and clock in two sizes").arg(i);
         LumoTextView *table = tableOf(pane);
         if (table->document()->size().width() > table->viewport()->width() + 1)
@@ -442,21 +442,25 @@ private slots:
         QCOMPARE(rowsOf(*rig.pane), QStringList("10:10 U<15 <img src=\"/etc/passwd\">"));
     }
 
-    // The still page: no next label, larger title; and back.
+    // The still page: no next label, a larger title; and back. A scrolling
+    // pane of the same size beside it is the measure.
     void dontScroll()
     {
         Rig rig(morning(), 0, at(10, 5));
-        rig.pane->resize(800, 600);
-        rig.pane->show();
-        QVERIFY(QTest::qWaitForWindowExposed(rig.pane.data()));
-        ResizeLabel *title = labelOf(*rig.pane, "title");
-        const int scrolling = title->font().pointSize();
-        rig.pane->dontScroll(true);
-        QVERIFY(labelOf(*rig.pane, "next")->isHidden());
-        QTRY_VERIFY(title->font().pointSize() > scrolling);
-        rig.pane->dontScroll(false);
-        QVERIFY(!labelOf(*rig.pane, "next")->isHidden());
-        QTRY_COMPARE(title->font().pointSize(), scrolling);
+        UebungsuhrWidget still(&rig.store, nullptr, 1);
+        still.dontScroll(true);
+        for (QWidget *w : {static_cast<QWidget *>(rig.pane.data()), static_cast<QWidget *>(&still)}) {
+            w->resize(800, 600);
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+        }
+        auto titleSize = [](UebungsuhrWidget &w) { return labelOf(w, "title")->font().pointSize(); };
+        QVERIFY(labelOf(still, "next")->isHidden());
+        QTRY_VERIFY2(titleSize(*rig.pane) >= 10 && titleSize(still) > titleSize(*rig.pane) * 6 / 5,
+                     qPrintable(QString("%1 %2").arg(titleSize(*rig.pane)).arg(titleSize(still))));
+        still.dontScroll(false);
+        QVERIFY(!labelOf(still, "next")->isHidden());
+        QTRY_COMPARE(titleSize(still), titleSize(*rig.pane));
     }
 
     // The display: four panes for areas 1..4 until the settings say
@@ -693,15 +697,19 @@ private slots:
                                   qPrintable(legibilityProblem(display, window)), 5000);
         WidgetTest::saveShot(display.grab().toImage(), QString("uebungsuhr-%1").arg(QTest::currentDataTag()));
 
-        // From "0:10" over "10:00" to "9:59": the digits keep their size.
+        // From "0:10" over "10:00" to "9:59": the digits keep their size and
+        // the countdown's box its place.
         ResizeLabel *countdown = labelOf(*display.pane(0), "countdown");
-        const int size = countdown->font().pointSize();
+        const int size = countdown->font().pixelSize();
+        const QRect box = countdown->geometry();
+        QVERIFY(size > 0);
         clock.advance(10);
         QTRY_COMPARE(countdown->text(), QString("10:00"));
-        QCOMPARE(countdown->font().pointSize(), size);
+        QCOMPARE(countdown->font().pixelSize(), size);
         clock.advance(1);
         QTRY_COMPARE(countdown->text(), QString("9:59"));
-        QCOMPARE(countdown->font().pointSize(), size);
+        QCOMPARE(countdown->font().pixelSize(), size);
+        QCOMPARE(countdown->geometry(), box);
     }
 };
 
