@@ -41,11 +41,13 @@ const char starterSelect[] =
     "starter.teamID , Teams.BestDatum, Teams.BestOrt, Teams.Best FROM starter LEFT JOIN Teams ON starter.teamID =  "
     "Teams.ID ";
 
+// Discipline and age class are named after the entry's table: "Teams" has
+// columns of the same names, so a bare name would be ambiguous in the join.
 QString orderSuffix(int order)
 {
     switch (order) {
-    case 1: return QStringLiteral(" ORDER BY Diszi;");
-    case 2: return QStringLiteral(" ORDER BY AK;");
+    case 1: return QStringLiteral(" ORDER BY starter.Diszi;");
+    case 2: return QStringLiteral(" ORDER BY starter.AK;");
     case 3: return QStringLiteral(" ORDER BY aufgestellt;");
     case 4: return QStringLiteral(" ORDER BY Bestleistung;");
     case 5: return QStringLiteral(" ORDER BY starter.ID ASC;");
