@@ -379,9 +379,7 @@ bool MeldeListeDB::updateACCompetitor(ACCompetitorData &entry)
         QString why;
         if (entry.ID <= 0)
             why = errorText(entry.lastError);
-        else if (!entry.fitsRow(&why))
-            ;
-        else
+        else if (entry.fitsRow(&why))
             why = lastErrorText;
         lastErrorText = QStringLiteral("updateACCompetitor(): ") + why;
         return false;
@@ -503,9 +501,7 @@ bool MeldeListeDB::updateTeam(ACTeamData &team)
         QString why;
         if (team.ID <= 0)
             why = errorText(team.lastError);
-        else if (!team.fitsRow(&why))
-            ;
-        else
+        else if (team.fitsRow(&why))
             why = lastErrorText;
         lastErrorText = QStringLiteral("updateTeam(): ") + why;
         return false;

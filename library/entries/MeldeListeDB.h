@@ -28,10 +28,13 @@ public:
 // Clubs, persons and teams that entries or teams still name cannot be
 // removed.
 //
-// The results database derives from this class with its own file type: it
-// runs checkDatabase() of this class to set up a new file and then stamps
-// its own type; upgradeDatabase() runs the address upgrade and then the
-// entry tables' upgrades, so a derived upgrade runs this one first.
+// The results database derives from this class with its own file type.
+// checkDatabase() of this class sets up a new, empty file as an entry list
+// (file type 640111, then upgraded by MeldeListeDB::upgradeDatabase(), bound
+// statically) and locks every file of another type, so a derived check calls
+// it for a new file only and then stamps its own type. upgradeDatabase()
+// runs the address upgrade and then the entry tables' upgrades; a derived
+// upgrade runs it first.
 class MeldeListeDB : public AddressDB {
     Q_OBJECT
 
