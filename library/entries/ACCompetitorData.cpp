@@ -204,18 +204,29 @@ bool ACCompetitorData::ridersFitRow() const
     return true;
 }
 
-bool ACCompetitorData::fitsStarter_t(QString *reason) const
+bool ACCompetitorData::fitsRow(QString *reason) const
 {
-    QStringList why;
+    QString why;
     if (!ridersFitRow()) {
         int riders = 0;
         for (int id : team.members)
             riders += id > 0 ? 1 : 0;
-        why << QCoreApplication::translate("ACCompetitorData",
-                                           "Die Meldung hat %1 Sportler, ein Wertungsbogen fasst höchstens %2.")
-                   .arg(riders)
-                   .arg(int(MaxAthletes));
+        why = QCoreApplication::translate("ACCompetitorData",
+                                          "Die Meldung hat %1 Sportler, ein Wertungsbogen fasst höchstens %2.")
+                  .arg(riders)
+                  .arg(int(MaxAthletes));
     }
+    if (reason)
+        *reason = why;
+    return why.isEmpty();
+}
+
+bool ACCompetitorData::fitsStarter_t(QString *reason) const
+{
+    QStringList why;
+    QString riders;
+    if (!fitsRow(&riders))
+        why << riders;
     if (!fitsTime32(dateToTime(team.BestDatum)))
         why << QCoreApplication::translate("ACCompetitorData",
                                            "Das Datum der Bestleistung %1 passt nicht in den Datensatz.")
@@ -245,7 +256,7 @@ Starter_t ACCompetitorData::toStarter_t() const
     return record;
 }
 
-const QString &ACCompetitorData::sqlText()
+QString ACCompetitorData::starterStatement(bool withTeam)
 {
     // ID, Verein, WbName, s0..s5, Prufsumme, PbDatum, PbOrt, m_w, Diszi, AK,
     // Bestleistung, aufgestellt, u0..u29, teamID: the column order of the
@@ -253,11 +264,17 @@ const QString &ACCompetitorData::sqlText()
     QStringList marks;
     for (int i = 0; i < 17 + FigureList::FigureCount; ++i)
         marks << QStringLiteral("?");
-    statement = QStringLiteral("INSERT OR REPLACE INTO %1 VALUES ( %2,  ?  ); ")
-                    .arg(QLatin1String(starterTable), marks.join(QStringLiteral(", ")));
-    if (team.ID > 0)
-        statement += QStringLiteral("UPDATE %1 SET BestDatum = ?, BestOrt = ?, Best = ? WHERE ID = ?;")
-                         .arg(QLatin1String(teamTable));
+    QString sql = QStringLiteral("INSERT OR REPLACE INTO %1 VALUES ( %2,  ?  ); ")
+                      .arg(QLatin1String(starterTable), marks.join(QStringLiteral(", ")));
+    if (withTeam)
+        sql += QStringLiteral("UPDATE %1 SET BestDatum = ?, BestOrt = ?, Best = ? WHERE ID = ?;")
+                   .arg(QLatin1String(teamTable));
+    return sql;
+}
+
+const QString &ACCompetitorData::sqlText()
+{
+    statement = starterStatement(team.ID > 0);
     return statement;
 }
 

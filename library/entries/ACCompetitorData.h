@@ -8,6 +8,7 @@
 #include <QVariantList>
 
 class LumoDB;
+class MeldeListeDB;
 
 // One entry of the entry list: one judging sheet of a single rider, a pair
 // or a team that starts once in one discipline, age class and gender, with
@@ -82,6 +83,9 @@ public:
     // compared.
     bool operator==(const Starter_t &record) const;
 
+    // Whether a "starter" row can hold the entry whole: at most six riders.
+    // reason gets a German text of what does not fit.
+    bool fitsRow(QString *reason = nullptr) const;
     // Whether toStarter_t() can carry the entry whole: at most six riders
     // and a best date that fits the record's 32-bit seconds. reason gets a
     // German text of what does not fit.
@@ -97,6 +101,9 @@ public:
     // Rebuilt on every call.
     const QString &sqlText();
     QVariantList bindValues() const;
+    // The statement text of sqlText(), with the team UPDATE or without: the
+    // same for every entry, so two entries differ in their values only.
+    static QString starterStatement(bool withTeam);
     // Writes the entry as a new row; the new ID (also kept in ID), -1 on
     // failure. An entry with more riders than a row holds is refused.
     int insert(LumoDB *db);
@@ -110,6 +117,17 @@ public:
     // riders or substitutes.
     bool merge(const ACCompetitorData &other, bool force, QString *report);
     void dump() const;
+
+    // The entries of table "starter" (joined with their team rows) that the
+    // filter selects (null: all), in the order of the order code (see
+    // MeldeListeDB::getCompetitors). The list is emptied first; false when
+    // the query fails.
+    static bool getACCompetitors(LumoDB *db, LumoDBList<ACCompetitorData> &list, const ACCompetitorData *filter,
+                                 int order);
+    // Gives the team's entries without a team the team's ID, through the
+    // database's hooked updateStarter(); the number assigned, -1 for a team
+    // without ID.
+    static int assignCompetitorsToTeam(MeldeListeDB *db, ACTeamData &team);
 
     int Startnummer = 0; // start number; supplied by the database when read
     int Verein = 0;      // club ID; negative: a combined club (SG)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "LumoDB.h"
 #include "TeamDataBase.h"
 
 #include <QDate>
 #include <QString>
+#include <QVariantList>
 
 struct Starter_t;
 
@@ -44,6 +46,33 @@ public:
     // Diszi, name, best result, gender and age class.
     void toStarter_t(Starter_t &record) const;
     void fromStarter_t(const Starter_t &record);
+
+    // --- table "Teams" of the entry-list database ------------------------
+
+    // Whether a row can hold the team whole: at most six riders and two
+    // substitutes. reason gets a German text of what does not fit.
+    bool fitsRow(QString *reason = nullptr) const;
+    // The INSERT OR REPLACE statement of the team with a "?" for every value
+    // (bindValues() gives them in column order), kept in sqlText and logged.
+    const QString &toSql();
+    QVariantList bindValues() const;
+    // Writes the team as a new row (an ID it carries is not written); the
+    // new ID, also kept in ID, or -1. A team a row cannot hold whole
+    // (fitsRow()) is refused.
+    int insert(LumoDB *db);
+    // Rewrites the row of ID; without an ID lastError becomes 9 and nothing
+    // runs. A team a row cannot hold whole is refused.
+    bool update(LumoDB *db);
+
+    // The rows matching the filter (null: all) in the order the query gives
+    // them: the filter's Diszi, its riders at their positions and its ID
+    // select when set. False when the query fails.
+    static bool getTeams(LumoDB *db, LumoDBList<ACTeamData> &list, const ACTeamData *filter);
+    // The teams of a discipline; 0 reads every team.
+    static bool getTeams(LumoDB *db, LumoDBList<ACTeamData> &list, int diszi);
+    // The team of the ID into team (an ACTeamData takes every field); the
+    // record is cleared and false returned unless exactly one row has it.
+    static bool getTeam(LumoDB *db, TeamDataBase &team, int id);
 
     QDate BestDatum;  // date of the best result; invalid: none
     QString BestOrt;  // place of the best result

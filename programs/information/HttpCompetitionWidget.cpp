@@ -254,9 +254,12 @@ void HttpCompetitionWidget::updateFromHttp(QList<HttpCompetition> &list)
 void HttpCompetitionWidget::clicked()
 {
     if (auto *button = qobject_cast<CompetitionButton *>(sender())) {
-        // Where the competition editor exists, a Competition is made here
-        // from the entry's date (Datum), place (Ort) and name (Name).
-        emit WettkampfSelected(button->competition());
+        const HttpCompetition &entry = button->competition();
+        Competition picked;
+        picked.Datum = entry.date;
+        picked.Ort = entry.place;
+        picked.Name = entry.name;
+        emit WettkampfSelected(picked);
     }
     close();
 }

@@ -5,6 +5,7 @@
 // date from the web calendar, one tab per group the readers deliver (one per
 // nation), each competition with an "OK" button that picks it.
 
+#include "Competition.h"
 #include "HttpCompetitionReader.h"
 
 #include <QDialog>
@@ -56,9 +57,9 @@ public slots:
     void clicked();
 
 signals:
-    // The picked competition. Its date, place and name are what the
-    // competition editor takes over.
-    void WettkampfSelected(const HttpCompetition &competition);
+    // The picked entry as a competition: date, place and name from the
+    // calendar, nothing else set (ID 0).
+    void WettkampfSelected(const Competition &competition);
 
 private:
     QList<HttpCompetitionReader *> m_readers;

@@ -486,22 +486,31 @@ private slots:
         server.handler = [](const HttpTestRequest &) {
             HttpTestResponse response;
             response.body = ("[" + entry("2024-06-11", "Erster", "GER", "Aa") + "," +
-                             entry("2024-06-12", "Zweiter", "GER", "Bb") + "]")
+                             entry("2024-06-12", "Zweiter <b>Cup</b> & Co", "GER", "Bb \\\"Nord\\\"",
+                                   "kalender.example", "https://verein.example/zweiter") +
+                             "]")
                                 .toUtf8();
             return response;
         };
         QSettings().setValue(HttpSarnetReader::QueryUrlKey, server.url("/calendarquery.php").toString());
         HttpCompetitionWidget dialog(nullptr, &clock);
-        QSignalSpy picked(&dialog, &HttpCompetitionWidget::WettkampfSelected);
+        QList<Competition> picked;
+        connect(&dialog, &HttpCompetitionWidget::WettkampfSelected, this, [&](const Competition &c) { picked << c; });
         dialog.search(day("2024-06-10"), day("2024-06-14"));
         QTRY_COMPARE_WITH_TIMEOUT(dialog.tabs()->count(), 1, WaitMs);
 
+        // The competition carries the entry's date, place and name as the
+        // calendar gave them (the escaping belongs to the label only), and
+        // nothing else.
         dialog.tabs()->widget(0)->findChildren<CompetitionButton *>().at(1)->click();
         QCOMPARE(picked.size(), 1);
-        const auto c = picked.first().first().value<HttpCompetition>();
-        QCOMPARE(c.date, day("2024-06-12"));
-        QCOMPARE(c.name, QStringLiteral("Zweiter"));
-        QCOMPARE(c.place, QStringLiteral("Bb"));
+        const Competition &c = picked.first();
+        QCOMPARE(c.Datum, day("2024-06-12"));
+        QCOMPARE(c.Name, QStringLiteral("Zweiter <b>Cup</b> & Co"));
+        QCOMPARE(c.Ort, QStringLiteral("Bb \"Nord\""));
+        QVERIFY(c.Veranstalter.isEmpty());
+        QVERIFY(c.furtherText.isEmpty());
+        QCOMPARE(c.ID, 0);
         QVERIFY(dialog.isHidden());
 
         // Opened again by a new search, in the same dialog.

@@ -1,0 +1,260 @@
+#include "Uebungsuhr.h"
+
+#include "ApplicationWindow.h"
+#include "LumoAction.h"
+#include "LumoClock.h"
+#include "LumoIcons.h"
+#include "LumoPrompt.h"
+#include "TrainingsZeitenStore.h"
+#include "UebungsuhrWidget.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QColorDialog>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QDebug>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QSettings>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int TickMs = 100;
+
+QString paneKey(int index) { return QStringLiteral("windowContent_%1").arg(index); }
+
+} // namespace
+
+Uebungsuhr::Uebungsuhr(TrainingsZeitenStore *store, QWidget *parent)
+    : QWidget(parent), m_timer(this), m_menu(new QMenu), m_store(store)
+{
+    auto *box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    setWindowIcon(parent ? parent->windowIcon() : getIcon(88));
+    QPalette own = palette();
+    own.setColor(QPalette::Window, QColor(QStringLiteral("darkgray")));
+    setPalette(own);
+    setAutoFillBackground(true);
+
+    m_main = new QSplitter(Qt::Horizontal, this);
+    box->addWidget(m_main);
+    m_left = new QSplitter(Qt::Vertical, m_main);
+    m_left->setContentsMargins(0, 0, 5, 0);
+    m_right = new QSplitter(Qt::Vertical, m_main);
+    m_right->setContentsMargins(5, 0, 0, 0);
+    m_main->addWidget(m_left);
+    m_main->addWidget(m_right);
+    for (int i = 0; i < 4; ++i) {
+        QSplitter *column = i < 2 ? m_left : m_right;
+        m_panes[i] = new UebungsuhrWidget(store, column, i + 1);
+        column->addWidget(m_panes[i]);
+    }
+    // Four equal quarters until the user drags the handles; the gap between
+    // the rows as wide as the one between the columns.
+    for (QSplitter *s : {m_main, m_left, m_right}) {
+        s->setStretchFactor(0, 1);
+        s->setStretchFactor(1, 1);
+        new SplitterShares(s, {50, 50});
+    }
+    m_left->setHandleWidth(10);
+    m_right->setHandleWidth(10);
+
+    buildMenu();
+
+    for (UebungsuhrWidget *pane : m_panes) {
+        // The slot table on the pane's colour, as a chosen background gives it.
+        QPalette pal = pane->palette();
+        pal.setColor(QPalette::Window, QColor(QStringLiteral("lightgray")));
+        pal.setColor(QPalette::Base, QColor(QStringLiteral("lightgray")));
+        pane->setPalette(pal);
+        pane->setAutoFillBackground(true);
+    }
+    setGeometry(50, 50, 640, 480);
+
+    setFocusPolicy(Qt::StrongFocus);
+    connect(&m_timer, &QTimer::timeout, this, &Uebungsuhr::update);
+    m_timer.start(TickMs);
+}
+
+Uebungsuhr::~Uebungsuhr() = default;
+
+UebungsuhrWidget *Uebungsuhr::pane(int index) const { return index >= 0 && index < 4 ? m_panes[index] : nullptr; }
+
+void Uebungsuhr::buildMenu()
+{
+    QMenu *menu = m_menu.get();
+    auto *full = new LumoAction(menu, getIcon(43), ApplicationWindow::menuText(130), this, SLOT(toggleFullScreen()),
+                                QKeySequence(QStringLiteral("Ctrl+F")), -1);
+    addAction(full); // the shortcut works while the menu is closed
+
+    QMenu *areas = menu->addMenu(tr("Trainingsfläche"));
+    auto *group = new QActionGroup(areas);
+    group->setExclusive(true);
+    for (int area = 1; area <= 4; ++area) {
+        QAction *a = areas->addAction(QStringLiteral(" %1").arg(area));
+        a->setCheckable(true);
+        a->setData(area);
+        a->setChecked(area == 1);
+        group->addAction(a);
+    }
+    connect(areas, &QMenu::triggered, this, &Uebungsuhr::AuswahlFlaeche);
+
+    QMenu *fonts = menu->addMenu(ApplicationWindow::menuText(101));
+    fillFontMenu(fonts);
+    connect(fonts, &QMenu::triggered, this, &Uebungsuhr::selectFont);
+
+    new LumoAction(menu, ApplicationWindow::menuText(104), this, SLOT(selectForeground()), QKeySequence(), 104);
+    new LumoAction(menu, ApplicationWindow::menuText(105), this, SLOT(selectBackground()), QKeySequence(), 105);
+
+    QAction *still = menu->addAction(QStringLiteral("don't scroll"));
+    still->setCheckable(true);
+    for (UebungsuhrWidget *pane : m_panes)
+        connect(still, &QAction::toggled, pane, &UebungsuhrWidget::dontScroll);
+}
+
+void Uebungsuhr::fillFontMenu(QMenu *menu)
+{
+    const QFontDatabase db;
+    QString firstScalable;
+    const QStringList families = db.families(QFontDatabase::Latin);
+    for (const QString &family : families) {
+        if (!db.isSmoothlyScalable(family))
+            continue;
+        if (firstScalable.isEmpty())
+            firstScalable = family;
+        menu->addAction(family);
+    }
+    const QString current = QApplication::font().family();
+    if (!db.isSmoothlyScalable(current)) {
+        qDebug().noquote() << "defaultFont '" + current + "' is not scaleable!";
+        qDebug().noquote() << "default Font set to " + firstScalable;
+    }
+}
+
+void Uebungsuhr::update()
+{
+    const qint64 ms = m_store->clock()->nowMs();
+    const time_t now = time_t(ms / 1000);
+    const bool phase = ((ms % 1000) + 1000) % 1000 < 500;
+    if (now == m_lastSecond && phase == m_lastPhase)
+        return;
+    m_lastSecond = now;
+    m_lastPhase = phase;
+    for (UebungsuhrWidget *pane : m_panes)
+        pane->updateTime(now, phase);
+}
+
+void Uebungsuhr::selectFont(QAction *action)
+{
+    if (!action)
+        return;
+    const QFont font(action->text());
+    QApplication::setFont(font);
+    QSettings().setValue(QStringLiteral("font"), font);
+}
+
+void Uebungsuhr::choosePaneColour(const QColor &start, const QVector<QPalette::ColorRole> &roles)
+{
+    QColorDialog dialog(start, this);
+    dialog.setWindowTitle(QString());
+    if (LumoPrompt::exec(&dialog) != QDialog::Accepted)
+        return;
+    const QColor colour = dialog.selectedColor();
+    if (!colour.isValid())
+        return;
+    QPalette pal = m_panes[0]->palette();
+    for (QPalette::ColorRole role : roles)
+        pal.setColor(role, colour); // all colour groups
+    for (UebungsuhrWidget *pane : m_panes)
+        pane->setPalette(pal);
+}
+
+void Uebungsuhr::selectBackground()
+{
+    choosePaneColour(Qt::white,
+                     {m_panes[0]->backgroundRole(), QPalette::Base, QPalette::Window, QPalette::AlternateBase});
+}
+
+void Uebungsuhr::selectForeground() { choosePaneColour(Qt::black, {m_panes[0]->foregroundRole(), QPalette::Text}); }
+
+QWidget *Uebungsuhr::fullScreenWidget() { return parentWidget() ? parentWidget() : this; }
+
+void Uebungsuhr::toggleFullScreen()
+{
+    QWidget *w = fullScreenWidget();
+    w->setWindowState(w->windowState() ^ Qt::WindowFullScreen);
+    setFocus();
+}
+
+void Uebungsuhr::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        QWidget *w = fullScreenWidget();
+        w->setWindowState(w->windowState() & ~Qt::WindowFullScreen);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void Uebungsuhr::contextMenuEvent(QContextMenuEvent *event)
+{
+    for (int i = 0; i < 4; ++i) {
+        if (m_panes[i]->testAttribute(Qt::WA_UnderMouse)) {
+            m_target = i;
+            break;
+        }
+    }
+    m_menu->exec(QCursor::pos());
+    event->accept();
+}
+
+void Uebungsuhr::AuswahlFlaeche(QAction *action)
+{
+    if (!action)
+        return;
+    const int area = action->data().toInt();
+    if (m_target < 0 || m_target > 3)
+        return;
+    m_panes[m_target]->setFlaeche(area);
+    QSettings().setValue(paneKey(m_target), area);
+}
+
+void Uebungsuhr::mainSplit(int, int) { QSettings().setValue(QStringLiteral("mainSplitter"), m_main->saveState()); }
+
+void Uebungsuhr::leftSplit(int, int) { QSettings().setValue(QStringLiteral("leftSplitter"), m_left->saveState()); }
+
+void Uebungsuhr::rightSplit(int, int) { QSettings().setValue(QStringLiteral("rightSplitter"), m_right->saveState()); }
+
+void Uebungsuhr::restoreSettings()
+{
+    QSettings settings;
+    const struct {
+        const char *key;
+        QSplitter *splitter;
+    } splitters[] = {{"mainSplitter", m_main}, {"leftSplitter", m_left}, {"rightSplitter", m_right}};
+    for (const auto &s : splitters) {
+        const QVariant state = settings.value(QLatin1String(s.key));
+        if (state.isValid() && s.splitter->restoreState(state.toByteArray())) {
+            // The stored positions rule from now on.
+            if (SplitterShares *shares = s.splitter->findChild<SplitterShares *>(QString(), Qt::FindDirectChildrenOnly))
+                shares->release();
+        }
+    }
+
+    // Stored as a font; its text form starts with the family.
+    const QString family = settings.value(QStringLiteral("font")).toString().section(QLatin1Char(','), 0, 0);
+    if (!family.isEmpty())
+        QApplication::setFont(QFont(family));
+
+    for (int i = 0; i < 4; ++i)
+        m_panes[i]->setFlaeche(settings.value(paneKey(i), i + 1).toInt());
+
+    connect(m_main, &QSplitter::splitterMoved, this, &Uebungsuhr::mainSplit, Qt::UniqueConnection);
+    connect(m_left, &QSplitter::splitterMoved, this, &Uebungsuhr::leftSplit, Qt::UniqueConnection);
+    connect(m_right, &QSplitter::splitterMoved, this, &Uebungsuhr::rightSplit, Qt::UniqueConnection);
+}
