@@ -426,6 +426,40 @@ int QuarnProtocol::sendRequestedStarter(const StartErgebnisList_t *e, const char
     return sendBody(GroupAnzeige, MsgRequestedStarter, r, to);
 }
 
+int QuarnProtocol::sendTrainingsZeiten(int area, const TrainingsData &data, const QuarnAddress *to)
+{
+    const int slotCount = qMin(int(data.slotList.size()), MaxTrainingsSlots);
+    if (data.slotList.size() > slotCount)
+        qDebug("QuarnProtocol::sendTrainingsZeiten: %d slots, the first %d are sent", int(data.slotList.size()),
+               slotCount);
+    const int bodySize = int(sizeof(NetTrainingsHead_t)) + slotCount * int(sizeof(NetTrainingsSlot_t));
+    char *body = startMessage(GroupAnzeige, MsgTrainingsZeiten, bodySize);
+    NetTrainingsHead_t head;
+    std::memset(&head, 0, sizeof head);
+    head.start = quint32(data.start);
+    head.end = quint32(data.end);
+    head.value = quint32(data.interval);
+    head.senderTime = quint32(nowMs() / 1000);
+    head.area = quint32(area);
+    netSwap(head);
+    std::memcpy(body, &head, sizeof head);
+    for (int i = 0; i < slotCount; ++i) {
+        const TrainingsSlot &from = data.slotList.at(i);
+        NetTrainingsSlot_t slot;
+        slot.time = quint32(from.time);
+        netCopyText(slot.text, sizeof slot.text, from.text, sizeof from.text);
+        netSwap(slot);
+        std::memcpy(body + sizeof head + size_t(i) * sizeof slot, &slot, sizeof slot);
+    }
+    const QuarnAddress stations(TrainingsZeiten, 0, 0);
+    return transmit(FrameSize + bodySize, to ? to : &stations);
+}
+
+int QuarnProtocol::sendTrainingsZeiten(int area, const TrainingsData &data)
+{
+    return sendTrainingsZeiten(area, data, nullptr);
+}
+
 int QuarnProtocol::sendFactorList(const FactorList &list, const QuarnAddress *to)
 {
     const int n = qMin(int(list.size()), MaxFactors);
@@ -648,6 +682,7 @@ void QuarnProtocol::handleAnzeigeMsg(const uchar *data, int size, const QuarnAdd
         emit StarterRequestReceived(list, from);
         break;
     }
+    case MsgTrainingsZeiten: recvTrainingsZeiten(data, size, from); break;
     case MsgPause: emit PauseReceived(readBody<quint8>(data, size) != 0, from); break;
     case MsgFactorList: {
         FactorList list;
@@ -715,6 +750,30 @@ void QuarnProtocol::recvErgebnisList(const uchar *data, int size, const QuarnAdd
     emit ErgebnisListReceived(list, from);
 }
 
+void QuarnProtocol::recvTrainingsZeiten(const uchar *data, int size, const QuarnAddress &from)
+{
+    NetTrainingsHead_t head = readBody<NetTrainingsHead_t>(data, size);
+    netSwap(head);
+    TrainingsData schedule;
+    schedule.start = time_t(head.start);
+    schedule.end = time_t(head.end);
+    schedule.interval = int(head.value);
+    const int first = FrameSize + int(sizeof head);
+    const int slotCount =
+        size >= first + int(sizeof(NetTrainingsSlot_t)) ? (size - first) / int(sizeof(NetTrainingsSlot_t)) : 0;
+    schedule.slotList.reserve(slotCount);
+    for (int i = 0; i < slotCount; ++i) {
+        NetTrainingsSlot_t wire;
+        std::memcpy(&wire, data + first + i * int(sizeof wire), sizeof wire);
+        netSwap(wire);
+        TrainingsSlot slot;
+        slot.time = time_t(wire.time);
+        netCopyText(slot.text, sizeof slot.text, wire.text, sizeof wire.text);
+        schedule.slotList.append(slot);
+    }
+    emit TrainingsZeitenReceived(time_t(delayed(head.senderTime)), int(head.area), schedule, from);
+}
+
 void QuarnProtocol::recvRecord(const uchar *data, int size)
 {
     if (size != FrameSize + int(sizeof(NetRecord_t))) {
@@ -776,6 +835,12 @@ void QuarnProtocol::handleGerichtMsg(const uchar *data, int size, const QuarnAdd
         qDebug("Kampfrichter: '%s' '%s' '%s'", qUtf8Printable(ansager), qUtf8Printable(schreiber),
                qUtf8Printable(obmann));
         emit KampfrichterReceived(ansager, schreiber, obmann, from);
+        break;
+    }
+    case MsgStarter: {
+        NetStarter_t body = readBody<NetStarter_t>(data, size);
+        NetImport starter(&body);
+        emit StarterReceived(starter);
         break;
     }
     case MsgCurrentUebung: emit CurrentUebungReceived(qFromBigEndian(readBody<quint16>(data, size)), from); break;

@@ -12,10 +12,12 @@
 // copy what they keep.
 
 #include "Competition.h"
+#include "NetImport.h"
 #include "NetMessages.h"
 #include "QuarnAddress.h"
 #include "StartErgebnisList.h"
 #include "Starter_t.h"
+#include "TrainingsData.h"
 #include "Wertung.h"
 
 #include <QObject>
@@ -48,6 +50,8 @@ signals:
     void WettkampfReceived(const Competition &wettkampf, const QuarnAddress &from);
     void KampfrichterReceived(const QString &ansager, const QString &schreiber, const QString &obmann,
                               const QuarnAddress &from);
+    // The importer lives during the emission only.
+    void StarterReceived(NetImport &starter);
     void CurrentUebungReceived(int uebung, const QuarnAddress &from);
     void WbFreigebenReceived();
     void WbAbschliessenReceived();
@@ -63,6 +67,8 @@ signals:
     void PauseReceived(bool pause, const QuarnAddress &from);
     void ErgebnisListReceived(StartErgebnisList &list, const QuarnAddress &from);
     void StarterRequestReceived(StarterRequestList &list, const QuarnAddress &from);
+    // senderTime: the sender's clock, corrected by the message's queue delay.
+    void TrainingsZeitenReceived(time_t senderTime, int area, const TrainingsData &data, const QuarnAddress &from);
     void FactorListReceived(FactorList &list, const QuarnAddress &from);
     void RecordReceived(int startnummer, const QString &text);
     void SiegerehrungReceived(int category, int limit);
@@ -120,6 +126,10 @@ public slots:
     // Nothing is sent for a null entry.
     int sendRequestedStarter(const StartErgebnisList_t *entry, const char *discipline,
                              const QuarnAddress *to = nullptr);
+    // The first 15 slots travel; without an addressee to the training-times
+    // stations.
+    int sendTrainingsZeiten(int area, const TrainingsData &data, const QuarnAddress *to);
+    int sendTrainingsZeiten(int area, const TrainingsData &data);
     // At most 255 factors travel; the rest is left out with a log line.
     int sendFactorList(const FactorList &list, const QuarnAddress *to);
     int sendFactorList(const FactorList &list);
@@ -156,6 +166,7 @@ private:
 
     void recvStarterLong(const uchar *data, int size, int sub, const QuarnAddress &from);
     void recvErgebnisList(const uchar *data, int size, const QuarnAddress &from);
+    void recvTrainingsZeiten(const uchar *data, int size, const QuarnAddress &from);
     void recvRecord(const uchar *data, int size);
     void recvWholeWertung(const uchar *data, int size, const QuarnAddress &from);
     void recvAllKampfrichter(const uchar *data, int size, const QuarnAddress &from);

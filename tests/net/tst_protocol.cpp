@@ -155,12 +155,16 @@ private slots:
     void textMessage();
     void textMessageBounds();
 
+    void trainingTimes();
+    void trainingTimesReceived_data();
+    void trainingTimesReceived();
     void birthdays_data();
     void birthdays();
 
     void endToEndRunningScore();
     void endToEndClockStartDelay_data();
     void endToEndClockStartDelay();
+    void endToEndTrainingTimesDelay();
 
 private:
     // Sends with the station and compares payload and addressee.
@@ -1129,6 +1133,99 @@ void TestProtocol::textMessageBounds()
     QVERIFY(got.at(1).text.isEmpty());
 }
 
+void TestProtocol::trainingTimes()
+{
+    TrainingsData d;
+    d.start = 1750000000;
+    d.end = 1750007200;
+    d.interval = 300;
+    for (int i = 0; i < 16; ++i) {
+        TrainingsSlot slot;
+        slot.time = d.start + 300 * i;
+        slot.setText(i == 1 ? QString(63, 'g') : QString("Gruppe %1").arg(i + 1));
+        d.slotList << slot;
+    }
+    m_clock.advanceMs(1750000100000LL - m_clock.nowMs()); // the sender's clock
+    Vec v(2, 9, 24 + 15 * 64);
+    v.be32(0, 1750000000).be32(4, 1750007200).be32(8, 300).be32(12, 1750000100).be32(20, 3);
+    for (int i = 0; i < 15; ++i) {
+        v.be32(24 + 64 * i, 1750000000 + 300 * i);
+        // Texts keep at most 59 bytes and their NUL.
+        v.text(28 + 64 * i, i == 1 ? QByteArray(59, 'g') : QString("Gruppe %1").arg(i + 1).toUtf8());
+    }
+    const QByteArray payload =
+        sendAndCompare([&](QuarnProtocol &p) { return p.sendTrainingsZeiten(3, d); }, v, 0x70, 0);
+    QVERIFY(!QTest::currentTestFailed());
+    QCOMPARE(payload.size(), 28 + 64 * 15);
+    // A given address wins.
+    const QuarnAddress one(TrainingsZeiten, 0, 2);
+    TrainingsData empty;
+    sendAndCompare([&](QuarnProtocol &p) { return p.sendTrainingsZeiten(1, empty, &one); },
+                   Vec(2, 9, 24).be32(12, 1750000100).be32(20, 1), 0x70, 2);
+    QVERIFY(!QTest::currentTestFailed());
+
+    QList<TrainingsData> got;
+    QList<QPair<qint64, int>> head;
+    connect(&m_station->protocol, &QuarnProtocol::TrainingsZeitenReceived, this,
+            [&](time_t t, int area, const TrainingsData &data, const QuarnAddress &from) {
+                QCOMPARE(from, kFrom);
+                head << qMakePair(qint64(t), area);
+                got << data;
+            });
+    deliver(m_station->protocol, payload);
+    QCOMPARE(got.size(), 1);
+    QCOMPARE(head.first(), qMakePair(qint64(1750000100), 3));
+    QCOMPARE(qint64(got.first().start), qint64(1750000000));
+    QCOMPARE(qint64(got.first().end), qint64(1750007200));
+    QCOMPARE(got.first().interval, 300);
+    QCOMPARE(got.first().slotList.size(), 15);
+    QCOMPARE(got.first().slotList.at(1).textString(), QString(59, 'g'));
+    QCOMPARE(qint64(got.first().slotList.at(14).time), qint64(1750000000 + 300 * 14));
+}
+
+void TestProtocol::trainingTimesReceived_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("slotCount");
+    QTest::newRow("head only") << 28 << 0;
+    QTest::newRow("less than a slot") << 91 << 0;
+    QTest::newRow("one slot") << 92 << 1;
+    QTest::newRow("one and a half") << 120 << 1;
+    QTest::newRow("two slots") << 156 << 2;
+    QTest::newRow("short head") << 14 << 0;
+}
+
+void TestProtocol::trainingTimesReceived()
+{
+    QFETCH(int, size);
+    QFETCH(int, slotCount);
+    Vec v(2, 9, 24 + 2 * 64);
+    v.be32(0, 4000000000u).be32(4, 4000003600u).be32(8, 60).be32(12, 1000).be32(20, 2);
+    v.be32(24, 4000000000u).text(28, QByteArray(60, 'a')); // fills its field
+    v.be32(88, 4000000300u).text(92, "B");
+    QList<TrainingsData> got;
+    QList<int> areas;
+    connect(&m_station->protocol, &QuarnProtocol::TrainingsZeitenReceived, this,
+            [&](time_t, int area, const TrainingsData &data, const QuarnAddress &) {
+                areas << area;
+                got << data;
+            });
+    m_station->protocol.dataReceived(v.b.constData(), size, kFrom);
+    QCOMPARE(got.size(), 1);
+    QCOMPARE(got.first().slotList.size(), slotCount);
+    if (size >= 28) {
+        QCOMPARE(areas.first(), 2);
+        // Times are unsigned on the wire: beyond 2038 they stay positive.
+        QCOMPARE(qint64(got.first().start), qint64(4000000000LL));
+    } else {
+        QCOMPARE(got.first().interval, 0);
+    }
+    if (slotCount >= 1)
+        QCOMPARE(got.first().slotList.at(0).textString(), QString(60, 'a'));
+    if (slotCount >= 2)
+        QCOMPARE(got.first().slotList.at(1).textString(), QStringLiteral("B"));
+}
+
 void TestProtocol::birthdays_data()
 {
     QTest::addColumn<QDate>("date");
@@ -1211,6 +1308,20 @@ void TestProtocol::endToEndClockStartDelay()
                                       Vec(1, 1, 2).be16(0, 90), quint16(delay)));
     QTRY_COMPARE_WITH_TIMEOUT(got.size(), 1, 5000);
     QCOMPARE(got.first(), seconds);
+}
+
+void TestProtocol::endToEndTrainingTimesDelay()
+{
+    QuarnNetIo clockIo(0, 0, 0, protoOptions("uhr"));
+    QVERIFY(clockIo.setOwnAddress(TrainingsZeiten, 0, 1));
+    QuarnProtocol uhr(&clockIo);
+    QList<qint64> got;
+    connect(&uhr, &QuarnProtocol::TrainingsZeitenReceived, this,
+            [&](time_t t, int, const TrainingsData &, const QuarnAddress &) { got << qint64(t); });
+    m_station->probe.send(delayedData(QuarnAddress(Buero, 0, 0), QuarnAddress(TrainingsZeiten, 0, 0), 1,
+                                      Vec(2, 9, 24).be32(12, 1750000000).be32(20, 1), 1500));
+    QTRY_COMPARE_WITH_TIMEOUT(got.size(), 1, 5000);
+    QCOMPARE(got.first(), qint64(1750000002));
 }
 
 QTEST_MAIN(TestProtocol)

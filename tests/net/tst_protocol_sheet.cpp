@@ -7,6 +7,7 @@
 #include "AddressDB.h"
 #include "Club.h"
 #include "FixedText.h"
+#include "NetImport.h"
 #include "ProtocolTestSupport.h"
 #include "ReglementDB.h"
 #include "Wertungsbogen.h"
@@ -57,6 +58,10 @@ private slots:
     void fullStarter();
     void fullStarterWithoutRuleBook();
     void wholeJudgement();
+    void fullStarterImported();
+    void starterImport_data();
+    void starterImport();
+    void importWithoutBody();
 };
 
 void TestProtocolSheet::initTestCase()
@@ -106,7 +111,7 @@ void TestProtocolSheet::init()
     starter.AK = 6;
     starter.aufgestellt = 8750;
     std::strcpy(starter.u[0], "2101a");
-    std::memcpy(starter.u[1], "2305bxyz", 8); // fills its field
+    std::memcpy(starter.u[1], "2305aaxy", 8); // fills its field
     std::strcpy(starter.u[11], "2270a");
 }
 
@@ -199,7 +204,7 @@ void TestProtocolSheet::fullStarter()
         .text(168, QString::fromUtf8("Jäger-Ötztal").toUtf8());
     v.u8(472, 2).u8(473, 2).u8(474, 6).u8(475, status);
     v.text(476, "WRV").text(508, "AUT").be16(512, 215).be16(514, year);
-    v.text(516, "2101a").text(524, "2305bxyz").text(516 + 11 * 8, "2270a");
+    v.text(516, "2101a").text(524, "2305aaxy").text(516 + 11 * 8, "2270a");
     QCOMPARE(d.payload.toHex(' '), QByteArray(v).toHex(' '));
     QCOMPARE(QByteArray(v).mid(4 + 64, 2), QByteArray("\x0a\x4e", 2));
 }
@@ -233,7 +238,7 @@ void TestProtocolSheet::wholeJudgement()
     QVERIFY(station.sent(sequence, &d));
     Vec v(5, 1, 280 + 3 * 244);
     v.be16(0, 215).u8(2, 2).u8(3, 6).text(8, "Maier/Jaeger, a sheet name of f");
-    v.text(40, "2101a").text(48, "2305bxyz").text(40 + 11 * 8, "2270a");
+    v.text(40, "2101a").text(48, "2305aaxy").text(40 + 11 * 8, "2270a");
     putJudgement(v, 280, 4, 215, 110);
     putJudgement(v, 280 + 244, 4, 215, 120);
     putJudgement(v, 280 + 488, 3, 215, 130);
@@ -264,6 +269,126 @@ void TestProtocolSheet::wholeJudgement()
     const int alone = station.protocol.sendWholeWertung(sheet);
     QVERIFY(station.sent(alone, &d));
     QCOMPARE(d.payload.size(), 284);
+}
+
+void TestProtocolSheet::fullStarterImported()
+{
+    SendingStation station;
+    Wertungsbogen sheet(&db, &starter, &reglement);
+    const int sequence = station.protocol.sendStarter(sheet, nullptr, true);
+    ProbeDatagram d;
+    QVERIFY(station.sent(sequence, &d));
+
+    int calls = 0;
+    connect(&station.protocol, &QuarnProtocol::StarterReceived, this, [&](NetImport &in) {
+        ++calls;
+        QVERIFY(in.marked);
+        QVERIFY(in.fileName.isEmpty());
+        QVERIFY(in.isOOC());
+        QCOMPARE(in.getStarterId(), 215);
+        QCOMPARE(in.getYear(), year);
+        QVERIFY(in.import());
+        QCOMPARE(in.clubs.size(), 1);
+        QCOMPARE(in.clubs.first().Name, QStringLiteral("RC West"));
+        QCOMPARE(in.clubs.first().Verband, QStringLiteral("WRV"));
+        QCOMPARE(in.persons.size(), 2);
+        const Athlete &anna = in.persons.at(0);
+        QCOMPARE(anna.Vorname, QStringLiteral("Anna"));
+        QCOMPARE(anna.Nachname, QStringLiteral("Maier"));
+        QCOMPARE(anna.birthday, QDate(2005, 3, 14));
+        QCOMPARE(anna.gender, 2);
+        QCOMPARE(anna.Nation, QStringLiteral("AUT")); // the starter's nation
+        QCOMPARE(anna.Verein, in.clubs.first().ID);
+        QCOMPARE(in.persons.at(1).Nachname, QString::fromUtf8("Jäger-Ötztal"));
+        QCOMPARE(in.persons.at(1).birthday, QDate(1987, 12, 31));
+        QCOMPARE(in.entries.size(), 1);
+        const ACCompetitorData &entry = in.entries.first();
+        QCOMPARE(entry.name(), QStringLiteral("Maier/Jaeger, a sheet name of f"));
+        QCOMPARE(entry.Startnummer, 215);
+        QCOMPARE(entry.Verein, 1);
+        QCOMPARE(entry.gender(), 2);
+        QCOMPARE(entry.disci(), 2);
+        QCOMPARE(entry.ageClass(), 6);
+        QCOMPARE(entry.athleteId(0), in.persons.at(0).ID);
+        QCOMPARE(entry.athleteId(1), in.persons.at(1).ID);
+        QCOMPARE(entry.figure(0), QStringLiteral("2101a"));
+        QCOMPARE(entry.figure(1), QStringLiteral("2305aa")); // 8 bytes, the first 6 taken
+        QCOMPARE(entry.figure(11), QStringLiteral("2270a"));
+        WertungList list;
+        QVERIFY(!in.importWertungen(list)); // out of competition: no placeholder
+    });
+    station.protocol.dataReceived(d.payload.constData(), d.payload.size(), kFrom);
+    QCOMPARE(calls, 1);
+}
+
+void TestProtocolSheet::starterImport_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("ooc");
+    QTest::addColumn<int>("placeholder"); // State of the placeholder, 0 none
+    QTest::newRow("ordinary") << 0 << false << 0;
+    QTest::newRow("absent") << 1 << false << 6;
+    QTest::newRow("certificate") << 2 << false << 5;
+    QTest::newRow("out of competition") << 3 << true << 0;
+}
+
+void TestProtocolSheet::starterImport()
+{
+    QFETCH(int, status);
+    QFETCH(bool, ooc);
+    QFETCH(int, placeholder);
+    // A body as it comes off the wire (big-endian), cut after the athletes.
+    Vec v(4, 3, 756);
+    v.text(0, "RSV Nord").text(32, "Team Nord");
+    v.be16(64, 2638).u8(66, 1).text(68, "Paul").text(100, "Ott");
+    v.u8(134, 2).text(168, "Ohnevorname"); // a surname alone is nobody
+    v.be16(200, 2638).u8(202, 2).text(204, "Eva").text(236, "Ott");
+    v.u8(472, 1).u8(473, 4).u8(474, 5).u8(475, status).text(476, "NRV").text(508, "GER");
+    v.be16(512, 1203).be16(514, 2024).text(516, "4101a");
+    SendingStation station;
+    QuarnProtocol &p = station.protocol;
+    int calls = 0;
+    connect(&p, &QuarnProtocol::StarterReceived, this, [&](NetImport &in) {
+        ++calls;
+        QCOMPARE(in.isOOC(), ooc);
+        QCOMPARE(in.getStarterId(), 1203);
+        QCOMPARE(in.getYear(), 2024);
+        QVERIFY(in.import());
+        QCOMPARE(in.persons.size(), 2);
+        QCOMPARE(in.persons.at(1).Vorname, QStringLiteral("Eva"));
+        QCOMPARE(in.entries.first().athleteId(1), in.persons.at(1).ID);
+        QCOMPARE(in.entries.first().figure(0), QStringLiteral("4101a"));
+        // A list that does not own its records is emptied, not freed.
+        Wertung_t kept[2] = {};
+        WertungList list;
+        list.append(&kept[0]);
+        list.append(&kept[1]);
+        const bool got = in.importWertungen(list);
+        QCOMPARE(got, placeholder != 0);
+        QVERIFY(list.ownsElements);
+        QCOMPARE(list.size(), placeholder ? 1 : 0);
+        if (placeholder) {
+            QCOMPARE(list.first()->State, placeholder);
+            QCOMPARE(list.first()->WbID, 1203);
+            QCOMPARE(list.first()->Startnummer, 0);
+        }
+    });
+    p.dataReceived(v.b.constData(), v.b.size(), kFrom);
+    QCOMPARE(calls, 1);
+}
+
+void TestProtocolSheet::importWithoutBody()
+{
+    NetImport in(nullptr);
+    QVERIFY(!in.import());
+    QVERIFY(!in.importClubs());
+    QVERIFY(!in.importAthletes());
+    QVERIFY(!in.importCompetitors());
+    WertungList list;
+    QVERIFY(!in.importWertungen(list));
+    QCOMPARE(in.getYear(), 2006);
+    QCOMPARE(in.getStarterId(), -1);
+    QVERIFY(!in.isOOC());
 }
 
 QTEST_MAIN(TestProtocolSheet)

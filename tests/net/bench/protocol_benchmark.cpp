@@ -67,8 +67,7 @@ struct Pair {
         });
         QObject::connect(&pb, &QuarnProtocol::AnzeigeWertungReceived,
                          [this](const NetStarter *, const QuarnAddress &) { ++typed; });
-        QObject::connect(&pb, &QuarnProtocol::NextStarterReceived,
-                         [this](const NetStarterLong *, const QuarnAddress &) { ++typed; });
+        QObject::connect(&pb, &QuarnProtocol::StarterReceived, [this](NetImport &) { ++typed; });
         return a.hasApp(to);
     }
 
@@ -183,9 +182,9 @@ int main(int argc, char **argv)
     }
     report("running score 2/2", 48, scoreFigures);
 
-    // A starter from a judging sheet: header, category and exercise codes.
-    // The sheet has no database here, so only encoding is timed, not the
-    // address lookups of the header.
+    // A full starter from a judging sheet: header, athletes and exercise
+    // codes. The sheet has no database here, so encoding is timed, not the
+    // address lookups of the header and the athletes.
     Starter_t starter;
     std::memset(&starter, 0, sizeof starter);
     starter.Startnummer = 215;
@@ -200,12 +199,12 @@ int main(int argc, char **argv)
     Figures starterFigures;
     p.typed = 0;
     if (!measure(
-            p, rounds, 180, [&]() { return p.pa.sendNextStarter(sheet, &p.to); }, &starterFigures) ||
+            p, rounds, 760, [&]() { return p.pa.sendStarter(sheet, &p.to); }, &starterFigures) ||
         p.typed != starterFigures.typedExpected) {
-        std::fprintf(stderr, "next starter: delivery failed (%d typed signals of %d)\n", p.typed,
+        std::fprintf(stderr, "full starter: delivery failed (%d typed signals of %d)\n", p.typed,
                      starterFigures.typedExpected);
         return 1;
     }
-    report("next starter 2/1 from a judging sheet", 180, starterFigures);
+    report("full starter 4/3 from a judging sheet", 760, starterFigures);
     return 0;
 }

@@ -60,6 +60,23 @@ void connectAll(QuarnProtocol *p)
                          consume(o);
                          consume(from);
                      });
+    QObject::connect(p, &P::StarterReceived, [](NetImport &in) {
+        add(in.isOOC(), in.getYear(), in.getStarterId());
+        add(in.import());
+        for (const Club &c : qAsConst(in.clubs))
+            consume(c.Name + c.Verband);
+        for (const Athlete &a : qAsConst(in.persons))
+            consume(a.name(0) + a.Nation + a.birthday.toString());
+        for (const ACCompetitorData &e : qAsConst(in.entries)) {
+            consume(e.name());
+            for (int i = 0; i < 30; ++i)
+                consume(e.figure(i));
+        }
+        WertungList list;
+        add(in.importWertungen(list));
+        for (const Wertung_t *w : qAsConst(list))
+            consumeWertung(*w);
+    });
     QObject::connect(p, &P::CurrentUebungReceived, [](int u, const QuarnAddress &) { g_sink += size_t(u); });
     QObject::connect(p, &P::UebungsWertungReceived, [](const NetUebungsWertung_t &r, const QuarnAddress &) {
         add(r.AbzugSchw, r.taktPunkte, r.Startnummer, r.index, r.mark[4]);
@@ -97,6 +114,14 @@ void connectAll(QuarnProtocol *p)
         for (int nr : qAsConst(list))
             g_sink += size_t(nr);
     });
+    QObject::connect(p, &P::TrainingsZeitenReceived,
+                     [](time_t t, int area, const TrainingsData &d, const QuarnAddress &) {
+                         add(t, area, d.start, d.end, d.interval);
+                         for (const TrainingsSlot &slot : d.slotList) {
+                             add(slot.time);
+                             consume(slot.text);
+                         }
+                     });
     QObject::connect(p, &P::FactorListReceived, [](FactorList &list, const QuarnAddress &) {
         for (const DisziFactor &f : qAsConst(list))
             add(f.category, f.factor * 1000);
