@@ -9,6 +9,7 @@
 #include "QuarnProtocol.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -77,6 +78,7 @@ QByteArray lines(std::initializer_list<const char *> fieldLines)
 struct DialogAnswer {
     QStringList boxes;
     int dialogs = 0;
+    QString screenshot; // the dialog is saved there when set
 
     DialogAnswer(const QString &address, const QString &port)
     {
@@ -87,6 +89,11 @@ struct DialogAnswer {
                 return;
             }
             ++dialogs;
+            if (!screenshot.isEmpty()) {
+                dialog->adjustSize();
+                QVERIFY(dialog->grab().save(screenshot));
+                qInfo("screenshot: %s", qPrintable(screenshot));
+            }
             if (address.isNull()) {
                 dialog->reject();
                 return;
@@ -241,6 +248,7 @@ private slots:
         {
             // A closed dialog leaves the feed off and keeps the destination.
             DialogAnswer answer{QString(), QString()};
+            answer.screenshot = QDir::current().absoluteFilePath(QStringLiteral("jsonsender_dialog.png"));
             sender->setActive(true);
             QCOMPARE(answer.dialogs, 1);
             QVERIFY(answer.boxes.isEmpty());
