@@ -100,6 +100,21 @@ bool readCount(LumoDB *db, const QString &sql, const QVariantList &binds, int &c
 
 void ACJudgementData::setClock(const LumoClock *clock) { judgementClock = clock; }
 
+namespace {
+
+// The row statement with a "?" for each of the given number of values.
+QString rowStatement(int values)
+{
+    QStringList marks;
+    marks.reserve(values);
+    for (int i = 0; i < values; ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("INSERT OR REPLACE INTO %1 VALUES ( %2 );")
+        .arg(tableName(wertung), marks.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
 const QString &ACJudgementData::sqlInsertUpdate()
 {
     int tactical = 0;
@@ -107,15 +122,13 @@ const QString &ACJudgementData::sqlInsertUpdate()
         if (m.count != 0)
             ++tactical;
     }
-    if (tactical > TacticalEntries)
+    static const QString usual = rowStatement(ColTactical + 3 * TacticalEntries);
+    if (tactical <= TacticalEntries) {
+        sqlText = usual;
+    } else {
         qWarning("ACJudgementData::sqlInsertUpdate too many tactical!");
-    const int values = ColTactical + 3 * qMax(tactical, int(TacticalEntries));
-    QStringList marksList;
-    marksList.reserve(values);
-    for (int i = 0; i < values; ++i)
-        marksList << QStringLiteral("?");
-    sqlText = QStringLiteral("INSERT OR REPLACE INTO %1 VALUES ( %2 );")
-                  .arg(tableName(wertung), marksList.join(QStringLiteral(", ")));
+        sqlText = rowStatement(ColTactical + 3 * tactical);
+    }
     return sqlText;
 }
 

@@ -28,10 +28,9 @@ struct WertungListeDB::Jury {
 
 namespace {
 
-// Columns of the result query.
-enum Cell {
+// Columns of the starter query.
+enum StarterCell {
     CellStarter,
-    CellStartnummer,
     CellWbName,
     CellClub,
     CellVerband,
@@ -44,6 +43,12 @@ enum Cell {
     CellAthleteNation,
     CellVerein,
     CellPrufsumme,
+};
+
+// Columns of the judgement query.
+enum JudgementCell {
+    CellWbID,
+    CellStartnummer,
     CellGericht,
     CellState,
     CellTimeStamp,
@@ -51,6 +56,15 @@ enum Cell {
     CellAbzugAusf,
     CellTactical, // T1_PKT .. T9_PKT
 };
+
+// The numbers of the file are plain integers; anything else is read the
+// way every reader of the suite reads a number.
+int number(const QString &text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok ? value : textToInt(text);
+}
 
 StartErgebnisList_t *newEntry()
 {
@@ -79,21 +93,19 @@ bool WertungListeDB::getErgebnisListe(StartErgebnisList &list, int competition, 
     list.ownsElements = true;
     std::memset(&workRow, 0, sizeof workRow);
 
-    QStringList tactical;
-    for (int i = 1; i <= 9; ++i)
-        tactical << QStringLiteral("wertung.T%1_PKT").arg(i);
-    // Left joins: a starter whose club or first athlete is missing from the
-    // file still has its judgements. A combined club (negative ID) names its
-    // club by the absolute value.
-    QString sql =
-        QStringLiteral("SELECT starter.ID, wertung.Startnummer, starter.WbName, vereine.Name, vereine.Verband, "
-                       "vereine.Nation, starter.aufgestellt, starter.Bestleistung, starter.m_w, starter.Diszi, "
-                       "starter.Ak, sportler.Nation, starter.Verein, starter.Prufsumme, wertung.Gericht, "
-                       "wertung.state, wertung.timeStamp, wertung.AbzugSchw, wertung.AbzugAusf, %1 FROM starter "
-                       "LEFT JOIN vereine ON vereine.ID = abs(starter.Verein) LEFT JOIN sportler ON sportler.ID = "
-                       "starter.s0 LEFT JOIN wertung ON starter.ID = wertung.WbID AND wertung.WettID = ?")
-            .arg(tactical.join(QStringLiteral(", ")));
-    QVariantList binds{competition};
+    // The starters of the selection with their club and first athlete, and
+    // the judgements of the competition, both by starter: read apart they
+    // are what the join of the two gives (a starter without judgement in
+    // one row without judgement), at a fraction of its cost. Left joins: a
+    // starter whose club or first athlete is missing from the file still
+    // has its judgements. A combined club (negative ID) names its club by
+    // the absolute value.
+    QString starterSql = QStringLiteral(
+        "SELECT starter.ID, starter.WbName, vereine.Name, vereine.Verband, vereine.Nation, starter.aufgestellt, "
+        "starter.Bestleistung, starter.m_w, starter.Diszi, starter.Ak, sportler.Nation, starter.Verein, "
+        "starter.Prufsumme FROM starter LEFT JOIN vereine ON vereine.ID = abs(starter.Verein) LEFT JOIN sportler ON "
+        "sportler.ID = starter.s0");
+    QVariantList binds;
     QStringList conditions;
     int d = 0, g = 0, a = 0;
     if (splitCategory(&d, &g, &a, category)) {
@@ -107,14 +119,24 @@ bool WertungListeDB::getErgebnisListe(StartErgebnisList &list, int competition, 
         binds << verband;
     }
     if (!conditions.isEmpty())
-        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+        starterSql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    starterSql += QStringLiteral(" ORDER BY starter.ID;");
+
+    QStringList tactical;
+    for (int i = 1; i <= 9; ++i)
+        tactical << QStringLiteral("T%1_PKT").arg(i);
     // The judgements of a start in the order they were stored, so that of
     // two with the same time stamp the later one counts, on every run.
-    sql += QStringLiteral(" ORDER BY starter.ID, wertung.Startnummer, wertung.ID;");
-    qDebug() << sql << binds;
+    const QString judgementSql = QStringLiteral("SELECT WbID, Startnummer, Gericht, State, timeStamp, AbzugSchw, "
+                                                "AbzugAusf, %1 FROM wertung WHERE WettID = ? ORDER BY WbID, "
+                                                "Startnummer, ID;")
+                                     .arg(tactical.join(QStringLiteral(", ")));
+    qDebug() << starterSql << binds;
+    qDebug() << judgementSql << competition;
 
-    LumoDBResult result;
-    if (!query(sql, binds, result)) {
+    LumoDBResult starters;
+    LumoDBResult judgements;
+    if (!query(starterSql, binds, starters) || !query(judgementSql, {competition}, judgements)) {
         qDebug() << "getErgebnisListe failed: " << lastErrorText;
         return false;
     }
@@ -122,81 +144,95 @@ bool WertungListeDB::getErgebnisListe(StartErgebnisList &list, int competition, 
     Jury juries[3];
     int previousCategory = category + 1;
     bool first = true;
-    for (const QStringList &row : qAsConst(result.rows)) {
-        auto cell = [&row](int c) { return textToInt(row.value(c)); };
-        const int starterId = cell(CellStarter);
-        int startnummer = cell(CellStartnummer);
-        if (startnummer == 0)
-            startnummer = getStartnummer(starterId);
-        // A starter without judgement in this competition has no number.
-        if (startnummer == 0)
-            continue;
-        if (startnummer != workRow.Startnummer || starterId != workRow.WbID) {
-            if (!first)
-                closeStarter(list, juries);
-            std::fill(std::begin(juries), std::end(juries), Jury());
-            std::memset(&workRow, 0, sizeof workRow);
-            workRow.Startnummer = startnummer;
-            workRow.WbID = starterId;
-            workRow.OOC = outOfCompetition.contains(starterId) ? 1 : 0;
-            first = false;
-        }
-        toCString(workRow.WbName, row.value(CellWbName), sizeof workRow.WbName);
-        const QString club = row.value(CellClub);
-        toCString(workRow.Verein, club, sizeof workRow.Verein);
-        toCString(workRow.Verband, row.value(CellVerband), sizeof workRow.Verband);
-        toCString(workRow.Nation, row.value(CellClubNation), sizeof workRow.Nation);
-        workRow.aufgestellt = cell(CellAufgestellt);
-        workRow.Bestleistung = cell(CellBestleistung);
+    int next = 0; // the first judgement row not yet taken
+    const QStringList none;
+    for (const QStringList &s : qAsConst(starters.rows)) {
+        const int starterId = number(s.value(CellStarter));
+        while (next < judgements.rows.size() && number(judgements.rows.at(next).value(CellWbID)) < starterId)
+            ++next;
+        int end = next;
+        while (end < judgements.rows.size() && number(judgements.rows.at(end).value(CellWbID)) == starterId)
+            ++end;
 
-        const int gender = genderFromString(row.value(CellGender));
-        const int diszi = disziFromString(row.value(CellDiszi));
-        const int ak = akFromString(row.value(CellAk));
-        workRow.category = categoryCode(diszi, gender, ak);
-        if (workRow.category != previousCategory) {
-            StartErgebnisList_t *head = newEntry();
-            head->category = workRow.category;
-            list.append(head);
-            previousCategory = workRow.category;
-        }
+        // What the starter gives every entry of its.
+        StartErgebnisList_t base;
+        std::memset(&base, 0, sizeof base);
+        toCString(base.WbName, s.value(CellWbName), sizeof base.WbName);
+        const QString club = s.value(CellClub);
+        toCString(base.Verein, club, sizeof base.Verein);
+        toCString(base.Verband, s.value(CellVerband), sizeof base.Verband);
+        toCString(base.Nation, s.value(CellClubNation), sizeof base.Nation);
+        base.aufgestellt = number(s.value(CellAufgestellt));
+        base.Bestleistung = number(s.value(CellBestleistung));
+        const int diszi = disziFromString(s.value(CellDiszi));
+        base.category = categoryCode(diszi, genderFromString(s.value(CellGender)), akFromString(s.value(CellAk)));
         if (diszi <= 3)
-            toCString(workRow.Nation, row.value(CellAthleteNation), sizeof workRow.Nation);
-        if (cell(CellVerein) < 1) {
+            toCString(base.Nation, s.value(CellAthleteNation), sizeof base.Nation);
+        if (number(s.value(CellVerein)) < 1) {
             if (diszi > 2)
-                toCString(workRow.Verein, row.value(CellWbName), sizeof workRow.Verein);
+                toCString(base.Verein, s.value(CellWbName), sizeof base.Verein);
             else
-                toCString(workRow.Verein, QStringLiteral("SG ") + club, sizeof workRow.Verein);
+                toCString(base.Verein, QStringLiteral("SG ") + club, sizeof base.Verein);
         }
-        workRow.Prufsumme = quint32(row.value(CellPrufsumme).toLongLong());
+        base.Prufsumme = quint32(s.value(CellPrufsumme).toLongLong());
 
-        const int j = cell(CellGericht) - 1;
-        if (j < 0 || j > 2)
-            continue;
-        const int state = cell(CellState);
-        const qint64 timeStamp = row.value(CellTimeStamp).toLongLong();
-        Jury &jury = juries[j];
-        if (timeStamp > 0 && timeStamp >= jury.newest) {
-            jury.newest = timeStamp;
-            jury.open = state <= 3;
+        // One pass per judgement, or one without any.
+        for (int r = next; r < qMax(end, next + 1); ++r) {
+            const QStringList &j = r < end ? judgements.rows.at(r) : none;
+            auto cell = [&j](int c) { return number(j.value(c)); };
+            int startnummer = cell(CellStartnummer);
+            if (startnummer == 0)
+                startnummer = getStartnummer(starterId);
+            // A starter without judgement in this competition has no number.
+            if (startnummer == 0)
+                continue;
+            if (startnummer != workRow.Startnummer || starterId != workRow.WbID) {
+                if (!first)
+                    closeStarter(list, juries);
+                std::fill(std::begin(juries), std::end(juries), Jury());
+                workRow = base;
+                workRow.Startnummer = startnummer;
+                workRow.WbID = starterId;
+                workRow.OOC = outOfCompetition.contains(starterId) ? 1 : 0;
+                first = false;
+            }
+            if (workRow.category != previousCategory) {
+                StartErgebnisList_t *head = newEntry();
+                head->category = workRow.category;
+                list.append(head);
+                previousCategory = workRow.category;
+            }
+
+            const int jury = cell(CellGericht) - 1;
+            if (jury < 0 || jury > 2)
+                continue;
+            const int state = cell(CellState);
+            const qint64 timeStamp = j.value(CellTimeStamp).toLongLong();
+            Jury &scratch = juries[jury];
+            if (timeStamp > 0 && timeStamp >= scratch.newest) {
+                scratch.newest = timeStamp;
+                scratch.open = state <= 3;
+            }
+            // Only final judgements count; an older one of the same jury
+            // changes nothing.
+            if (state <= 3 || timeStamp < scratch.timeStamp)
+                continue;
+            scratch.timeStamp = timeStamp;
+            scratch.state = state;
+            scratch.abzugSchw = cell(CellAbzugSchw);
+            scratch.abzugAusf = cell(CellAbzugAusf);
+            for (int t = 0; t < 9; ++t)
+                scratch.tactical[t] = cell(CellTactical + t);
         }
-        // Only final judgements count; an older one of the same jury
-        // changes nothing.
-        if (state <= 3 || timeStamp < jury.timeStamp)
-            continue;
-        jury.timeStamp = timeStamp;
-        jury.state = state;
-        jury.abzugSchw = cell(CellAbzugSchw);
-        jury.abzugAusf = cell(CellAbzugAusf);
-        for (int t = 0; t < 9; ++t)
-            jury.tactical[t] = cell(CellTactical + t);
+        next = end;
     }
     closeStarter(list, juries);
     setPlaces(list);
 
     for (StartErgebnisList_t *e = list.getFirst(); e; e = list.getNext()) {
-        int diszi = 0, gender = 0, ak = 0;
-        splitCategory(&diszi, &gender, &ak, e->category);
-        if (diszi == 2 && std::strncmp(e->Verein, "SG", 2) == 0) {
+        int entryDiszi = 0, gender = 0, ak = 0;
+        splitCategory(&entryDiszi, &gender, &ak, e->category);
+        if (entryDiszi == 2 && std::strncmp(e->Verein, "SG", 2) == 0) {
             // A pair of a combined club: the clubs of its two athletes.
             QString clubs;
             if (combinedClubs(e->WbID, clubs))

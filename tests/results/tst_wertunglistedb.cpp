@@ -735,6 +735,14 @@ private slots:
         QCOMPARE(int(w.Taktisch[0].exercise), 3);
         QCOMPARE(int(w.Taktisch[0].points), 30);
         QVERIFY(!db.getWertung(w, 2));
+
+        // A tenth tactical entry has no column: nothing is stored.
+        ACJudgementData crowded = results::judgement(1, 1, 101, 1, 4);
+        for (int slot = 1; slot <= 10; ++slot)
+            crowded.marks[slot].count = 1;
+        QCOMPARE(db.insertJudgement(crowded), -1);
+        QCOMPARE(sqlite::value(path, "SELECT COUNT(*) FROM wertung;"), QStringLiteral("1"));
+        QCOMPARE(sqlite::value(path, "SELECT COUNT(*) FROM zeiten;"), QStringLiteral("1"));
     }
 };
 
