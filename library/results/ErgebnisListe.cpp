@@ -2,6 +2,7 @@
 
 #include "LumoTools.h"
 #include "WertungListeDB.h"
+#include "Wertungsbogen.h"
 
 #include <QSet>
 #include <QtDebug>
@@ -234,9 +235,16 @@ bool WertungListeDB::getErgebnisListe(StartErgebnisList &list, int competition, 
         splitCategory(&entryDiszi, &gender, &ak, e->category);
         if (entryDiszi == 2 && std::strncmp(e->Verein, "SG", 2) == 0) {
             // A pair of a combined club: the clubs of its two athletes.
-            QString clubs;
-            if (combinedClubs(e->WbID, clubs))
-                toCString(e->Verein, clubs, sizeof e->Verein);
+            // A starter that cannot be read keeps its "SG" text.
+            Starter_t starter;
+            if (getStarterById(starter, e->WbID)) {
+                Wertungsbogen sheet(this, &starter, nullptr, nullptr);
+                WertungsbogenKopf kopf;
+                // When a club cannot be read, the header holds those read
+                // so far, and that is what the entry shows.
+                sheet.getKopf(kopf, nullptr);
+                toCString(e->Verein, kopf.Vereine, sizeof e->Verein);
+            }
         }
         if (e->Startnummer > 0)
             qDebug() << "OOC:" << e->Startnummer << (e->OOC ? "true" : "false");
@@ -337,33 +345,4 @@ void WertungListeDB::setPlaces(StartErgebnisList &list)
             previous = e;
         }
     }
-}
-
-bool WertungListeDB::combinedClubs(int wbId, QString &clubs)
-{
-    clubs.clear();
-    Starter_t starter;
-    if (!getStarterById(starter, wbId))
-        return false;
-    Club club;
-    if (starter.Verein > 0) {
-        if (getClub(club, starter.Verein, false))
-            clubs = club.Name;
-        return true;
-    }
-    // Each club once, in the order of the athletes; a club that cannot be
-    // read ends the text there.
-    QList<int> taken;
-    for (qint32 id : starter.s) {
-        Athlete athlete;
-        if (id == 0 || !getAthlete(athlete, id) || taken.contains(athlete.Verein))
-            continue;
-        taken << athlete.Verein;
-        if (!getClub(club, athlete.Verein, false))
-            break;
-        if (!clubs.isEmpty())
-            clubs += QStringLiteral(" / ");
-        clubs += club.Name;
-    }
-    return true;
 }

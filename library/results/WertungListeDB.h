@@ -141,9 +141,6 @@ private:
     static QString notFoundText();
     void closeStarter(StartErgebnisList &list, const Jury *juries);
     void setPlaces(StartErgebnisList &list);
-    // The clubs of a pair that starts for a combined club, as its judging
-    // sheet heads them.
-    bool combinedClubs(int wbId, QString &clubs);
 
     StartErgebnisList_t workRow; // the entry getErgebnisListe() is building
 };
