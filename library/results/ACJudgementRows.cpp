@@ -63,9 +63,7 @@ QString filterClause(const JudgementFilter *filter, QVariantList &binds)
     return QString();
 }
 
-// The values the record form of a judgement would store: what the row
-// keeps that the record cannot (long names, a tenth tactical entry, a total
-// time beyond 16 bits) shows as a difference.
+// The values the record form of a judgement stores, in row order.
 QVariantList recordValues(const Wertung_t &w)
 {
     QVariantList v;
@@ -87,6 +85,29 @@ QVariantList recordValues(const Wertung_t &w)
     return v;
 }
 
+// The row statement with a "?" for each of the given number of values.
+QString rowStatement(int values)
+{
+    QStringList marks;
+    marks.reserve(values);
+    for (int i = 0; i < values; ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("INSERT OR REPLACE INTO %1 VALUES ( %2 );")
+        .arg(tableName(wertung), marks.join(QStringLiteral(", ")));
+}
+
+// Logs where the record form of the judgement would store other values
+// than its row: what the row keeps that the record cannot (names beyond 31
+// bytes, a tenth tactical entry).
+void logRecordDifference(const ACJudgementData &j, const QVariantList &values)
+{
+    Wertung_t record;
+    if (j.toWertung(record) && recordValues(record) == values)
+        return;
+    qDebug() << "SQL statement differ ACJudgementData:" << values;
+    qDebug() << "Wertung:" << recordValues(record);
+}
+
 bool readCount(LumoDB *db, const QString &sql, const QVariantList &binds, int &count)
 {
     LumoDBResult result;
@@ -99,21 +120,6 @@ bool readCount(LumoDB *db, const QString &sql, const QVariantList &binds, int &c
 } // namespace
 
 void ACJudgementData::setClock(const LumoClock *clock) { judgementClock = clock; }
-
-namespace {
-
-// The row statement with a "?" for each of the given number of values.
-QString rowStatement(int values)
-{
-    QStringList marks;
-    marks.reserve(values);
-    for (int i = 0; i < values; ++i)
-        marks << QStringLiteral("?");
-    return QStringLiteral("INSERT OR REPLACE INTO %1 VALUES ( %2 );")
-        .arg(tableName(wertung), marks.join(QStringLiteral(", ")));
-}
-
-} // namespace
 
 const QString &ACJudgementData::sqlInsertUpdate()
 {
@@ -168,11 +174,7 @@ int ACJudgementData::insert(LumoDB *db)
     timeStamp = QDateTime::fromSecsSinceEpoch(LumoClock::orSystem(judgementClock)->nowMs() / 1000);
     const QString &sql = sqlInsertUpdate();
     const QVariantList values = bindValues();
-    Wertung_t record;
-    if (!toWertung(record) || recordValues(record) != values) {
-        qDebug() << "SQL statement differ ACJudgementData:" << values;
-        qDebug() << "Wertung:" << recordValues(record);
-    }
+    logRecordDifference(*this, values);
 
     Savepoint transaction(db, "insert_wertung");
     if (!transaction.isOpen())
@@ -196,11 +198,7 @@ bool ACJudgementData::update(LumoDB *db)
         return false;
     const QString &sql = sqlInsertUpdate();
     const QVariantList values = bindValues();
-    Wertung_t record;
-    if (!toWertung(record) || recordValues(record) != values) {
-        qDebug() << "SQL statement differ ACJudgementData:" << values;
-        qDebug() << "Wertung:" << recordValues(record);
-    }
+    logRecordDifference(*this, values);
 
     Savepoint transaction(db, "update_wertung");
     if (!transaction.isOpen())
