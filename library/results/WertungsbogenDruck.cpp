@@ -751,13 +751,24 @@ void Wertungsbogen::paintSumme(QPainter *p, int w, int h)
     if (first)
         p->drawText(valueField(7), value, points(first->AbzugSchw + first->AbzugAusf));
     p->drawLine(um, 7 * v, w, 7 * v);
-    p->drawText(rightPart(8), label, sp + baseText(41));
+    QRect taken;
+    p->drawText(rightPart(8), label, sp + baseText(41), &taken);
+    const int labelEnd = taken.right() + 1;
+    p->drawText(rightPart(8), Qt::AlignRight | Qt::AlignVCenter, baseText(42) + sp, &taken);
+    const int unitStart = taken.left();
     if (juries != 1) {
+        // The mean of the juries, centred in the row; where the part is too
+        // narrow for that, centred between the label and the unit so that
+        // the final score stays readable.
+        const QString mean = points((total + 1) / juries);
         p->setFont(u.font(10, true));
-        p->drawText(rightPart(8), Qt::AlignCenter, points((total + 1) / juries));
+        QRect at = rightPart(8);
+        const int width = QFontMetrics(p->font(), p->device()).horizontalAdvance(mean);
+        const int centre = at.center().x();
+        if (centre - width / 2 < labelEnd || centre + width - width / 2 > unitStart)
+            at = QRect(labelEnd, at.top(), qMax(0, unitStart - labelEnd), at.height());
+        p->drawText(at, Qt::AlignCenter, mean);
     }
-    p->setFont(u.font(8, true));
-    p->drawText(rightPart(8), Qt::AlignRight | Qt::AlignVCenter, baseText(42) + sp);
     p->restore();
 }
 

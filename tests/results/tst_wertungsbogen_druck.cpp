@@ -345,6 +345,7 @@ void TestWertungsbogenDruck::juries()
     for (const QString &t : texts)
         QVERIFY2(first.contains(t), qPrintable(t + " missing in:\n" + first));
     if (!validYear) {
+        keepPicture(pdf, "wertungsbogen_old_rules");
         QVERIFY(first.contains(" + Grundpunktzahl:"));
         QVERIFY(first.contains("200,00"));
     }
