@@ -19,7 +19,8 @@ constexpr int CategoryRoom = 47;
 constexpr qint64 BurstGapMs = 2000;
 // From this list of a burst on, nobody is asked for starters.
 constexpr int BurstLimit = 20;
-// Whole judgements only; everything else is in progress or waiting.
+// A final result, a medical certificate or an absence; every other state is
+// still open (in progress, aborted or waiting).
 bool hasResult(int state) { return state == StateFinal || state == StateAttest || state == StateAbsent; }
 
 int clampToInt(double v)
