@@ -1,0 +1,933 @@
+// The live ticker against a service on loopback: the registration with its
+// questions and form, the service's answers (ID, wrong password, error
+// codes, answers without a number), the live, full and finished uploads
+// with their values, nothing uploaded without a competition ID, the office
+// messages, the pacing of running scores, the command-line options, and
+// the area record the window hands in.
+
+#include "FlaecheState.h"
+#include "HttpEngine.h"
+#include "HttpTestServer.h"
+#include "LiveTicker.h"
+#include "LumoComboBox.h"
+#include "LumoDBSelector.h"
+#include "LumoPrompt.h"
+#include "LumoTools.h"
+#include "ManualClock.h"
+#include "NetStore.h"
+#include "WettkampfDialog.h"
+#include "WettkampfEdit.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <cstring>
+
+namespace {
+
+const int WaitMs = 10000;
+
+using Fields = QList<QPair<QString, QString>>;
+
+// The form body field by field, decoded as a form: an unencoded "+" reads
+// as a space, so a value that was not fully encoded shows.
+Fields formFields(const QByteArray &body)
+{
+    Fields fields;
+    for (QByteArray part : body.split('&')) {
+        part.replace('+', ' ');
+        const int eq = part.indexOf('=');
+        fields.append({QString::fromUtf8(QByteArray::fromPercentEncoding(part.left(eq))),
+                       QString::fromUtf8(QByteArray::fromPercentEncoding(part.mid(eq + 1)))});
+    }
+    return fields;
+}
+
+QString field(const Fields &fields, const QString &key)
+{
+    for (const auto &f : fields)
+        if (f.first == key)
+            return f.second;
+    return QString();
+}
+
+QStringList logLines;
+QtMessageHandler previousHandler = nullptr;
+
+void collectLog(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    logLines.append(text);
+    if ((type == QtInfoMsg || qEnvironmentVariableIsSet("TICKER_LOG")) && previousHandler)
+        previousHandler(type, context, text);
+}
+
+const QString Password = QString::fromUtf8("Ge+heim &%41=ü#1");
+
+const QString ErrorHead = QString::fromUtf8("Es ist ein <b>Verbindungsfehler zum Liveticker</b> aufgetreten:<br><b>");
+const QString ErrorTail =
+    QString::fromUtf8("</b><br><br><font color=\"red\">Der liveticker wurde angehalten! <br>Bitte "
+                      "prüfen Sie die Internetverbindung und starten den Liveticker erneut.");
+const QString WrongPassword = QString::fromUtf8(
+    "Der Wettkampf konnte <b>nicht beim Liveticker angemeldet</b> werden.<br><br><b>Sie haben ein falsches "
+    "Kennwort eingegeben</b><br><br>Bitte starten Sie den Liveticker erneut und geben das richtige Kennwort ein.");
+const QString NoId = QString::fromUtf8("Der Liveticker hat <b>keine Wettkampf-ID</b> zurückgegeben.");
+
+// What the user answers to the ticker's questions, and what was asked.
+struct Script {
+    struct Box {
+        QMessageBox::Icon icon;
+        QString title;
+        QString text;
+    };
+
+    bool acceptCompetition = true;
+    QString name;                // typed over the form's name unless null
+    QString password = Password; // null: the question is cancelled
+    bool showErrorsHere = false;
+
+    int competitionDialogs = 0;
+    int passwordQuestions = 0;
+    Competition shown; // what the form showed when it opened
+    QList<Box> boxes;
+    QString screenshot; // the first message box is saved there when set
+
+    Script()
+    {
+        LumoPrompt::setHandler([this](QDialog *dialog) { answer(dialog); });
+    }
+    ~Script() { LumoPrompt::setHandler({}); }
+
+    void answer(QDialog *dialog)
+    {
+        if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
+            boxes << Box{box->icon(), box->windowTitle(), box->text()};
+            if (!screenshot.isEmpty()) {
+                box->adjustSize();
+                QVERIFY(box->grab().save(screenshot));
+                qInfo("screenshot: %s", qPrintable(screenshot));
+                screenshot.clear();
+            }
+            const auto button = box->icon() == QMessageBox::Question
+                                    ? (showErrorsHere ? QMessageBox::Yes : QMessageBox::No)
+                                    : QMessageBox::Ok;
+            box->button(button)->click();
+            return;
+        }
+        if (auto *input = qobject_cast<QInputDialog *>(dialog)) {
+            ++passwordQuestions;
+            QCOMPARE(input->windowTitle(), QStringLiteral("Liveticker"));
+            QCOMPARE(input->labelText(), QString::fromUtf8("Bitte geben Sie das Kennwort für den Wettkampf ein."));
+            QCOMPARE(input->textEchoMode(), QLineEdit::Password);
+            QVERIFY(input->textValue().isEmpty());
+            if (password.isNull()) {
+                input->reject();
+            } else {
+                input->setTextValue(password);
+                input->accept();
+            }
+            return;
+        }
+        if (auto *form = qobject_cast<WettkampfDialog *>(dialog)) {
+            ++competitionDialogs;
+            WettkampfEdit *edit = form->editor();
+            shown.Name = edit->selector()->comboBox()->lineEdit()->text();
+            shown.Ort = edit->placeEdit()->text();
+            shown.Datum = edit->dateEdit()->date();
+            if (!acceptCompetition) {
+                form->reject();
+                return;
+            }
+            if (!name.isNull())
+                edit->selector()->comboBox()->lineEdit()->setText(name);
+            form->OK();
+            return;
+        }
+        QFAIL(qPrintable(QStringLiteral("unexpected dialog ") + dialog->metaObject()->className()));
+    }
+
+    QStringList texts() const
+    {
+        QStringList list;
+        for (const Box &b : boxes)
+            list << b.text;
+        return list;
+    }
+};
+
+Competition lanCompetition()
+{
+    Competition c;
+    c.Datum = QDate(2024, 5, 11);
+    c.Ort = QStringLiteral("Halle (Saale)");
+    c.Name = QStringLiteral("Deutsche Meisterschaft");
+    c.Veranstalter = QStringLiteral("RV Halle");
+    return c;
+}
+
+FlaecheState announced(int nummer, const char *name, const char *club, quint32 given)
+{
+    NetStarterLong s;
+    std::memset(&s, 0, sizeof s);
+    s.Startnummer = quint16(nummer);
+    s.aufgestellt = given;
+    s.category = 1 * 24 + 2 * 8 + 5;
+    std::strcpy(s.WbName, name);
+    std::strcpy(s.Vereine, club);
+    std::strcpy(s.Kategorie, "1er Frauen");
+    FlaecheState record;
+    record.init(nummer / 100);
+    record.nextStarter(s);
+    return record;
+}
+
+NetStarter score(int nummer, const char *name, int punkte, int state)
+{
+    NetStarter s;
+    std::memset(&s, 0, sizeof s);
+    s.Startnummer = quint16(nummer);
+    s.State = quint8(state);
+    s.Punkte = punkte;
+    std::strcpy(s.Name, name);
+    return s;
+}
+
+NetStarterLong starterOf(int nummer, const char *name, const char *club, int category, const char *categoryName,
+                         quint32 given)
+{
+    NetStarterLong s;
+    std::memset(&s, 0, sizeof s);
+    s.Startnummer = quint16(nummer);
+    s.aufgestellt = given;
+    s.category = quint32(category);
+    std::strcpy(s.WbName, name);
+    std::strcpy(s.Vereine, club);
+    std::strcpy(s.Kategorie, categoryName);
+    return s;
+}
+
+struct OfficeMessage {
+    int type;
+    QString text;
+    QuarnAddress to;
+    QTime time;
+};
+
+} // namespace
+
+class tst_liveticker : public QObject {
+    Q_OBJECT
+
+    ManualClock clock{QDateTime(QDate(2024, 5, 11), QTime(14, 30, 5)).toMSecsSinceEpoch()};
+    HttpTestServer *server = nullptr;
+    HttpEngine *engine = nullptr;
+    LiveTicker *ticker = nullptr;
+    QList<OfficeMessage> office;
+    QList<bool> activeStates;
+    int connects = 0;
+    QByteArray registrationAnswer = "4711";
+    int registrationStatus = 200;
+    QByteArray uploadAnswer = "OK";
+    int uploadStatus = 200;
+
+    QString base() const { return server->url(QStringLiteral("/lt/")).toString(); }
+
+    void makeTicker(const QStringList &arguments, NetStore *store = nullptr)
+    {
+        delete ticker;
+        ticker = new LiveTicker(store, arguments, &clock);
+        connect(ticker, &LiveTicker::sendTextMessage, this, [this](const NetTextMessage &m, const QuarnAddress &to) {
+            office << OfficeMessage{m.type, m.text, to, m.time};
+        });
+        connect(ticker, &LiveTicker::active, this, [this](bool on) { activeStates << on; });
+        connect(ticker, &LiveTicker::connected, this, [this] { ++connects; });
+    }
+
+    QList<HttpTestRequest> uploads() const
+    {
+        QList<HttpTestRequest> list;
+        for (const HttpTestRequest &r : server->requests)
+            if (r.path() == QLatin1String("/lt/livedaten_eingabe.php"))
+                list << r;
+        return list;
+    }
+
+    // Registers with the script's answers; the service answers 4711.
+    void registerTicker(Script &script)
+    {
+        ticker->setWettkampf(lanCompetition());
+        ticker->setActive(true);
+        QTRY_COMPARE_WITH_TIMEOUT(ticker->tickerId(), 4711, WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(script.boxes.size(), 2, WaitMs);
+        QCOMPARE(connects, 1);
+    }
+
+    // The uploads after the ones already seen, up to a finished mark used as
+    // a marker: exactly what was posted in between.
+    QList<Fields> uploadsUpToMarker(int seen)
+    {
+        ticker->disziFinished(QStringLiteral("marker"));
+        QList<Fields> got;
+        QElapsedTimer timer;
+        timer.start();
+        for (;;) {
+            const QList<HttpTestRequest> list = uploads();
+            for (int i = seen; i < list.size(); ++i) {
+                const Fields f = formFields(list.at(i).body);
+                if (field(f, QStringLiteral("Disziplin")) == QLatin1String("marker"))
+                    return got;
+                got << f;
+                seen = i + 1;
+            }
+            if (timer.elapsed() > WaitMs) {
+                got << Fields{{QStringLiteral("no marker"), QString()}};
+                return got;
+            }
+            QTest::qWait(5);
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("Fenko_Quarn"));
+        QCoreApplication::setApplicationName(QStringLiteral("Skorbild"));
+        previousHandler = qInstallMessageHandler(collectLog);
+    }
+
+    void init()
+    {
+        QSettings().setValue(QStringLiteral("HTTP_enabled"), true);
+        if (engine)
+            engine->quit();
+        engine = HttpEngine::instance();
+        engine->setPauses(1, 1);
+        server = new HttpTestServer();
+        QVERIFY(server->start());
+        registrationAnswer = "4711";
+        registrationStatus = 200;
+        uploadAnswer = "OK";
+        uploadStatus = 200;
+        server->handler = [this](const HttpTestRequest &r) {
+            HttpTestResponse response;
+            const bool registration = r.path() == QLatin1String("/lt/wettbewerbe_eingabe.php");
+            response.body = registration ? registrationAnswer : uploadAnswer;
+            response.status = registration ? registrationStatus : uploadStatus;
+            return response;
+        };
+        office.clear();
+        activeStates.clear();
+        connects = 0;
+        logLines.clear();
+        makeTicker({QStringLiteral("Skorbild"), QStringLiteral("--url=") + base()});
+    }
+
+    void cleanup()
+    {
+        LumoPrompt::setHandler({});
+        delete ticker;
+        ticker = nullptr;
+        delete server;
+        server = nullptr;
+    }
+
+    void options_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<int>("intervalMs");
+
+        const QString standard = QString::fromLatin1(LiveTicker::DefaultBaseUrl);
+        QTest::newRow("none") << QStringList{"Skorbild", "--id=2"} << standard << 30000;
+        QTest::newRow("given") << QStringList{"Skorbild", "--url=http://h.example/t/", "--interval=10"}
+                               << "http://h.example/t/" << 10000;
+        QTest::newRow("value with =") << QStringList{"--url=http://h.example/t.php?a=b"} << "http://h.example/t.php?a=b"
+                                      << 30000;
+        QTest::newRow("inside an argument") << QStringList{"x--url=http://a/", "x--interval=7"} << "http://a/" << 7000;
+        QTest::newRow("twice") << QStringList{"--url=http://a/", "--url=http://b/", "--interval=5", "--interval=6"}
+                               << standard << 30000;
+        QTest::newRow("zero interval") << QStringList{"--interval=0"} << standard << 0;
+        QTest::newRow("negative interval") << QStringList{"--interval=-5"} << standard << -5000;
+        QTest::newRow("interval no number") << QStringList{"--interval=x"} << standard << 0;
+        QTest::newRow("case matters") << QStringList{"--URL=http://a/", "--Interval=3"} << standard << 30000;
+    }
+
+    void options()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, url);
+        QFETCH(int, intervalMs);
+        makeTicker(arguments);
+        QCOMPARE(ticker->baseUrl(), url);
+        QCOMPARE(LiveTicker::intervalFromArguments(arguments, LiveTicker::DefaultIntervalMs), intervalMs);
+        QCOMPARE(ticker->tickerId(), -1);
+        QCOMPARE(ticker->competition().Datum, clock.today());
+    }
+
+    void registration()
+    {
+        Script script;
+        script.showErrorsHere = true;
+        script.screenshot = QDir::current().absoluteFilePath(QStringLiteral("liveticker_registered.png"));
+        // A competition from the LAN fills the form; the name is typed anew.
+        ticker->setWettkampf(lanCompetition());
+        script.name = QStringLiteral("  Deutsche   Meisterschaft  2024 ");
+        ticker->setActive(true);
+        QCOMPARE(ticker->tickerId(), 0);
+        QCOMPARE(activeStates, QList<bool>{true});
+        // A second switch-on only reports the state.
+        ticker->setActive(true);
+        QCOMPARE(activeStates, (QList<bool>{true, true}));
+
+        QTRY_COMPARE_WITH_TIMEOUT(ticker->tickerId(), 4711, WaitMs);
+        QCOMPARE(script.competitionDialogs, 1);
+        QCOMPARE(script.passwordQuestions, 1);
+        QCOMPARE(script.shown.Name, QStringLiteral("Deutsche Meisterschaft"));
+        QCOMPARE(script.shown.Ort, QStringLiteral("Halle (Saale)"));
+        QCOMPARE(script.shown.Datum, QDate(2024, 5, 11));
+
+        QCOMPARE(server->requests.size(), 1);
+        const HttpTestRequest &post = server->requests.first();
+        QCOMPARE(post.method, QByteArray("POST"));
+        QCOMPARE(post.path(), QStringLiteral("/lt/wettbewerbe_eingabe.php"));
+        QCOMPARE(post.headers.value("content-type"), QByteArray("application/x-www-form-urlencoded"));
+        const Fields expected = {{"Datum", "2024-05-11"},
+                                 {"Ort", "Halle (Saale)"},
+                                 {"Name", "Deutsche Meisterschaft 2024"},
+                                 {"Benutzer", Password}};
+        QCOMPARE(formFields(post.body), expected);
+
+        // The news: the public page, to this station and to the office.
+        QTRY_COMPARE_WITH_TIMEOUT(script.boxes.size(), 2, WaitMs);
+        QCOMPARE(connects, 1);
+        const QString site = base().replace(QStringLiteral("http://"), QStringLiteral("https://"));
+        const QString text =
+            QString::fromUtf8("Sie haben den Wettkampf <b>erfolgreich beim Liveticker angemeldet</b>.<br><br>Der "
+                              "Wettkampf kann direkt unter <a href=\"%1\">%1</a> verfolgt werden.<br><br>Die "
+                              "Übersicht aller Wettkämpfe ist unter <a href=\"%2\">%2</a> verfügbar")
+                .arg(site + QStringLiteral("liveticker.php?ID_Wettbewerb=4711"),
+                     site + QStringLiteral("liveticker.php"));
+        QCOMPARE(script.boxes.at(0).icon, QMessageBox::Information);
+        QCOMPARE(script.boxes.at(0).title, QStringLiteral("Liveticker"));
+        QCOMPARE(script.boxes.at(0).text, text);
+        QCOMPARE(script.boxes.at(1).icon, QMessageBox::Question);
+        QCOMPARE(script.boxes.at(1).text,
+                 QString::fromUtf8(
+                     "Sollen evtl. auftretende Verbingungsfehler auch hier auf dem Punktblick signalisiert werden?"));
+        QVERIFY(ticker->showErrorsHere());
+        QCOMPARE(office.size(), 1);
+        QCOMPARE(office.first().type, 1);
+        QCOMPARE(office.first().text, text);
+        QCOMPARE(office.first().to, QuarnAddress(3, 0, 0));
+        QCOMPARE(office.first().time, QTime(14, 30, 5));
+
+        // The confirmed competition stays: LAN competitions are ignored and
+        // the next start asks only for the password.
+        ticker->setWettkampf(Competition());
+        QCOMPARE(ticker->competition().Name, QStringLiteral("Deutsche Meisterschaft 2024"));
+        ticker->setActive(false);
+        QCOMPARE(ticker->tickerId(), -1);
+        registrationAnswer = "815";
+        ticker->setActive(true);
+        QTRY_COMPARE_WITH_TIMEOUT(ticker->tickerId(), 815, WaitMs);
+        QCOMPARE(script.competitionDialogs, 1);
+        QCOMPARE(script.passwordQuestions, 2);
+
+        // The password went out as a form field only: never into the log,
+        // the settings or a message.
+        const QByteArray encoded = QUrl::toPercentEncoding(Password);
+        for (const QString &line : qAsConst(logLines)) {
+            QVERIFY2(!line.contains(Password), qPrintable(line));
+            QVERIFY2(!line.contains(QString::fromLatin1(encoded)), qPrintable(line));
+        }
+        QVERIFY(logLines.join(QLatin1Char('\n')).contains(QStringLiteral("Benutzer=*****")));
+        QFile settings(QSettings().fileName());
+        if (settings.open(QIODevice::ReadOnly)) {
+            const QByteArray stored = settings.readAll();
+            QVERIFY(!stored.contains(Password.toUtf8()) && !stored.contains(encoded));
+        }
+        for (const Script::Box &box : qAsConst(script.boxes))
+            QVERIFY(!box.text.contains(Password));
+    }
+
+    void registrationAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("error"); // empty: registered
+
+        QTest::newRow("number on the last line") << QByteArray("OK\n4711\n\n") << 200 << 4711 << QString();
+        QTest::newRow("number before the last line") << QByteArray("4711\nOK") << 200 << 4711 << QString();
+        QTest::newRow("carriage returns") << QByteArray(" 4711 \r\n") << 200 << 4711 << QString();
+        QTest::newRow("cut at NUL") << QByteArray("4711\n\0\n-4", 9) << 200 << 4711 << QString();
+        QTest::newRow("zero") << QByteArray("0") << 200 << -1 << NoId;
+        QTest::newRow("no number") << QByteArray("OK\n") << 200 << -1 << NoId;
+        QTest::newRow("empty") << QByteArray() << 200 << -1 << NoId;
+        QTest::newRow("wrong password") << QByteArray("-4") << 200 << -1 << WrongPassword;
+        QTest::newRow("wrong password among others") << QByteArray("x\n-12\n") << 200 << -1 << WrongPassword;
+        QTest::newRow("other error") << QByteArray("-3") << 200 << -1 << QStringLiteral("Fehlerwert=3");
+        QTest::newRow("server error") << QByteArray("4711") << 500 << -1 << QStringLiteral("server replied");
+    }
+
+    void registrationAnswers()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(int, id);
+        QFETCH(QString, error);
+        registrationAnswer = body;
+        registrationStatus = status;
+
+        Script script;
+        ticker->setWettkampf(lanCompetition());
+        ticker->setActive(true);
+        if (error.isEmpty()) {
+            QTRY_COMPARE_WITH_TIMEOUT(ticker->tickerId(), id, WaitMs);
+            QTRY_COMPARE_WITH_TIMEOUT(connects, 1, WaitMs);
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(activeStates, (QList<bool>{true, false}), WaitMs);
+        QCOMPARE(ticker->tickerId(), -1);
+        QCOMPARE(connects, 0);
+        // While registering only this station hears of it.
+        QVERIFY(office.isEmpty());
+        QCOMPARE(script.boxes.size(), 1);
+        QCOMPARE(script.boxes.first().icon, QMessageBox::Critical);
+        QCOMPARE(script.boxes.first().title, QStringLiteral("Liveticker"));
+        const QString text = script.boxes.first().text;
+        QVERIFY2(text.startsWith(ErrorHead) && text.endsWith(ErrorTail) && text.contains(error), qPrintable(text));
+        if (status == 200)
+            QCOMPARE(text, ErrorHead + error + ErrorTail);
+        QCOMPARE(server->requests.size(), 1); // one attempt only
+    }
+
+    void internetSwitchedOff()
+    {
+        QSettings().setValue(QStringLiteral("HTTP_enabled"), false);
+        engine->quit();
+        engine = HttpEngine::instance();
+        makeTicker({QStringLiteral("--url=") + base()});
+        Script script;
+        ticker->setWettkampf(lanCompetition());
+        ticker->setActive(true);
+        QTRY_COMPARE_WITH_TIMEOUT(script.boxes.size(), 1, WaitMs);
+        QCOMPARE(script.boxes.first().text,
+                 ErrorHead +
+                     QString::fromUtf8("Internetzugriff ausgeschaltet!<br> siehe Menü - Einstellungen - "
+                                       "Internetzugriff ") +
+                     ErrorTail);
+        QCOMPARE(ticker->tickerId(), -1);
+        QVERIFY(server->requests.isEmpty());
+    }
+
+    void missingInput_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("warning"); // empty: none
+
+        const QString noName =
+            QString::fromUtf8("Ohne <b>Wettkampfname</b> kann keine Verbindung zum Server aufgebaut "
+                              "werden.<br>Starten Sie den Liveticker neu und geben den Wettkampf ein.");
+        const QString noPassword =
+            QString::fromUtf8("Ohne <b>Kennwort</b> kann keine Verbindung zum Server aufgebaut "
+                              "werden.<br>Starten Sie den Liveticker neu und geben ein Kennwort ein.");
+        QTest::newRow("form cancelled") << false << QString() << Password << QString();
+        QTest::newRow("blank name") << true << QStringLiteral("   ") << Password << noName;
+        QTest::newRow("empty password") << true << QString() << QStringLiteral("") << noPassword;
+        QTest::newRow("password cancelled") << true << QString() << QString() << noPassword;
+    }
+
+    void missingInput()
+    {
+        QFETCH(bool, accept);
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(QString, warning);
+
+        Script script;
+        script.acceptCompetition = accept;
+        script.name = name;
+        script.password = password;
+        ticker->setWettkampf(lanCompetition());
+        ticker->setActive(true);
+        QTRY_COMPARE_WITH_TIMEOUT(activeStates, (QList<bool>{true, false}), WaitMs);
+        QCOMPARE(ticker->tickerId(), -1);
+        QCOMPARE(script.texts(), warning.isEmpty() ? QStringList() : QStringList{warning});
+        if (!warning.isEmpty())
+            QCOMPARE(script.boxes.first().icon, QMessageBox::Warning);
+        QCOMPARE(script.passwordQuestions, name.isNull() && accept ? 1 : 0);
+
+        // Not confirmed: the next start opens the form again.
+        script.acceptCompetition = true;
+        script.name = QStringLiteral("DM");
+        script.password = Password;
+        ticker->setActive(true);
+        QTRY_COMPARE_WITH_TIMEOUT(ticker->tickerId(), 4711, WaitMs);
+        QCOMPARE(script.competitionDialogs, accept && name.isNull() ? 1 : 2);
+        QCOMPARE(server->requests.size(), 1);
+    }
+
+    // Nothing goes up without the competition ID: not while the
+    // registration is under way, not after the ticker was switched off.
+    void nothingWithoutId()
+    {
+        Script script;
+        server->handler = [this](const HttpTestRequest &r) {
+            HttpTestResponse response;
+            if (r.path() == QLatin1String("/lt/wettbewerbe_eingabe.php"))
+                response.mode = HttpTestResponse::Hold;
+            return response;
+        };
+        FlaecheState records[3] = {announced(101, "A", "C1", 0), announced(215, "Anna Berg", "RV Halle", 2550),
+                                   announced(301, "C", "C3", 0)};
+        records[1].applyScore(score(215, "Anna Berg", 12000, 4));
+        ticker->setWettkampf(lanCompetition());
+        ticker->setActive(true);
+        QTRY_COMPARE_WITH_TIMEOUT(server->requests.size(), 1, WaitMs);
+        QCOMPARE(ticker->tickerId(), 0);
+        ticker->AnzeigeWertung(&records[1]);
+        ticker->disziFinished(QStringLiteral("1er Frauen"));
+        ticker->uploadAreas(records);
+        ticker->scoreReceived(records, 2, 4);
+        QCOMPARE(engine->queueLength(), 1); // the registration alone
+        HttpTestResponse answer;
+        answer.body = "4711";
+        server->respond(0, answer);
+        QTRY_COMPARE_WITH_TIMEOUT(ticker->tickerId(), 4711, WaitMs);
+        QCOMPARE(uploadsUpToMarker(0), QList<Fields>());
+
+        ticker->setActive(false);
+        ticker->AnzeigeWertung(&records[1]);
+        ticker->disziFinished(QStringLiteral("1er Frauen"));
+        ticker->uploadAll();
+        ticker->uploadAreas(records);
+        QCOMPARE(engine->queueLength(), 0);
+    }
+
+    void liveForm_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<bool>("pause");
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<QString>("ridden");
+        QTest::addColumn<QString>("riding"); // null: no "Fahrzeit_sec"
+        QTest::addColumn<int>("posts");
+
+        QTest::newRow("announced") << -1 << 0 << false << false << "25.5"
+                                   << "30" << 1;
+        QTest::newRow("running, clock runs") << 1 << 1234 << false << true << "12.34"
+                                             << "40" << 1;
+        QTest::newRow("running, clock stopped") << 3 << 1234 << false << false << "12.34"
+                                                << "30" << 1;
+        QTest::newRow("running, below zero") << 1 << -250 << false << false << "0"
+                                             << "30" << 1;
+        QTest::newRow("final") << 4 << 12345 << false << false << "123.45" << QString() << 2;
+        QTest::newRow("final zero") << 4 << 0 << false << false << "0" << QString() << 2;
+        QTest::newRow("final in a pause") << 4 << 12345 << true << false << "123.45" << QString() << 1;
+        QTest::newRow("running in a pause") << 1 << 500 << true << true << "5"
+                                            << "40" << 1;
+        QTest::newRow("Attest") << 5 << 0 << false << false << "-1" << QString() << 2;
+        QTest::newRow("Fehlt") << 6 << 0 << false << false << "-2" << QString() << 2;
+        QTest::newRow("beyond Fehlt") << 9 << 0 << false << false << "-2" << QString() << 2;
+    }
+
+    void liveForm()
+    {
+        QFETCH(int, state);
+        QFETCH(int, points);
+        QFETCH(bool, pause);
+        QFETCH(bool, running);
+        QFETCH(QString, ridden);
+        QFETCH(QString, riding);
+        QFETCH(int, posts);
+
+        Script script;
+        registerTicker(script);
+        const int seen = uploads().size();
+
+        FlaecheState record = announced(215, "Anna+Berg", "RV Halle / RSV Nord", 2550);
+        record.startClock(10, clock.now());
+        clock.advance(20);
+        if (!running)
+            record.stopClock(clock.now());
+        clock.advance(10);
+        if (state >= 0)
+            record.applyScore(score(215, "Anna+Berg", points, state));
+        record.pause = pause;
+        ticker->AnzeigeWertung(&record);
+
+        const QList<Fields> got = uploadsUpToMarker(seen);
+        QCOMPARE(got.size(), posts);
+        Fields expected = {{"Startnummer", "215"},
+                           {"ID_Wettbewerb", "4711"},
+                           {"Starter", pause ? "Pause" : "Anna&Berg"},
+                           {"Verein", pause ? "" : "RV Halle / RSV Nord"},
+                           {"ausgefahren", ridden},
+                           {"aufgestellt", "25.5"},
+                           {"Disziplin", ""},
+                           {"Benutzer", Password}};
+        if (!riding.isNull())
+            expected.append({QStringLiteral("Fahrzeit_sec"), riding});
+        for (const Fields &f : got)
+            QCOMPARE(f, expected);
+    }
+
+    // A score under a new start number is a new starter: the old one's club
+    // and given points are not uploaded under it.
+    void newStartNumber()
+    {
+        Script script;
+        registerTicker(script);
+        const int seen = uploads().size();
+
+        FlaecheState record = announced(215, "Anna Berg", "RV Halle", 2550);
+        record.applyScore(score(216, "Tim Roth", 9000, 4));
+        QCOMPARE(record.startnummer(), 216);
+        QCOMPARE(record.name(), QStringLiteral("Tim Roth"));
+        QCOMPARE(record.club(), QString());
+        QCOMPARE(record.category(), 0);
+        QCOMPARE(record.given, 0);
+        QCOMPARE(QString::fromLatin1(record.starter.Kategorie), QString());
+        ticker->AnzeigeWertung(&record);
+        const QList<Fields> got = uploadsUpToMarker(seen);
+        QCOMPARE(got.size(), 2);
+        QCOMPARE(field(got.first(), "Startnummer"), QStringLiteral("216"));
+        QCOMPARE(field(got.first(), "Starter"), QStringLiteral("Tim Roth"));
+        QCOMPARE(field(got.first(), "Verein"), QString());
+        QCOMPARE(field(got.first(), "aufgestellt"), QStringLiteral("0"));
+        QCOMPARE(field(got.first(), "ausgefahren"), QStringLiteral("90"));
+
+        // The same start number keeps the announced starter.
+        FlaecheState same = announced(215, "Anna Berg", "RV Halle", 2550);
+        same.applyScore(score(215, "Anna Berg", 100, 1));
+        QCOMPARE(same.club(), QStringLiteral("RV Halle"));
+        QCOMPARE(same.given, 2550);
+        QCOMPARE(same.punkte(), 100);
+        QCOMPARE(same.state(), 1);
+    }
+
+    void finishedMark()
+    {
+        Script script;
+        registerTicker(script);
+        const int seen = uploads().size();
+        ticker->disziFinished(QString());
+        ticker->disziFinished(QStringLiteral("1er Frauen U19"));
+        const QList<Fields> got = uploadsUpToMarker(seen);
+        const Fields expected = {{"Startnummer", "0"},
+                                 {"ID_Wettbewerb", "4711"},
+                                 {"Starter", "0"},
+                                 {"Verein", "0"},
+                                 {"ausgefahren", "0"},
+                                 {"aufgestellt", "0"},
+                                 {"Disziplin", "1er Frauen U19"},
+                                 {"Benutzer", Password},
+                                 {"beendet", "1"}};
+        QCOMPARE(got, QList<Fields>{expected});
+    }
+
+    void uploadAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("showErrorsHere");
+        QTest::addColumn<QString>("error"); // empty: the ticker goes on
+
+        QTest::newRow("plain answer") << QByteArray("OK") << 200 << false << QString();
+        QTest::newRow("zero") << QByteArray("0") << 200 << false << QString();
+        // Only the registration gives the competition ID.
+        QTest::newRow("a number") << QByteArray("999") << 200 << false << QString();
+        QTest::newRow("error code") << QByteArray("-3") << 200 << false << QStringLiteral("Fehlerwert=3");
+        QTest::newRow("error code, shown here") << QByteArray("-3") << 200 << true << QStringLiteral("Fehlerwert=3");
+        QTest::newRow("password refused") << QByteArray("-4") << 200 << true << WrongPassword;
+        QTest::newRow("server error") << QByteArray() << 503 << false << QStringLiteral("server replied");
+    }
+
+    void uploadAnswers()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(bool, showErrorsHere);
+        QFETCH(QString, error);
+
+        Script script;
+        script.showErrorsHere = showErrorsHere;
+        registerTicker(script);
+        office.clear();
+        uploadAnswer = body;
+        uploadStatus = status;
+        const int seen = uploads().size();
+
+        FlaecheState record = announced(115, "Anna Berg", "RV Halle", 2550);
+        record.applyScore(score(115, "Anna Berg", 2000, 2));
+        ticker->AnzeigeWertung(&record);
+        if (error.isEmpty()) {
+            QCOMPARE(uploadsUpToMarker(seen).size(), 1);
+            QCOMPARE(ticker->tickerId(), 4711);
+            QCOMPARE(connects, 1);
+            QCOMPARE(script.boxes.size(), 2);
+            QVERIFY(office.isEmpty());
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(ticker->tickerId(), -1, WaitMs);
+        QCOMPARE(activeStates.last(), false);
+        QCOMPARE(office.size(), 1);
+        QCOMPARE(office.first().type, 3);
+        QCOMPARE(office.first().to, QuarnAddress(3, 0, 0));
+        const QString text = office.first().text;
+        QVERIFY2(text.startsWith(ErrorHead) && text.endsWith(ErrorTail) && text.contains(error), qPrintable(text));
+        if (status == 200)
+            QCOMPARE(text, ErrorHead + error + ErrorTail);
+        QCOMPARE(script.boxes.size(), showErrorsHere ? 3 : 2);
+        if (showErrorsHere)
+            QCOMPARE(script.boxes.last().text, text);
+        // A failed upload was tried six times before it counted.
+        if (status != 200)
+            QCOMPARE(uploads().size() - seen, 6);
+    }
+
+    void pacing_data()
+    {
+        QTest::addColumn<int>("intervalMs");
+        QTest::addColumn<QList<int>>("expected"); // start numbers posted, in order
+
+        // t = 0 s: running score in area 1; t = 10 s: final in area 2;
+        // t = 31 s: running score in area 3.
+        QTest::newRow("default") << 30000 << QList<int>{201, 201, 101, 301};
+        QTest::newRow("every score") << 0 << QList<int>{101, 301, 101, 301, 101, 301};
+        QTest::newRow("never a full pass") << -1000 << QList<int>{201, 201};
+    }
+
+    void pacing()
+    {
+        QFETCH(int, intervalMs);
+        QFETCH(QList<int>, expected);
+
+        Script script;
+        registerTicker(script);
+        ticker->setUploadInterval(intervalMs);
+        FlaecheState records[3] = {announced(101, "A", "C1", 1000), announced(201, "B", "C2", 0),
+                                   announced(301, "C", "C3", 2000)};
+        const int seen = uploads().size();
+        // The pass clock starts with the ticker.
+        records[0].applyScore(score(101, "A", 100, 1));
+        ticker->scoreReceived(records, 1, 1);
+        clock.advance(10);
+        records[1].applyScore(score(201, "B", 900, 4));
+        ticker->scoreReceived(records, 2, 4);
+        clock.advance(21);
+        records[2].applyScore(score(301, "C", 300, 2));
+        ticker->scoreReceived(records, 3, 2);
+        ticker->scoreReceived(records, 4, 4); // no such area
+
+        QList<int> got;
+        for (const Fields &f : uploadsUpToMarker(seen))
+            got << field(f, "Startnummer").toInt();
+        QCOMPARE(got, expected);
+    }
+
+    // After the registration every entry of the received result lists goes
+    // up, each discipline whose entries are all final with its finished
+    // mark; the live form names the discipline as the store knows it.
+    void fullUpload()
+    {
+        NetStore store(nullptr, &clock);
+        const QuarnAddress from(Chief, 1, 0);
+        const int women = categoryCode(1, 2, 5), pairs = categoryCode(2, 1, 7), three = categoryCode(3, 1, 1),
+                  four = categoryCode(4, 2, 3);
+        const NetStarterLong starters[] = {
+            starterOf(102, "Eva Roth", "RSV Nord", women, "1er Frauen U19", 2000),
+            starterOf(101, "Anna+Berg", "RV Halle", women, "1er Frauen U19", 2550),
+            starterOf(201, "Paar Ost", "RV Ost", pairs, "2er Offene", 3000),
+            starterOf(301, "Drei", "RV West", three, "3er", 100),
+            starterOf(302, "Vierer", "RV Sued", four, "4er Juniorinnen", 1500),
+        };
+        for (const NetStarterLong &s : starters)
+            store.NextStarterReceived(&s, from);
+        const NetStarter scores[] = {score(101, "Anna+Berg", 12345, 4), score(102, "Eva Roth", 0, 5),
+                                     score(301, "Drei", 900, 4), score(302, "Vierer", 0, 6)};
+        for (const NetStarter &s : scores)
+            store.AnzeigeWertungReceived(&s, from);
+
+        makeTicker({QStringLiteral("--url=") + base()}, &store);
+        Script script;
+        registerTicker(script);
+
+        auto entry = [](const char *nr, const char *name, const char *club, const char *ridden, const char *given,
+                        const char *title, bool open) {
+            Fields f = {{"Startnummer", nr},  {"ID_Wettbewerb", "4711"}, {"Starter", name},
+                        {"Verein", club},     {"ausgefahren", ridden},   {"aufgestellt", given},
+                        {"Disziplin", title}, {"Benutzer", Password}};
+            if (open)
+                f.append({QStringLiteral("Fahrzeit_sec"), QStringLiteral("-100")});
+            return f;
+        };
+        auto finished = [](const char *title) {
+            return Fields{{"Startnummer", "0"}, {"ID_Wettbewerb", "4711"}, {"Starter", "0"},
+                          {"Verein", "0"},      {"ausgefahren", "0"},      {"aufgestellt", "0"},
+                          {"Disziplin", title}, {"Benutzer", Password},    {"beendet", "1"}};
+        };
+        const QList<Fields> expected = {
+            entry("101", "Anna&Berg", "RV Halle", "123.45", "25.5", "1er Frauen U19", false),
+            entry("102", "Eva Roth", "RSV Nord", "-1", "20", "1er Frauen U19", false),
+            finished("1er Frauen U19"),
+            entry("201", "Paar Ost", "RV Ost", "0", "30", "2er Offene", true),
+            entry("302", "Vierer", "RV Sued", "-2", "15", "4er Juniorinnen", false),
+            finished("4er Juniorinnen"),
+        };
+        QCOMPARE(uploadsUpToMarker(0), expected);
+
+        FlaecheState record = announced(101, "Anna", "RV Halle", 2550);
+        record.starter.category = quint32(women);
+        ticker->AnzeigeWertung(&record);
+        const QList<Fields> live = uploadsUpToMarker(expected.size() + 1);
+        QCOMPARE(live.size(), 1);
+        QCOMPARE(field(live.first(), "Disziplin"), QStringLiteral("1er Frauen U19"));
+        delete ticker; // before the store it reads
+        ticker = nullptr;
+    }
+
+    void areaRecord()
+    {
+        FlaecheState record;
+        record.init(2);
+        QCOMPARE(record.startnummer(), 200);
+        QCOMPARE(record.name(), QString::fromUtf8("Fläche 2"));
+        QCOMPARE(QString::fromUtf8(record.starter.Kategorie), QStringLiteral("Kunstrad- / Einradsport"));
+        QVERIFY(record.ampel);
+        QVERIFY(!record.pause && !record.running);
+        QCOMPARE(record.clock, qint64(0));
+        QCOMPARE(record.given, 0);
+
+        // Started at 10 s, stopped 20 s later: 30 s elapsed, kept as such.
+        const qint64 t = clock.now();
+        record.stopClock(t);
+        QCOMPARE(record.clock, qint64(0));
+        record.startClock(10, t);
+        QVERIFY(record.running);
+        QCOMPARE(record.elapsed(t + 5), qint64(15));
+        record.stopClock(t + 20);
+        QCOMPARE(record.clock, qint64(30));
+        record.stopClock(t + 100);
+        QCOMPARE(record.clock, qint64(30));
+        QCOMPARE(record.elapsed(t + 500), qint64(30));
+        record.resetClock();
+        QCOMPARE(record.clock, qint64(0));
+        QVERIFY(!record.running);
+    }
+};
+
+QTEST_MAIN(tst_liveticker)
+#include "tst_liveticker.moc"
