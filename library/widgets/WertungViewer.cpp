@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <cstring>
@@ -233,6 +234,18 @@ void WertungViewer::adjustSizes()
     m_ranking->setFixedHeight(height() * 22 / 100);
 }
 
+void WertungViewer::setSteadyText(ResizeLabel *label, const QString &text, int digits)
+{
+    static const QRegularExpression number(QStringLiteral("\\d+"));
+    QString reference = text;
+    const QRegularExpressionMatch m = number.match(text);
+    if (m.hasMatch() && m.capturedLength() < digits)
+        reference.insert(m.capturedStart(), QString(digits - m.capturedLength(), QLatin1Char('0')));
+    label->setText(reference);
+    if (reference != text)
+        label->QLabel::setText(text); // keeps the font just fitted
+}
+
 // --- traffic light ---------------------------------------------------------
 
 void WertungViewer::setLight(const QColor &background, const QColor &text)
@@ -447,7 +460,7 @@ void WertungViewer::displayNextStarter()
         m_discipline->setText(cText(m_current.Kategorie, sizeof m_current.Kategorie));
 
     const int given = qint32(m_current.aufgestellt);
-    m_score->setText(QString::fromLatin1(punkteToText(qMax(given, 0))));
+    setSteadyText(m_score, QString::fromLatin1(punkteToText(qMax(given, 0))), ScoreDigits);
     m_announced->setText(QString::fromLatin1(punkteToText(given)));
     m_name->setText(currentName());
     m_club->setText(currentClub());
@@ -505,9 +518,9 @@ void WertungViewer::AnzeigeWertung(const NetStarter *s)
     points = qMax(points, 0);
     if (m_useFactors && (done != 0 || s->progress != 0 || uhr->isRunning())) {
         points = factoredPoints(points, int(m_current.category));
-        m_score->setText(QString::asprintf("* %s *", punkteToText(points)));
+        setSteadyText(m_score, QString::asprintf("* %s *", punkteToText(points)), ScoreDigits);
     } else {
-        m_score->setText(QString::fromLatin1(punkteToText(points)));
+        setSteadyText(m_score, QString::fromLatin1(punkteToText(points)), ScoreDigits);
     }
     m_current.aufgestellt = quint32(s->Punkte);
 

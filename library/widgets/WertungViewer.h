@@ -108,6 +108,14 @@ private:
     static constexpr int LogoShare = 30;
     static constexpr int NameShareBesideLogo = 100 - LogoShare - 2;
 
+    // Shows a number text in a font fitted as if its first number had at
+    // least `digits` digits, so that a score keeps its size when it passes
+    // 10 or 100 points.
+    static void setSteadyText(ResizeLabel *label, const QString &text, int digits);
+    static constexpr int ScoreDigits = 3;
+    static constexpr int PlaceDigits = 2;
+    static constexpr int DeltaDigits = 2;
+
     // Ranking, place and logos.
     void showRanking(const QString &html);
     void showLastResult(int number, const char *name, int points, const char *nation);

@@ -153,10 +153,10 @@ void WertungViewer::showRankingAround(int points)
         int rowPlace = k;
         if (h > points) {
             above = d;
-            m_place->setText(QStringLiteral("%1.").arg(k + 1));
+            setSteadyText(m_place, QStringLiteral("%1.").arg(k + 1), PlaceDigits);
         } else {
             below = d;
-            m_place->setText(QStringLiteral("%1.").arg(k));
+            setSteadyText(m_place, QStringLiteral("%1.").arg(k), PlaceDigits);
             if (h < points)
                 rowPlace = k + 1; // the running score moves ahead of it
         }
@@ -169,8 +169,8 @@ void WertungViewer::showRankingAround(int points)
                     .arg(row.name.toHtmlEscaped(), nations, pointsText(h));
     }
     html += QStringLiteral("</table></html>");
-    m_deltaAbove->setText(above);
-    m_deltaBelow->setText(below);
+    setSteadyText(m_deltaAbove, above, DeltaDigits);
+    setSteadyText(m_deltaBelow, below, DeltaDigits);
     showRanking(html);
 }
 
@@ -233,13 +233,13 @@ void WertungViewer::drawGraphicalRanking(int points)
     const QRect textRect(QPoint(10, 0), QPoint(w - 11, y - 1));
     if (gapBelow != -1) {
         p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, pointsText(gapBelow));
-        m_deltaBelow->setText(QStringLiteral("(%1)").arg(pointsText(gapBelow)));
+        setSteadyText(m_deltaBelow, QStringLiteral("(%1)").arg(pointsText(gapBelow)), DeltaDigits);
     } else {
         m_deltaBelow->setText(QString());
     }
     if (gapAbove != -1) {
         p.drawText(textRect, Qt::AlignRight | Qt::AlignVCenter, pointsText(gapAbove));
-        m_deltaAbove->setText(QStringLiteral("(%1)").arg(pointsText(gapAbove)));
+        setSteadyText(m_deltaAbove, QStringLiteral("(%1)").arg(pointsText(gapAbove)), DeltaDigits);
     } else {
         m_deltaAbove->setText(QString());
     }
@@ -255,7 +255,7 @@ void WertungViewer::drawGraphicalRanking(int points)
     p.drawText(QRect(QPoint(x0 - 2 * a, 0), QPoint(x0 + 2 * a - 1, y - 1)), Qt::AlignCenter, QString::number(place));
     p.end();
 
-    m_place->setText(QStringLiteral("%1.").arg(place));
+    setSteadyText(m_place, QStringLiteral("%1.").arg(place), PlaceDigits);
     m_rankingGraphic->setPixmap(pixmap);
 }
 
@@ -268,7 +268,7 @@ void WertungViewer::Platz(int place)
     if (m_useFactors) {
         const int f = qMax(qint32(m_current.aufgestellt), 0);
         const int h = factoredPoints(f, int(m_current.category));
-        m_score->setText(QStringLiteral("* %1 * / %2").arg(pointsText(h), pointsText(f)));
+        setSteadyText(m_score, QStringLiteral("* %1 * / %2").arg(pointsText(h), pointsText(f)), ScoreDigits);
         loadRanking();
         if (m_rankingList.rows.isEmpty()) {
             text = format.arg(place);

@@ -568,6 +568,14 @@ private slots:
         rig.show(score(112, 14512, 11));
         QTRY_VERIFY2_WITH_TIMEOUT(legibilityProblem(*rig.v).isEmpty(), qPrintable(legibilityProblem(*rig.v)), 5000);
         WidgetTest::saveShot(rig.pane.grab().toImage(), QString("wertungviewer-%1").arg(QTest::currentDataTag()));
+
+        // The score keeps its size while it passes 100 and 10 points.
+        const QFont font = label(*rig.v, "score")->font();
+        for (int points : {9950, 950, 23367}) {
+            rig.show(score(112, points, 12));
+            QCOMPARE(label(*rig.v, "score")->font(), font);
+        }
+        QVERIFY2(legibilityProblem(*rig.v).isEmpty(), qPrintable(legibilityProblem(*rig.v)));
     }
 };
 
