@@ -111,7 +111,15 @@ void WertungViewer::loadRanking()
     const int shown = shownStartNumber();
     for (int i = 0; i < m_rankingList.rows.size(); ++i) {
         if (m_rankingList.rows.at(i).startnummer == shown) {
+            // The starter's own result (a final score is in the store before
+            // the place message comes) leaves no gap in the places of the
+            // others: they are the places the running score is measured by.
+            const int own = m_rankingList.rows.at(i).place;
             m_rankingList.rows.remove(i);
+            if (own > 0)
+                for (ACStartResult &row : m_rankingList.rows)
+                    if (row.place > own)
+                        --row.place;
             break;
         }
     }

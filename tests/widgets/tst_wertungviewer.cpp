@@ -9,6 +9,9 @@
 #include "LumoPrompt.h"
 #include "LumoTextView.h"
 #include "ManualClock.h"
+#include "NetStore.h"
+#include "QuarnNetIo.h"
+#include "QuarnProtocol.h"
 #include "QuarnClock.h"
 #include "ResizeLabel.h"
 #include "WertungViewer.h"
@@ -164,6 +167,50 @@ struct Rig {
     }
     QString text(const char *name) { return ::text(*v, name); }
     QString ranking() { return rankingView(*v)->toPlainText().simplified(); }
+};
+
+// Results of the other starters as the LAN brings them: each competitor
+// announced and then judged final; the store ranks them.
+struct StoreRig : Rig {
+    QuarnNetIo io{Punktblick, 1, 1, hostOptions()};
+    QuarnProtocol protocol{&io};
+    NetStore store{&protocol};
+    const QuarnAddress office{Buero, 1, 0};
+
+    StoreRig() { v->setNetStore(&store); }
+    static QuarnNetOptions hostOptions()
+    {
+        QuarnNetOptions o;
+        o.hostName = QStringLiteral("viewer");
+        return o;
+    }
+    void judged(int number, const char *name, int result, const char *nation = "GER")
+    {
+        NetStarterLong s = starter(number, name, "RV Obernburg", 0, 24, 20000, "Frauen Elite");
+        qstrncpy(s.Nation, nation, sizeof s.Nation);
+        store.NextStarterReceived(&s, office);
+        const NetStarter final = score(number, result, 24, 4, name);
+        store.AnzeigeWertungReceived(&final, office);
+    }
+    // Four competitors on places 1 to 4, and the current starter 112 with a
+    // result of an earlier start, which must not count as a competitor.
+    void field()
+    {
+        judged(101, "Anna Schmidt", 15210);
+        judged(102, "Berta Meier", 14890, "AUT");
+        judged(103, "Clara Huber", 14020, "SUI");
+        judged(104, "Dora Klein", 13050);
+        judged(112, "Jana Beispiel", 14600);
+    }
+    // Jana under way: announced, clock started, scores up to `done` of 24
+    // exercises.
+    void underWay(int points, int done = 9)
+    {
+        next(starter(112, "Jana Beispiel"));
+        startClock();
+        show(score(112, points - 100, done - 1));
+        show(score(112, points, done));
+    }
 };
 
 } // namespace
@@ -545,11 +592,187 @@ private slots:
         QVERIFY(!shows("RSV Nirgendheim"));
     }
 
+    // The lines around the running score: the neighbour above and below,
+    // each with the place it holds against the running score, the place the
+    // score would take and the two differences.
+    void rankingAround_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("above");
+        QTest::addColumn<QString>("below");
+        QTest::addColumn<QString>("lines");
+        QTest::newRow("between") << 14512 << "3."
+                                 << "(3,78)"
+                                 << "(4,92)"
+                                 << "2 Berta Meier 148,90 4 Clara Huber 140,20";
+        QTest::newRow("tie") << 14890 << "2."
+                             << "(3,20)"
+                             << "(0,00)"
+                             << "1 Anna Schmidt 152,10 2 Berta Meier 148,90";
+        QTest::newRow("above all") << 16000 << "1."
+                                   << ""
+                                   << "(7,90)"
+                                   << "2 Anna Schmidt 152,10";
+        QTest::newRow("below all") << 12000 << "5."
+                                   << "(10,50)"
+                                   << ""
+                                   << "4 Dora Klein 130,50";
+    }
+    void rankingAround()
+    {
+        QFETCH(int, points);
+        StoreRig rig;
+        rig.field();
+        rig.underWay(points);
+        QTEST(rig.text("place"), "place");
+        QTEST(rig.text("deltaAbove"), "above");
+        QTEST(rig.text("deltaBelow"), "below");
+        QTEST(rig.ranking(), "lines");
+    }
+
+    // Before a third of the exercises and two minutes nothing is compared;
+    // after two minutes the neighbours show, with flags of their nations.
+    void rankingAfterTwoMinutes()
+    {
+        StoreRig rig;
+        rig.field();
+        rig.v->setLogoType(WertungViewer::NationLogo);
+        rig.next(starter(112, "Jana Beispiel"));
+        QCOMPARE(rig.text("discipline"), QString("Frauen Elite")); // the store's name of the category
+        rig.startClock();
+        rig.advance(100);
+        rig.show(score(112, 14512, 2));
+        QCOMPARE(rig.ranking(), QString());
+        QCOMPARE(rig.text("place"), QString());
+        rig.advance(21);
+        rig.show(score(112, 14512, 3));
+        QCOMPARE(rig.ranking(), QString("2 Berta Meier (AUT) 148,90 4 Clara Huber (SUI) 140,20"));
+        QCOMPARE(rig.text("place"), QString("3."));
+    }
+
+    // The graphic: place and differences as in the lines; a tick for every
+    // competitor up to 7 points below the score, none further down.
+    void graphicalRanking_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("above");
+        QTest::addColumn<QString>("below");
+        QTest::addColumn<int>("ticks");
+        // Anna is 6.98 points above: beyond the right edge.
+        QTest::newRow("between") << 14512 << "3."
+                                 << "(3,78)"
+                                 << "(4,92)" << 2;
+        QTest::newRow("tie") << 14890 << "2."
+                             << "(0,00)"
+                             << "(8,70)" << 2;
+        QTest::newRow("above all") << 16000 << "1."
+                                   << ""
+                                   << "(7,90)" << 0;
+        QTest::newRow("below all") << 12000 << "5."
+                                   << "(10,50)"
+                                   << "" << 0;
+        QTest::newRow("Dora 6.9 below") << 13740 << "4."
+                                        << "(2,80)"
+                                        << "(6,90)" << 2;
+        QTest::newRow("Dora 7.1 below") << 13760 << "4."
+                                        << "(2,60)"
+                                        << "(7,10)" << 1;
+    }
+    void graphicalRanking()
+    {
+        QFETCH(int, points);
+        StoreRig rig;
+        rig.field();
+        rig.pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.pane));
+        rig.v->useGraphicalRanglist(true);
+        rig.underWay(points);
+        QTEST(rig.text("place"), "place");
+        QTEST(rig.text("deltaAbove"), "above");
+        QTEST(rig.text("deltaBelow"), "below");
+        ResizeLabel *graphic = label(*rig.v, "rankingGraphic");
+        QVERIFY(graphic->isVisible());
+        QVERIFY(!rankingView(*rig.v)->isVisible());
+
+        // Ticks hang below the axis (at two thirds of the height); count
+        // them along a line a little below it, leaving out the marker's V,
+        // which stands above the axis.
+        const QImage image = graphic->pixmap(Qt::ReturnByValue).toImage();
+        const int h = image.height();
+        const int axis = 2 * h / 3;
+        const int y = axis + (h - axis) / 4 + 2;
+        int ticks = 0;
+        bool inTick = false;
+        for (int x = 0; x < image.width(); ++x) {
+            const bool ink = qAlpha(image.pixel(x, y)) > 128;
+            if (ink && !inTick)
+                ++ticks;
+            inTick = ink;
+        }
+        QTEST(ticks, "ticks");
+    }
+
+    // The place the LAN sends for the starter, with factors the place the
+    // factored score takes among the factored results, out of competition
+    // only "Ergebnis".
+    void place_data()
+    {
+        QTest::addColumn<bool>("factors");
+        QTest::addColumn<bool>("competitors");
+        QTest::addColumn<bool>("outOfCompetition");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("score");
+        QTest::newRow("plain") << false << true << false << "4. Platz"
+                               << "145,12";
+        // Among the others' factored results Jana's 181,40 is third, whatever
+        // her own earlier result in the store.
+        QTest::newRow("factors") << true << true << false << "3. Platz (4)"
+                                 << "* 181,40 * / 145,12";
+        QTest::newRow("factors, nobody else") << true << false << false << "4. Platz"
+                                              << "* 181,40 * / 145,12";
+        QTest::newRow("out of competition") << false << true << true << "Ergebnis"
+                                            << "145,12";
+    }
+    void place()
+    {
+        QFETCH(bool, factors);
+        QFETCH(bool, competitors);
+        QFETCH(bool, outOfCompetition);
+        StoreRig rig;
+        if (competitors)
+            rig.field();
+        FactorList list;
+        list << DisziFactor{starter(0, "").category, 1.25};
+        rig.store.FactorListReceived(list, rig.office);
+        if (outOfCompetition) {
+            StartErgebnisList results;
+            results.ownsElements = true;
+            auto *e = new StartErgebnisList_t();
+            e->Startnummer = 112;
+            e->result = 14512;
+            e->category = int(starter(0, "").category);
+            e->OOC = 1;
+            results.append(e);
+            rig.store.ErgebnisListReceived(results, rig.office);
+        }
+        rig.v->useFaktoren(factors);
+        rig.underWay(14512);
+        rig.v->Platz(4);
+        QTEST(rig.ranking(), "shown");
+        QTEST(rig.text("score"), "score");
+        QCOMPARE(rig.text("place"), QString());
+        QCOMPARE(rig.text("deltaAbove"), QString());
+        QCOMPARE(rig.text("deltaBelow"), QString());
+    }
+
     void screenshots_data()
     {
         QTest::addColumn<QSize>("size");
         QTest::newRow("1920x1080") << QSize(1920, 1080);
         QTest::newRow("800x600") << QSize(800, 600);
+        QTest::newRow("640x360 pane") << QSize(640, 360); // a quarter of a small screen
     }
     void screenshots()
     {
