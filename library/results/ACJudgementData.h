@@ -10,7 +10,20 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 #include <QVector>
+
+class ACJudgementList;
+class LumoClock;
+
+// Which judgements a reader selects: by ID alone when ID is not 0;
+// otherwise by starter when WbID > 0 and by competition when WettID >= 0
+// (0: the judgements without competition); -1 leaves the competition open.
+struct JudgementFilter {
+    qint32 ID = 0;
+    qint32 WbID = 0;
+    qint32 WettID = -1;
+};
 
 // One time entry of time mode.
 struct TimeEntry {
@@ -72,6 +85,69 @@ public:
     bool setTimes(const QList<TimeEntry> &list);
 
     void dump() const;
+
+    // --- rows of the tables "wertung" and "zeiten" ------------------------------
+    // Table "wertung" is read by column position, so its column order is
+    // part of the file format (see createTables()).
+
+    // The clock that stamps inserted judgements; null: the system clock.
+    static void setClock(const LumoClock *clock);
+
+    // The row statement, INSERT OR REPLACE with a "?" for every value
+    // (bindValues() gives them in column order); also kept in sqlText.
+    const QString &sqlInsertUpdate();
+    // ID (NULL without one), the head, the names in their SQL-safe form, the
+    // deductions, the marks of the exercise slots, of Anfang and Ende, and
+    // one (slot, count, points) group per slot with a tactical count, filled
+    // up with zeros to nine. More than nine groups make the statement fail.
+    QVariantList bindValues() const;
+    // Stores the judgement as a new row stamped with the current time, with
+    // its times row for an aborted or final judgement, all or nothing. The
+    // new ID (also kept in ID), -1 on failure or for a judgement without
+    // starter.
+    int insert(LumoDB *db);
+    // Rewrites the row of ID (time stamp unchanged) and, for an aborted or
+    // final judgement, its times row, all or nothing. Without ID lastError
+    // becomes 9 and nothing runs.
+    bool update(LumoDB *db);
+    // Replaces the times row of a judgement ID.
+    static bool writeZeiten(LumoDB *db, int id, const Zeiten_t &times);
+    // Deletes the times rows of a judgement ID.
+    static bool deleteZeiten(LumoDB *db, int id);
+    // The judgements the filter selects (all for null), in the order they
+    // were stored, each with its times (the last times row of its ID). The
+    // list is emptied first; false (list empty) when the read fails.
+    static bool getJudgements(LumoDB *db, ACJudgementList &list, const JudgementFilter *filter);
+    // The newest judgement of each jury 1, 2, 3 of one start; of two with
+    // the same time stamp the one stored first. state receives the state of
+    // the newest judgement of the highest jury that has one, 7 without any.
+    // False for a starter or competition below 1.
+    static bool getLatestJudgements(LumoDB *db, ACJudgementList &out, int wbId, int wettId, int *state);
+    // Deletes the judgements of one starter (all for 0 or less) with their
+    // times rows and the out-of-competition rows of the starts they belonged
+    // to, in one transaction; the file is compacted afterwards. False when
+    // anything failed (nothing is deleted then) and when the starter has no
+    // judgement.
+    static bool deleteWertungen(LumoDB *db, int wbId);
+    // Deletes one judgement and its times rows in one transaction. Refused
+    // (false, logged) for a judgement of a competition that is not a
+    // placeholder; false for an ID no judgement has.
+    static bool removeJudgement(LumoDB *db, int id);
+    // Deletes the placeholder judgements (states 5 and 6) of a start, all or
+    // none. False for a starter below 1.
+    static bool removeAbsence(LumoDB *db, int wbId, int wettId);
+    // Replaces the placeholders of a start by one new placeholder of jury 1
+    // (state 5 with attest, else 6) in one transaction. Refused while the
+    // start has a judgement that is not a placeholder, and for a starter
+    // below 1.
+    static bool setAbsence(LumoDB *db, int wbId, int wettId, bool attest);
+    // Creates table "wertung" (without tactical columns) when it is missing,
+    // then upgradeTables(); all or nothing.
+    static bool createTables(LumoDB *db);
+    // Creates table "zeiten" when missing and adds the tactical columns T1
+    // to T9 that "wertung" lacks; all or nothing. A closed or protected
+    // database is left alone (true).
+    static bool upgradeTables(LumoDB *db);
 
     qint32 WbID = 0;
     qint32 WettID = 0; // 0: no competition

@@ -15,11 +15,22 @@
 #include <QStringList>
 #include <QVector>
 
+class ACCompetitorData;
+class Competition;
+class LumoDB;
+class ReglementDB;
+class WertungListeDB;
+
 // One start.
 class ACStartResult {
 public:
     // Every number 0, texts and lists empty, time invalid, state waiting.
     ACStartResult() = default;
+    // The row of an entry of the entry list: its numbers and name, the clubs,
+    // federations, nations and athletes of its regular riders, and with a
+    // rule book the category name on the competition's date (today without
+    // competition). Waiting, no result.
+    ACStartResult(const ACCompetitorData &entry, LumoDB *db, ReglementDB *ruleBook, const Competition *competition);
 
     // The riding area: start numbers are area * 100 + a running number.
     int area() const { return startnummer / 100; }
@@ -127,6 +138,16 @@ public:
     // list: sortAndRank, start list: sortByStartnummer, combined list:
     // sortFinishedFirst). Every text that comes from outside is escaped.
     void toHtml(QString &html, int mode, int mask);
+
+    // The start and result list of one competition and category from a
+    // results database: one row per start number of each entry of the
+    // category, with the state, means and result of its newest judgements
+    // and the officials of its final judgements in the judges list; sorted
+    // by start number. A final row needs every jury's newest judgement
+    // final; rows that are not final carry the result code of their state.
+    static ACStartResultlist ReadFromDB(WertungListeDB *db, ReglementDB *ruleBook, int competition, int category);
+    static ACStartResultlist ReadFromDB(WertungListeDB *db, ReglementDB *ruleBook, int competition, int diszi, int ak,
+                                        int gender);
 
     // The short category text of the pages, e.g. "1erSWD".
     static QString shortCategory(int code);

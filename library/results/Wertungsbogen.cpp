@@ -4,6 +4,7 @@
 #include "Club.h"
 #include "ExpandedAthlete.h"
 #include "FixedText.h"
+#include "LumoClock.h"
 #include "LumoPunkte.h"
 
 #include <QDateTime>
@@ -24,20 +25,10 @@ bool &defaultMixedOpen()
     return open;
 }
 
-// The leading decimal number of a figure code, as strtol reads it (blanks,
-// a sign, digits), within its 8 bytes.
-long codeNumber(const char (&code)[8])
+const LumoClock *&sheetClock()
 {
-    int i = 0;
-    while (i < 8 && (code[i] == ' ' || (code[i] >= '\t' && code[i] <= '\r')))
-        ++i;
-    bool negative = false;
-    if (i < 8 && (code[i] == '+' || code[i] == '-'))
-        negative = code[i++] == '-';
-    long n = 0;
-    while (i < 8 && code[i] >= '0' && code[i] <= '9')
-        n = n * 10 + (code[i++] - '0');
-    return negative ? -n : n;
+    static const LumoClock *clock = nullptr;
+    return clock;
 }
 
 // The reflected CRC-32 (0xEDB88320) of one byte, eight bits at once.
@@ -55,6 +46,54 @@ struct CrcTable {
 };
 constexpr CrcTable crcTable;
 } // namespace
+
+// As strtol reads it (blanks, a sign, digits), but within the field.
+long Wertungsbogen::codeNumber(const char (&code)[8])
+{
+    int i = 0;
+    while (i < 8 && (code[i] == ' ' || (code[i] >= '\t' && code[i] <= '\r')))
+        ++i;
+    bool negative = false;
+    if (i < 8 && (code[i] == '+' || code[i] == '-'))
+        negative = code[i++] == '-';
+    long n = 0;
+    while (i < 8 && code[i] >= '0' && code[i] <= '9')
+        n = n * 10 + (code[i++] - '0');
+    return negative ? -n : n;
+}
+
+QString Wertungsbogen::codeText(const char (&code)[8]) { return fixedText(code); }
+
+int Wertungsbogen::tacticalSum(const Wertung_t *wertung)
+{
+    if (!wertung)
+        return 0;
+    int sum = 0;
+    for (const TaktischWertung &t : wertung->Taktisch)
+        sum += t.points;
+    return sum;
+}
+
+int Wertungsbogen::tacticalPoints(const Wertung_t *wertung, int slot)
+{
+    if (!wertung)
+        return 0;
+    for (const TaktischWertung &t : wertung->Taktisch)
+        if (t.count != 0 && t.exercise == slot)
+            return t.points;
+    return 0;
+}
+
+int Wertungsbogen::ergebnis(const Wertung_t *wertung) const
+{
+    if (!wertung || !starter)
+        return 0;
+    return (validYear ? tacticalSum(wertung) : 0) + int(starter->aufgestellt) - wertung->AbzugSchw - wertung->AbzugAusf;
+}
+
+void Wertungsbogen::setClock(const LumoClock *clock) { sheetClock() = clock; }
+
+QDate Wertungsbogen::today() { return LumoClock::orSystem(sheetClock())->today(); }
 
 Wertungsbogen::Wertungsbogen(LumoDB *db, Starter_t *starter, ReglementDB *reglement, const Competition *competition)
     : db(db), starter(starter), reglement(nullptr), competition(competition), mixedOpen(defaultMixedOpen())

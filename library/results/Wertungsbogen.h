@@ -19,7 +19,19 @@
 #include <QString>
 
 class ExpandedAthlete;
+class LumoClock;
 class LumoDB;
+class QPainter;
+
+// How well two judgements agree, per mark kind: the absolute correlation of
+// their marks over the exercises.
+struct Korrelation_t {
+    double X;
+    double W;
+    double S;
+    double O;
+    double P;
+};
 
 // The texts that head a judging sheet.
 struct WertungsbogenKopf {
@@ -74,6 +86,62 @@ public:
     // gender 1; 2: as 1, and a starter gender 1 stays.
     int mixedGenderRule() const;
 
+    // Printing. print() is the print loop: one page per judgement (four
+    // judgements per landscape page), one blank form without judgements; it
+    // consumes the judgement list. A painter that is not active gets one
+    // printer and one print dialog for the whole job.
+    void print(QPainter *painter, int *page) override;
+    // Portrait: the judging sheet; landscape: the four-up training sheet.
+    void paintPage(QRect rect) override;
+    // The parts of the page, each drawn from its own origin.
+    void paintSportler(QPainter *p, int w, int h);
+    void paintWettkampf(QPainter *p, int w, int h);
+    // The exercise table base wide (fourUpWidth wider than base: the
+    // four-up form, fourUpWidth wide) and height high.
+    void paintUebungen(QPainter *p, int base, int height, int fourUpWidth);
+    void paintSumme(QPainter *p, int w, int h);
+    // The rule book's exercises of the starter's discipline, read on demand.
+    QList<Uebung> &uebungsListe();
+    // One exercise per figure position up to the last code set (an empty
+    // record for an empty position), with text and value from the rule book.
+    bool getUebungsZeilen(QList<Uebung> &rows);
+
+    // Rule checks of the starter record against the entry list and the
+    // rule book. Each writes its report lines into message() and keeps an
+    // error bit and a tested bit in the record (errorBits(), testedBits()).
+    enum CheckBit {
+        CheckSportler = 0x01,
+        CheckAltersklasse = 0x02,
+        CheckUebungen = 0x04,
+        CheckUebergaenge = 0x08,
+        CheckStanddrehungen = 0x10,
+        CheckEinzeln = 0x20,
+    };
+    // All checks (only athletes and age class for a hand-written sheet);
+    // true when none found an error.
+    bool testAll(bool Handwertung);
+    bool testSportler();
+    bool testAltersklasse();
+    bool testUebungen();
+    bool testUebergaenge();
+    bool testStanddrehungen();
+    bool testEinzeln();
+    int errorBits() const { return starter ? starter->reserved[0] : 0; }
+    int testedBits() const { return starter ? starter->reserved[4] : 0; }
+    // The age classes all athletes share, after testAltersklasse().
+    const LumoPtrList<Altersklasse_t> &getAltersklassen() const { return altersklassen; }
+    bool usedAgeException() const { return ageException; }
+
+    // The agreement of every pair of judgements; out owns the records.
+    void korrelation(LumoPtrList<Korrelation_t> &out);
+    // The absolute Pearson coefficient of x and y, with fallbacks for
+    // constant series.
+    static double correlation(const double *x, const double *y, int n);
+
+    // The clock that gives today's date (footer, age without competition);
+    // null: the system clock.
+    static void setClock(const LumoClock *clock);
+
     Starter_t *starterRecord() const { return starter; }
     const WertungList &getWertungen() const { return wertungen; }
     ReglementDB *getReglement() const { return reglement; }
@@ -86,6 +154,22 @@ signals:
     void VereinChanged(int verein);
 
 protected:
+    // The leading decimal number of a figure code, read within its 8 bytes.
+    static long codeNumber(const char (&code)[8]);
+    // The text of a figure code, never read past its 8 bytes.
+    static QString codeText(const char (&code)[8]);
+    // The sum of a judgement's tactical points.
+    static int tacticalSum(const Wertung_t *wertung);
+    // The tactical points of the first tactical entry in use for a slot.
+    static int tacticalPoints(const Wertung_t *wertung, int slot);
+    // The result of a judgement, the same rule for every jury: tactical
+    // points (only under rules after 2007) + submitted points - deductions.
+    int ergebnis(const Wertung_t *wertung) const;
+    static QDate today();
+    // Counts the codes that begin with a listed number against the limit
+    // (-1: the rule book failed) for check number nr.
+    bool countListed(int nr, int bit, int allowed, const LumoPtrList<char> &listed, const QString &tooMany);
+
     LumoDB *db;
     Starter_t *starter;
     ReglementDB *reglement;

@@ -3,7 +3,11 @@
 // a careless one would (strlen on the texts of the records), so a record
 // handed on unterminated or a read past the payload is reported by
 // AddressSanitizer. The payload lies in a heap block of exactly its size.
+// The received-data store takes what its messages carry, so whatever a
+// payload says about start numbers, results and factors is checked there
+// too (UndefinedBehaviorSanitizer catches an overflowing factor product).
 
+#include "NetStore.h"
 #include "QuarnNetIo.h"
 #include "QuarnProtocol.h"
 
@@ -149,6 +153,38 @@ void connectAll(QuarnProtocol *p)
     });
 }
 
+// The received-data store behind the protocol, as the display programs
+// have it: a few starters it knows and the largest factor, so that scores
+// and result lists find rows, then every list it hands to the pages.
+void seedStore(NetStore &store)
+{
+    NetStarterLong s;
+    std::memset(&s, 0, sizeof s);
+    const QuarnAddress chief(Chief, 1, 0);
+    for (int nr : {101, 102, 201}) {
+        s.Startnummer = quint16(nr);
+        s.category = quint32(nr == 201 ? 58 : 57);
+        std::strcpy(s.Kategorie, "Einer");
+        store.NextStarterReceived(&s, chief);
+    }
+    FactorList factors{{57, 65.535}};
+    store.FactorListReceived(factors, chief);
+}
+
+void readStore(NetStore &store)
+{
+    QString title;
+    ACStartResultlist list;
+    add(store.getFactorList(title, list, false), list.rows.size());
+    for (unsigned area = 0; area <= 4; ++area)
+        add(store.nextDiszi(title, list, area, false), list.rows.size());
+    store.getStarters(list, 0);
+    for (const ACStartResult &row : qAsConst(list.rows)) {
+        add(row.result, row.place, store.isOOC(row.startnummer), store.applyFactor(row.result, row.category));
+        consume(store.disziName(row.category));
+    }
+}
+
 QuarnProtocol *g_protocol = nullptr;
 } // namespace
 
@@ -172,6 +208,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::unique_ptr<uint8_t[]> payload(new uint8_t[n ? n : 1]);
     if (n)
         std::memcpy(payload.get(), data, n);
+    NetStore store(g_protocol);
+    seedStore(store);
     g_protocol->dataReceived(payload.get(), int(n), QuarnAddress(Chief, 1, 0));
+    readStore(store);
     return 0;
 }
