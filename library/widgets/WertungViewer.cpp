@@ -232,6 +232,8 @@ void WertungViewer::adjustSizes()
     m_scoreRow->setContentsMargins(margin, 0, margin, 0);
     m_progress->setFixedWidth(width() / 50);
     m_ranking->setFixedHeight(height() * 22 / 100);
+    // The graphic takes the place of the lines, at the same height.
+    m_rankingGraphic->setFixedHeight(height() * 22 / 100);
 }
 
 void WertungViewer::setSteadyText(ResizeLabel *label, const QString &text, int digits)

@@ -1,5 +1,6 @@
 #include <QtTest>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QHBoxLayout>
 #include <QProgressBar>
@@ -10,8 +11,6 @@
 #include "LumoTextView.h"
 #include "ManualClock.h"
 #include "NetStore.h"
-#include "QuarnNetIo.h"
-#include "QuarnProtocol.h"
 #include "QuarnClock.h"
 #include "ResizeLabel.h"
 #include "WertungViewer.h"
@@ -120,7 +119,8 @@ QString legibilityProblem(WertungViewer &v)
         int h;
     };
     const QWidget *content = v.findChild<QWidget *>(QStringLiteral("content"));
-    for (const Share &s : {Share{"name", 100, 25}, Share{"score", 68, 30}, Share{"clock", 25, 18}}) {
+    const int nameShare = label(v, "logo")->isVisibleTo(&v) ? 68 : 100;
+    for (const Share &s : {Share{"name", nameShare, 25}, Share{"score", 68, 30}, Share{"clock", 25, 18}}) {
         ResizeLabel *l = label(v, s.name);
         const QRect ink = QFontMetrics(l->font()).boundingRect(QRect(QPoint(0, 0), l->size()),
                                                                l->wordWrap() ? int(Qt::TextWordWrap) : 0, l->text());
@@ -134,6 +134,25 @@ QString legibilityProblem(WertungViewer &v)
                 .arg(shareW)
                 .arg(shareH);
     }
+    // The graphic keeps the height of the lines it stands for.
+    const ResizeLabel *graphic = label(v, "rankingGraphic");
+    const int graphicHeight = v.height() * 22 / 100;
+    if (graphic->isVisibleTo(&v) &&
+        (graphic->height() < graphicHeight - 1 || graphic->pixmap(Qt::ReturnByValue).height() < graphicHeight - 2))
+        return QString("ranking graphic %1 px high, its picture %2, in %3")
+            .arg(graphic->height())
+            .arg(graphic->pixmap(Qt::ReturnByValue).height())
+            .arg(graphicHeight);
+    // The ranking lines fit their view.
+    const LumoTextView *ranking = rankingView(v);
+    const QSizeF page = ranking->document()->size();
+    if (ranking->isVisibleTo(&v) &&
+        (page.width() > ranking->viewport()->width() + 1 || page.height() > ranking->viewport()->height() + 1))
+        return QString("ranking lines need %1x%2 in %3x%4")
+            .arg(page.width())
+            .arg(page.height())
+            .arg(ranking->viewport()->width())
+            .arg(ranking->viewport()->height());
     return QString();
 }
 
@@ -172,18 +191,10 @@ struct Rig {
 // Results of the other starters as the LAN brings them: each competitor
 // announced and then judged final; the store ranks them.
 struct StoreRig : Rig {
-    QuarnNetIo io{Punktblick, 1, 1, hostOptions()};
-    QuarnProtocol protocol{&io};
-    NetStore store{&protocol};
+    NetStore store{nullptr};
     const QuarnAddress office{Buero, 1, 0};
 
     StoreRig() { v->setNetStore(&store); }
-    static QuarnNetOptions hostOptions()
-    {
-        QuarnNetOptions o;
-        o.hostName = QStringLiteral("viewer");
-        return o;
-    }
     void judged(int number, const char *name, int result, const char *nation = "GER")
     {
         NetStarterLong s = starter(number, name, "RV Obernburg", 0, 24, 20000, "Frauen Elite");
@@ -204,7 +215,7 @@ struct StoreRig : Rig {
     }
     // Jana under way: announced, clock started, scores up to `done` of 24
     // exercises.
-    void underWay(int points, int done = 9)
+    void underWay(int points, int done = 10)
     {
         next(starter(112, "Jana Beispiel"));
         startClock();
@@ -660,13 +671,14 @@ private slots:
         QTest::addColumn<QString>("above");
         QTest::addColumn<QString>("below");
         QTest::addColumn<int>("ticks");
-        // Anna is 6.98 points above: beyond the right edge.
+        // The score stands 7 points from the left: competitors more than 3
+        // points above lie beyond the right edge.
         QTest::newRow("between") << 14512 << "3."
                                  << "(3,78)"
-                                 << "(4,92)" << 2;
+                                 << "(4,92)" << 1;
         QTest::newRow("tie") << 14890 << "2."
                              << "(0,00)"
-                             << "(8,70)" << 2;
+                             << "(8,70)" << 1;
         QTest::newRow("above all") << 16000 << "1."
                                    << ""
                                    << "(7,90)" << 0;
@@ -744,7 +756,7 @@ private slots:
         if (competitors)
             rig.field();
         FactorList list;
-        list << DisziFactor{starter(0, "").category, 1.25};
+        list << DisziFactor{int(starter(0, "").category), 1.25};
         rig.store.FactorListReceived(list, rig.office);
         if (outOfCompetition) {
             StartErgebnisList results;
@@ -770,25 +782,49 @@ private slots:
     void screenshots_data()
     {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("1920x1080") << QSize(1920, 1080);
-        QTest::newRow("800x600") << QSize(800, 600);
-        QTest::newRow("640x360 pane") << QSize(640, 360); // a quarter of a small screen
+        QTest::addColumn<bool>("graphic");
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << false;
+        QTest::newRow("800x600") << QSize(800, 600) << false;
+        QTest::newRow("640x360 pane") << QSize(640, 360) << false; // a quarter of a small screen
+        QTest::newRow("1920x1080 graphic and flag") << QSize(1920, 1080) << true;
+        QTest::newRow("800x600 graphic and flag") << QSize(800, 600) << true;
     }
     void screenshots()
     {
         QFETCH(QSize, size);
-        Rig rig;
+        QFETCH(bool, graphic);
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        const QString home = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(work.path()));
+        auto back = qScopeGuard([&] { QDir::setCurrent(home); });
+        QVERIFY(QDir().mkpath("LOGOS/Nationen"));
+        QImage flag(50, 30, QImage::Format_RGB32);
+        QPainter p(&flag);
+        p.fillRect(0, 0, 50, 10, Qt::black);
+        p.fillRect(0, 10, 50, 10, QColor("#DD0000"));
+        p.fillRect(0, 20, 50, 10, QColor("#FFCE00"));
+        p.end();
+        QVERIFY(flag.save("LOGOS/Nationen/GER.png"));
+
+        StoreRig rig;
+        rig.field();
         rig.pane.resize(size);
         rig.pane.show();
         QVERIFY(QTest::qWaitForWindowExposed(&rig.pane));
         rig.v->showProgress(true);
+        rig.v->useGraphicalRanglist(graphic);
+        if (graphic)
+            rig.v->setLogoType(WertungViewer::NationLogo);
         rig.next(starter(112, "Charlotte Müller-Lüdenscheid", "RV Concordia Obernburg"));
         rig.v->Ampel(false);
         rig.startClock();
-        rig.advance(95);
+        rig.advance(125);
         rig.clock.advanceMs(500); // the colon's half of the second
         rig.v->uhr->updateDisplay();
         rig.show(score(112, 14512, 11));
+        QCOMPARE(label(*rig.v, "logo")->isVisible(), graphic);
+        QCOMPARE(label(*rig.v, "rankingGraphic")->isVisible(), graphic);
         QTRY_VERIFY2_WITH_TIMEOUT(legibilityProblem(*rig.v).isEmpty(), qPrintable(legibilityProblem(*rig.v)), 5000);
         WidgetTest::saveShot(rig.pane.grab().toImage(), QString("wertungviewer-%1").arg(QTest::currentDataTag()));
 
