@@ -208,7 +208,7 @@ struct StoreRig : Rig {
     void field()
     {
         judged(101, "Anna Schmidt", 15210);
-        judged(102, "Berta Meier", 14890, "AUT");
+        judged(102, "Berta <i>Meier</i>", 14890, "A&T"); // markup and a nation only as text
         judged(103, "Clara Huber", 14020, "SUI");
         judged(104, "Dora Klein", 13050);
         judged(112, "Jana Beispiel", 14600);
@@ -397,6 +397,15 @@ private slots:
         rig.advance(1);
         rig.show(score(114, 1200, 1));
         QCOMPARE(rig.text("score"), QString("12,00"));
+
+        // From the second minute on the line of the previous starter gives
+        // way to the ranking, and is not shown with the next starter.
+        rig.advance(118);
+        QCOMPARE(rig.ranking(), QString("112 Jana Beispiel 145,12"));
+        rig.advance(1);
+        QCOMPARE(rig.ranking(), QString());
+        rig.next(starter(115, "Ida Test"));
+        QCOMPARE(rig.ranking(), QString());
     }
 
     // A score for a start number never announced announces it.
@@ -616,11 +625,11 @@ private slots:
         QTest::newRow("between") << 14512 << "3."
                                  << "(3,78)"
                                  << "(4,92)"
-                                 << "2 Berta Meier 148,90 4 Clara Huber 140,20";
+                                 << "2 Berta <i>Meier</i> 148,90 4 Clara Huber 140,20";
         QTest::newRow("tie") << 14890 << "2."
                              << "(3,20)"
                              << "(0,00)"
-                             << "1 Anna Schmidt 152,10 2 Berta Meier 148,90";
+                             << "1 Anna Schmidt 152,10 2 Berta <i>Meier</i> 148,90";
         QTest::newRow("above all") << 16000 << "1."
                                    << ""
                                    << "(7,90)"
@@ -658,7 +667,7 @@ private slots:
         QCOMPARE(rig.text("place"), QString());
         rig.advance(21);
         rig.show(score(112, 14512, 3));
-        QCOMPARE(rig.ranking(), QString("2 Berta Meier (AUT) 148,90 4 Clara Huber (SUI) 140,20"));
+        QCOMPARE(rig.ranking(), QString("2 Berta <i>Meier</i> (A&T) 148,90 4 Clara Huber (SUI) 140,20"));
         QCOMPARE(rig.text("place"), QString("3."));
     }
 
