@@ -844,6 +844,13 @@ private slots:
             QCOMPARE(label(*rig.v, "score")->font(), font);
         }
         QVERIFY2(legibilityProblem(*rig.v).isEmpty(), qPrintable(legibilityProblem(*rig.v)));
+
+        // The final score, marked and held.
+        rig.show(score(112, 14712, 24, 4, "Charlotte Müller-Lüdenscheid"));
+        rig.v->uhr->stop();
+        QVERIFY(highlighted(*rig.v));
+        QTRY_VERIFY2_WITH_TIMEOUT(legibilityProblem(*rig.v).isEmpty(), qPrintable(legibilityProblem(*rig.v)), 5000);
+        WidgetTest::saveShot(rig.pane.grab().toImage(), QString("wertungviewer-%1-final").arg(QTest::currentDataTag()));
     }
 };
 
