@@ -178,6 +178,11 @@ private slots:
         QVERIFY(prompts.first().contains(QStringLiteral("<b>Informations-Modul</b> für die Trainingszeiten")));
         QTest::keyClick(w.get(), Qt::Key_Q, Qt::ControlModifier);
         QTRY_VERIFY(!w->isVisible());
+        // The closed main window closes whatever window is still open a
+        // moment later; that must not hit the windows of the next tests.
+        QWidget late;
+        late.show();
+        QTRY_VERIFY(!late.isVisible());
     }
 
     // What start-up makes of the command line. number: the station number
