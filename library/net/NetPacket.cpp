@@ -127,8 +127,10 @@ void netFillPing(PingPayload *ping, qint64 nowMs, const char *host)
 {
     ping->seconds = qToLittleEndian(quint32(nowMs / 1000));
     ping->milliseconds = qToLittleEndian(quint32(nowMs % 1000));
-    std::memcpy(ping->host, host, sizeof ping->host);
-    netNormalizeHost(ping->host);
+    // The name may be a short string: read no byte past its end.
+    const size_t len = host ? strnlen(host, sizeof ping->host - 1) : 0;
+    std::memcpy(ping->host, host, len);
+    std::memset(ping->host + len, 0, sizeof ping->host - len);
 }
 
 qint64 netPingTimeMs(const PingPayload *ping)

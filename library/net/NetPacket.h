@@ -122,7 +122,8 @@ SequenceVerdict netSequenceVerdict(quint32 last, quint32 seq, qint64 *old = null
 // Sender record of a checked datagram (host-order header).
 AppLocation netSenderRecord(const NetPacketHeader *header, time_t arrival);
 
-// PING payload of a clock reading (ms since the epoch) and a host name.
+// PING payload of a clock reading (ms since the epoch) and a host name: a
+// NUL-terminated text or a 60-byte field, cut to 59 bytes and a NUL.
 void netFillPing(PingPayload *ping, qint64 nowMs, const char *host);
 qint64 netPingTimeMs(const PingPayload *ping);
 quint32 netPongPinger(const PongPayload *pong);
