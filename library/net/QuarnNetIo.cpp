@@ -17,7 +17,7 @@
 #include <sys/socket.h>
 
 namespace {
-constexpr int kMaxDrainPerCall = 64; // datagrams per readyRead before yielding
+constexpr int kMaxDrainPerCall = 64; // datagrams per socket and call before yielding
 constexpr int kMaxVersionLines = 32;
 constexpr int kMaxDuplicateWarnings = 64;
 constexpr time_t kSilentSeconds = 25;
@@ -127,7 +127,8 @@ QuarnNetIo::QuarnNetIo(int kind, int flaeche, int number, const QuarnNetOptions 
     m_heartbeatInterval.store(heartbeatInterval(m_ownLocation));
 
     connect(&m_livenessTimer, &QTimer::timeout, this, &QuarnNetIo::checkAlive);
-    m_livenessTimer.start(scaled(1000));
+    if (options.livenessTimer)
+        m_livenessTimer.start(scaled(1000));
 
     if (QCoreApplication::instance())
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &QuarnNetIo::sendShutdown);
@@ -676,37 +677,68 @@ void QuarnNetIo::handleAck(const NetPacketHeader *ack)
 
 void QuarnNetIo::recvMoniPort()
 {
-    m_drainScheduled = false;
+    // Connected to every socket's readyRead: that socket is read. Invoked
+    // otherwise (the liveness check), every socket is.
+    QUdpSocket *signalled = qobject_cast<QUdpSocket *>(sender());
     int handled = 0;
-    bool more = true;
-    while (more && handled < kMaxDrainPerCall) {
-        more = false;
+    if (signalled && m_sockets.contains(signalled)) {
+        handled = drainSocket(signalled);
+    } else {
         const QList<QUdpSocket *> sockets = m_sockets.keys();
-        for (QUdpSocket *s : sockets) {
-            if (handled >= kMaxDrainPerCall)
-                break;
-            if (!m_sockets.contains(s) || s->state() != QAbstractSocket::BoundState || !s->hasPendingDatagrams())
-                continue;
-            recvMsg(s);
-            ++handled;
-            more = true;
-        }
+        for (QUdpSocket *s : sockets)
+            if (m_sockets.contains(s))
+                handled += drainSocket(s);
     }
     if (handled == 0)
         qDebug("recvMoniPort: called without messages!");
     else if (handled > m_sockets.size())
         qDebug("recvMoniPort: called with %d messages!", handled);
-    // A flood must not hold the event loop: the rest is read on the next
-    // round, after timers and other events had their turn.
-    if (handled >= kMaxDrainPerCall && !m_drainScheduled) {
-        m_drainScheduled = true;
-        QMetaObject::invokeMethod(this, "recvMoniPort", Qt::QueuedConnection);
-    }
 }
 
-bool QuarnNetIo::readPacket(QUdpSocket *socket, NetPacketBuffer *buffer, QHostAddress *from)
+int QuarnNetIo::drainSocket(QUdpSocket *socket)
+{
+    if (socket->state() != QAbstractSocket::BoundState)
+        return 0;
+    // Qt 5 marks a UDP socket when it emits readyRead and clears the mark
+    // only in readDatagram(); a read notification that finds the mark set
+    // switches the socket's notifier off for good. Something else may have
+    // emptied the socket between the kernel's report and this call, so the
+    // first read is made without asking whether a datagram is pending: the
+    // mark is always cleared, and readyRead keeps coming.
+    int handled = 0;
+    while (recvMsg(socket)) {
+        ++handled;
+        if (!socket->hasPendingDatagrams())
+            return handled;
+        if (handled >= kMaxDrainPerCall) {
+            // A flood must not hold the event loop: the rest is read on the
+            // next round, after timers and other events had their turn. A
+            // receiver's nested event loop may have marked the socket again
+            // after the last read, so its next read does not wait for a
+            // notification.
+            QMetaObject::invokeMethod(
+                this,
+                [this, socket]() {
+                    if (m_sockets.contains(socket))
+                        drainSocket(socket);
+                },
+                Qt::QueuedConnection);
+            return handled;
+        }
+    }
+    return handled;
+}
+
+QuarnNetIo::ReadResult QuarnNetIo::readPacket(QUdpSocket *socket, NetPacketBuffer *buffer, QHostAddress *from)
 {
     const qint64 size = socket->readDatagram(buffer->bytes, QuarnNet::MaxDatagram, from);
+    if (size < 0)
+        return ReadResult::Nothing;
+    return checkPacket(buffer, size) ? ReadResult::Valid : ReadResult::Dropped;
+}
+
+bool QuarnNetIo::checkPacket(NetPacketBuffer *buffer, qint64 size)
+{
     quint32 computed = 0;
     switch (netCheckDatagram(buffer, size, &computed)) {
     case DatagramCheck::Ok: return true;
@@ -771,13 +803,19 @@ AppLocation *QuarnNetIo::findApp(const AppLocation &record, bool insert)
     return copy;
 }
 
-void QuarnNetIo::recvMsg(QUdpSocket *socket)
+bool QuarnNetIo::recvMsg(QUdpSocket *socket)
 {
     // On the stack: a receiver's nested event loop may run this again.
     NetPacketBuffer buffer;
     QHostAddress from;
-    if (!readPacket(socket, &buffer, &from))
-        return;
+    const ReadResult read = readPacket(socket, &buffer, &from);
+    if (read == ReadResult::Valid)
+        handlePacket(buffer, from);
+    return read != ReadResult::Nothing;
+}
+
+void QuarnNetIo::handlePacket(NetPacketBuffer &buffer, const QHostAddress &from)
+{
     const NetPacketHeader &h = buffer.header;
     const time_t arrival = now();
     const AppLocation record = netSenderRecord(&h, arrival);

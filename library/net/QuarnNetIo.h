@@ -52,6 +52,10 @@ struct QuarnNetOptions {
     int timeDivisor = 1;
     // Largest number of DATA packets waiting in the send queue.
     int maxQueue = 1000;
+    // Tests switch the 1000 ms liveness timer off (and call checkAlive()
+    // themselves), for example to show that reception never depends on its
+    // forced read of the sockets.
+    bool livenessTimer = true;
 };
 
 class QuarnNetIo : public QObject {
@@ -145,9 +149,15 @@ private:
         QString local;       // for log lines
     };
 
+    enum class ReadResult { Nothing, Dropped, Valid };
+
     void rejoin();
-    bool readPacket(QUdpSocket *socket, NetPacketBuffer *buffer, QHostAddress *from);
-    void recvMsg(QUdpSocket *socket);
+    int drainSocket(QUdpSocket *socket);
+    ReadResult readPacket(QUdpSocket *socket, NetPacketBuffer *buffer, QHostAddress *from);
+    bool checkPacket(NetPacketBuffer *buffer, qint64 size);
+    // Reads and handles one datagram; false when the socket had none.
+    bool recvMsg(QUdpSocket *socket);
+    void handlePacket(NetPacketBuffer &buffer, const QHostAddress &from);
     AppLocation *findApp(const AppLocation &record, bool insert);
     void answerPing(const NetPacketHeader *ping, const QHostAddress *from);
     void handlePong(const NetPacketHeader *pong, const QHostAddress &from);
@@ -211,7 +221,6 @@ private:
     time_t m_lastRejoin = 0;
     int m_rxFullTicks = 0;
     int m_txFullTicks = 0;
-    bool m_drainScheduled = false;
 
     mutable std::mutex m_txMutex;
     LumoClock *m_clock;
