@@ -7,6 +7,7 @@
 
 #include "QuarnAddress.h"
 
+#include <QByteArray>
 #include <QtGlobal>
 #include <cstddef>
 
@@ -95,6 +96,11 @@ quint32 netNextSequence(quint32 *counter, bool store);
 // the 60-byte field; bytes after the NUL are zero.
 void netNormalizeHost(char *host);
 bool netSameHost(const char *a, const char *b);
+
+// A text from the network (a host name) for a log line: control bytes and
+// the backslash are written as \xNN, so a newline in a name cannot forge a
+// line of its own. At most `max` bytes, up to the first NUL.
+QByteArray netLogText(const char *text, int max = QuarnNet::HostSize);
 
 enum class DatagramCheck {
     Ok,

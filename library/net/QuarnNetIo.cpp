@@ -95,7 +95,7 @@ private:
 QuarnNetIo::QuarnNetIo(int kind, int flaeche, int number) : QuarnNetIo(kind, flaeche, number, QuarnNetOptions()) {}
 
 QuarnNetIo::QuarnNetIo(int kind, int flaeche, int number, const QuarnNetOptions &options)
-    : QObject(nullptr), m_clock(LumoClock::orSystem(options.clock)),
+    : QObject(nullptr), m_stations(options.maxStations), m_clock(LumoClock::orSystem(options.clock)),
       m_prompt(options.prompt ? options.prompt : QuarnNetPrompt::standard()),
       m_timeDivisor(qMax(1, options.timeDivisor)), m_maxQueue(qMax(1, options.maxQueue))
 {
@@ -170,7 +170,6 @@ QuarnNetIo::~QuarnNetIo()
     m_current = nullptr;
     qDeleteAll(m_queue);
     m_queue.clear();
-    qDeleteAll(m_stations);
     m_stations.clear();
     delete m_ifManager;
 }
@@ -195,22 +194,9 @@ bool QuarnNetIo::startNetIo()
     return true;
 }
 
-QList<AppLocation> QuarnNetIo::apps() const
-{
-    QList<AppLocation> list;
-    list.reserve(m_stations.size());
-    for (const AppLocation *a : m_stations)
-        list.append(*a);
-    return list;
-}
+QList<AppLocation> QuarnNetIo::apps() const { return m_stations.list(); }
 
-bool QuarnNetIo::hasApp(const QuarnAddress &address) const
-{
-    for (const AppLocation *a : m_stations)
-        if (a->address == address)
-            return true;
-    return false;
-}
+bool QuarnNetIo::hasApp(const QuarnAddress &address) const { return m_stations.hasAddress(address); }
 
 int QuarnNetIo::queueLength() const { return m_queue.size(); }
 
@@ -583,7 +569,7 @@ void QuarnNetIo::sendPacketFromQueue()
             qDebug("sending packet %d from queue", int(h.sequence));
             m_resendCounter = 10;
             m_pending.clear();
-            for (const AppLocation *e : qAsConst(m_stations)) {
+            for (const AppLocation *e : m_stations.entries()) {
                 const QuarnAddress &a = e->address;
                 const bool match = (a.kind == rKind && a.Flaeche == rArea &&
                                     (h.receiverNumber == 0 || h.receiverNumber == a.number)) ||
@@ -787,17 +773,19 @@ void QuarnNetIo::noteVersionConflict(const NetPacketHeader *header)
 
 AppLocation *QuarnNetIo::findApp(const AppLocation &record, bool insert)
 {
-    for (AppLocation *e : qAsConst(m_stations)) {
-        if (!e->sameStation(record))
-            continue;
+    if (AppLocation *e = m_stations.find(record)) {
         if (insert && record.lastSequence != 0)
             *e = record;
         return e;
     }
     if (!insert)
         return nullptr;
-    AppLocation *copy = new AppLocation(record);
-    m_stations.append(copy);
+    AppLocation *copy = m_stations.insert(record);
+    if (!copy) {
+        qDebug("station table full (%d stations): %s at '%s' not entered", m_stations.capacity(),
+               record.address.typeName(), netLogText(record.host).constData());
+        return nullptr;
+    }
     const AppLocation announced = *copy;
     emit newApp(announced);
     return copy;
@@ -828,7 +816,7 @@ void QuarnNetIo::handlePacket(NetPacketBuffer &buffer, const QHostAddress &from)
                "thread=%p",
                m_busy ? "TWICE" : "", int(h.length), h.type, int(h.sequence), sender.kind, sender.Flaeche,
                sender.number, to.kind, to.Flaeche, to.number, int(h.queueDelay), qPrintable(from.toString()),
-               record.host, static_cast<void *>(QThread::currentThreadId()));
+               netLogText(record.host).constData(), static_cast<void *>(QThread::currentThreadId()));
     }
     m_busy = true;
     struct Clear {
@@ -879,8 +867,7 @@ void QuarnNetIo::handlePacket(NetPacketBuffer &buffer, const QHostAddress &from)
         AppLocation *e = findApp(record, false);
         if (e) {
             const AppLocation gone = *e;
-            m_stations.removeOne(e);
-            delete e;
+            m_stations.remove(e);
             emit appLost(gone);
         }
         return;
@@ -907,7 +894,8 @@ void QuarnNetIo::handlePacket(NetPacketBuffer &buffer, const QHostAddress &from)
             m_statistics->countRxTwice(senderKey);
             return;
         }
-        qDebug(">>>>>>>>>>>> data #%d received from %s <<<<<<<<<<<<<<<<", int(h.sequence), record.host);
+        qDebug(">>>>>>>>>>>> data #%d received from %s <<<<<<<<<<<<<<<<", int(h.sequence),
+               netLogText(record.host).constData());
         sendAck(&h);
         findApp(record, true);
         QElapsedTimer processing;
@@ -966,7 +954,7 @@ void QuarnNetIo::handlePong(const NetPacketHeader *pong, const QHostAddress &fro
     const int ownKind = m_ownLocation >> 4;
     if (ownKind != Spaeher && ownKind != Punktblick && pong->senderLocation == m_ownLocation &&
         pong->senderNumber == m_ownNumber && !netSameHost(pong->host, m_host)) {
-        qDebug("duplicated Application at host '%s'", pong->host);
+        qDebug("duplicated Application at host '%s'", netLogText(pong->host).constData());
         QString host;
         fromCString(host, pong->host, QuarnNet::HostSize);
         // Once per address and host: the other program beats every few
@@ -989,7 +977,7 @@ bool QuarnNetIo::setOwnAddress(int kind, int flaeche, int number)
     const quint8 location = quint8(((kind & 15) << 4) | flaeche);
     if (location != m_ownLocation || quint8(number) != m_ownNumber) {
         if (kind != Spaeher) {
-            for (const AppLocation *e : qAsConst(m_stations)) {
+            for (const AppLocation *e : m_stations.entries()) {
                 if (e->address.location() == location && e->address.number == quint8(number)) {
                     QString host;
                     fromCString(host, e->host, QuarnNet::HostSize);
@@ -1023,16 +1011,8 @@ void QuarnNetIo::checkAlive()
 
     const time_t t = now();
     QList<AppLocation> lost;
-    for (int i = 0; i < m_stations.size();) {
-        AppLocation *e = m_stations.at(i);
-        if (t - e->dataHeard > kSilentSeconds && t - e->heard > kSilentSeconds) {
-            lost.append(*e);
-            m_stations.removeAt(i);
-            delete e;
-        } else {
-            ++i;
-        }
-    }
+    m_stations.removeIf(
+        [t](const AppLocation &e) { return t - e.dataHeard > kSilentSeconds && t - e.heard > kSilentSeconds; }, &lost);
     for (const AppLocation &gone : qAsConst(lost))
         emit appLost(gone);
 

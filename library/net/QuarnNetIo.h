@@ -9,6 +9,7 @@
 #include "NetStatistic.h"
 #include "QuarnAddress.h"
 #include "QuarnNetStatistic.h"
+#include "QuarnStationTable.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -56,6 +57,9 @@ struct QuarnNetOptions {
     // themselves), for example to show that reception never depends on its
     // forced read of the sockets.
     bool livenessTimer = true;
+    // Largest number of stations in the station table; a station heard
+    // while it is full is not entered (its DATA is still taken).
+    int maxStations = 1024;
 };
 
 class QuarnNetIo : public QObject {
@@ -192,7 +196,7 @@ private:
     QList<QueuePacket *> m_queue;
     QTimer m_resendTimer;
     int m_resendCounter = 0;
-    QList<AppLocation *> m_stations;
+    QuarnStationTable m_stations;
     IfManager *m_ifManager = nullptr;
     std::atomic<int> m_heartbeatInterval{5000};
     QTimer m_livenessTimer;

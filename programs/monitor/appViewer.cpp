@@ -1,6 +1,7 @@
 #include "appViewer.h"
 
 #include "LumoPrompt.h"
+#include "NetPacket.h"
 #include "QuarnNetIo.h"
 
 #include <QDebug>
@@ -117,7 +118,8 @@ void appViewer::newApp(const AppLocation &) { appDetails(); }
 
 void appViewer::appLost(const AppLocation &app)
 {
-    qDebug("app %d.%d.%d at '%.60s' lost!!!", app.address.kind, app.address.Flaeche, app.address.number, app.host);
+    qDebug("app %d.%d.%d at '%s' lost!!!", app.address.kind, app.address.Flaeche, app.address.number,
+           netLogText(app.host).constData());
     appDetails();
 }
 

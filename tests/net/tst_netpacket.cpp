@@ -33,6 +33,8 @@ private slots:
     void statisticTypeNames_data();
     void statisticTypeNames();
     void statisticsSaturate();
+    void logText_data();
+    void logText();
 };
 
 static NetPacketBuffer sampleBuffer()
@@ -405,6 +407,30 @@ void TestNetPacket::statisticsSaturate()
     QCOMPARE(int(stats.record(key).txCount), 0xFFFF);
     QCOMPARE(int(stats.record(0).txCount), 0xFFFF);
     QCOMPARE(int(stats.record(key).rxCount), 2);
+}
+
+void TestNetPacket::logText_data()
+{
+    QTest::addColumn<QByteArray>("host");
+    QTest::addColumn<QByteArray>("logged");
+    QTest::newRow("plain") << QByteArray("hall-pc") << QByteArray("hall-pc");
+    QTest::newRow("forged line") << QByteArray("pc\n12:00:00:000 Warning fake")
+                                 << QByteArray("pc\\x0A12:00:00:000 Warning fake");
+    QTest::newRow("controls") << QByteArray("a\rb\tc\x7f") << QByteArray("a\\x0Db\\x09c\\x7F");
+    QTest::newRow("backslash") << QByteArray("a\\x0A") << QByteArray("a\\x5Cx0A");
+    QTest::newRow("utf-8 kept") << QByteArray("M\xc3\xbcller") << QByteArray("M\xc3\xbcller");
+}
+
+void TestNetPacket::logText()
+{
+    QFETCH(QByteArray, host);
+    QFETCH(QByteArray, logged);
+    char field[QuarnNet::HostSize] = {};
+    std::memcpy(field, host.constData(), size_t(host.size()));
+    QCOMPARE(netLogText(field), logged);
+    // A field without NUL is read to its end and no further.
+    std::memset(field, 'x', sizeof field);
+    QCOMPARE(netLogText(field), QByteArray(60, 'x'));
 }
 
 QTEST_GUILESS_MAIN(TestNetPacket)

@@ -67,6 +67,7 @@ private slots:
     void hostBytesAfterNulOneStation();
     void longStatisticSplit();
     void sendWithoutSocket();
+    void stationTableBounded();
 
 private:
     // Waits until the probe's marker DATA (from a station of its own) was
@@ -652,6 +653,42 @@ void TestQuarnNetIo::sendWithoutSocket()
     QVERIFY(probe.from(NetPing, QuarnAddress(0, 0, 0)).last().header.txCounter > used);
     for (const ProbeDatagram &d : qAsConst(probe.received))
         QVERIFY(!(QByteArray(d.header.host) == "hostA" && d.header.txCounter == used));
+}
+
+void TestQuarnNetIo::stationTableBounded()
+{
+    NetProbe probe;
+    QuarnNetOptions o = named("hostB");
+    o.maxStations = 6;
+    QuarnNetIo b(0, 0, 0, o);
+    QVERIFY(b.setOwnAddress(Anzeige, 1, 0));
+    const QuarnAddress me(Anzeige, 1, 0);
+    QVERIFY(settle(probe, me)); // itself and the marker station
+    const QuarnAddress chief(Chief, 1, 0);
+    probe.send(probe.pong(chief, "chief-pc"));
+    QTRY_VERIFY(b.hasApp(chief));
+    QSignalSpy added(&b, &QuarnNetIo::newApp);
+
+    // A flood of made-up stations under one address fills what is left.
+    const QuarnAddress flood(Timekeeper, 5, 0);
+    for (int i = 0; i < 40; ++i)
+        probe.send(probe.pong(flood, qPrintable(QStringLiteral("made-up-%1").arg(i))));
+    QVERIFY(settle(probe, me));
+    QCOMPARE(b.apps().size(), 6);
+    QCOMPARE(added.count(), 6 - 3);
+    QVERIFY(b.hasApp(chief));
+
+    // DATA of a station that found no room is still taken.
+    Receiver rb(b);
+    probe.send(probe.data(QuarnAddress(Jury, 1, 2), me, 1, "no room"));
+    QTRY_COMPARE(probe.acks(me, 1), 1);
+    QCOMPARE(rb.count("no room"), 1);
+    // A station that leaves makes room for the next.
+    probe.send(probe.packet(NetShutdown, chief, 0, 0, 0, QByteArray(), -1, "chief-pc"));
+    QTRY_VERIFY(!b.hasApp(chief));
+    probe.send(probe.pong(QuarnAddress(Ausbilder, 0, 0), "trainer"));
+    QTRY_VERIFY(b.hasApp(QuarnAddress(Ausbilder, 0, 0)));
+    QCOMPARE(b.apps().size(), 6);
 }
 
 QTEST_MAIN(TestQuarnNetIo)
