@@ -21,6 +21,9 @@ StatisticWindow::StatisticWindow(QWidget *parent, QuarnNetIo *transport, const L
     m_log->setAcceptRichText(true);
     layout->addWidget(m_log);
 
+    // A log is never edited: an undo history would only keep every text
+    // ever cut from it.
+    m_log->document()->setUndoRedoEnabled(false);
     m_log->setHtml(legend());
     m_legendBlocks = m_log->document()->blockCount();
 
@@ -87,7 +90,12 @@ void StatisticWindow::updateStatistic(const NetStatisticList &list, const QuarnA
     appendToLog(block);
 
     m_monitor.updateStatistic(list, from);
-    appendToLog(m_monitor.dump());
+    // Only the links this report booked, and those rated anew since the last
+    // report: the full summary of every link with every report would cost
+    // what the whole network holds, however little changed.
+    const QString changed = m_monitor.dumpChanged();
+    if (!changed.isEmpty())
+        appendToLog(changed);
 }
 
 void StatisticWindow::appendToLog(const QString &html)
