@@ -61,12 +61,24 @@ void StatisticWindow::updateStatistic(const NetStatisticList &list, const QuarnA
     if (from.kind == Spaeher)
         return;
     const qint64 now = m_clock->nowMs();
-    // The same report arrives once per interface it was sent on.
-    if (m_hasLast && from == m_lastSender && now - m_lastTimeMs < 2000)
+    // The same report arrives once per interface it was sent on, and the
+    // copies of two stations' reports can come interleaved: each sender's
+    // last report counts, not only the last sender's. A station reports
+    // once a minute; one that reports more often than every 2 s is not
+    // logged more often either.
+    const quint16 sender = from.key();
+    const auto last = m_lastReport.constFind(sender);
+    if (last != m_lastReport.constEnd() && now - *last < 2000)
         return;
-    m_lastSender = from;
-    m_lastTimeMs = now;
-    m_hasLast = true;
+    if (m_lastReport.size() > 1024) {
+        for (auto it = m_lastReport.begin(); it != m_lastReport.end();) {
+            if (now - *it >= 2000)
+                it = m_lastReport.erase(it);
+            else
+                ++it;
+        }
+    }
+    m_lastReport.insert(sender, now);
 
     QString block = QDateTime::fromMSecsSinceEpoch(now).toString(QStringLiteral("hh:mm:ss  "));
     block += QStringLiteral("<b><u>") + QString::fromLatin1(from.typeName()) +

@@ -349,6 +349,17 @@ private slots:
         clock.advanceMs(2000);
         w.updateStatistic(report, chief1);
         QCOMPARE(int(w.monitor().sumOf(link(kChief1, kJury1)).txCount), 15);
+
+        // Two stations' reports, each received over two interfaces, the
+        // copies interleaved: each report counts once.
+        clock.advanceMs(3000);
+        const NetStatisticList fromJury{statRecord(kChief1, 0, 0, 0, 5, 0, 3)};
+        w.updateStatistic(report, chief1);
+        w.updateStatistic(fromJury, jury1);
+        w.updateStatistic(report, chief1);
+        w.updateStatistic(fromJury, jury1);
+        QCOMPARE(int(w.monitor().sumOf(link(kChief1, kJury1)).txCount), 20);
+        QCOMPARE(int(w.monitor().sumOf(link(kChief1, kJury1)).rxCount), 10);
     }
 
     void windowLogIsBounded()
