@@ -1,6 +1,7 @@
 #include "QuarnNetIo.h"
 
 #include "LumoTools.h"
+#include "QuarnNetLog.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -676,9 +677,9 @@ void QuarnNetIo::recvMoniPort()
                 handled += drainSocket(s);
     }
     if (handled == 0)
-        qDebug("recvMoniPort: called without messages!");
+        qCDebug(lcNetBurst, "recvMoniPort: called without messages!");
     else if (handled > m_sockets.size())
-        qDebug("recvMoniPort: called with %d messages!", handled);
+        qCDebug(lcNetBurst, "recvMoniPort: called with %d messages!", handled);
 }
 
 int QuarnNetIo::drainSocket(QUdpSocket *socket)
@@ -729,25 +730,25 @@ bool QuarnNetIo::checkPacket(NetPacketBuffer *buffer, qint64 size)
     switch (netCheckDatagram(buffer, size, &computed)) {
     case DatagramCheck::Ok: return true;
     case DatagramCheck::TooShort:
-        qDebug("packet to short %ld", long(size));
+        qCDebug(lcNetShort, "packet to short %ld", long(size));
         if (size > 0)
             errno = EINVAL;
         return false;
     case DatagramCheck::Oversize:
     case DatagramCheck::Truncated:
-        qDebug("packet of %ld bytes does not hold its payload of %d bytes", long(size),
-               int(qFromBigEndian<quint16>(reinterpret_cast<const uchar *>(buffer->bytes) + 8)));
+        qCDebug(lcNetTruncated, "packet of %ld bytes does not hold its payload of %d bytes", long(size),
+                int(qFromBigEndian<quint16>(reinterpret_cast<const uchar *>(buffer->bytes) + 8)));
         return false;
     case DatagramCheck::BadChecksum:
-        qDebug("checksum differ %x / %x", computed,
-               qFromBigEndian<quint32>(reinterpret_cast<const uchar *>(buffer->bytes)));
-        qDebug("size=%ld  packetsize=%d", long(size),
-               int(qFromBigEndian<quint16>(reinterpret_cast<const uchar *>(buffer->bytes) + 8)));
+        qCDebug(lcNetChecksum, "checksum differ %x / %x", computed,
+                qFromBigEndian<quint32>(reinterpret_cast<const uchar *>(buffer->bytes)));
+        qCDebug(lcNetChecksum, "size=%ld  packetsize=%d", long(size),
+                int(qFromBigEndian<quint16>(reinterpret_cast<const uchar *>(buffer->bytes) + 8)));
         return false;
     case DatagramCheck::BadVersion: noteVersionConflict(&buffer->header); return false;
     case DatagramCheck::ShortPayload:
-        qDebug("packet type %d with a payload of only %d bytes dropped", buffer->header.type,
-               int(buffer->header.length));
+        qCDebug(lcNetPayload, "packet type %d with a payload of only %d bytes dropped", buffer->header.type,
+                int(buffer->header.length));
         return false;
     }
     return false;
@@ -782,8 +783,8 @@ AppLocation *QuarnNetIo::findApp(const AppLocation &record, bool insert)
         return nullptr;
     AppLocation *copy = m_stations.insert(record);
     if (!copy) {
-        qDebug("station table full (%d stations): %s at '%s' not entered", m_stations.capacity(),
-               record.address.typeName(), netLogText(record.host).constData());
+        qCDebug(lcNetStations, "station table full (%d stations): %s at '%s' not entered", m_stations.capacity(),
+                record.address.typeName(), netLogText(record.host).constData());
         return nullptr;
     }
     const AppLocation announced = *copy;
@@ -812,11 +813,12 @@ void QuarnNetIo::handlePacket(NetPacketBuffer &buffer, const QHostAddress &from)
 
     if (m_busy || h.queueDelay > 50) {
         const QuarnAddress to = QuarnAddress::fromWire(h.receiverLocation, h.receiverNumber);
-        qDebug("QuarnNetIo::recvMsg %s (%d bytes) type=%d seq=%d %d.%d.%d -> %d.%d.%d  delay=%d [ms]  from=%s/%s  "
-               "thread=%p",
-               m_busy ? "TWICE" : "", int(h.length), h.type, int(h.sequence), sender.kind, sender.Flaeche,
-               sender.number, to.kind, to.Flaeche, to.number, int(h.queueDelay), qPrintable(from.toString()),
-               netLogText(record.host).constData(), static_cast<void *>(QThread::currentThreadId()));
+        qCDebug(lcNetDelay,
+                "QuarnNetIo::recvMsg %s (%d bytes) type=%d seq=%d %d.%d.%d -> %d.%d.%d  delay=%d [ms]  from=%s/%s  "
+                "thread=%p",
+                m_busy ? "TWICE" : "", int(h.length), h.type, int(h.sequence), sender.kind, sender.Flaeche,
+                sender.number, to.kind, to.Flaeche, to.number, int(h.queueDelay), qPrintable(from.toString()),
+                netLogText(record.host).constData(), static_cast<void *>(QThread::currentThreadId()));
     }
     m_busy = true;
     struct Clear {
@@ -842,12 +844,14 @@ void QuarnNetIo::handlePacket(NetPacketBuffer &buffer, const QHostAddress &from)
         case SequenceVerdict::Repeat: repeated = true; break;
         case SequenceVerdict::InOrder: break;
         case SequenceVerdict::Old:
-            qDebug("old pcket: %d - %d  old=%ld wrap=%ld", int(h.sequence), int(last), long(old), long(ahead));
-            qDebug("got old packet - %ld counts.\n", long(old));
+            qCDebug(lcNetSequence, "old pcket: %d - %d  old=%ld wrap=%ld", int(h.sequence), int(last), long(old),
+                    long(ahead));
+            qCDebug(lcNetSequence, "got old packet - %ld counts.\n", long(old));
             return;
         case SequenceVerdict::Jump:
-            qDebug("old pcket: %d - %d  old=%ld wrap=%ld", int(h.sequence), int(last), long(old), long(ahead));
-            qDebug("%ld packets lost!!!!!", long(ahead));
+            qCDebug(lcNetSequence, "old pcket: %d - %d  old=%ld wrap=%ld", int(h.sequence), int(last), long(old),
+                    long(ahead));
+            qCDebug(lcNetSequence, "%ld packets lost!!!!!", long(ahead));
             break;
         }
     }
@@ -863,7 +867,7 @@ void QuarnNetIo::handlePacket(NetPacketBuffer &buffer, const QHostAddress &from)
         break;
     case NetPong: handlePong(&h, from); break;
     case NetShutdown: {
-        qDebug("GOT SHUTDOWN!!!");
+        qCDebug(lcNetShutdown, "GOT SHUTDOWN!!!");
         AppLocation *e = findApp(record, false);
         if (e) {
             const AppLocation gone = *e;
@@ -888,7 +892,8 @@ void QuarnNetIo::handlePacket(NetPacketBuffer &buffer, const QHostAddress &from)
         if (repeated) {
             if (record.lastCounter == lastCounter)
                 return; // the same transmission over another interface
-            qDebug("resended packet -> sending ACK (RTT: %d /%d)", int(record.lastCounter), int(lastCounter));
+            qCDebug(lcNetResend, "resended packet -> sending ACK (RTT: %d /%d)", int(record.lastCounter),
+                    int(lastCounter));
             findApp(record, true);
             sendAck(&h);
             m_statistics->countRxTwice(senderKey);
@@ -919,7 +924,7 @@ void QuarnNetIo::handlePacket(NetPacketBuffer &buffer, const QHostAddress &from)
         emit StatisticReceived(list, sender);
         return;
     }
-    default: qDebug("QuarnNetIo::recvMsg: got INVALID/UNKNOWN message type=%d", h.type); break;
+    default: qCDebug(lcNetType, "QuarnNetIo::recvMsg: got INVALID/UNKNOWN message type=%d", h.type); break;
     }
 
     // Looked up again: the handlers above may have run receivers.
@@ -954,7 +959,7 @@ void QuarnNetIo::handlePong(const NetPacketHeader *pong, const QHostAddress &fro
     const int ownKind = m_ownLocation >> 4;
     if (ownKind != Spaeher && ownKind != Punktblick && pong->senderLocation == m_ownLocation &&
         pong->senderNumber == m_ownNumber && !netSameHost(pong->host, m_host)) {
-        qDebug("duplicated Application at host '%s'", netLogText(pong->host).constData());
+        qCDebug(lcNetDuplicate, "duplicated Application at host '%s'", netLogText(pong->host).constData());
         QString host;
         fromCString(host, pong->host, QuarnNet::HostSize);
         // Once per address and host: the other program beats every few

@@ -1,16 +1,19 @@
 // Lauscher under hostile traffic, on loopback. Not a test: it prints
-// figures. Three phases, with a prober that sends a PING every 20 ms and
+// figures. Four phases, with a prober that sends a PING every 20 ms and
 // times the PONG that answers it:
-//   1. a flood of PINGs from ever new host names (200 per second),
-//   2. the quiet while all those stations expire,
-//   3. a flood of STATISTIC reports (30 stations, each twice a second, each
+//   1. random datagrams (10000 per second) at the port,
+//   2. a flood of PINGs from ever new host names (200 per second),
+//   3. the quiet while all those stations expire,
+//   4. a flood of STATISTIC reports (30 stations, each twice a second, each
 //      naming the 29 others).
 // Per phase: PING answer times (median, 99th percentile, largest, missing),
-// CPU time used and the resident memory at start, at most and at the end.
+// CPU time used, the resident memory at start, at most and at the end, and
+// the size of the debug log at the end.
 // Run it only in a network namespace of its own (tests/isolate.sh; the
 // CMake target monitor_flood_run does that).
-//   lauscher_flood [ping-flood s] [quiet s] [statistics-flood s]
+//   lauscher_flood [garbage s] [ping-flood s] [quiet s] [statistics-flood s]
 
+#include "LumoDebug.h"
 #include "NetPacket.h"
 #include "NetStatistic.h"
 #include "SpaeherMainWindow.h"
@@ -19,6 +22,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTimer>
 
@@ -26,6 +30,7 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -65,12 +70,6 @@ long rssKiB()
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-void quiet(QtMsgType type, const QMessageLogContext &, const QString &text)
-{
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-}
-
 struct Phase {
     const char *name;
     int seconds;
@@ -78,6 +77,7 @@ struct Phase {
     int probes = 0;
     double cpu = 0;
     long rssStart = 0, rssMax = 0, rssEnd = 0;
+    qint64 logBytes = 0;
 };
 
 // The outside stations, on a thread of their own with plain sockets.
@@ -149,6 +149,15 @@ private:
                     nextProbe += 20000000LL;
                 }
                 if (p == 0 && now >= nextFlood) {
+                    // Anything at all, of any length up to the largest datagram.
+                    char junk[QuarnNet::MaxDatagram];
+                    const size_t n = size_t(std::rand()) % sizeof junk;
+                    for (size_t i = 0; i < n; ++i)
+                        junk[i] = char(std::rand());
+                    ::sendto(m_tx, junk, n, 0, reinterpret_cast<const sockaddr *>(&m_to), sizeof m_to);
+                    nextFlood += 100000LL; // 10000 per second
+                }
+                if (p == 1 && now >= nextFlood) {
                     char host[32];
                     std::snprintf(host, sizeof host, "flood-%d", ++flooded);
                     PingPayload ping;
@@ -156,7 +165,7 @@ private:
                     send(datagram(NetPing, quint8(0x80 | (1 + flooded % 15)), host, &ping, sizeof ping));
                     nextFlood += 5000000LL; // 200 per second
                 }
-                if (p == 2 && now >= nextReport) {
+                if (p == 3 && now >= nextReport) {
                     // 30 stations, each twice a second: one report every 16.7 ms.
                     const int station = reportStation++ % 30;
                     uchar payload[29 * 32];
@@ -226,15 +235,16 @@ double percentile(std::vector<double> v, double q)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    qInstallMessageHandler(quiet);
     QDir::setCurrent(QStringLiteral(QUARN_SAMPLE_DIR));
     QCoreApplication::setOrganizationName(QStringLiteral("Fenko_Quarn"));
     QCoreApplication::setApplicationName(QStringLiteral("Lauscher"));
     QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
 
-    std::vector<Phase> phases{{"PING flood, new host names", argc > 1 ? atoi(argv[1]) : 20, {}},
-                              {"quiet, the flood expires", argc > 2 ? atoi(argv[2]) : 30, {}},
-                              {"statistics flood, 30 stations", argc > 3 ? atoi(argv[3]) : 120, {}}};
+    installDebugLog();
+    std::vector<Phase> phases{{"random datagrams", argc > 1 ? atoi(argv[1]) : 10, {}},
+                              {"PING flood, new host names", argc > 2 ? atoi(argv[2]) : 20, {}},
+                              {"quiet, the flood expires", argc > 3 ? atoi(argv[3]) : 30, {}},
+                              {"statistics flood, 30 stations", argc > 4 ? atoi(argv[4]) : 120, {}}};
 
     SpaeherWindow window;
     window.show();
@@ -253,6 +263,7 @@ int main(int argc, char **argv)
         if (now != sampled) {
             if (sampled >= 0 && sampled < int(phases.size())) {
                 phases[size_t(sampled)].rssEnd = rss;
+                phases[size_t(sampled)].logBytes = QFileInfo(LumoDebug::logFileName()).size();
                 phases[size_t(sampled)].cpu = cpuSeconds() - cpuMark;
             }
             cpuMark = cpuSeconds();
@@ -273,10 +284,10 @@ int main(int argc, char **argv)
     std::printf("%-32s %6s %8s %8s %8s %8s %6s %9s %9s %9s\n", "phase", "probes", "median", "p99", "largest", "missing",
                 "CPU", "RSS start", "RSS max", "RSS end");
     for (const Phase &p : phases) {
-        std::printf("%-32s %6d %6.2fms %6.2fms %6.1fms %8d %5.0f%% %7ldMB %7ldMB %7ldMB\n", p.name, p.probes,
+        std::printf("%-32s %6d %6.2fms %6.2fms %6.1fms %8d %5.0f%% %7ldMB %7ldMB %7ldMB %7lldkB\n", p.name, p.probes,
                     percentile(p.answerMs, 0.5), percentile(p.answerMs, 0.99), percentile(p.answerMs, 1.0),
                     p.probes - int(p.answerMs.size()), 100.0 * p.cpu / std::max(1, p.seconds), p.rssStart / 1024,
-                    p.rssMax / 1024, p.rssEnd / 1024);
+                    p.rssMax / 1024, p.rssEnd / 1024, p.logBytes / 1024);
     }
     return 0;
 }
