@@ -803,6 +803,12 @@ bool QuarnNetIo::recvMsg(QUdpSocket *socket)
     return read != ReadResult::Nothing;
 }
 
+void QuarnNetIo::handleDatagram(NetPacketBuffer &buffer, qint64 size, const QHostAddress &from)
+{
+    if (checkPacket(&buffer, size))
+        handlePacket(buffer, from);
+}
+
 void QuarnNetIo::handlePacket(NetPacketBuffer &buffer, const QHostAddress &from)
 {
     const NetPacketHeader &h = buffer.header;

@@ -65,6 +65,8 @@ struct QuarnNetOptions {
 class QuarnNetIo : public QObject {
     Q_OBJECT
     friend class QuarnHeartbeat;
+    // The fuzz target feeds datagrams to the receive path without sockets.
+    friend struct QuarnNetFuzzAccess;
 
 public:
     QuarnNetIo(int kind, int flaeche, int number);
@@ -162,6 +164,8 @@ private:
     // Reads and handles one datagram; false when the socket had none.
     bool recvMsg(QUdpSocket *socket);
     void handlePacket(NetPacketBuffer &buffer, const QHostAddress &from);
+    // One received datagram of `size` bytes in `buffer`, checked and handled.
+    void handleDatagram(NetPacketBuffer &buffer, qint64 size, const QHostAddress &from);
     AppLocation *findApp(const AppLocation &record, bool insert);
     void answerPing(const NetPacketHeader *ping, const QHostAddress *from);
     void handlePong(const NetPacketHeader *pong, const QHostAddress &from);
