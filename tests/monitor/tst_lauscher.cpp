@@ -252,6 +252,15 @@ private slots:
         appViewer *viewer = frame->stationViewer();
         auto chief = station(Chief, 3, 0, QStringLiteral("obmann-3"));
         QTRY_VERIFY(listed(viewer, QStringLiteral("3"), QStringLiteral("Chief"), QStringLiteral("obmann-3")));
+        // The PONG that answers its own start-up PING is in before the clock
+        // moves: a late one would count as heard after the move.
+        auto heard = [this]() {
+            for (const AppLocation &app : frame->transport()->apps())
+                if (app.address == QuarnAddress(Chief, 3, 0))
+                    return app.heard;
+            return time_t(-1);
+        };
+        QTRY_VERIFY(heard() > 0);
         // Its first heartbeat is 6.3 s away in real time; the clock of the
         // monitor's transport moves by hand.
         clock.advance(25);
@@ -259,7 +268,7 @@ private slots:
         QVERIFY(listed(viewer, QStringLiteral("3"), QStringLiteral("Chief"), QStringLiteral("obmann-3")));
         clock.advance(1);
         frame->transport()->checkAlive();
-        QTRY_VERIFY(!hasProgram(viewer, QStringLiteral("Chief")));
+        QTRY_VERIFY(!listed(viewer, QStringLiteral("3"), QStringLiteral("Chief"), QStringLiteral("obmann-3")));
         QCOMPARE(viewer->countLabel()->text(), QString::number(viewer->tree()->topLevelItemCount()));
     }
 
