@@ -9,12 +9,12 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QStringList>
-#include <QTime>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -71,14 +71,44 @@ void writeAll(int fd, const char *data, qint64 size)
     }
 }
 
+// "hh:mm:ss:zzz " of the local time. The hours, minutes and seconds are
+// worked out once a second (per thread): a busy network writes thousands of
+// lines a second, and the conversion to local time is what costs.
+void timePrefix(char out[13])
+{
+    thread_local time_t cachedSecond = -1;
+    thread_local char cached[16];
+    timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    if (now.tv_sec != cachedSecond) {
+        struct tm local;
+        ::localtime_r(&now.tv_sec, &local);
+        std::snprintf(cached, sizeof cached, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+        cachedSecond = now.tv_sec;
+    }
+    std::memcpy(out, cached, 8);
+    const int ms = int(now.tv_nsec / 1000000);
+    out[8] = ':';
+    out[9] = char('0' + ms / 100);
+    out[10] = char('0' + ms / 10 % 10);
+    out[11] = char('0' + ms % 10);
+    out[12] = ' ';
+}
+
+// "%1 %2 %3" with the time, the type word and the text, one after the
+// other, so that "%1" inside the text stays as it is.
 QByteArray formatLine(const char *word, const QString &msg)
 {
-    // Filled one after the other so that "%1" inside the text stays as it is.
-    QByteArray line = QStringLiteral("%1 %2 %3")
-                          .arg(QTime::currentTime().toString(QStringLiteral("hh:mm:ss:zzz")))
-                          .arg(QLatin1String(word))
-                          .arg(msg)
-                          .toLocal8Bit();
+    const QByteArray text = msg.toLocal8Bit();
+    const int wordLength = int(std::strlen(word));
+    QByteArray line;
+    line.reserve(13 + wordLength + 1 + text.size() + 1);
+    char prefix[13];
+    timePrefix(prefix);
+    line.append(prefix, 13);
+    line.append(word, wordLength);
+    line.append(' ');
+    line.append(text);
     line.append('\n');
     return line;
 }
