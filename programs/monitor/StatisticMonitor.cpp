@@ -55,7 +55,7 @@ const NetStatistic &StatisticMonitor::zeroRecord()
 
 quint16 StatisticMonitor::stationKey(const QuarnAddress &address)
 {
-    return quint16(((address.kind & 15) << 12) | (address.Flaeche << 8) | address.number);
+    return address.key();
 }
 
 QString StatisticMonitor::keyName(uint key)

@@ -37,11 +37,7 @@ struct QuarnNetFuzzAccess {
         io.handleDatagram(buffer, size, from);
     }
     // What the resend timer does when it fires.
-    static void resendTimeout(QuarnNetIo &io)
-    {
-        io.m_resendTimer.stop();
-        io.sendPacketFromQueue();
-    }
+    static void resendTimeout(QuarnNetIo &io) { io.resendTimeout(); }
 };
 
 namespace {
