@@ -53,10 +53,7 @@ const NetStatistic &StatisticMonitor::zeroRecord()
     return zero;
 }
 
-quint16 StatisticMonitor::stationKey(const QuarnAddress &address)
-{
-    return address.key();
-}
+quint16 StatisticMonitor::stationKey(const QuarnAddress &address) { return address.key(); }
 
 QString StatisticMonitor::keyName(uint key)
 {
