@@ -92,18 +92,10 @@ AnzeigeWindow::AnzeigeWindow(const AnzeigeOptions &options)
     store = new NetStore(protocol, options.clock);
     store->reglement = &reglement;
 
-    viewer = new WertungViewer(central);
+    viewer = new WertungViewer(central, options.clock);
     layout->addWidget(viewer);
     clock = viewer->uhr;
     if (clock) {
-        if (options.clock) {
-            // The viewer started its clock on the real time; restart it on
-            // the given one as quietly as the viewer's own first start.
-            clock->setClock(options.clock);
-            const bool blocked = clock->blockSignals(true);
-            clock->start(0);
-            clock->blockSignals(blocked);
-        }
         connect(protocol, &QuarnProtocol::stopClockReceived, clock, &QuarnClock::stop);
         connect(protocol, &QuarnProtocol::resetClockReceived, clock, &QuarnClock::resetClock);
         connect(clock, &QuarnClock::stopped, this, &AnzeigeWindow::UhrStopped);
