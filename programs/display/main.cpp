@@ -29,6 +29,15 @@ public:
 
 int main(int argc, char *argv[])
 {
+    // The display draws with widgets only. Without this the X11 platform
+    // loads an OpenGL driver at start (tens of megabytes of resident memory,
+    // a software renderer on a machine without a graphics driver) that the
+    // program never uses. The platform reads it when the first window gets
+    // its native window; after that the variable goes again, so that the
+    // pause program inherits the environment as the user had it.
+    const bool glChosen = qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION");
+    if (!glChosen)
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
     QApplication app(argc, argv);
     QObject::connect(&app, SIGNAL(lastWindowClosed()), &app, SLOT(quit()));
     installDebugLog();
@@ -37,6 +46,8 @@ int main(int argc, char *argv[])
     FirstPaint firstPaint;
     window->installEventFilter(&firstPaint);
     window->show();
+    if (!glChosen)
+        qunsetenv("QT_XCB_GL_INTEGRATION");
     const int result = app.exec();
     if (result != 0)
         qDebug("terminated by a signal\n");
