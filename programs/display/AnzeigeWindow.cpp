@@ -82,9 +82,6 @@ AnzeigeWindow::AnzeigeWindow(const AnzeigeOptions &options)
     connect(&io, &QuarnNetIo::Warning, this, &AnzeigeWindow::Warning);
     connect(&io, &QuarnNetIo::appLost, this, &AnzeigeWindow::appConnectionChanged);
     connect(&io, &QuarnNetIo::newApp, this, &AnzeigeWindow::appConnectionChanged);
-    // The chief of the own area may have been heard before the area was
-    // claimed: the score's state must follow the claim as well.
-    connect(&io, &QuarnNetIo::ownAddrChanged, this, &AnzeigeWindow::appConnectionChanged);
 
     protocol = new QuarnProtocol(&io);
     if (options.clock)

@@ -507,6 +507,63 @@ private slots:
         QVERIFY(!w->ceremonyRunning());
     }
 
+    void ceremonyWhileLive()
+    {
+        PromptRecorder prompts;
+        auto w = makeWindow({QStringLiteral("--id=1")});
+        QVERIFY(startedUp(*w));
+        NetStore *store = w->netStore();
+        const QuarnAddress office(Buero, 0, 0);
+        QList<Result> rows;
+        for (int i = 0; i < 4; ++i) {
+            const NetStarterLong s =
+                nextStarter(201 + i, kPairsOpen, "2er Offen", qPrintable(QStringLiteral("Paar %1").arg(i)));
+            store->NextStarterReceived(&s, office);
+            rows << Result{201 + i, 0, 9000 - 100 * i};
+        }
+        StartErgebnisList list;
+        fillResults(list, rows, kPairsOpen);
+        store->ErgebnisListReceived(list, office);
+
+        w->SiegerehrungReceived(kPairsOpen, 3);
+        QVERIFY(w->rankingPage()->isVisible());
+        // The pause ends without the ceremony's end: the live view stays,
+        // and a new ceremony only changes the hidden page.
+        w->Pause(false);
+        QVERIFY(w->scoreViewer()->isVisible());
+        w->SiegerehrungReceived(kPairsOpen, 1);
+        QVERIFY(w->scoreViewer()->isVisible());
+        QVERIFY(!w->rankingPage()->isVisible());
+        const QString page = pageText(w->rankingPage());
+        QVERIFY2(page.contains(QStringLiteral("Paar 0")) && !page.contains(QStringLiteral("Paar 1")), qPrintable(page));
+    }
+
+    void chiefHeardBeforeClaim()
+    {
+        PromptRecorder prompts;
+        auto w = makeWindow({});
+        QVERIFY(startedUp(*w));
+        Station chief(QuarnAddress(Chief, 1, 0), "chief");
+        QTRY_VERIFY_WITH_TIMEOUT(w->netIo().hasApp(chief.address), 15000);
+        // The area is claimed after the chief was heard (as the connect
+        // dialog does): the score is shown active all the same (the station
+        // hears its own announcement under the new address).
+        QVERIFY(w->netIo().setOwnAddress(Anzeige, 1, 0));
+        QVERIFY(chief.meet(w->netIo()));
+        QVERIFY(chief.send(nextStarterPayload(nextStarter(101, kSingleWomen, "1er Frauen", "Anna Beispiel"))));
+        QVERIFY(chief.deliver(chief.protocol.sendAnzeigeWertung(runningScore(101, 12345, 5), &kDisplay)));
+        QTRY_VERIFY_WITH_TIMEOUT(showsText(w->scoreViewer(), QStringLiteral("123,45")), 10000);
+        for (const QLabel *label : w->scoreViewer()->findChildren<QLabel *>())
+            if (label->text() == QStringLiteral("123,45"))
+                QVERIFY(label->isEnabled());
+        // The chief goes: the score is greyed out.
+        chief.io.sendShutdown();
+        QTRY_VERIFY_WITH_TIMEOUT(!w->netIo().hasApp(chief.address), 10000);
+        for (const QLabel *label : w->scoreViewer()->findChildren<QLabel *>())
+            if (label->text() == QStringLiteral("123,45"))
+                QVERIFY(!label->isEnabled());
+    }
+
     void warningsOneAtATime()
     {
         PromptRecorder prompts;
