@@ -123,14 +123,17 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs)
 int countFrom(const NetProbe &probe, quint8 type) { return probe.from(type, kDisplay).size(); }
 
 // Milliseconds from start to the first paint, from the log's time of day.
-double startToShown(QProcess &tafelwerk, NetProbe &probe)
+double startToShown(QProcess &tafelwerk, NetProbe &probe,
+                    const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
+                    const QStringList &args = {QStringLiteral("--id=1")})
 {
     const QString logName = QDir(QDir::tempPath()).filePath(QStringLiteral("Tafelwerk.log"));
     QFile::remove(logName);
     tafelwerk.setWorkingDirectory(QStringLiteral(QUARN_SAMPLE_DIR));
     tafelwerk.setProcessChannelMode(QProcess::MergedChannels);
+    tafelwerk.setProcessEnvironment(env);
     const int startedAt = QTime::currentTime().msecsSinceStartOfDay();
-    tafelwerk.start(QStringLiteral(QUARN_BIN_DIR "/Tafelwerk"), {QStringLiteral("--id=1")});
+    tafelwerk.start(QStringLiteral(QUARN_BIN_DIR "/Tafelwerk"), args);
     QByteArray line;
     waitFor(
         [&]() {
@@ -261,11 +264,9 @@ void fullScreenFigures()
 
     NetProbe probe;
     QProcess tafelwerk;
-    tafelwerk.setProcessEnvironment(env);
-    tafelwerk.setWorkingDirectory(QStringLiteral(QUARN_SAMPLE_DIR));
-    tafelwerk.start(QStringLiteral(QUARN_BIN_DIR "/Tafelwerk"),
-                    {QStringLiteral("--id=1"), QStringLiteral("--fullscreen")});
-    waitFor([&]() { return countFrom(probe, NetPing) > 0; }, 20000);
+    const double shown =
+        startToShown(tafelwerk, probe, env, {QStringLiteral("--id=1"), QStringLiteral("--fullscreen")});
+    std::printf("process start to window shown, full screen 1920x1080 under Xvfb: %.0f ms\n", shown);
     const qint64 pid = tafelwerk.processId();
     Station chief(QuarnAddress(Chief, 1, 0), "chief");
     waitFor([&]() { return chief.io.hasApp(kDisplay); }, 20000);
