@@ -338,8 +338,10 @@ void Punktblick::startup()
 
     const QString fontArgument = singleArgument(m_arguments, QStringLiteral("--font="));
     if (!fontArgument.isEmpty()) {
-        const QByteArray decoded = QByteArray::fromPercentEncoding(fontArgument.toLatin1());
-        const QString family = QString::fromLatin1(decoded.mid(decoded.indexOf('=') + 1));
+        // Percent-encoded as UTF-8, so a family beyond ASCII survives the
+        // shell whether it is encoded or not.
+        const QByteArray decoded = QByteArray::fromPercentEncoding(fontArgument.toUtf8());
+        const QString family = QString::fromUtf8(decoded.mid(decoded.indexOf('=') + 1));
         QFont font = QApplication::font();
         font.setFamily(family);
         QApplication::setFont(font);

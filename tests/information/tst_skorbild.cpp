@@ -41,6 +41,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QSettings>
 #include <QSplitter>
 #include <QUdpSocket>
@@ -426,6 +427,13 @@ private slots:
         QCOMPARE(window->flaeche(2).startnummer(), 200);
         QVERIFY(window->flaeche(2).ampel);
         QCOMPARE(window->flaeche(2).clock, qint64(0));
+        // The placeholders have no exercises: an empty progress bar, not
+        // the busy indicator that would be redrawn without end.
+        for (int p = 0; p < 3; ++p) {
+            auto *progress = window->viewer(p)->findChild<QProgressBar *>(QStringLiteral("progress"));
+            QVERIFY(progress->isVisible());
+            QVERIFY(progress->maximum() > progress->minimum());
+        }
     }
 
     void feedsSwitchOn()
