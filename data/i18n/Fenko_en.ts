@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="de">
 <context>
+    <name>ACCompetitorData</name>
+    <message>
+        <source>Die Meldung hat %1 Sportler, ein Wertungsbogen fasst höchstens %2.</source>
+        <translation>The entry has %1 athletes; a judging sheet holds at most %2.</translation>
+    </message>
+    <message>
+        <source>Das Datum der Bestleistung %1 passt nicht in den Datensatz.</source>
+        <translation>The date of the personal best %1 does not fit into the record.</translation>
+    </message>
+</context>
+<context>
     <name>AddressDB</name>
     <message>
         <source>Anprechpartner:</source>
@@ -74,6 +85,21 @@
     <message>
         <source>Nation</source>
         <translation>Nation</translation>
+    </message>
+    <message>
+        <source>Dem Verein sind noch Sportler zugeordnet!</source>
+        <translation>Athletes are still assigned to the club!</translation>
+    </message>
+    <message>
+        <source>Die Person mit der ID %1 ist nicht gespeichert.</source>
+        <translation>The person with the ID %1 is not stored.</translation>
+    </message>
+</context>
+<context>
+    <name>AddressImport</name>
+    <message>
+        <source>keinen Verein gefunden</source>
+        <translation>no club found</translation>
     </message>
 </context>
 <context>
@@ -327,12 +353,12 @@
         <translation>The backup has failed!&lt;br&gt;&lt;br&gt;&lt;b&gt;</translation>
     </message>
     <message>
-        <source>Hinweis:&lt;p&gt;Sie verwenden die &lt;b&gt;alternative Datenbank&lt;/b&gt;&lt;br&gt;'%1'</source>
-        <translation>Note:&lt;p&gt;You are using the &lt;b&gt;alternative database&lt;/b&gt;&lt;br&gt;'%1'</translation>
+        <source>Hinweis:&lt;p&gt;Sie verwenden die &lt;b&gt;alternative Datenbank&lt;/b&gt;&lt;br&gt;&apos;%1&apos;</source>
+        <translation>Note:&lt;p&gt;You are using the &lt;b&gt;alternative database&lt;/b&gt;&lt;br&gt;&apos;%1&apos;</translation>
     </message>
     <message>
-        <source>Die Datenbank '&lt;b&gt;%1&lt;/b&gt;' kann nicht angelegt werden!&lt;br&gt;&lt;br&gt;Folgende Ursachen sind möglich: &lt;ul&gt;&lt;li&gt; es existiert eine &lt;b&gt;fehlerhafte Datei&lt;/b&gt; &lt;/li&gt;&lt;li&gt; der Name enthält &lt;b&gt;Umlaute oder Sonderzeichen&lt;/b&gt; (z.B. Benutzername)&lt;/li&gt;&lt;li&gt; das &lt;b&gt;Verzeichnis&lt;/b&gt; ist &lt;b&gt;schreibgeschützt&lt;/b&gt;.&lt;/li&gt;&lt;/ul&gt;Korrigieren sie die Berechtigungen im Dateisystem, oder starten das Programm mit dem richtigen Benutzer.</source>
-        <translation>The database '&lt;b&gt;%1&lt;/b&gt;' cannot be created!&lt;br&gt;&lt;br&gt;Possible causes: &lt;ul&gt;&lt;li&gt; there is a &lt;b&gt;damaged file&lt;/b&gt; &lt;/li&gt;&lt;li&gt; the name contains &lt;b&gt;umlauts or special characters&lt;/b&gt; (e.g. the user name)&lt;/li&gt;&lt;li&gt; the &lt;b&gt;folder&lt;/b&gt; is &lt;b&gt;write-protected&lt;/b&gt;.&lt;/li&gt;&lt;/ul&gt;Correct the permissions in the file system, or start the program as the right user.</translation>
+        <source>Die Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; kann nicht angelegt werden!&lt;br&gt;&lt;br&gt;Folgende Ursachen sind möglich: &lt;ul&gt;&lt;li&gt; es existiert eine &lt;b&gt;fehlerhafte Datei&lt;/b&gt; &lt;/li&gt;&lt;li&gt; der Name enthält &lt;b&gt;Umlaute oder Sonderzeichen&lt;/b&gt; (z.B. Benutzername)&lt;/li&gt;&lt;li&gt; das &lt;b&gt;Verzeichnis&lt;/b&gt; ist &lt;b&gt;schreibgeschützt&lt;/b&gt;.&lt;/li&gt;&lt;/ul&gt;Korrigieren sie die Berechtigungen im Dateisystem, oder starten das Programm mit dem richtigen Benutzer.</source>
+        <translation>The database &apos;&lt;b&gt;%1&lt;/b&gt;&apos; cannot be created!&lt;br&gt;&lt;br&gt;Possible causes: &lt;ul&gt;&lt;li&gt; there is a &lt;b&gt;damaged file&lt;/b&gt; &lt;/li&gt;&lt;li&gt; the name contains &lt;b&gt;umlauts or special characters&lt;/b&gt; (e.g. the user name)&lt;/li&gt;&lt;li&gt; the &lt;b&gt;folder&lt;/b&gt; is &lt;b&gt;write-protected&lt;/b&gt;.&lt;/li&gt;&lt;/ul&gt;Correct the permissions in the file system, or start the program as the right user.</translation>
     </message>
     <message>
         <source>Wechsel der Datenbank nicht möglich!&lt;p&gt;Schließen Sie alle offenen Dialoge und führen danach den Datenbankwechsel aus.</source>
@@ -343,12 +369,12 @@
         <translation>The database is &lt;b&gt;password protected and cannot be edited!&lt;/b&gt; You can only print the data it holds!&lt;br&gt;&lt;br&gt;</translation>
     </message>
     <message>
-        <source>Die Datenbank ist &lt;b&gt;schreibgeschützt und kann nicht bearbeitet werden!&lt;/b&gt; Sie können lediglich die vorliegenden Daten ausdrucken!&lt;br&gt;&lt;br&gt;Um arbeiten zu können, müssen Sie der Datei '&lt;b&gt;%1&lt;/b&gt;' Schreibrechte geben, oder das Programm mit dem richtigen Benutzer starten.</source>
-        <translation>The database is &lt;b&gt;write-protected and cannot be edited!&lt;/b&gt; You can only print the data it holds!&lt;br&gt;&lt;br&gt;To work with it, give the file '&lt;b&gt;%1&lt;/b&gt;' write permission, or start the program as the right user.</translation>
+        <source>Die Datenbank ist &lt;b&gt;schreibgeschützt und kann nicht bearbeitet werden!&lt;/b&gt; Sie können lediglich die vorliegenden Daten ausdrucken!&lt;br&gt;&lt;br&gt;Um arbeiten zu können, müssen Sie der Datei &apos;&lt;b&gt;%1&lt;/b&gt;&apos; Schreibrechte geben, oder das Programm mit dem richtigen Benutzer starten.</source>
+        <translation>The database is &lt;b&gt;write-protected and cannot be edited!&lt;/b&gt; You can only print the data it holds!&lt;br&gt;&lt;br&gt;To work with it, give the file &apos;&lt;b&gt;%1&lt;/b&gt;&apos; write permission, or start the program as the right user.</translation>
     </message>
     <message>
-        <source>Die Datenbank '&lt;b&gt;%1&lt;/b&gt;' kann nicht verwendet werden.&lt;br&gt;&lt;br&gt;Die Datei wurde unter dem Namen '&lt;b&gt;%2&lt;/b&gt;' aufbewahrt und eine neue, leere Datenbank wird angelegt.</source>
-        <translation>The database '&lt;b&gt;%1&lt;/b&gt;' cannot be used.&lt;br&gt;&lt;br&gt;The file has been kept under the name '&lt;b&gt;%2&lt;/b&gt;' and a new, empty database is created.</translation>
+        <source>Die Datenbank &apos;&lt;b&gt;%1&lt;/b&gt;&apos; kann nicht verwendet werden.&lt;br&gt;&lt;br&gt;Die Datei wurde unter dem Namen &apos;&lt;b&gt;%2&lt;/b&gt;&apos; aufbewahrt und eine neue, leere Datenbank wird angelegt.</source>
+        <translation>The database &apos;&lt;b&gt;%1&lt;/b&gt;&apos; cannot be used.&lt;br&gt;&lt;br&gt;The file has been kept under the name &apos;&lt;b&gt;%2&lt;/b&gt;&apos; and a new, empty database is created.</translation>
     </message>
     <message>
         <source>Datenbank öffnen</source>
@@ -379,12 +405,58 @@
         <translation>Standard</translation>
     </message>
     <message>
-        <source>Die Datei '&lt;b&gt;%1&lt;/b&gt;' konnte nicht nach '&lt;b&gt;%2&lt;/b&gt;' kopiert werden!&lt;br&gt;&lt;br&gt;&lt;b&gt;%3&lt;/b&gt;</source>
-        <translation>The file '&lt;b&gt;%1&lt;/b&gt;' could not be copied to '&lt;b&gt;%2&lt;/b&gt;'!&lt;br&gt;&lt;br&gt;&lt;b&gt;%3&lt;/b&gt;</translation>
+        <source>Die Datei &apos;&lt;b&gt;%1&lt;/b&gt;&apos; konnte nicht nach &apos;&lt;b&gt;%2&lt;/b&gt;&apos; kopiert werden!&lt;br&gt;&lt;br&gt;&lt;b&gt;%3&lt;/b&gt;</source>
+        <translation>The file &apos;&lt;b&gt;%1&lt;/b&gt;&apos; could not be copied to &apos;&lt;b&gt;%2&lt;/b&gt;&apos;!&lt;br&gt;&lt;br&gt;&lt;b&gt;%3&lt;/b&gt;</translation>
     </message>
     <message>
-        <source>Die Datei '%1' existiert nicht.&lt;p&gt;&lt;b&gt;Soll sie neu angelegt und verwendet werden?&lt;/b&gt;</source>
-        <translation>The file '%1' does not exist.&lt;p&gt;&lt;b&gt;Shall it be created and used?&lt;/b&gt;</translation>
+        <source>Die Datei &apos;%1&apos; existiert nicht.&lt;p&gt;&lt;b&gt;Soll sie neu angelegt und verwendet werden?&lt;/b&gt;</source>
+        <translation>The file &apos;%1&apos; does not exist.&lt;p&gt;&lt;b&gt;Shall it be created and used?&lt;/b&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>Athlete</name>
+    <message>
+        <source>Das Datenfeld &lt;b&gt;Sportler&lt;/b&gt; wurde verallgemeinert und wird als &lt;b&gt;Personen&lt;/b&gt; auch für Kommissäre und Verantwortliche genutzt.&lt;p&gt;Alle bisher gespeicherten Personen werden jetzt als &lt;b&gt;Sportler&lt;/b&gt; gekennzeichnet.&lt;p&gt;Bitte ergänzen Sie selbständig die Kennzeichnung als Kommissär und/oder Verantworlicher.&lt;br&gt;Weitere Hinweise finden Sie in der Hilfe.</source>
+        <translation>The data field &lt;b&gt;Athlete&lt;/b&gt; has been generalised and is now used as &lt;b&gt;Persons&lt;/b&gt; for commissaires and officials too.&lt;p&gt;All persons stored so far are now marked as &lt;b&gt;athletes&lt;/b&gt;.&lt;p&gt;Please add the marks for commissaires and/or officials yourself.&lt;br&gt;You will find more in the help.</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectDialog</name>
+    <message>
+        <source>Wählen Sie bitte Fahrfläche und Kampfgericht aus.</source>
+        <translation>Please choose the riding area and the jury.</translation>
+    </message>
+    <message>
+        <source>Wählen Sie bitte eine eindeutige Kennziffer aus.</source>
+        <translation>Please choose a unique ID number.</translation>
+    </message>
+    <message>
+        <source>Wählen Sie bitte die Fahrfläche aus.</source>
+        <translation>Please choose the riding area.</translation>
+    </message>
+    <message>
+        <source>Kennziffer:</source>
+        <translation>ID number:</translation>
+    </message>
+    <message>
+        <source>Fahrfläche:</source>
+        <translation>Riding area:</translation>
+    </message>
+    <message>
+        <source>Kampfgericht:</source>
+        <translation>Jury:</translation>
+    </message>
+    <message>
+        <source>Betätigen Sie diesen Button damit der Schülermodus aktiv wird (der Button ist dann nicht mehr durchgestrichen).</source>
+        <translation>Press this button to switch on trainee mode (the button is then no longer crossed out).</translation>
+    </message>
+    <message>
+        <source>Kampfrichter Name</source>
+        <translation>Judge name</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie ihren Namen ein.</source>
+        <translation>Please enter your name.</translation>
     </message>
 </context>
 <context>
@@ -437,12 +509,101 @@
         <source>Alle Dateien (*)</source>
         <translation>All files (*)</translation>
     </message>
+    <message>
+        <source>Kuras (*.XML *.xml);;</source>
+        <translation>Kuras (*.XML *.xml);;</translation>
+    </message>
+    <message>
+        <source>Lumo/Fenko (*.xml *.XML);;</source>
+        <translation>Lumo/Fenko (*.xml *.XML);;</translation>
+    </message>
+    <message>
+        <source>Fenko compressed (*.xqz *.XQZ);;</source>
+        <translation>Fenko compressed (*.xqz *.XQZ);;</translation>
+    </message>
+    <message>
+        <source>Fenko  (*.xml *.XML *.xqz *.XQZ);;</source>
+        <translation>Fenko  (*.xml *.XML *.xqz *.XQZ);;</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf *.PDF);;</source>
+        <translation>PDF (*.pdf *.PDF);;</translation>
+    </message>
+    <message>
+        <source>CVS-Export (*.csv *.CSV);;</source>
+        <translation>CSV export (*.csv *.CSV);;</translation>
+    </message>
+    <message>
+        <source>Excel-Export (*.xls *.XLS);;</source>
+        <translation>Excel export (*.xls *.XLS);;</translation>
+    </message>
+    <message>
+        <source>Fenko/Quarn-Qt Datanbank (*.ldb *.LDB);;</source>
+        <translation>Fenko/Quarn-Qt database (*.ldb *.LDB);;</translation>
+    </message>
+    <message>
+        <source>HKG - CAHK (*.xls *.XLS *.xlsx *.XLSX);;</source>
+        <translation>HKG - CAHK (*.xls *.XLS *.xlsx *.XLSX);;</translation>
+    </message>
+    <message>
+        <source>Xml Meldung (*.XML *.xml);;</source>
+        <translation>XML entry list (*.XML *.xml);;</translation>
+    </message>
 </context>
 <context>
     <name>HelpViewer</name>
     <message>
         <source>Suchtext:  </source>
         <translation>Search:  </translation>
+    </message>
+</context>
+<context>
+    <name>HttpCompetitionReader</name>
+    <message>
+        <source>Es konnten nicht alle Daten von &lt;b&gt;%1&lt;/b&gt; gelesen werden.</source>
+        <translation>Not all data could be read from &lt;b&gt;%1&lt;/b&gt;.</translation>
+    </message>
+    <message>
+        <source>nicht erneut informieren.</source>
+        <translation>Do not tell me again.</translation>
+    </message>
+</context>
+<context>
+    <name>HttpCompetitionWidget</name>
+    <message>
+        <source>Wettbewerbe</source>
+        <translation>Competitions</translation>
+    </message>
+</context>
+<context>
+    <name>HttpEngine</name>
+    <message>
+        <source>%1 existiert, kann aber nicht überschrieben werden!</source>
+        <translation>%1 exists but cannot be overwritten!</translation>
+    </message>
+    <message>
+        <source>%1 existiert, ist aber keine Datei!</source>
+        <translation>%1 exists but is not a file!</translation>
+    </message>
+    <message>
+        <source>Die Datei kann nicht heruntergeladen werden!</source>
+        <translation>The file cannot be downloaded!</translation>
+    </message>
+    <message>
+        <source>Nur http- und https-Adressen werden abgerufen: %1</source>
+        <translation>Only http and https addresses are fetched: %1</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 konnte nicht gespeichert werden.</source>
+        <translation>The file %1 could not be saved.</translation>
+    </message>
+    <message>
+        <source>Internetzugriff</source>
+        <translation>Internet access</translation>
+    </message>
+    <message>
+        <source>Bei &lt;b&gt;neueren Linuxversionen&lt;/b&gt; kann es bei der Initialisierung der Internetverbindung zum &lt;b&gt;Programmabsturz&lt;/b&gt; kommen.&lt;p&gt;Sollte es zum Programmabsturz kommen, wird der Internetzugriff automatisch deaktiviert.&lt;p&gt;Wollen Sie den &lt;b&gt;Internetzugriff&lt;/b&gt; erlauben?</source>
+        <translation>On &lt;b&gt;newer Linux versions&lt;/b&gt; the program may &lt;b&gt;crash&lt;/b&gt; while the internet connection starts up.&lt;p&gt;If the program crashes, internet access is switched off automatically.&lt;p&gt;Do you want to allow &lt;b&gt;internet access&lt;/b&gt;?</translation>
     </message>
 </context>
 <context>
@@ -492,8 +653,29 @@
         <translation>unknown</translation>
     </message>
     <message>
-        <source>Es wurde kein 'default' Eintrag gefunden!</source>
-        <translation>No 'default' entry was found!</translation>
+        <source>Es wurde kein &apos;default&apos; Eintrag gefunden!</source>
+        <translation>No &apos;default&apos; entry was found!</translation>
+    </message>
+</context>
+<context>
+    <name>JsonSender</name>
+    <message>
+        <source>Bitte geben Sie die Verbindungsparameter
+des Emplängers ein.</source>
+        <translation>Please enter the connection parameters
+of the receiver.</translation>
+    </message>
+    <message>
+        <source>IP-adresse:</source>
+        <translation>IP address:</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>Die Parameter sind ungültig. &lt;br&gt;Der Sender wird nicht gestartet.</source>
+        <translation>The parameters are invalid. &lt;br&gt;The sender is not started.</translation>
     </message>
 </context>
 <context>
@@ -567,6 +749,13 @@
     </message>
 </context>
 <context>
+    <name>LumoDBList</name>
+    <message>
+        <source>Die %1 &lt;b&gt;%2&lt;/b&gt; und &lt;b&gt;%3&lt;/b&gt; sind sehr ähnlich.&lt;p&gt;Handelt es sich um den gleichen %1 ?</source>
+        <translation>The %1 &lt;b&gt;%2&lt;/b&gt; and &lt;b&gt;%3&lt;/b&gt; are very similar.&lt;p&gt;Are they the same %1?</translation>
+    </message>
+</context>
+<context>
     <name>LumoDBSelector</name>
     <message>
         <source>ermöglicht die Bearbeitung des ausgewählten Eintrags</source>
@@ -614,14 +803,167 @@
     </message>
 </context>
 <context>
+    <name>LumoProcessConfig</name>
+    <message>
+        <source>Geben Sie hier die Daten des zu startenden Programms ein.</source>
+        <translation>Enter the details of the program to start here.</translation>
+    </message>
+    <message>
+        <source>Progam:</source>
+        <translation>Program:</translation>
+    </message>
+    <message>
+        <source>Parameter:</source>
+        <translation>Parameters:</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>Benutzen</source>
+        <translation>Use</translation>
+    </message>
+    <message>
+        <source>Quarn Qt - PocessSetup</source>
+        <translation>Quarn Qt - Program setup</translation>
+    </message>
+    <message>
+        <source>Auswahl der Daten</source>
+        <translation>Choose the data</translation>
+    </message>
+    <message>
+        <source>direkte Auswahl des Programms</source>
+        <translation>Choose the program directly</translation>
+    </message>
+    <message>
+        <source>konnte das Program: &lt;b&gt;&apos;%1&apos;&lt;/b&gt; nicht starten!</source>
+        <translation>could not start the program: &lt;b&gt;&apos;%1&apos;&lt;/b&gt;!</translation>
+    </message>
+    <message>
+        <source>%1 sec</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>Wurde das Program jetzt erfolgreich beendet?</source>
+        <translation>Has the program now closed properly?</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Beenden Sie das Program bitte manuell!&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Please close the program by hand!&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Das Program: &lt;b&gt;&apos;%1&apos;&lt;/b&gt; hat sich unerwartet beendet!&lt;br&gt;</source>
+        <translation>The program: &lt;b&gt;&apos;%1&apos;&lt;/b&gt; has quit unexpectedly!&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Meldungen:</source>
+        <translation>Messages:</translation>
+    </message>
+    <message>
+        <source>Fehlermeldungen:</source>
+        <translation>Error messages:</translation>
+    </message>
+    <message>
+        <source>Sie es nicht getestet haben</source>
+        <translation>you have not tested it</translation>
+    </message>
+    <message>
+        <source>der Test nicht erfolgreich war</source>
+        <translation>the test failed</translation>
+    </message>
+    <message>
+        <source>Sie Parameter ge&amp;auml;ndert haben</source>
+        <translation>you have changed parameters</translation>
+    </message>
+    <message>
+        <source>Wollen Sie das Program wirklich in der Pause starten, obwohl &lt;b&gt;</source>
+        <translation>Do you really want to start the program in the break although &lt;b&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>MeldeListeDB</name>
+    <message>
+        <source>Das Team kann nicht gelöscht werden, weil ihm noch Wertungsbogen zugeordnet sind!</source>
+        <translation>The team cannot be deleted because judging sheets are still assigned to it!</translation>
+    </message>
+    <message>
+        <source>Dem Verein sind noch Wertungsbogen zugeordnet!</source>
+        <translation>Judging sheets are still assigned to the club!</translation>
+    </message>
+    <message>
+        <source>Der Sportler ist noch in Wertungsbögen enthalten!</source>
+        <translation>The athlete is still on judging sheets!</translation>
+    </message>
+    <message>
+        <source>Der Sportler ist noch in Teams enthalten!</source>
+        <translation>The athlete is still in teams!</translation>
+    </message>
+</context>
+<context>
+    <name>NetStore</name>
+    <message>
+        <source>Ergebnis mit Faktoren</source>
+        <translation>Result with factors</translation>
+    </message>
+</context>
+<context>
+    <name>Punktblick</name>
+    <message>
+        <source>Fläche</source>
+        <translation>Area</translation>
+    </message>
+</context>
+<context>
     <name>QMessageBox</name>
     <message>
         <source>Help</source>
-        <translation type="unfinished" />
+        <translation>Help</translation>
     </message>
     <message>
         <source>About Qt</source>
-        <translation type="unfinished" />
+        <translation>About Qt</translation>
+    </message>
+</context>
+<context>
+    <name>QNetworkReply</name>
+    <message>
+        <source>Internetzugriff ausgeschaltet!&lt;br&gt; siehe Menü - Einstellungen - Internetzugriff </source>
+        <translation>Internet access switched off!&lt;br&gt; see menu - Settings - Internet access </translation>
+    </message>
+</context>
+<context>
+    <name>QuarnClock</name>
+    <message>
+        <source>Umschalten Uhr hoch-/herunter zählen</source>
+        <translation>Switch the clock between counting up and down</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Weiter</source>
+        <translation>Resume</translation>
+    </message>
+</context>
+<context>
+    <name>QuarnClockConfig</name>
+    <message>
+        <source>Set</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>Set + Start</source>
+        <translation>Set + Start</translation>
+    </message>
+    <message>
+        <source>Minutenton</source>
+        <translation>Every minute</translation>
     </message>
 </context>
 <context>
@@ -635,8 +977,8 @@
         <translation>The network connection is probably interrupted</translation>
     </message>
     <message>
-        <source>&lt;b&gt;duplicated Application&lt;/b&gt;&lt;br&gt;&lt;br&gt;Das gleiche Programm läuft auch auf dem Rechner Namens '&lt;b&gt;%1&lt;/b&gt;'!</source>
-        <translation>&lt;b&gt;duplicated Application&lt;/b&gt;&lt;br&gt;&lt;br&gt;The same program also runs on the computer named '&lt;b&gt;%1&lt;/b&gt;'!</translation>
+        <source>&lt;b&gt;duplicated Application&lt;/b&gt;&lt;br&gt;&lt;br&gt;Das gleiche Programm läuft auch auf dem Rechner Namens &apos;&lt;b&gt;%1&lt;/b&gt;&apos;!</source>
+        <translation>&lt;b&gt;duplicated Application&lt;/b&gt;&lt;br&gt;&lt;br&gt;The same program also runs on the computer named &apos;&lt;b&gt;%1&lt;/b&gt;&apos;!</translation>
     </message>
     <message>
         <source>Keine Daten über das externe Netzwerk!&lt;br&gt; Entweder ist ein &lt;b&gt;FIREWALL AKTIV&lt;/b&gt; oder die &lt;b&gt;Netzwerkverbindung ist unterbrochen&lt;/b&gt;! &lt;br&gt;&lt;br&gt;Bitte deaktivieren sie den Firewall bzw. prüfen das Netzwerk!&lt;br&gt;&lt;br&gt;Die Netzwerkverbindung wird jetzt neu initialisiert...&lt;br&gt;&lt;b&gt;Sollte das Problem bestehen bleiben, starten Sie dieses Program neu!&lt;/b&gt;</source>
@@ -672,6 +1014,25 @@
     </message>
 </context>
 <context>
+    <name>RelaisCard</name>
+    <message>
+        <source>keine serielle Schnittstelle gefunden</source>
+        <translation>no serial port found</translation>
+    </message>
+    <message>
+        <source>unable to open device &apos;%1&apos;, %2</source>
+        <translation>unable to open device &apos;%1&apos;, %2</translation>
+    </message>
+    <message>
+        <source>%1 cards found on &apos;%2&apos;</source>
+        <translation>%1 cards found on &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>no realiscard found at &apos;%1&apos;</source>
+        <translation>no relay card found at &apos;%1&apos;</translation>
+    </message>
+</context>
+<context>
     <name>SpaeherMainWindow</name>
     <message>
         <source>Details</source>
@@ -687,6 +1048,239 @@
     <message>
         <source>Netzwerk Version:&lt;b&gt; %1&lt;/b&gt; &lt;br&gt;&lt;br&gt;Dieses Programm ermöglicht die Überwachung der Quarn Netzwerkkommunikation.</source>
         <translation>Network version:&lt;b&gt; %1&lt;/b&gt; &lt;br&gt;&lt;br&gt;This program monitors the Quarn network communication.</translation>
+    </message>
+</context>
+<context>
+    <name>StartErgebnisList</name>
+    <message>
+        <source>Platz</source>
+        <translation>Rank</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Diszi</source>
+        <translation>Disc.</translation>
+    </message>
+    <message>
+        <source>Prüfs.</source>
+        <translation>Chksum</translation>
+    </message>
+    <message>
+        <source>Aufg.</source>
+        <translation>Subm.</translation>
+    </message>
+    <message>
+        <source>Bestl.</source>
+        <translation>PB</translation>
+    </message>
+    <message>
+        <source>x Multi</source>
+        <translation>x Multi</translation>
+    </message>
+    <message>
+        <source>Ausgef.</source>
+        <translation>Ridden</translation>
+    </message>
+    <message>
+        <source>Beginn:</source>
+        <translation>Start:</translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation>day</translation>
+    </message>
+    <message>
+        <source>Quali: %1</source>
+        <translation>Qual.: %1</translation>
+    </message>
+    <message>
+        <source>Abbruch</source>
+        <translation>Abandoned</translation>
+    </message>
+    <message>
+        <source>Attest</source>
+        <translation>Med. cert.</translation>
+    </message>
+    <message>
+        <source>Fehlt</source>
+        <translation>Absent</translation>
+    </message>
+    <message>
+        <source>nächster Tag</source>
+        <translation>next day</translation>
+    </message>
+    <message>
+        <source>Pause: %1 min</source>
+        <translation>Break: %1 min</translation>
+    </message>
+    <message>
+        <source>Pause: %1:%2 h</source>
+        <translation>Break: %1:%2 h</translation>
+    </message>
+    <message>
+        <source>Jury</source>
+        <translation>Jury</translation>
+    </message>
+</context>
+<context>
+    <name>Teams</name>
+    <message>
+        <source>Stammsportler sind fehlerhaft</source>
+        <translation>Regular athletes are faulty</translation>
+    </message>
+    <message>
+        <source>Ersatzsportler sind fehlerhaft</source>
+        <translation>Substitutes are faulty</translation>
+    </message>
+    <message>
+        <source>mehrfach enthalten</source>
+        <translation>listed more than once</translation>
+    </message>
+    <message>
+        <source>Das Team MUSS einen Namen haben</source>
+        <translation>The team MUST have a name</translation>
+    </message>
+    <message>
+        <source>Keine/ungültige Disziplin</source>
+        <translation>No/invalid discipline</translation>
+    </message>
+    <message>
+        <source>kein/falscher Jahrgang (Alter=%1)</source>
+        <translation>no/wrong year of birth (age=%1)</translation>
+    </message>
+    <message>
+        <source>no Reglement-Database</source>
+        <translation>no rule book database</translation>
+    </message>
+    <message>
+        <source>Ersatz</source>
+        <translation>Substitute</translation>
+    </message>
+    <message>
+        <source>Keine gemeinsame Altersklasse</source>
+        <translation>No common age class</translation>
+    </message>
+    <message>
+        <source>nicht alle Kombinationen/Altersklassen mit Ersatzsportler möglich</source>
+        <translation>not all combinations/age classes possible with substitutes</translation>
+    </message>
+    <message>
+        <source>Das Team hat %1 Stammsportler, gespeichert werden höchstens %2.</source>
+        <translation>The team has %1 regular athletes; at most %2 are stored.</translation>
+    </message>
+    <message>
+        <source>Das Team hat %1 Ersatzsportler, gespeichert werden höchstens %2.</source>
+        <translation>The team has %1 substitutes; at most %2 are stored.</translation>
+    </message>
+    <message>
+        <source>Sportler Nummer %1 nicht in der Datenbank!</source>
+        <translation>Athlete number %1 not in the database!</translation>
+    </message>
+</context>
+<context>
+    <name>UciLicence</name>
+    <message>
+        <source>Für den Sportler &lt;b&gt;%1&lt;/b&gt; ist nicht die &lt;b&gt;11-stellige UCI-ID&lt;/b&gt; als Lizenz hinterlegt!&lt;br&gt;&lt;br&gt;Bitte korrigieren Sie dies!</source>
+        <translation>The athlete &lt;b&gt;%1&lt;/b&gt; has no &lt;b&gt;11-digit UCI ID&lt;/b&gt; stored as licence!&lt;br&gt;&lt;br&gt;Please correct this!</translation>
+    </message>
+</context>
+<context>
+    <name>Uebungsuhr</name>
+    <message>
+        <source>Trainingsfläche</source>
+        <translation>Training area</translation>
+    </message>
+</context>
+<context>
+    <name>UebungsuhrWidget</name>
+    <message>
+        <source>Training</source>
+        <translation>Training</translation>
+    </message>
+    <message>
+        <source>KEIN Training</source>
+        <translation>NO training</translation>
+    </message>
+    <message>
+        <source>FREI</source>
+        <translation>FREE</translation>
+    </message>
+</context>
+<context>
+    <name>WertungListeDB</name>
+    <message>
+        <source>Nichts gelöscht: der Eintrag ist nicht vorhanden.</source>
+        <translation>Nothing deleted: the entry does not exist.</translation>
+    </message>
+    <message>
+        <source>Der Wettkampf kann nicht gelöscht werden, weil Wertungen zugeordnet sind!</source>
+        <translation>The competition cannot be deleted because scores are assigned to it!</translation>
+    </message>
+    <message>
+        <source>Der Wettbewerk kann nicht gelöscht werden, weil Wertungen zugeordnet sind!</source>
+        <translation>The contest cannot be deleted because scores are assigned to it!</translation>
+    </message>
+    <message>
+        <source>Der Sportler kann nicht gelöscht werden, weil Starter zugeordnet sind!</source>
+        <translation>The athlete cannot be deleted because competitors are assigned to them!</translation>
+    </message>
+    <message>
+        <source>Der Starter kann nicht gelöscht werden, weil Wertungen zugeordnet sind!</source>
+        <translation>The competitor cannot be deleted because scores are assigned to them!</translation>
+    </message>
+    <message>
+        <source>Der Starter kann nicht geändert werden, weil Wertungen zugeordnet sind!</source>
+        <translation>The competitor cannot be changed because scores are assigned to them!</translation>
+    </message>
+</context>
+<context>
+    <name>WertungViewer</name>
+    <message>
+        <source>Fläche %1</source>
+        <translation>Area %1</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Break</translation>
+    </message>
+    <message>
+        <source>Es liegen z.Z. &lt;b&gt;noch keine Faktoren&lt;/b&gt; vor!&lt;br&gt;&lt;br&gt;Bitte stellen Sie sicher, das diese noch vom Buero gesendet werden!&lt;br&gt;Sonst wird der &lt;b&gt;Faktor 1.00&lt;/b&gt; verwendet.</source>
+        <translation>There are &lt;b&gt;no factors yet&lt;/b&gt;!&lt;br&gt;&lt;br&gt;Please make sure that the office still sends them!&lt;br&gt;Otherwise the &lt;b&gt;factor 1.00&lt;/b&gt; is used.</translation>
+    </message>
+    <message>
+        <source>Platz</source>
+        <translation>place</translation>
+    </message>
+    <message>
+        <source>Ergebnis</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Bei folgenden Startern &lt;b&gt;fehlt die Angabe&lt;/b&gt; für &lt;b&gt;</source>
+        <translation>The following competitors &lt;b&gt;have no entry&lt;/b&gt; for &lt;b&gt;</translation>
+    </message>
+    <message>
+        <source>Dies betrifft &lt;b&gt;insgesamt %d starter&lt;/b&gt;!</source>
+        <translation>This concerns &lt;b&gt;%d competitors in all&lt;/b&gt;!</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;Dies betrifft &lt;b&gt;insgesamt %1 starter&lt;/b&gt;!</source>
+        <translation>&lt;br&gt;This concerns &lt;b&gt;%1 competitors in all&lt;/b&gt;!</translation>
+    </message>
+    <message>
+        <source>Im Verzeichnis &lt;b&gt;&apos;%1&apos; &lt;/b&gt;fehlen folgende Dateien: &lt;br&gt;</source>
+        <translation>The folder &lt;b&gt;&apos;%1&apos; &lt;/b&gt;lacks these files: &lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>Im Verzeichnis &lt;b&gt;&apos;%1&apos; &lt;/b&gt;können folgende Dateien nicht gelesen werden: &lt;br&gt;</source>
+        <translation>In the folder &lt;b&gt;&apos;%1&apos; &lt;/b&gt;these files cannot be read: &lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;&lt;br&gt;&lt;b&gt;Es können bei insgesamt %1 von %2 Startern keine Logos dargestellt werden!&lt;/b&gt;&lt;/html&gt;</source>
+        <translation>&lt;br&gt;&lt;br&gt;&lt;b&gt;No logos can be shown for %1 of %2 competitors in all!&lt;/b&gt;&lt;/html&gt;</translation>
     </message>
 </context>
 <context>
@@ -885,6 +1479,184 @@ marks</translation>
         <source>Prüfsumme:</source>
         <translation>Checksum:</translation>
     </message>
+    <message>
+        <source>Sportler Nummer %1 nicht in der Datenbank!</source>
+        <translation>Athlete number %1 not in the database!</translation>
+    </message>
+    <message>
+        <source>mehrfach enthalten</source>
+        <translation>listed more than once</translation>
+    </message>
+    <message>
+        <source>hat falsches Geschlecht</source>
+        <translation>has the wrong gender</translation>
+    </message>
+    <message>
+        <source>ist von anderem Verein</source>
+        <translation>is from another club</translation>
+    </message>
+    <message>
+        <source>zu wenig Sportler</source>
+        <translation>too few athletes</translation>
+    </message>
+    <message>
+        <source>zu viele Sportler</source>
+        <translation>too many athletes</translation>
+    </message>
+    <message>
+        <source>kein/falscher Jahrgang (Alter=%1)</source>
+        <translation>no/wrong year of birth (age=%1)</translation>
+    </message>
+    <message>
+        <source>Keine gemeinsame Altersklasse</source>
+        <translation>No common age class</translation>
+    </message>
+    <message>
+        <source>Altersklasse korrigiert auf &apos;%1&apos;</source>
+        <translation>Age class corrected to &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Übung %1 bis %2 nicht definiert</source>
+        <translation>Exercises %1 to %2 not defined</translation>
+    </message>
+    <message>
+        <source>Übung &apos;%1&apos; von anderer Disziplin</source>
+        <translation>Exercise &apos;%1&apos; from another discipline</translation>
+    </message>
+    <message>
+        <source>Übung %1 auf zwei Rädern &apos;%2&apos; nach Übung auf einem Rad.</source>
+        <translation>Exercise %1 on two wheels &apos;%2&apos; after an exercise on one wheel.</translation>
+    </message>
+    <message>
+        <source>Übung %1 auf einem Rad &apos;%2&apos; nach Übung auf zwei Rädern.</source>
+        <translation>Exercise %1 on one wheel &apos;%2&apos; after an exercise on two wheels.</translation>
+    </message>
+    <message>
+        <source>Übung %1 auf einem Rad &apos;%2&apos; vor Übung auf zwei Rädern.</source>
+        <translation>Exercise %1 on one wheel &apos;%2&apos; before an exercise on two wheels.</translation>
+    </message>
+    <message>
+        <source>Übungsgruppe &apos;%1&apos; mehrfach enthalten (%2 + %3)</source>
+        <translation>Exercise group &apos;%1&apos; listed more than once (%2 + %3)</translation>
+    </message>
+    <message>
+        <source>Übung %1 nach der Schlußübung!</source>
+        <translation>Exercise %1 after the final exercise!</translation>
+    </message>
+    <message>
+        <source>mehr als die erlaubten %1 Übungen definiert</source>
+        <translation>more than the allowed %1 exercises defined</translation>
+    </message>
+    <message>
+        <source>mehr als die erlaubten %1 Übungen auf einem Rad</source>
+        <translation>more than the allowed %1 exercises on one wheel</translation>
+    </message>
+    <message>
+        <source>weniger als die erforderlichen %1 Übungen auf einem Rad</source>
+        <translation>fewer than the required %1 exercises on one wheel</translation>
+    </message>
+    <message>
+        <source>keine Übung auf zwei Rädern</source>
+        <translation>no exercise on two wheels</translation>
+    </message>
+    <message>
+        <source>Nr %1: Übung &apos;%2&apos; nicht im Reglement</source>
+        <translation>No. %1: exercise &apos;%2&apos; not in the rule book</translation>
+    </message>
+    <message>
+        <source>Übung %1 &apos;%2&apos; --- keine/falsche Folgeübung</source>
+        <translation>Exercise %1 &apos;%2&apos; --- no/wrong following exercise</translation>
+    </message>
+    <message>
+        <source>mehr als die erlaubten %1 Standdrehungen</source>
+        <translation>more than the allowed %1 turns on the spot</translation>
+    </message>
+    <message>
+        <source>&apos;Einzeln&apos; gibt es erst ab 2008</source>
+        <translation>&apos;Single&apos; exists only from 2008 on</translation>
+    </message>
+    <message>
+        <source>mehr als die erlaubten %1 Einzel Übungen</source>
+        <translation>more than the allowed %1 single exercises</translation>
+    </message>
+    <message>
+        <source>Altersklasse nicht getestet --- no Reglement-Database</source>
+        <translation>Age class not checked --- no rule book database</translation>
+    </message>
+    <message>
+        <source>Übungen nicht getestet --- no Reglement-Database</source>
+        <translation>Exercises not checked --- no rule book database</translation>
+    </message>
+    <message>
+        <source>Übergänge nicht getestet --- no Reglement-Database</source>
+        <translation>Transitions not checked --- no rule book database</translation>
+    </message>
+    <message>
+        <source>Reglement-Database Fehler</source>
+        <translation>Rule book database error</translation>
+    </message>
+    <message>
+        <source>Standdrehungen nicht getestet --- no Reglement-Database</source>
+        <translation>Turns on the spot not checked --- no rule book database</translation>
+    </message>
+    <message>
+        <source>Einzeln nicht getestet --- no Reglement-Database</source>
+        <translation>Single exercises not checked --- no rule book database</translation>
+    </message>
+    <message>
+        <source>KEIN Reglement !!!</source>
+        <translation>NO rule book !!!</translation>
+    </message>
+    <message>
+        <source> + Grundpunktzahl:</source>
+        <translation> + Base points:</translation>
+    </message>
+</context>
+<context>
+    <name>WettkampfEdit</name>
+    <message>
+        <source>Wettbewerb</source>
+        <translation>Competition</translation>
+    </message>
+    <message>
+        <source>Sucht im &lt;b&gt;Internet&lt;/b&gt; nach &lt;b&gt;Ausschreibungen&lt;/b&gt; &lt;br&gt;für das angegebenen Datum</source>
+        <translation>Searches the &lt;b&gt;internet&lt;/b&gt; for &lt;b&gt;invitations&lt;/b&gt; &lt;br&gt;for the given date</translation>
+    </message>
+    <message>
+        <source>Tag:</source>
+        <translation>Date:</translation>
+    </message>
+    <message>
+        <source>Ort:</source>
+        <translation>Place:</translation>
+    </message>
+    <message>
+        <source>Veranstalter:</source>
+        <translation>Organiser:</translation>
+    </message>
+    <message>
+        <source>der &lt;b&gt;Ort&lt;/b&gt; wurde geändert&lt;br&gt;</source>
+        <translation>the &lt;b&gt;place&lt;/b&gt; has been changed&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>der &lt;b&gt;Veranstalter&lt;/b&gt; wurde geändert&lt;br&gt;</source>
+        <translation>the &lt;b&gt;organiser&lt;/b&gt; has been changed&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>das &lt;b&gt;Datum&lt;/b&gt; wurde geändert&lt;br&gt;</source>
+        <translation>the &lt;b&gt;date&lt;/b&gt; has been changed&lt;br&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>Zeitpult</name>
+    <message>
+        <source>über Zeitpult</source>
+        <translation>About Zeitpult</translation>
+    </message>
+    <message>
+        <source>Netzwerk Version:&lt;b&gt; %1&lt;/b&gt; &lt;br&gt;&lt;br&gt;Dieses Programm ist das &lt;b&gt;Informations-Modul&lt;/b&gt; für die Trainingszeiten im Kunstradsport.</source>
+        <translation>Network version:&lt;b&gt; %1&lt;/b&gt; &lt;br&gt;&lt;br&gt;This program is the &lt;b&gt;information module&lt;/b&gt; for the training times in artistic cycling.</translation>
+    </message>
 </context>
 <context>
     <name>appViewer</name>
@@ -942,6 +1714,17 @@ marks</translation>
     <message>
         <source>nicht verbunden</source>
         <translation>not connected</translation>
+    </message>
+</context>
+<context>
+    <name>mysave</name>
+    <message>
+        <source>Speichert den ausgewählten Wettkampf</source>
+        <translation>Saves the selected competition</translation>
+    </message>
+    <message>
+        <source>Löscht den ausgewählten Wettkampf</source>
+        <translation>Deletes the selected competition</translation>
     </message>
 </context>
 </TS>

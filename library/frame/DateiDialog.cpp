@@ -95,17 +95,17 @@ QString nameFilter(int kind)
 {
     const char *filter = "";
     switch (kind) {
-    case 1: filter = "Kuras (*.XML *.xml);;"; break;
-    case 2: filter = "Lumo/Fenko (*.xml *.XML);;"; break;
-    case 3: filter = "Fenko compressed (*.xqz *.XQZ);;"; break;
-    case 4: filter = "Fenko  (*.xml *.XML *.xqz *.XQZ);;"; break;
-    case 6: filter = "PDF (*.pdf *.PDF);;"; break;
+    case 1: filter = QT_TRANSLATE_NOOP("DateiDialog", "Kuras (*.XML *.xml);;"); break;
+    case 2: filter = QT_TRANSLATE_NOOP("DateiDialog", "Lumo/Fenko (*.xml *.XML);;"); break;
+    case 3: filter = QT_TRANSLATE_NOOP("DateiDialog", "Fenko compressed (*.xqz *.XQZ);;"); break;
+    case 4: filter = QT_TRANSLATE_NOOP("DateiDialog", "Fenko  (*.xml *.XML *.xqz *.XQZ);;"); break;
+    case 6: filter = QT_TRANSLATE_NOOP("DateiDialog", "PDF (*.pdf *.PDF);;"); break;
     case 7:
-    case 13: filter = "CVS-Export (*.csv *.CSV);;"; break;
-    case 8: filter = "Excel-Export (*.xls *.XLS);;"; break;
-    case 9: filter = "Fenko/Quarn-Qt Datanbank (*.ldb *.LDB);;"; break;
-    case 10: filter = "HKG - CAHK (*.xls *.XLS *.xlsx *.XLSX);;"; break;
-    case 14: filter = "Xml Meldung (*.XML *.xml);;"; break;
+    case 13: filter = QT_TRANSLATE_NOOP("DateiDialog", "CVS-Export (*.csv *.CSV);;"); break;
+    case 8: filter = QT_TRANSLATE_NOOP("DateiDialog", "Excel-Export (*.xls *.XLS);;"); break;
+    case 9: filter = QT_TRANSLATE_NOOP("DateiDialog", "Fenko/Quarn-Qt Datanbank (*.ldb *.LDB);;"); break;
+    case 10: filter = QT_TRANSLATE_NOOP("DateiDialog", "HKG - CAHK (*.xls *.XLS *.xlsx *.XLSX);;"); break;
+    case 14: filter = QT_TRANSLATE_NOOP("DateiDialog", "Xml Meldung (*.XML *.xml);;"); break;
     default: break;
     }
     return QCoreApplication::translate("DateiDialog", filter) +

@@ -5,16 +5,19 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QTime>
+#include <QStringList>
 
-#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +28,13 @@ namespace {
 constexpr int maxBuffered = 16 * 1024;
 constexpr qint64 flushInterval = 1000;
 
+// Lines of one reason within the current second.
+struct ReasonWindow {
+    qint64 start = 0;
+    int written = 0;
+    int suppressed = 0;
+};
+
 // Heap-allocated and never deleted: messages can still arrive while static
 // objects are being destroyed at exit.
 struct LogState {
@@ -34,8 +44,11 @@ struct LogState {
     bool exiting = false;
     QByteArray buffer;
     qint64 lastFlush = 0;
+    qint64 fileSize = 0; // bytes written to the file since it (re)started
+    qint64 maxFileSize = LumoDebug::DefaultMaxFileSize;
     QString fileName;
     const LumoClock *clock = LumoClock::system();
+    QHash<QByteArray, ReasonWindow> reasons;
 };
 
 LogState &state()
@@ -58,18 +71,88 @@ void writeAll(int fd, const char *data, qint64 size)
     }
 }
 
+// "hh:mm:ss:zzz " of the local time. The hours, minutes and seconds are
+// worked out once a second (per thread): a busy network writes thousands of
+// lines a second, and the conversion to local time is what costs.
+void timePrefix(char out[13])
+{
+    thread_local time_t cachedSecond = -1;
+    thread_local char cached[16];
+    timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    if (now.tv_sec != cachedSecond) {
+        struct tm local;
+        ::localtime_r(&now.tv_sec, &local);
+        std::snprintf(cached, sizeof cached, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+        cachedSecond = now.tv_sec;
+    }
+    std::memcpy(out, cached, 8);
+    const int ms = int(now.tv_nsec / 1000000);
+    out[8] = ':';
+    out[9] = char('0' + ms / 100);
+    out[10] = char('0' + ms / 10 % 10);
+    out[11] = char('0' + ms % 10);
+    out[12] = ' ';
+}
+
+// "%1 %2 %3" with the time, the type word and the text, one after the
+// other, so that "%1" inside the text stays as it is.
+QByteArray formatLine(const char *word, const QString &msg)
+{
+    const QByteArray text = msg.toLocal8Bit();
+    const int wordLength = int(std::strlen(word));
+    QByteArray line;
+    line.reserve(13 + wordLength + 1 + text.size() + 1);
+    char prefix[13];
+    timePrefix(prefix);
+    line.append(prefix, 13);
+    line.append(word, wordLength);
+    line.append(' ');
+    line.append(text);
+    line.append('\n');
+    return line;
+}
+
 // Caller holds the mutex.
 void flushLocked(LogState &s)
 {
-    if (s.fd >= 0 && !s.buffer.isEmpty())
+    if (s.fd >= 0 && !s.buffer.isEmpty()) {
+        if (s.fileSize + s.buffer.size() > s.maxFileSize) {
+            // Start over rather than grow without end; the note says why
+            // the earlier lines are missing.
+            const QByteArray note = formatLine(
+                "Warning", QStringLiteral("debug log started over: it had reached %1 bytes").arg(s.fileSize));
+            if (::ftruncate(s.fd, 0) == 0 && ::lseek(s.fd, 0, SEEK_SET) == 0) {
+                writeAll(s.fd, note.constData(), note.size());
+                s.fileSize = note.size();
+            }
+        }
         writeAll(s.fd, s.buffer.constData(), s.buffer.size());
+        s.fileSize += s.buffer.size();
+    }
     s.buffer.clear();
+}
+
+// The count of a reason's lines that were not written, once its second is
+// over. Caller holds the mutex.
+void summarizeLocked(LogState &s, qint64 now, bool all)
+{
+    for (auto it = s.reasons.begin(); it != s.reasons.end(); ++it) {
+        ReasonWindow &w = it.value();
+        if (w.suppressed == 0 || (!all && now - w.start < 1000))
+            continue;
+        s.buffer.append(formatLine("Debug", QStringLiteral("%1 more lines of %2 in one second not written")
+                                                .arg(w.suppressed)
+                                                .arg(QString::fromLatin1(it.key()))));
+        w.suppressed = 0;
+    }
 }
 
 void flushAtExit()
 {
     LogState &s = state();
     QMutexLocker lock(&s.mutex);
+    summarizeLocked(s, s.clock->monotonicMs(), true);
     flushLocked(s);
     // Whatever is logged from here on (destructors of static objects) is
     // written at once, there is no later chance to flush it.
@@ -78,15 +161,24 @@ void flushAtExit()
 
 // The log lives at a fixed name in a directory every user can write to, so
 // the name may already be taken by someone else's file or a planted link.
-// Only a regular file of our own, reached without following a link, is used.
-int openOwnFile(const QByteArray &path)
+// Only a regular file of our own, reached without following a link, is used,
+// and only one that no running program holds.
+int openOwnFile(const QByteArray &path, bool *held)
 {
+    *held = false;
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd < 0)
         return -1;
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1) {
         // A hard link would make the truncation below hit another file.
+        ::close(fd);
+        return -1;
+    }
+    // Held for the life of the process: a second program started meanwhile
+    // leaves this log alone.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        *held = errno == EWOULDBLOCK;
         ::close(fd);
         return -1;
     }
@@ -120,32 +212,63 @@ void setClock(const LumoClock *clock)
     s.clock = LumoClock::orSystem(clock);
 }
 
+void setMaxFileSize(qint64 bytes)
+{
+    LogState &s = state();
+    QMutexLocker lock(&s.mutex);
+    s.maxFileSize = bytes > 0 ? bytes : DefaultMaxFileSize;
+}
+
 } // namespace LumoDebug
 
 void installDebugLog()
 {
     const QString wanted =
         QDir::tempPath() + QLatin1Char('/') + QCoreApplication::applicationName() + QStringLiteral(".log");
-    QString name = wanted;
-    const QByteArray wantedBytes = QFile::encodeName(wanted);
+    const QString own = wanted + QLatin1Char('.') + QString::number(::geteuid());
+    // The fixed name unless another user's file has it; then, or when a
+    // running program holds it, the name with the user id, and when that is
+    // held too, one with the process id.
+    QStringList names;
     struct stat st;
-    if (::lstat(wantedBytes.constData(), &st) == 0 && st.st_uid != ::geteuid())
-        name = wanted + QLatin1Char('.') + QString::number(::geteuid());
-
-    std::printf("open debugfile: %s\n", name.toLatin1().constData());
-    std::fflush(stdout);
-
-    const int fd = openOwnFile(QFile::encodeName(name));
+    if (!(::lstat(QFile::encodeName(wanted).constData(), &st) == 0 && st.st_uid != ::geteuid()))
+        names << wanted;
+    names << own << own + QLatin1Char('.') + QString::number(::getpid());
 
     LogState &s = state();
     {
+        // A program that installs the log again gives up its own file
+        // first, so its lock does not keep it from the same name.
         QMutexLocker lock(&s.mutex);
         if (s.fd >= 0) {
             flushLocked(s);
             ::close(s.fd);
+            s.fd = -1;
         }
+    }
+
+    int fd = -1;
+    QString name = names.first();
+    for (const QString &candidate : qAsConst(names)) {
+        name = candidate;
+        bool held = false;
+        fd = openOwnFile(QFile::encodeName(candidate), &held);
+        // Only a name held by a running program leads on to the next one;
+        // a name that is refused otherwise (a link, someone else's file)
+        // sends the lines to standard error.
+        if (fd >= 0 || !held)
+            break;
+    }
+
+    std::printf("open debugfile: %s\n", name.toLatin1().constData());
+    std::fflush(stdout);
+
+    {
+        QMutexLocker lock(&s.mutex);
         s.buffer.clear();
+        s.reasons.clear();
         s.fd = fd;
+        s.fileSize = 0;
         s.fileName = fd >= 0 ? name : QString();
         s.lastFlush = s.clock->monotonicMs();
         if (!s.installed) {
@@ -158,7 +281,7 @@ void installDebugLog()
     qInstallMessageHandler(debugLogHandler);
 }
 
-void debugLogHandler(QtMsgType type, const QMessageLogContext &, const QString &msg)
+void debugLogHandler(QtMsgType type, const QMessageLogContext &context, const QString &msg)
 {
     const char *word;
     switch (type) {
@@ -168,22 +291,34 @@ void debugLogHandler(QtMsgType type, const QMessageLogContext &, const QString &
     case QtFatalMsg: word = "Fatal"; break;
     default: word = "Assert"; break;
     }
-    // Filled one after the other so that "%1" inside the text stays as it is.
-    QByteArray line = QStringLiteral("%1 %2 %3")
-                          .arg(QTime::currentTime().toString(QStringLiteral("hh:mm:ss:zzz")))
-                          .arg(QLatin1String(word))
-                          .arg(msg)
-                          .toLocal8Bit();
-    line.append('\n');
+    // A reason of its own: any category but the default one.
+    const char *reason = context.category && std::strcmp(context.category, "default") != 0 ? context.category : nullptr;
 
     LogState &s = state();
     QMutexLocker lock(&s.mutex);
+    const qint64 now = s.clock->monotonicMs();
+    if (!s.reasons.isEmpty())
+        summarizeLocked(s, now, false);
+    if (reason && type != QtFatalMsg) {
+        auto it = s.reasons.find(QByteArray::fromRawData(reason, int(std::strlen(reason))));
+        if (it == s.reasons.end())
+            it = s.reasons.insert(QByteArray(reason), ReasonWindow{now, 0, 0});
+        if (now - it->start >= 1000) {
+            it->start = now;
+            it->written = 0;
+        }
+        if (it->written >= LumoDebug::LinesPerReason) {
+            ++it->suppressed;
+            return;
+        }
+        ++it->written;
+    }
+    const QByteArray line = formatLine(word, msg);
     if (s.fd < 0) {
         writeAll(STDERR_FILENO, line.constData(), line.size());
         return;
     }
     s.buffer.append(line);
-    const qint64 now = s.clock->monotonicMs();
     if (type != QtDebugMsg || now - s.lastFlush > flushInterval || s.exiting || s.buffer.size() > maxBuffered) {
         flushLocked(s);
         s.lastFlush = now;

@@ -7,8 +7,10 @@ class LumoClock;
 
 // The programs' plain-text log of the toolkit's diagnostic messages: one line
 // per message ("hh:mm:ss:zzz Type text") in <temp dir>/<executable>.log,
-// truncated at every start. Installed by each main function right after the
-// application object exists.
+// truncated at every start. A log held by a running program is never
+// truncated by another: the second takes <name>.log.<uid> (and, when that is
+// held too, <name>.log.<uid>.<pid>). Installed by each main function right
+// after the application object exists.
 void installDebugLog();
 
 // The message handler that installDebugLog() installs. Safe to call from any
@@ -22,8 +24,22 @@ namespace LumoDebug {
 // when no file could be opened and the lines go to standard error.
 QString logFileName();
 
-// The flush rule reads the clock's monotonic time so tests can drive it;
-// nullptr restores the real clock. Not owned; must outlive its use.
+// The flush rule and the per-reason limit read the clock's monotonic time
+// so tests can drive it; nullptr restores the real clock. Not owned; must
+// outlive its use.
 void setClock(const LumoClock *clock);
+
+// Lines that the outside can provoke at any rate (a refused datagram, for
+// example) are logged under a category of their own (qCDebug): each
+// category but the default one is a reason. Of each reason the first
+// LinesPerReason lines of a second are written; the rest are counted and
+// written as one summary line when the second is over.
+constexpr int LinesPerReason = 5;
+
+// The file starts over (with a note) once it has grown past this size, so
+// a broken station cannot fill a temporary directory kept in memory.
+constexpr qint64 DefaultMaxFileSize = 16 * 1024 * 1024;
+// Tests use a smaller bound; 0 restores the default.
+void setMaxFileSize(qint64 bytes);
 
 } // namespace LumoDebug

@@ -60,6 +60,8 @@ int IfPlatform::wirelessProbe(const QString &name, QString *protocol)
     return result;
 }
 
+QList<QNetworkInterface> IfPlatform::allInterfaces() { return QNetworkInterface::allInterfaces(); }
+
 IfPlatform *IfPlatform::system()
 {
     static IfPlatform platform;
@@ -192,7 +194,7 @@ IfManager::~IfManager() { qDeleteAll(m_interfaces); }
 
 void IfManager::rescan()
 {
-    const QList<QNetworkInterface> all = QNetworkInterface::allInterfaces();
+    const QList<QNetworkInterface> all = m_platform->allInterfaces();
     QList<ExtendedNetworkInterface *> changed;
     QList<ExtendedNetworkInterface *> seen;
     for (const QNetworkInterface &ni : all) {

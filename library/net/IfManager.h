@@ -20,6 +20,8 @@ public:
     // Wireless extensions of an interface: 1 wireless (protocol name in
     // *protocol), 0 not wireless, -1 when the test itself failed.
     virtual int wirelessProbe(const QString &name, QString *protocol);
+    // The computer's interfaces (QNetworkInterface::allInterfaces()).
+    virtual QList<QNetworkInterface> allInterfaces();
 
     // The process-wide platform of the real system.
     static IfPlatform *system();

@@ -1,6 +1,7 @@
 #include "NetPacket.h"
 
 #include <QtEndian>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -52,6 +53,26 @@ void netNormalizeHost(char *host)
     host[QuarnNet::HostSize - 1] = 0;
     const size_t len = std::strlen(host);
     std::memset(host + len, 0, QuarnNet::HostSize - len);
+}
+
+QByteArray netLogText(const char *text, int max)
+{
+    QByteArray out;
+    if (!text)
+        return out;
+    const int len = int(strnlen(text, size_t(qMax(0, max))));
+    out.reserve(len);
+    for (int i = 0; i < len; ++i) {
+        const uchar c = uchar(text[i]);
+        if (c < 0x20 || c == 0x7F || c == '\\') {
+            char esc[5];
+            std::snprintf(esc, sizeof esc, "\\x%02X", c);
+            out.append(esc);
+        } else {
+            out.append(char(c));
+        }
+    }
+    return out;
 }
 
 bool netSameHost(const char *a, const char *b) { return std::strncmp(a, b, QuarnNet::HostSize - 1) == 0; }
@@ -127,8 +148,10 @@ void netFillPing(PingPayload *ping, qint64 nowMs, const char *host)
 {
     ping->seconds = qToLittleEndian(quint32(nowMs / 1000));
     ping->milliseconds = qToLittleEndian(quint32(nowMs % 1000));
-    std::memcpy(ping->host, host, sizeof ping->host);
-    netNormalizeHost(ping->host);
+    // The name may be a short string: read no byte past its end.
+    const size_t len = host ? strnlen(host, sizeof ping->host - 1) : 0;
+    std::memcpy(ping->host, host, len);
+    std::memset(ping->host + len, 0, sizeof ping->host - len);
 }
 
 qint64 netPingTimeMs(const PingPayload *ping)

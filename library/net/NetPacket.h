@@ -7,6 +7,7 @@
 
 #include "QuarnAddress.h"
 
+#include <QByteArray>
 #include <QtGlobal>
 #include <cstddef>
 
@@ -96,6 +97,11 @@ quint32 netNextSequence(quint32 *counter, bool store);
 void netNormalizeHost(char *host);
 bool netSameHost(const char *a, const char *b);
 
+// A text from the network (a host name) for a log line: control bytes and
+// the backslash are written as \xNN, so a newline in a name cannot forge a
+// line of its own. At most `max` bytes, up to the first NUL.
+QByteArray netLogText(const char *text, int max = QuarnNet::HostSize);
+
 enum class DatagramCheck {
     Ok,
     TooShort,  // under 80 bytes
@@ -122,7 +128,8 @@ SequenceVerdict netSequenceVerdict(quint32 last, quint32 seq, qint64 *old = null
 // Sender record of a checked datagram (host-order header).
 AppLocation netSenderRecord(const NetPacketHeader *header, time_t arrival);
 
-// PING payload of a clock reading (ms since the epoch) and a host name.
+// PING payload of a clock reading (ms since the epoch) and a host name: a
+// NUL-terminated text or a 60-byte field, cut to 59 bytes and a NUL.
 void netFillPing(PingPayload *ping, qint64 nowMs, const char *host);
 qint64 netPingTimeMs(const PingPayload *ping);
 quint32 netPongPinger(const PongPayload *pong);

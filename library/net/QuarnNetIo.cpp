@@ -1,6 +1,10 @@
 #include "QuarnNetIo.h"
 
 #include "LumoTools.h"
+#include "QuarnNetLog.h"
+#include "QuarnReceivePath.h"
+#include "QuarnSendQueue.h"
+#include "QuarnStationIdentity.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -15,13 +19,6 @@
 #include <cstring>
 #include <netinet/in.h>
 #include <sys/socket.h>
-
-namespace {
-constexpr int kMaxDrainPerCall = 64; // datagrams per readyRead before yielding
-constexpr int kMaxVersionLines = 32;
-constexpr int kMaxDuplicateWarnings = 64;
-constexpr time_t kSilentSeconds = 25;
-} // namespace
 
 // ------------------------------------------------------------------ seams
 
@@ -97,7 +94,7 @@ QuarnNetIo::QuarnNetIo(int kind, int flaeche, int number) : QuarnNetIo(kind, fla
 QuarnNetIo::QuarnNetIo(int kind, int flaeche, int number, const QuarnNetOptions &options)
     : QObject(nullptr), m_clock(LumoClock::orSystem(options.clock)),
       m_prompt(options.prompt ? options.prompt : QuarnNetPrompt::standard()),
-      m_timeDivisor(qMax(1, options.timeDivisor)), m_maxQueue(qMax(1, options.maxQueue))
+      m_timeDivisor(qMax(1, options.timeDivisor))
 {
     std::memset(&m_packetBuffer, 0, sizeof m_packetBuffer);
     std::memset(&m_heartbeatBuffer, 0, sizeof m_heartbeatBuffer);
@@ -110,15 +107,15 @@ QuarnNetIo::QuarnNetIo(int kind, int flaeche, int number, const QuarnNetOptions 
 
     m_ownLocation = quint8((kind << 4) | flaeche);
     m_ownNumber = quint8(number);
-    m_defaultTo = QuarnAddress(Chief, flaeche, 0);
+    m_identity.reset(new QuarnStationIdentity(*this));
+    m_receive.reset(new QuarnReceivePath(*this, options.maxStations));
 
     m_statistics = new QuarnNetStatistic(scaled(60000));
     connect(m_statistics, &QuarnNetStatistic::sendStatistic, this, &QuarnNetIo::sendStatistic);
 
-    m_resendTimer.setSingleShot(true);
-    m_resendTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_resendTimer, &QTimer::timeout, this,
-            static_cast<void (QuarnNetIo::*)()>(&QuarnNetIo::sendPacketFromQueue));
+    // The send queue's single-shot resend timer drives sendPacketFromQueue().
+    m_queue.reset(new QuarnSendQueue(*this, options.maxQueue));
+    m_queue->setDefaultArea(quint8(flaeche));
 
     connect(m_ifManager, &IfManager::ifUp, this, &QuarnNetIo::ifUp);
     connect(m_ifManager, &IfManager::ifDown, this, &QuarnNetIo::ifDown);
@@ -127,7 +124,8 @@ QuarnNetIo::QuarnNetIo(int kind, int flaeche, int number, const QuarnNetOptions 
     m_heartbeatInterval.store(heartbeatInterval(m_ownLocation));
 
     connect(&m_livenessTimer, &QTimer::timeout, this, &QuarnNetIo::checkAlive);
-    m_livenessTimer.start(scaled(1000));
+    if (options.livenessTimer)
+        m_livenessTimer.start(scaled(1000));
 
     if (QCoreApplication::instance())
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &QuarnNetIo::sendShutdown);
@@ -166,11 +164,8 @@ QuarnNetIo::~QuarnNetIo()
     }
     delete m_statistics;
     m_statistics = nullptr;
-    m_current = nullptr;
-    qDeleteAll(m_queue);
-    m_queue.clear();
-    qDeleteAll(m_stations);
-    m_stations.clear();
+    m_queue.reset();
+    m_receive.reset();
     delete m_ifManager;
 }
 
@@ -193,25 +188,6 @@ bool QuarnNetIo::startNetIo()
     sendPing();
     return true;
 }
-
-QList<AppLocation> QuarnNetIo::apps() const
-{
-    QList<AppLocation> list;
-    list.reserve(m_stations.size());
-    for (const AppLocation *a : m_stations)
-        list.append(*a);
-    return list;
-}
-
-bool QuarnNetIo::hasApp(const QuarnAddress &address) const
-{
-    for (const AppLocation *a : m_stations)
-        if (a->address == address)
-            return true;
-    return false;
-}
-
-int QuarnNetIo::queueLength() const { return m_queue.size(); }
 
 int QuarnNetIo::activeSocketCount() const
 {
@@ -265,9 +241,7 @@ void QuarnNetIo::newIface(const ExtendedNetworkInterface *iface)
     if (!iface || !iface->isSuitable())
         return;
     qDebug() << " QuarnNetIo::newIface: " << iface->name() << iface->ipv4Address().toString();
-    m_lastLoopback = 0;
-    m_lastExternal = now();
-    m_versionCountdown = 10;
+    m_identity->socketSetUp();
 
     std::lock_guard<std::mutex> g(m_txMutex);
     QUdpSocket *socket = m_sockets.key(iface, nullptr);
@@ -312,7 +286,7 @@ void QuarnNetIo::ifDown(const ExtendedNetworkInterface *iface)
         rebuildTargetsLocked();
     }
     if (!hasExternalInterface(iface)) {
-        m_lastExternal = 0;
+        m_identity->externalDown();
         qWarning("no more external interfaces!");
         emit networkAlert(true, tr("Wahrscheinlich ist die Netzwerkverbindung unterbrochen"));
     }
@@ -340,12 +314,8 @@ bool QuarnNetIo::sendLocked(NetPacketHeader *header)
 {
     if (!header)
         return false;
-    if (header->type == NetData) {
-        if (!m_current)
-            qDebug("no current packet to transmit >>> Terminating!");
-        else if (m_current->header.sequence != header->sequence)
-            qDebug("different userdata to send >>> Terminating!");
-    }
+    if (header->type == NetData)
+        m_queue->checkCurrent(header);
     std::memcpy(header->host, m_host, sizeof header->host);
     header->txCounter = quint16(m_txCounter++);
     const int size = QuarnNet::HeaderSize + qMin<int>(header->length, QuarnNet::MaxPayload);
@@ -468,161 +438,22 @@ void QuarnNetIo::sendStatistic(NetStatisticList list)
 
 // ------------------------------------------------------------ send queue
 
-void QuarnNetIo::lockQueue(int line)
-{
-    const Qt::HANDLE self = QThread::currentThreadId();
-    if (m_queueLockCount > 0)
-        qWarning("!!!!  %s %d LOCK_MUTEX: thread %p %s lock  !!!!!!", "QuarnNetIo", line, m_queueLockOwner,
-                 m_queueLockOwner == self ? "RECURSIVE" : "");
-    const int before = m_queueLockCount;
-    m_queueMutex.lock();
-    if (self != m_queueLockOwner) {
-        m_queueLockOwner = self;
-        qWarning("%s %d LOCK_MUTEX: new thread is: %p", "QuarnNetIo", line, self);
-        if (before > 0)
-            qWarning("%s %d LOCK_MUTEX: thread %p maybe blocked", "QuarnNetIo", line, self);
-    }
-    ++m_queueLockCount;
-}
-
-void QuarnNetIo::unlockQueue(int line)
-{
-    if (m_queueLockCount < 1)
-        qWarning("%s %d: !!!!FATAL   UNLOCK_MUTEX: try to unlock a none locked mutex  FATAL!!!!!", "QuarnNetIo", line);
-    --m_queueLockCount;
-    m_queueMutex.unlock();
-}
-
 int QuarnNetIo::sendUserData(const void *data, ulong len, const QuarnAddress *to)
 {
-    if ((m_ownLocation >> 4) == Spaeher) {
-        qDebug("=============== user data via MoniPort suppressed ===================");
-        return -1;
-    }
-    if (len > ulong(QuarnNet::MaxPayload) || !data) {
-        qDebug("%d bytes - unable to send!", int(len));
-        errno = EINVAL;
-        return -1;
-    }
-    if (m_queue.size() >= m_maxQueue) {
-        qWarning("send queue full (%d packets) - message not queued", int(m_queue.size()));
-        errno = ENOBUFS;
-        return -1;
-    }
-    const QuarnAddress a = to ? *to : m_defaultTo;
-    quint8 location;
-    quint8 number;
-    if (m_studentMode && a.kind == Chief) {
-        location = 0x60;
-        number = 0;
-    } else if (a.kind == Buero) {
-        location = 0x30;
-        number = 0;
-    } else {
-        location = a.location();
-        number = a.number;
-    }
-    QueuePacket *p = new QueuePacket();
-    p->queuedAtMs = nowMs();
-    NetPacketHeader &h = p->header;
-    h.sequence = netNextSequence(&m_sequence, true);
-    h.length = quint16(len);
-    h.version = QuarnNet::ProtocolVersion;
-    h.senderLocation = m_ownLocation;
-    h.senderNumber = m_ownNumber;
-    h.receiverLocation = location;
-    h.receiverNumber = number;
-    h.type = NetData;
-    std::memcpy(p->payload, data, len);
-    const int sequence = int(h.sequence);
-    sendPacketFromQueue(p);
-    return sequence;
+    return m_queue->queue(data, len, to);
 }
 
 void QuarnNetIo::sendPacketFromQueue(QueuePacket *packet)
 {
-    if (packet) {
-        lockQueue(__LINE__);
-        if (m_queue.size() >= m_maxQueue) {
-            const int sequence = int(packet->header.sequence);
-            unlockQueue(__LINE__);
-            delete packet;
-            qWarning("send queue full - packet %d dropped", sequence);
-            emit TxFailure(sequence, QStringLiteral("send queue full"));
-        } else {
-            m_queue.append(packet);
-            unlockQueue(__LINE__);
-        }
-    }
-    sendPacketFromQueue();
+    m_queue->append(packet);
+    m_queue->drive();
 }
 
-void QuarnNetIo::sendPacketFromQueue()
-{
-    // A loop, not recursion: a long run of failing packets must not grow
-    // the stack.
-    for (;;) {
-        lockQueue(__LINE__);
-        if (m_resendTimer.isActive()) {
-            unlockQueue(__LINE__);
-            return;
-        }
-        if (m_queue.isEmpty()) {
-            m_current = nullptr;
-            unlockQueue(__LINE__);
-            return;
-        }
-        QueuePacket *head = m_queue.first();
-        NetPacketHeader &h = head->header;
-        const quint8 rKind = h.receiverLocation >> 4;
-        const quint8 rArea = h.receiverLocation & 15;
-        const uint rKey = (uint(h.receiverLocation) << 8) | h.receiverNumber;
-        if (head != m_current) {
-            m_current = head;
-            qDebug("sending packet %d from queue", int(h.sequence));
-            m_resendCounter = 10;
-            m_pending.clear();
-            for (const AppLocation *e : qAsConst(m_stations)) {
-                const QuarnAddress &a = e->address;
-                const bool match = (a.kind == rKind && a.Flaeche == rArea &&
-                                    (h.receiverNumber == 0 || h.receiverNumber == a.number)) ||
-                                   (a.kind == Punktblick && rKind == Anzeige);
-                if (match)
-                    m_pending.append(a);
-            }
-            m_statistics->countTx(rKey);
-        } else {
-            qDebug("resending Packet %d", int(h.sequence));
-            m_statistics->countResend(rKey);
-        }
-        h.queueDelay = quint16((nowMs() - head->queuedAtMs) & 0xFFFF);
-        sendPacket(&h);
-        const bool lastTransmission = m_resendCounter == 0;
-        --m_resendCounter;
+void QuarnNetIo::sendPacketFromQueue() { m_queue->drive(); }
 
-        QString reason;
-        if (lastTransmission) {
-            reason = QStringLiteral("too many resends");
-            qDebug("too many resends, packet dropped");
-            m_statistics->countDropped(rKey);
-        } else if (m_pending.isEmpty()) {
-            reason = QString::asprintf("no such app: %d fl: %d sub:%d ", rKind, rArea, int(h.receiverNumber));
-        }
-        if (reason.isEmpty()) {
-            m_resendTimer.start(scaled(200));
-            unlockQueue(__LINE__);
-            return;
-        }
-        const int sequence = int(h.sequence);
-        qDebug() << reason;
-        qDebug("removing packet %d from queue", sequence);
-        m_queue.removeFirst();
-        delete head;
-        m_current = nullptr;
-        unlockQueue(__LINE__);
-        emit TxFailure(sequence, reason);
-    }
-}
+void QuarnNetIo::resendTimeout() { m_queue->resendTimeout(); }
+
+int QuarnNetIo::queueLength() const { return m_queue->length(); }
 
 void QuarnNetIo::sendAck(const NetPacketHeader *data)
 {
@@ -636,428 +467,33 @@ void QuarnNetIo::sendAck(const NetPacketHeader *data)
     sendLocked(&buffer.header);
 }
 
-void QuarnNetIo::handleAck(const NetPacketHeader *ack)
-{
-    if (ack->receiverLocation != m_ownLocation || ack->receiverNumber != m_ownNumber)
-        return;
-    lockQueue(__LINE__);
-    if (!m_current || m_current->header.sequence != ack->sequence) {
-        unlockQueue(__LINE__);
-        return;
-    }
-    const QuarnAddress from = QuarnAddress::fromWire(ack->senderLocation, ack->senderNumber);
-    bool removed = false;
-    for (int i = 0; i < m_pending.size(); ++i)
-        if (m_pending.at(i) == from) {
-            m_pending.removeAt(i);
-            removed = true;
-            break;
-        }
-    qDebug("got Ack for packet #%d %x/%d => ACK=%d", int(ack->sequence), ack->senderLocation, ack->senderNumber,
-           int(m_pending.size()));
-    if (!removed || !m_pending.isEmpty()) {
-        unlockQueue(__LINE__);
-        return;
-    }
-    QueuePacket *head = m_current;
-    const int sequence = int(head->header.sequence);
-    const uint rKey = (uint(head->header.receiverLocation) << 8) | head->header.receiverNumber;
-    m_statistics->countTxDelay(rKey, uint(qMax<qint64>(0, nowMs() - head->queuedAtMs)));
-    m_queue.removeOne(head);
-    delete head;
-    m_current = nullptr;
-    m_resendTimer.stop();
-    unlockQueue(__LINE__);
-    emit TxSuccess(sequence);
-    sendPacketFromQueue();
-}
-
 // ------------------------------------------------------------- receive path
 
-void QuarnNetIo::recvMoniPort()
+void QuarnNetIo::recvMoniPort() { m_receive->recvMoniPort(sender()); }
+
+void QuarnNetIo::handleDatagram(NetPacketBuffer &buffer, qint64 size, const QHostAddress &from)
 {
-    m_drainScheduled = false;
-    int handled = 0;
-    bool more = true;
-    while (more && handled < kMaxDrainPerCall) {
-        more = false;
-        const QList<QUdpSocket *> sockets = m_sockets.keys();
-        for (QUdpSocket *s : sockets) {
-            if (handled >= kMaxDrainPerCall)
-                break;
-            if (!m_sockets.contains(s) || s->state() != QAbstractSocket::BoundState || !s->hasPendingDatagrams())
-                continue;
-            recvMsg(s);
-            ++handled;
-            more = true;
-        }
-    }
-    if (handled == 0)
-        qDebug("recvMoniPort: called without messages!");
-    else if (handled > m_sockets.size())
-        qDebug("recvMoniPort: called with %d messages!", handled);
-    // A flood must not hold the event loop: the rest is read on the next
-    // round, after timers and other events had their turn.
-    if (handled >= kMaxDrainPerCall && !m_drainScheduled) {
-        m_drainScheduled = true;
-        QMetaObject::invokeMethod(this, "recvMoniPort", Qt::QueuedConnection);
-    }
+    m_receive->handleDatagram(buffer, size, from);
 }
 
-bool QuarnNetIo::readPacket(QUdpSocket *socket, NetPacketBuffer *buffer, QHostAddress *from)
-{
-    const qint64 size = socket->readDatagram(buffer->bytes, QuarnNet::MaxDatagram, from);
-    quint32 computed = 0;
-    switch (netCheckDatagram(buffer, size, &computed)) {
-    case DatagramCheck::Ok: return true;
-    case DatagramCheck::TooShort:
-        qDebug("packet to short %ld", long(size));
-        if (size > 0)
-            errno = EINVAL;
-        return false;
-    case DatagramCheck::Oversize:
-    case DatagramCheck::Truncated:
-        qDebug("packet of %ld bytes does not hold its payload of %d bytes", long(size),
-               int(qFromBigEndian<quint16>(reinterpret_cast<const uchar *>(buffer->bytes) + 8)));
-        return false;
-    case DatagramCheck::BadChecksum:
-        qDebug("checksum differ %x / %x", computed,
-               qFromBigEndian<quint32>(reinterpret_cast<const uchar *>(buffer->bytes)));
-        qDebug("size=%ld  packetsize=%d", long(size),
-               int(qFromBigEndian<quint16>(reinterpret_cast<const uchar *>(buffer->bytes) + 8)));
-        return false;
-    case DatagramCheck::BadVersion: noteVersionConflict(&buffer->header); return false;
-    case DatagramCheck::ShortPayload:
-        qDebug("packet type %d with a payload of only %d bytes dropped", buffer->header.type,
-               int(buffer->header.length));
-        return false;
-    }
-    return false;
-}
+QList<AppLocation> QuarnNetIo::apps() const { return m_receive->stations().list(); }
 
-void QuarnNetIo::noteVersionConflict(const NetPacketHeader *header)
-{
-    if (m_versionCountdown <= 0 || header->type != NetPong)
-        return;
-    if (m_versionLines >= kMaxVersionLines)
-        return;
-    const QuarnAddress sender = QuarnAddress::fromWire(header->senderLocation, header->senderNumber);
-    QString host;
-    fromCString(host, header->host, QuarnNet::HostSize);
-    const QString line =
-        QString::asprintf("FL=%d %s (%s)  <b>%s</b> Version<br>", sender.Flaeche, sender.typeName(),
-                          host.toHtmlEscaped().toUtf8().constData(), header->version < 13 ? "&auml;ltere" : "neuere");
-    if (!m_versionConflicts.contains(line)) {
-        m_versionConflicts += line;
-        ++m_versionLines;
-    }
-}
+bool QuarnNetIo::hasApp(const QuarnAddress &address) const { return m_receive->stations().hasAddress(address); }
 
-AppLocation *QuarnNetIo::findApp(const AppLocation &record, bool insert)
-{
-    for (AppLocation *e : qAsConst(m_stations)) {
-        if (!e->sameStation(record))
-            continue;
-        if (insert && record.lastSequence != 0)
-            *e = record;
-        return e;
-    }
-    if (!insert)
-        return nullptr;
-    AppLocation *copy = new AppLocation(record);
-    m_stations.append(copy);
-    const AppLocation announced = *copy;
-    emit newApp(announced);
-    return copy;
-}
-
-void QuarnNetIo::recvMsg(QUdpSocket *socket)
-{
-    // On the stack: a receiver's nested event loop may run this again.
-    NetPacketBuffer buffer;
-    QHostAddress from;
-    if (!readPacket(socket, &buffer, &from))
-        return;
-    const NetPacketHeader &h = buffer.header;
-    const time_t arrival = now();
-    const AppLocation record = netSenderRecord(&h, arrival);
-    const QuarnAddress sender = record.address;
-    const uint senderKey = sender.key();
-
-    if (m_busy || h.queueDelay > 50) {
-        const QuarnAddress to = QuarnAddress::fromWire(h.receiverLocation, h.receiverNumber);
-        qDebug("QuarnNetIo::recvMsg %s (%d bytes) type=%d seq=%d %d.%d.%d -> %d.%d.%d  delay=%d [ms]  from=%s/%s  "
-               "thread=%p",
-               m_busy ? "TWICE" : "", int(h.length), h.type, int(h.sequence), sender.kind, sender.Flaeche,
-               sender.number, to.kind, to.Flaeche, to.number, int(h.queueDelay), qPrintable(from.toString()),
-               record.host, static_cast<void *>(QThread::currentThreadId()));
-    }
-    m_busy = true;
-    struct Clear {
-        bool &flag;
-        ~Clear() { flag = false; }
-    } clearBusy{m_busy};
-
-    // Copies: signals emitted below may change the table.
-    const AppLocation *q = findApp(record, false);
-    const bool known = q != nullptr;
-    const quint32 last = known ? q->lastSequence : 0;
-    const quint32 lastCounter = known ? q->lastCounter : 0;
-    bool repeated = false;
-
-    if (h.type == NetData && known && last == 0 && record.lastCounter == lastCounter) {
-        // A PING cleared the sequence memory, but this is the transmission
-        // the entry was last built from, arriving again over a slower path.
-        repeated = true;
-    } else if (h.type == NetData && known) {
-        qint64 old = 0;
-        qint64 ahead = 0;
-        switch (netSequenceVerdict(last, h.sequence, &old, &ahead)) {
-        case SequenceVerdict::Repeat: repeated = true; break;
-        case SequenceVerdict::InOrder: break;
-        case SequenceVerdict::Old:
-            qDebug("old pcket: %d - %d  old=%ld wrap=%ld", int(h.sequence), int(last), long(old), long(ahead));
-            qDebug("got old packet - %ld counts.\n", long(old));
-            return;
-        case SequenceVerdict::Jump:
-            qDebug("old pcket: %d - %d  old=%ld wrap=%ld", int(h.sequence), int(last), long(old), long(ahead));
-            qDebug("%ld packets lost!!!!!", long(ahead));
-            break;
-        }
-    }
-
-    switch (h.type) {
-    case NetPing:
-        if (AppLocation *e = findApp(record, false)) {
-            // A restarted station numbers its packets from 1 again. The
-            // counter stays: a late copy of the last DATA is still known.
-            e->lastSequence = 0;
-        }
-        answerPing(&h, &from);
-        break;
-    case NetPong: handlePong(&h, from); break;
-    case NetShutdown: {
-        qDebug("GOT SHUTDOWN!!!");
-        AppLocation *e = findApp(record, false);
-        if (e) {
-            const AppLocation gone = *e;
-            m_stations.removeOne(e);
-            delete e;
-            emit appLost(gone);
-        }
-        return;
-    }
-    case NetAck: handleAck(&h); break;
-    case NetData: {
-        const quint8 ownLocation = m_ownLocation;
-        const quint8 ownNumber = m_ownNumber;
-        const bool forMe =
-            (h.receiverLocation == ownLocation && (h.receiverNumber == 0 || h.receiverNumber == ownNumber) &&
-             ((sender.kind == Ausbilder) == m_studentMode)) ||
-            (h.receiverLocation != ownLocation && (ownLocation >> 4) == Punktblick &&
-             (h.receiverLocation >> 4) == Anzeige);
-        if (!forMe) {
-            findApp(record, true);
-            return;
-        }
-        if (repeated) {
-            if (record.lastCounter == lastCounter)
-                return; // the same transmission over another interface
-            qDebug("resended packet -> sending ACK (RTT: %d /%d)", int(record.lastCounter), int(lastCounter));
-            findApp(record, true);
-            sendAck(&h);
-            m_statistics->countRxTwice(senderKey);
-            return;
-        }
-        qDebug(">>>>>>>>>>>> data #%d received from %s <<<<<<<<<<<<<<<<", int(h.sequence), record.host);
-        sendAck(&h);
-        findApp(record, true);
-        QElapsedTimer processing;
-        processing.start();
-        m_lastQueueDelay = h.queueDelay;
-        emit dataReceived(buffer.bytes + QuarnNet::HeaderSize, int(h.length), sender);
-        const qint64 took = processing.elapsed();
-        m_statistics->countRx(senderKey, uint(took));
-        if (took > 100) {
-            const QuarnAddress to = QuarnAddress::fromWire(h.receiverLocation, h.receiverNumber);
-            qDebug(">>>>>>>>>>> Processing for (%d bytes) type=%d seq=%d %d.%d.%d -> %d.%d.%d  delay=%d [ms]  took too "
-                   "long (%d [ms]) <<<<<<<<<<<<<<<< ",
-                   int(h.length), h.type, int(h.sequence), sender.kind, sender.Flaeche, sender.number, to.kind,
-                   to.Flaeche, to.number, int(h.queueDelay), int(took));
-        }
-        return;
-    }
-    case NetStatisticPacket: {
-        const NetStatisticList list =
-            netDecodeStatistics(reinterpret_cast<const uchar *>(buffer.bytes + QuarnNet::HeaderSize), h.length);
-        emit StatisticReceived(list, sender);
-        return;
-    }
-    default: qDebug("QuarnNetIo::recvMsg: got INVALID/UNKNOWN message type=%d", h.type); break;
-    }
-
-    // Looked up again: the handlers above may have run receivers.
-    if (AppLocation *e = findApp(record, false))
-        e->heard = arrival;
-    else if (h.type != NetAck)
-        findApp(record, true);
-}
-
-void QuarnNetIo::handlePong(const NetPacketHeader *pong, const QHostAddress &from)
-{
-    const PongPayload *p =
-        reinterpret_cast<const PongPayload *>(reinterpret_cast<const char *>(pong) + QuarnNet::HeaderSize);
-    const uint key = (uint(pong->senderLocation) << 8) | pong->senderNumber;
-    const qint64 ms = nowMs();
-    char payloadHost[QuarnNet::HostSize];
-    std::memcpy(payloadHost, p->ping.host, sizeof payloadHost);
-    netNormalizeHost(payloadHost);
-
-    if (!netSameHost(payloadHost, m_host)) {
-        m_lastExternal = time_t(ms / 1000);
-        m_statistics->alive(key);
-    } else if (from.isLoopback()) {
-        m_lastLoopback = time_t(ms / 1000);
-    } else {
-        m_lastExternal = time_t(ms / 1000);
-        m_statistics->alive(key);
-        if (netPongPinger(p) == 0)
-            m_statistics->countHeartbeat(uint(qMax<qint64>(0, ms - netPingTimeMs(&p->ping))));
-    }
-
-    const int ownKind = m_ownLocation >> 4;
-    if (ownKind != Spaeher && ownKind != Punktblick && pong->senderLocation == m_ownLocation &&
-        pong->senderNumber == m_ownNumber && !netSameHost(pong->host, m_host)) {
-        qDebug("duplicated Application at host '%s'", pong->host);
-        QString host;
-        fromCString(host, pong->host, QuarnNet::HostSize);
-        // Once per address and host: the other program beats every few
-        // seconds, and a box each time would bury the user.
-        const QString id =
-            QString::number(m_ownLocation) + QLatin1Char('/') + QString::number(m_ownNumber) + QLatin1Char('/') + host;
-        if (!m_duplicateWarned.contains(id) && m_duplicateWarned.size() < kMaxDuplicateWarnings) {
-            m_duplicateWarned.insert(id);
-            postWarning(tr("<b>duplicated Application</b><br><br>Das gleiche Programm läuft auch auf dem Rechner "
-                           "Namens '<b>%1</b>'!")
-                            .arg(host.toHtmlEscaped()));
-        }
-    }
-}
+quint32 QuarnNetIo::lastQueueDelay() const { return m_receive->lastQueueDelay(); }
 
 // ------------------------------------------------------- station identity
 
 bool QuarnNetIo::setOwnAddress(int kind, int flaeche, int number)
 {
-    const quint8 location = quint8(((kind & 15) << 4) | flaeche);
-    if (location != m_ownLocation || quint8(number) != m_ownNumber) {
-        if (kind != Spaeher) {
-            for (const AppLocation *e : qAsConst(m_stations)) {
-                if (e->address.location() == location && e->address.number == quint8(number)) {
-                    QString host;
-                    fromCString(host, e->host, QuarnNet::HostSize);
-                    postWarning(tr("<b>duplicated Application</b><br><br>Das gleiche Programm läuft auch auf dem "
-                                   "Rechner Namens '<b>%1</b>'!")
-                                    .arg(host.toHtmlEscaped()));
-                    return false;
-                }
-            }
-        }
-        sendShutdown();
-        {
-            std::lock_guard<std::mutex> g(m_txMutex);
-            m_ownLocation = location;
-            m_ownNumber = quint8(number);
-        }
-        m_heartbeatInterval.store(heartbeatInterval(location));
-        sendPing();
-    }
-    m_defaultTo.Flaeche = quint8(flaeche);
-    const QuarnAddress own = ownAddress();
-    emit ownAddrChanged(own);
-    return true;
+    return m_identity->setOwnAddress(kind, flaeche, number);
 }
 
-void QuarnNetIo::setStudentMode(bool on) { m_studentMode = on && (m_ownLocation >> 4) == Jury; }
+void QuarnNetIo::setStudentMode(bool on) { m_identity->setStudentMode(on); }
 
-void QuarnNetIo::checkAlive()
-{
-    rejoin();
+bool QuarnNetIo::studentMode() const { return m_identity->studentMode(); }
 
-    const time_t t = now();
-    QList<AppLocation> lost;
-    for (int i = 0; i < m_stations.size();) {
-        AppLocation *e = m_stations.at(i);
-        if (t - e->dataHeard > kSilentSeconds && t - e->heard > kSilentSeconds) {
-            lost.append(*e);
-            m_stations.removeAt(i);
-            delete e;
-        } else {
-            ++i;
-        }
-    }
-    for (const AppLocation &gone : qAsConst(lost))
-        emit appLost(gone);
-
-    if (hasExternalInterface(nullptr)) {
-        const bool silent = (m_lastExternal && m_lastLoopback - m_lastExternal > kSilentSeconds) ||
-                            (m_lastLoopback && t - m_lastLoopback > kSilentSeconds);
-        if (silent) {
-            m_lastExternal = 0;
-            m_lastLoopback = 0;
-            postWarning(
-                tr("Keine Daten über das externe Netzwerk!<br> Entweder ist ein <b>FIREWALL AKTIV</b> oder die "
-                   "<b>Netzwerkverbindung ist unterbrochen</b>! <br><br>Bitte deaktivieren sie den Firewall bzw. "
-                   "prüfen das Netzwerk!<br><br>Die Netzwerkverbindung wird jetzt neu initialisiert...<br><b>Sollte "
-                   "das Problem bestehen bleiben, starten Sie dieses Program neu!</b>"));
-            reconnect();
-        }
-    }
-
-    if (m_versionCountdown > 0) {
-        --m_versionCountdown;
-        // Only when stations were added since the last time it was shown.
-        if (m_versionCountdown == 0 && !m_versionConflicts.isEmpty() && m_versionLines > m_versionShown) {
-            m_versionShown = m_versionLines;
-            postWarning(tr("<b>Versions Konflikt!</b><br><br>Folgende Rechner verwenden eine andere, inkompatible "
-                           "Softwareversion:<br><br>") +
-                        m_versionConflicts);
-        }
-    }
-
-    bool pending = false;
-    for (auto it = m_sockets.cbegin(); it != m_sockets.cend(); ++it) {
-        QUdpSocket *s = it.key();
-        if (s->state() == QAbstractSocket::BoundState && s->hasPendingDatagrams()) {
-            qWarning("checkMoniSocket: %s %p  State=%d bytes pending: %d / %d, forceing readyRead()",
-                     qPrintable(s->localAddress().toString()), reinterpret_cast<void *>(s->socketDescriptor()),
-                     int(s->state()), int(s->hasPendingDatagrams()), int(s->bytesAvailable()));
-            QMetaObject::invokeMethod(this, "recvMoniPort", Qt::QueuedConnection);
-            pending = true;
-            break;
-        }
-    }
-    if (pending) {
-        if (++m_rxFullTicks > 19) {
-            qDebug("receive queue permanently full");
-            emit sendTextMessage(
-                tr("Es scheint Probleme mit dem Netzwerk zu geben.<br><b>Die Empfangsqueue ist permanent voll!</b>"));
-            m_rxFullTicks = 0;
-        }
-    } else {
-        m_rxFullTicks = 0;
-    }
-
-    if (!m_queue.isEmpty()) {
-        if (++m_txFullTicks > 19) {
-            qDebug("send queue permanently full");
-            emit sendTextMessage(
-                tr("Es scheint Probleme mit dem Netzwerk zu geben.<br><b>Die Sendequeue ist permanent voll!</b>"));
-            m_txFullTicks = 0;
-        }
-    } else {
-        m_txFullTicks = 0;
-    }
-}
+void QuarnNetIo::checkAlive() { m_identity->checkAlive(); }
 
 // -------------------------------------------------------- rejoin mode
 

@@ -25,6 +25,7 @@
 #include "LumoClock.h"
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 class QUdpSocket;
@@ -52,11 +53,33 @@ struct QuarnNetOptions {
     int timeDivisor = 1;
     // Largest number of DATA packets waiting in the send queue.
     int maxQueue = 1000;
+    // Tests switch the 1000 ms liveness timer off (and call checkAlive()
+    // themselves), for example to show that reception never depends on its
+    // forced read of the sockets.
+    bool livenessTimer = true;
+    // Largest number of stations in the station table; a station heard
+    // while it is full is not entered (its DATA is still taken).
+    int maxStations = 1024;
 };
 
+class QuarnHeartbeat;
+class QuarnReceivePath;
+class QuarnSendQueue;
+class QuarnStationIdentity;
+
+// The transport is a facade: the send queue, the receive path with its
+// station table and the station's identity with its warnings are internal
+// classes of their own (QuarnSendQueue, QuarnReceivePath,
+// QuarnStationIdentity); this class holds the sockets, the transmission of
+// packets, the heartbeat thread and the timers, and the signals and slots.
 class QuarnNetIo : public QObject {
     Q_OBJECT
     friend class QuarnHeartbeat;
+    friend class QuarnReceivePath;
+    friend class QuarnSendQueue;
+    friend class QuarnStationIdentity;
+    // The fuzz target feeds datagrams to the receive path without sockets.
+    friend struct QuarnNetFuzzAccess;
 
 public:
     QuarnNetIo(int kind, int flaeche, int number);
@@ -87,12 +110,12 @@ public:
     // already holds it.
     bool setOwnAddress(int kind, int flaeche, int number);
     void setStudentMode(bool on);
-    bool studentMode() const { return m_studentMode; }
+    bool studentMode() const;
     bool rejoinEnabled() const { return m_rejoinEnabled; }
     bool hasApp(const QuarnAddress &address) const;
     // Copy of the station table in order of first contact.
     QList<AppLocation> apps() const;
-    quint32 lastQueueDelay() const { return m_lastQueueDelay; }
+    quint32 lastQueueDelay() const;
     QString hostName() const;
 
     QuarnNetStatistic *statistics() const { return m_statistics; }
@@ -146,78 +169,51 @@ private:
     };
 
     void rejoin();
-    bool readPacket(QUdpSocket *socket, NetPacketBuffer *buffer, QHostAddress *from);
-    void recvMsg(QUdpSocket *socket);
-    AppLocation *findApp(const AppLocation &record, bool insert);
     void answerPing(const NetPacketHeader *ping, const QHostAddress *from);
-    void handlePong(const NetPacketHeader *pong, const QHostAddress &from);
     void sendAck(const NetPacketHeader *data);
-    void handleAck(const NetPacketHeader *ack);
-    void noteVersionConflict(const NetPacketHeader *header);
+    // Seams of the fuzz target: one received datagram of `size` bytes in
+    // `buffer`, checked and handled; what the resend timer does when it fires.
+    void handleDatagram(NetPacketBuffer &buffer, qint64 size, const QHostAddress &from);
+    void resendTimeout();
 
-    // Requires m_txMutex.
+    // Require m_txMutex.
     bool sendLocked(NetPacketHeader *header);
     void buildPongLocked(NetPacketBuffer *buffer, const PingPayload &ping, quint32 pinger);
     void fillOwnHeaderLocked(NetPacketHeader *h, quint8 type, quint16 length);
     void rebuildTargetsLocked();
     void rebuildTargets();
 
-    void lockQueue(int line);
-    void unlockQueue(int line);
     void postWarning(const QString &text);
     bool hasExternalInterface(const ExtendedNetworkInterface *except) const;
     int scaled(int ms) const;
     qint64 nowMs() const { return m_clock->nowMs(); }
     time_t now() const { return m_clock->now(); }
 
-    QuarnAddress m_defaultTo;
     quint8 m_ownLocation = 0; // written under m_txMutex
     quint8 m_ownNumber = 0;
-    quint32 m_sequence = 0;
-    QueuePacket *m_current = nullptr;
     NetPacketBuffer m_packetBuffer;    // main thread, under m_txMutex
     NetPacketBuffer m_heartbeatBuffer; // heartbeat, under m_txMutex
     QMap<QUdpSocket *, const ExtendedNetworkInterface *> m_sockets;
     QVector<SendTarget> m_targets; // under m_txMutex
-    QList<QueuePacket *> m_queue;
-    QTimer m_resendTimer;
-    int m_resendCounter = 0;
-    QList<AppLocation *> m_stations;
     IfManager *m_ifManager = nullptr;
     std::atomic<int> m_heartbeatInterval{5000};
     QTimer m_livenessTimer;
-    time_t m_lastExternal = 0;
-    time_t m_lastLoopback = 0;
     char m_host[QuarnNet::HostSize] = {};
-    QList<QuarnAddress> m_pending;
-    bool m_studentMode = false;
     bool m_rejoinEnabled = false;
-    int m_versionCountdown = 0;
-    quint32 m_txCounter = 0; // under m_txMutex
-    QString m_versionConflicts;
-    int m_versionLines = 0;
-    int m_versionShown = 0;
-    QSet<QString> m_duplicateWarned;
-    quint32 m_lastQueueDelay = 0;
-    QuarnNetStatistic *m_statistics = nullptr;
-    QMutex m_queueMutex;
-    int m_queueLockCount = 0;
-    Qt::HANDLE m_queueLockOwner = nullptr;
-    QThread *m_heartbeat = nullptr;
-
-    // State the programs once kept per process, now per transport.
-    bool m_busy = false;
-    int m_failCount = 0; // under m_txMutex
     time_t m_lastRejoin = 0;
-    int m_rxFullTicks = 0;
-    int m_txFullTicks = 0;
-    bool m_drainScheduled = false;
+    quint32 m_txCounter = 0; // under m_txMutex
+    int m_failCount = 0;     // under m_txMutex
+    QuarnNetStatistic *m_statistics = nullptr;
+    QThread *m_heartbeat = nullptr;
 
     mutable std::mutex m_txMutex;
     LumoClock *m_clock;
     QuarnNetPrompt *m_prompt;
     int m_timeDivisor;
-    int m_maxQueue;
+
+    std::unique_ptr<QuarnStationIdentity> m_identity;
+    std::unique_ptr<QuarnReceivePath> m_receive;
+    std::unique_ptr<QuarnSendQueue> m_queue;
 };
 
 #endif

@@ -6,12 +6,22 @@
 #include <cstdio>
 
 namespace {
+// Counters, sums and maxima stop at their largest value instead of wrapping:
+// a wrapped delay of 70 s would read as 4 s, a wrapped count as a quiet link.
 void raise(quint16 &max, uint value)
 {
-    const quint16 v = quint16(value);
+    const quint16 v = quint16(qMin<uint>(value, 0xFFFF));
     if (v > max)
         max = v;
 }
+
+void bump(quint16 &count)
+{
+    if (count < 0xFFFF)
+        ++count;
+}
+
+void add(quint32 &sum, uint value) { sum = quint32(qMin<quint64>(quint64(sum) + value, 0xFFFFFFFFu)); }
 } // namespace
 
 QuarnNetStatistic::QuarnNetStatistic(int periodMs)
@@ -31,26 +41,26 @@ NetStatistic &QuarnNetStatistic::at(uint key)
 void QuarnNetStatistic::countTx(uint key)
 {
     std::lock_guard<std::mutex> g(m_lock);
-    ++at(key).txCount;
+    bump(at(key).txCount);
 }
 
 void QuarnNetStatistic::countResend(uint key)
 {
     std::lock_guard<std::mutex> g(m_lock);
-    ++at(key).resendCount;
+    bump(at(key).resendCount);
 }
 
 void QuarnNetStatistic::countDropped(uint key)
 {
     std::lock_guard<std::mutex> g(m_lock);
-    ++at(key).dropCount;
+    bump(at(key).dropCount);
 }
 
 void QuarnNetStatistic::countTxDelay(uint key, uint ms)
 {
     std::lock_guard<std::mutex> g(m_lock);
     NetStatistic &s = at(key);
-    s.txDelaySum += ms;
+    add(s.txDelaySum, ms);
     raise(s.txDelayMax, ms);
 }
 
@@ -58,30 +68,30 @@ void QuarnNetStatistic::countRx(uint key, uint ms)
 {
     std::lock_guard<std::mutex> g(m_lock);
     NetStatistic &s = at(key);
-    ++s.rxCount;
-    s.rxTimeSum += ms;
+    bump(s.rxCount);
+    add(s.rxTimeSum, ms);
     raise(s.rxTimeMax, ms);
 }
 
 void QuarnNetStatistic::countRxTwice(uint key)
 {
     std::lock_guard<std::mutex> g(m_lock);
-    ++at(key).rxTwice;
+    bump(at(key).rxTwice);
 }
 
 void QuarnNetStatistic::countHeartbeat(uint ms)
 {
     std::lock_guard<std::mutex> g(m_lock);
     NetStatistic &s = at(0);
-    ++s.aliveCount;
-    s.txDelaySum += ms;
+    bump(s.aliveCount);
+    add(s.txDelaySum, ms);
     raise(s.txDelayMax, ms);
 }
 
 void QuarnNetStatistic::countPongSent()
 {
     std::lock_guard<std::mutex> g(m_lock);
-    ++at(0).txCount;
+    bump(at(0).txCount);
 }
 
 void QuarnNetStatistic::alive(uint key)
@@ -89,7 +99,7 @@ void QuarnNetStatistic::alive(uint key)
     std::lock_guard<std::mutex> g(m_lock);
     auto it = m_table.find(key);
     if (it != m_table.end())
-        ++it->aliveCount;
+        bump(it->aliveCount);
 }
 
 NetStatistic QuarnNetStatistic::record(uint key) const

@@ -218,7 +218,7 @@ bool Wertungsbogen::testAltersklasse()
     }
     if (!reglement) {
         setBit(starter, kTestedByte, CheckAltersklasse, false);
-        message += line(1, QStringLiteral("Altersklasse nicht getestet --- no Reglement-Database"));
+        message += line(1, tr("Altersklasse nicht getestet --- no Reglement-Database"));
         return true;
     }
     for (const Altersklasse_t *ak : qAsConst(classes)) {
@@ -332,7 +332,7 @@ bool Wertungsbogen::testUebungen()
     if (!reglement) {
         if (!(starter->reserved[kErrorByte] & CheckUebungen))
             setBit(starter, kTestedByte, CheckUebungen, false);
-        message += line(2, QStringLiteral("Übungen nicht getestet --- no Reglement-Database"));
+        message += line(2, tr("Übungen nicht getestet --- no Reglement-Database"));
         return !(starter->reserved[kErrorByte] & CheckUebungen);
     }
 
@@ -387,12 +387,12 @@ bool Wertungsbogen::testUebergaenge()
     };
     if (!reglement) {
         setBit(starter, kTestedByte, CheckUebergaenge, false);
-        message += line(3, QStringLiteral("Übergänge nicht getestet --- no Reglement-Database"));
+        message += line(3, tr("Übergänge nicht getestet --- no Reglement-Database"));
         return true;
     }
     LumoPtrList<Uebergang_t> transitions;
     if (!reglement->getUebergänge(transitions, starter->Diszi)) {
-        report(QStringLiteral("Reglement-Database Fehler"));
+        report(tr("Reglement-Database Fehler"));
         return false;
     }
     if (transitions.isEmpty()) {
@@ -426,7 +426,7 @@ bool Wertungsbogen::testStanddrehungen()
     setBit(starter, kErrorByte, CheckStanddrehungen, false);
     setBit(starter, kTestedByte, CheckStanddrehungen, false);
     if (!reglement) {
-        message += line(4, QStringLiteral("Standdrehungen nicht getestet --- no Reglement-Database"));
+        message += line(4, tr("Standdrehungen nicht getestet --- no Reglement-Database"));
         return true;
     }
     LumoPtrList<char> listed;
@@ -442,7 +442,7 @@ bool Wertungsbogen::testEinzeln()
     setBit(starter, kErrorByte, CheckEinzeln, false);
     setBit(starter, kTestedByte, CheckEinzeln, false);
     if (!reglement) {
-        message += line(5, QStringLiteral("Einzeln nicht getestet --- no Reglement-Database"));
+        message += line(5, tr("Einzeln nicht getestet --- no Reglement-Database"));
         return true;
     }
     if (!validYear) {
@@ -459,7 +459,7 @@ bool Wertungsbogen::countListed(int nr, int bit, int allowed, const LumoPtrList<
     if (allowed == -1) {
         setBit(starter, kErrorByte, bit, true);
         setBit(starter, kTestedByte, bit, true);
-        message += line(nr, QStringLiteral("Reglement-Database Fehler"));
+        message += line(nr, tr("Reglement-Database Fehler"));
         return false;
     }
     if (allowed <= 0)

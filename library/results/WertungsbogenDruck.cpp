@@ -24,7 +24,7 @@
 
 namespace {
 const char *const kFooterProgram = "Fenko2008 V4.4.7.3";
-const char *const kNoReglement = "KEIN Reglement !!!";
+const char *const kNoReglement = QT_TRANSLATE_NOOP("Wertungsbogen", "KEIN Reglement !!!");
 
 // Millimetres, pens and fonts of the device a painter draws on.
 class Units {
@@ -221,8 +221,7 @@ void Wertungsbogen::paintPage(QRect rect)
 
     p->setFont(u.font(8));
     const QRect strip(x1, y1 + c, w, footer);
-    p->drawText(strip, Qt::AlignLeft | Qt::AlignTop,
-                reglement ? reglement->getVersion() : QString::fromLatin1(kNoReglement));
+    p->drawText(strip, Qt::AlignLeft | Qt::AlignTop, reglement ? reglement->getVersion() : tr(kNoReglement));
     p->drawText(strip, Qt::AlignHCenter | Qt::AlignTop, QString::fromLatin1(kFooterProgram));
     p->drawText(strip, Qt::AlignRight | Qt::AlignTop, today().toString(QStringLiteral("dd.MM.yyyy")));
     p->restore();
@@ -652,7 +651,7 @@ void Wertungsbogen::paintSumme(QPainter *p, int w, int h)
         }
     } else {
         p->setFont(u.font(8));
-        p->drawText(middle(2), label, QStringLiteral(" + Grundpunktzahl:"));
+        p->drawText(middle(2), label, tr(" + Grundpunktzahl:"));
         p->setFont(u.font(10));
         p->drawText(middle(2), value, QStringLiteral("200,00"));
     }

@@ -53,10 +53,7 @@ const NetStatistic &StatisticMonitor::zeroRecord()
     return zero;
 }
 
-quint16 StatisticMonitor::stationKey(const QuarnAddress &address)
-{
-    return quint16(((address.kind & 15) << 12) | (address.Flaeche << 8) | address.number);
-}
+quint16 StatisticMonitor::stationKey(const QuarnAddress &address) { return address.key(); }
 
 QString StatisticMonitor::keyName(uint key)
 {
@@ -167,6 +164,7 @@ StatisticMonitor::Link *StatisticMonitor::linkFor(quint32 key)
     }
     it->lastRound = m_round;
     it->lastUse = ++m_bookings;
+    m_changed.insert(key);
     return &it.value();
 }
 
@@ -174,18 +172,24 @@ void StatisticMonitor::makeRoom()
 {
     if (m_links.size() < MaxLinks)
         return;
-    // The link no report has named for the longest time goes first: real
-    // links are named every minute, made-up ones once.
-    auto oldest = m_links.begin();
-    for (auto it = m_links.begin(); it != m_links.end(); ++it) {
-        if (it->lastUse < oldest->lastUse)
-            oldest = it;
+    // The links no report has named for the longest time go first: real
+    // links are named every minute, made-up ones once. An eighth of the
+    // table goes at once, so a flood of new links does not search the whole
+    // table for each of them.
+    QVector<QPair<quint64, quint32>> byUse;
+    byUse.reserve(m_links.size());
+    for (auto it = m_links.cbegin(); it != m_links.cend(); ++it)
+        byUse.append(qMakePair(it->lastUse, it.key()));
+    const int drop = qMax(1, MaxLinks / 8);
+    std::nth_element(byUse.begin(), byUse.begin() + (drop - 1), byUse.end());
+    for (int i = 0; i < drop; ++i) {
+        m_links.remove(byUse.at(i).second);
+        m_changed.remove(byUse.at(i).second);
     }
     if (!m_fullLogged) {
-        qWarning("StatisticMonitor: link table full (%d links), forgetting the oldest", int(m_links.size()));
+        qWarning("StatisticMonitor: link table full (%d links), forgetting the %d oldest", MaxLinks, drop);
         m_fullLogged = true;
     }
-    m_links.erase(oldest);
 }
 
 void StatisticMonitor::maintain()
@@ -198,10 +202,12 @@ void StatisticMonitor::maintain()
             if (next > link.alertState)
                 qDebug("need to alert");
             link.alertState = next;
+            m_changed.insert(it.key());
         }
         if (m_round - link.lastRound >= quint64(ExpireRounds)) {
             qDebug("link %s --> %s expired", qPrintable(keyName(it.key() >> 16)),
                    qPrintable(keyName(it.key() & 0xFFFF)));
+            m_changed.remove(it.key());
             it = m_links.erase(it);
             continue;
         }
@@ -214,9 +220,20 @@ void StatisticMonitor::maintain()
     m_fullLogged = false;
 }
 
-QString StatisticMonitor::dump() const
+QString StatisticMonitor::dump() const { return summary(m_links.keys()); }
+
+QString StatisticMonitor::dumpChanged()
 {
-    QList<quint32> keys = m_links.keys();
+    if (m_changed.isEmpty())
+        return QString();
+    const QString text = summary(m_changed.values());
+    m_changed.clear();
+    return text;
+}
+
+QString StatisticMonitor::summary(const QList<quint32> &links) const
+{
+    QList<quint32> keys = links;
     // A fixed order keeps the summaries of successive reports comparable.
     std::sort(keys.begin(), keys.end());
 

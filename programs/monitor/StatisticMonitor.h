@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -57,6 +58,9 @@ public:
 
     // HTML summary of every link: names, counts of the history's sum, state.
     QString dump() const;
+    // The same summary of only the links booked or rated anew since the
+    // last call, so a report costs what it changes; empty when none was.
+    QString dumpChanged();
     // Text of a state in the summary; the receiver's name is inserted into
     // WARN and ALERT.
     static QString stateText(int state, const QString &receiverName);
@@ -76,9 +80,11 @@ private:
     void book(const NetStatisticList &list, quint16 sender);
     Link *linkFor(quint32 key);
     void makeRoom();
+    QString summary(const QList<quint32> &keys) const;
 
     QTimer m_timer;
     QHash<quint32, Link> m_links;
+    QSet<quint32> m_changed;
     quint64 m_round = 0;
     quint64 m_bookings = 0;
     bool m_fullLogged = false;

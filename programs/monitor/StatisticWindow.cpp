@@ -21,6 +21,9 @@ StatisticWindow::StatisticWindow(QWidget *parent, QuarnNetIo *transport, const L
     m_log->setAcceptRichText(true);
     layout->addWidget(m_log);
 
+    // A log is never edited: an undo history would only keep every text
+    // ever cut from it.
+    m_log->document()->setUndoRedoEnabled(false);
     m_log->setHtml(legend());
     m_legendBlocks = m_log->document()->blockCount();
 
@@ -58,12 +61,24 @@ void StatisticWindow::updateStatistic(const NetStatisticList &list, const QuarnA
     if (from.kind == Spaeher)
         return;
     const qint64 now = m_clock->nowMs();
-    // The same report arrives once per interface it was sent on.
-    if (m_hasLast && from == m_lastSender && now - m_lastTimeMs < 2000)
+    // The same report arrives once per interface it was sent on, and the
+    // copies of two stations' reports can come interleaved: each sender's
+    // last report counts, not only the last sender's. A station reports
+    // once a minute; one that reports more often than every 2 s is not
+    // logged more often either.
+    const quint16 sender = from.key();
+    const auto last = m_lastReport.constFind(sender);
+    if (last != m_lastReport.constEnd() && now - *last < 2000)
         return;
-    m_lastSender = from;
-    m_lastTimeMs = now;
-    m_hasLast = true;
+    if (m_lastReport.size() > 1024) {
+        for (auto it = m_lastReport.begin(); it != m_lastReport.end();) {
+            if (now - *it >= 2000)
+                it = m_lastReport.erase(it);
+            else
+                ++it;
+        }
+    }
+    m_lastReport.insert(sender, now);
 
     QString block = QDateTime::fromMSecsSinceEpoch(now).toString(QStringLiteral("hh:mm:ss  "));
     block += QStringLiteral("<b><u>") + QString::fromLatin1(from.typeName()) +
@@ -87,7 +102,12 @@ void StatisticWindow::updateStatistic(const NetStatisticList &list, const QuarnA
     appendToLog(block);
 
     m_monitor.updateStatistic(list, from);
-    appendToLog(m_monitor.dump());
+    // Only the links this report booked, and those rated anew since the last
+    // report: the full summary of every link with every report would cost
+    // what the whole network holds, however little changed.
+    const QString changed = m_monitor.dumpChanged();
+    if (!changed.isEmpty())
+        appendToLog(changed);
 }
 
 void StatisticWindow::appendToLog(const QString &html)

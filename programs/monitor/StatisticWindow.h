@@ -9,6 +9,7 @@
 #include "QuarnAddress.h"
 #include "StatisticMonitor.h"
 
+#include <QHash>
 #include <QWidget>
 
 class QTextEdit;
@@ -45,9 +46,8 @@ private:
     void trimLog();
 
     QTextEdit *m_log = nullptr;
-    QuarnAddress m_lastSender;
-    qint64 m_lastTimeMs = 0;
-    bool m_hasLast = false;
+    // When each sender's last report was taken (by station key).
+    QHash<quint16, qint64> m_lastReport;
     int m_legendBlocks = 0;
     const LumoClock *m_clock;
     StatisticMonitor m_monitor;

@@ -6,10 +6,15 @@
 
 #include "QuarnAddress.h"
 
+#include <QElapsedTimer>
+#include <QHash>
+#include <QTimer>
+#include <QVector>
 #include <QWidget>
 
 class QLabel;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QuarnNetIo;
 
 class appViewer : public QWidget {
@@ -17,6 +22,9 @@ class appViewer : public QWidget {
 public:
     // Type of the station rows of the tree.
     static constexpr int StationItemType = 1000;
+    // Stations that come and go are shown at most this often: a flood of
+    // them costs a few list updates a second, not one per station.
+    static constexpr int BatchMs = 250;
 
     // Without a transport the viewer makes one of its own (kind 0) and owns it.
     appViewer(QWidget *parent, QuarnNetIo *transport);
@@ -30,6 +38,7 @@ public slots:
     void languageChanged();
     void newApp(const AppLocation &app);
     void appLost(const AppLocation &app);
+    // Builds the whole list again from the transport's station table.
     void appDetails();
     // One warning box at a time: a warning that arrives while one is open
     // is dropped, so a warning repeated with every heartbeat does not pile up.
@@ -39,12 +48,26 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    struct Change {
+        AppLocation app;
+        bool added;
+    };
+    static QByteArray rowKey(const AppLocation &app);
+    void queue(const AppLocation &app, bool added);
+    void applyChanges();
+    void addRow(const AppLocation &app);
+    void finishUpdate();
+
     QuarnNetIo *m_transport = nullptr;
     QTreeWidget *m_tree = nullptr;
     QLabel *m_count = nullptr;
     QLabel *m_title = nullptr;
     bool m_warningOpen = false;
     bool m_ownsTransport = false;
+    QHash<QByteArray, QTreeWidgetItem *> m_rows;
+    QVector<Change> m_changes;
+    QTimer m_batch;
+    QElapsedTimer m_lastUpdate;
 };
 
 #endif

@@ -9,6 +9,8 @@
 #include <QTemporaryFile>
 #include <QThread>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include "FrameTestSupport.h"
@@ -304,6 +306,95 @@ private slots:
         QCOMPARE(onDisk(own), QByteArray("theirs\n"));
         QFile::remove(logPath());
         QFile::remove(own);
+    }
+
+    void reasonLimitedPerSecond()
+    {
+        installDebugLog();
+        static const QLoggingCategory refused("test.refused");
+        static const QLoggingCategory other("test.other");
+        for (int i = 0; i < 200; ++i) {
+            qCDebug(refused, "refused %d", i);
+            qDebug("plain %d", i); // the default category is no reason
+        }
+        qCWarning(other, "other reason");
+        fakeClock.setMonotonicMs(100999);
+        qCDebug(refused, "still the same second");
+        qWarning("flush");
+        QByteArray content = onDisk();
+        QCOMPARE(content.count(" Debug refused "), LumoDebug::LinesPerReason);
+        QVERIFY(content.contains(" Debug refused 4\n"));
+        QCOMPARE(content.count(" Debug plain "), 200);
+        QVERIFY(content.contains(" Warning other reason\n"));
+        QVERIFY(!content.contains("not written"));
+
+        // The second is over: one line counts what was left out.
+        fakeClock.setMonotonicMs(101000);
+        qCDebug(refused, "next second");
+        qWarning("flush");
+        content = onDisk();
+        QVERIFY2(content.contains(" Debug 196 more lines of test.refused in one second not written\n"),
+                 content.right(400).constData());
+        QVERIFY(content.contains(" Debug next second\n"));
+        QCOMPARE(content.count("not written"), 1);
+        // Every line is whole and in the log's format.
+        for (const QByteArray &line : content.split('\n'))
+            QVERIFY(line.isEmpty() || QString::fromLatin1(line).indexOf(linePattern) == 0);
+    }
+
+    void fileStartsOverPastItsBound()
+    {
+        LumoDebug::setMaxFileSize(4000);
+        installDebugLog();
+        for (int i = 0; i < 300; ++i)
+            qWarning("line %03d with some text to fill the file", i);
+        LumoDebug::setMaxFileSize(0);
+        const QByteArray content = onDisk();
+        QVERIFY2(content.size() <= 4000, QByteArray::number(content.size()).constData());
+        QVERIFY2(content.indexOf(" Warning debug log started over: it had reached ") == 12,
+                 content.left(200).constData());
+        QVERIFY(content.endsWith(" Warning line 299 with some text to fill the file\n"));
+        // Nothing but whole lines.
+        for (const QByteArray &line : content.split('\n'))
+            QVERIFY(line.isEmpty() || QString::fromLatin1(line).indexOf(linePattern) == 0);
+    }
+
+    void heldLogNotTruncated()
+    {
+        // Running programs hold their logs: the fixed name and the one with
+        // the user id. A program started meanwhile leaves both alone and
+        // adds its process id.
+        const QString own = logPath() + QLatin1Char('.') + QString::number(::geteuid());
+        writeFile(logPath(), "lines of the first program\n");
+        writeFile(own, "lines of the second program\n");
+        const int first = ::open(QFile::encodeName(logPath()).constData(), O_WRONLY);
+        const int second = ::open(QFile::encodeName(own).constData(), O_WRONLY);
+        QVERIFY(first >= 0 && second >= 0);
+        QCOMPARE(::flock(first, LOCK_EX | LOCK_NB), 0);
+        QCOMPARE(::flock(second, LOCK_EX | LOCK_NB), 0);
+        installDebugLog();
+        qWarning("third program");
+        const QString third = own + QLatin1Char('.') + QString::number(::getpid());
+        QCOMPARE(LumoDebug::logFileName(), third);
+        QVERIFY(onDisk(third).contains(" Warning third program\n"));
+        QCOMPARE(onDisk(), QByteArray("lines of the first program\n"));
+        QCOMPARE(onDisk(own), QByteArray("lines of the second program\n"));
+
+        // The second program is gone: its name is taken (and started afresh),
+        // the first program's log still stays as it is.
+        ::close(second);
+        installDebugLog();
+        qWarning("fourth program");
+        QCOMPARE(LumoDebug::logFileName(), own);
+        QVERIFY(!onDisk(own).contains("second program"));
+        QVERIFY(onDisk(own).contains(" Warning fourth program\n"));
+        QCOMPARE(onDisk(), QByteArray("lines of the first program\n"));
+
+        ::close(first);
+        installDebugLog();
+        QCOMPARE(LumoDebug::logFileName(), logPath());
+        QFile::remove(own);
+        QFile::remove(third);
     }
 
     void burstFromSecondThread()

@@ -3,8 +3,11 @@
 #include "LanguageManager.h"
 
 #include <QImage>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTranslator>
+#include <QXmlStreamReader>
 #include "FrameTestSupport.h"
 
 using FrameTest::writeFile;
@@ -41,6 +44,84 @@ protected:
         return false;
     }
 };
+
+// One message of the translation source, as Qt Linguist keeps it.
+struct TsMessage {
+    QString context;
+    QString source;
+    QString comment;
+    QString translation;
+    QString type; // "unfinished", "vanished", "obsolete" or empty
+};
+
+QList<TsMessage> readTs(const QString &path, QString *error)
+{
+    QList<TsMessage> messages;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return messages;
+    }
+    QXmlStreamReader xml(&file);
+    QString context;
+    TsMessage message;
+    bool inMessage = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == QLatin1String("message")) {
+            messages << message;
+            inMessage = false;
+        }
+        if (!xml.isStartElement())
+            continue;
+        const QStringRef name = xml.name();
+        if (name == QLatin1String("message")) {
+            message = TsMessage();
+            message.context = context;
+            inMessage = true;
+        } else if (name == QLatin1String("name") && !inMessage) {
+            context = xml.readElementText();
+        } else if (name == QLatin1String("source") && inMessage) {
+            message.source = xml.readElementText();
+        } else if (name == QLatin1String("comment") && inMessage) {
+            message.comment = xml.readElementText();
+        } else if (name == QLatin1String("translation") && inMessage) {
+            message.type = xml.attributes().value(QLatin1String("type")).toString();
+            message.translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        }
+    }
+    if (xml.hasError())
+        *error = xml.errorString();
+    return messages;
+}
+
+// Placeholders that arg() or a replace() fills; a translation must keep them all.
+QStringList placeholders(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("%(\\d{1,2}|d|n)"));
+    QStringList found;
+    for (auto it = re.globalMatch(text); it.hasNext();)
+        found << it.next().captured();
+    found.sort();
+    return found;
+}
+
+// The HTML tags of a text, each with how many more it opens than it closes:
+// a translation may repeat a tag but must keep every tag of the source and
+// leave open what the source leaves open (texts built from pieces).
+QMap<QString, int> tags(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("<(/?)([A-Za-z]+)[^<>]*>"));
+    QMap<QString, int> found;
+    for (auto it = re.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString tag = m.captured(2).toLower();
+        found[tag] += m.captured(1).isEmpty() ? 1 : -1;
+        if (tag == QLatin1String("br") || tag == QLatin1String("p"))
+            found[tag] = 0; // never closed in these texts
+    }
+    return found;
+}
 
 } // namespace
 
@@ -245,6 +326,44 @@ private slots:
         QCOMPARE(QCoreApplication::translate("ApplicationWindow", "Datenbank öffnen"), QStringLiteral("Open database"));
         QCOMPARE(QCoreApplication::translate("DateiDialog", "Alle Dateien (*)"), QStringLiteral("All files (*)"));
         QCOMPARE(QSettings().value(QStringLiteral("LANGUAGE")).toString(), QStringLiteral("GB"));
+    }
+
+    // The English translation is complete and sound, and the compiled file the
+    // programs load holds exactly what the translation source says.
+    void englishTranslationIsComplete()
+    {
+        const QString tsPath = QDir::cleanPath(QStringLiteral(QUARN_TEST_DATA "/../../../data/i18n/Fenko_en.ts"));
+        QString error;
+        const QList<TsMessage> messages = readTs(tsPath, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(tsPath + QStringLiteral(": ") + error));
+        QVERIFY2(messages.size() > 300, qPrintable(tsPath));
+
+        QTranslator compiled;
+        QVERIFY(compiled.load(QStringLiteral(QUARN_SAMPLE_DIR "/GB/Fenko.qm")));
+
+        QStringList faults;
+        for (const TsMessage &m : messages) {
+            QStringList why;
+            if (!m.type.isEmpty())
+                why << m.type;
+            else if (m.translation.isEmpty())
+                why << QStringLiteral("empty");
+            if (placeholders(m.source) != placeholders(m.translation))
+                why << QStringLiteral("placeholders");
+            if (m.source.count(QLatin1Char('\n')) != m.translation.count(QLatin1Char('\n')))
+                why << QStringLiteral("line breaks");
+            if (tags(m.source) != tags(m.translation))
+                why << QStringLiteral("markup");
+            const QByteArray comment = m.comment.toUtf8();
+            if (m.type.isEmpty() &&
+                compiled.translate(m.context.toUtf8().constData(), m.source.toUtf8().constData(),
+                                   comment.isEmpty() ? nullptr : comment.constData()) != m.translation)
+                why << QStringLiteral("not in GB/Fenko.qm");
+            if (!why.isEmpty())
+                faults << QStringLiteral("%1 \"%2\": %3")
+                              .arg(m.context, m.source.left(60), why.join(QStringLiteral(", ")));
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void sameChoiceSwapsNothing()

@@ -85,8 +85,9 @@ private:
     // of the previous test is queued.
     void freshEngine()
     {
-        if (engine)
-            engine->quit();
+        // The previous test's engine is retired for good (the program never
+        // deletes its one engine; fresh ones per test would pile up).
+        delete engine;
         engine = HttpEngine::instance();
         finished.clear();
         connect(engine, &HttpEngine::finished, this, [this](QNetworkReply *reply) { finished.append(take(reply)); });

@@ -306,8 +306,10 @@ private slots:
     void init()
     {
         QSettings().setValue(QStringLiteral("HTTP_enabled"), true);
-        if (engine)
-            engine->quit();
+        // The engine of the previous test is retired for good: the program
+        // never deletes its one engine, but a test making a fresh one per
+        // test would pile them up.
+        delete engine;
         engine = HttpEngine::instance();
         engine->setPauses(1, 1);
         server = new HttpTestServer();
@@ -513,7 +515,7 @@ private slots:
     void internetSwitchedOff()
     {
         QSettings().setValue(QStringLiteral("HTTP_enabled"), false);
-        engine->quit();
+        delete engine;
         engine = HttpEngine::instance();
         makeTicker({QStringLiteral("--url=") + base()});
         Script script;

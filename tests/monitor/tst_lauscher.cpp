@@ -26,6 +26,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -178,6 +179,57 @@ private slots:
         QCOMPARE(viewer->countLabel()->text(), QString::number(viewer->tree()->topLevelItemCount()));
     }
 
+    void sortsByNumberAndShowsWholeHostNames()
+    {
+        appViewer *viewer = frame->stationViewer();
+        QTreeWidget *tree = viewer->tree();
+        const QString longHost = QStringLiteral("kampfrichter-3.halle-nord.kunstrad-verein.example");
+        auto chief15 = station(Chief, 15, 0, QStringLiteral("obmann-15"));
+        auto chief9 = station(Chief, 9, 0, QStringLiteral("obmann-9"));
+        auto jury = station(Jury, 2, 12, longHost);
+        auto timekeeper = station(Timekeeper, 2, 0, QStringLiteral("zeit"));
+        QTRY_VERIFY(listed(viewer, QStringLiteral("2"), QStringLiteral("Jury_12"), longHost));
+        QTRY_VERIFY(listed(viewer, QStringLiteral("9"), QStringLiteral("Chief"), QStringLiteral("obmann-9")));
+        QTRY_VERIFY(listed(viewer, QStringLiteral("15"), QStringLiteral("Chief"), QStringLiteral("obmann-15")));
+        QTRY_VERIFY(hasProgram(viewer, QStringLiteral("Timekeeper")));
+
+        auto column = [&](int c) {
+            QStringList list;
+            for (const Row &r : rows(viewer))
+                list << (c == 0 ? r.area : r.program);
+            return list;
+        };
+        // By area: no area first, then 0, 2, 9, 15 as numbers.
+        QList<int> areas;
+        for (const QString &a : column(0))
+            areas << (a.isEmpty() ? -1 : a.toInt());
+        QVERIFY2(std::is_sorted(areas.begin(), areas.end()), qPrintable(column(0).join(QLatin1Char(','))));
+        QVERIFY(column(0).indexOf(QStringLiteral("9")) < column(0).indexOf(QStringLiteral("15")));
+        // A click on the program header sorts kinds by number: Chief (1)
+        // before Jury (2) before Timekeeper (8); a second click reverses.
+        QTest::mouseClick(tree->header()->viewport(), Qt::LeftButton, {},
+                          QPoint(tree->header()->sectionViewportPosition(1) + 5, tree->header()->height() / 2));
+        QCOMPARE(tree->sortColumn(), 1);
+        const QStringList programs = column(1);
+        const Qt::SortOrder order = tree->header()->sortIndicatorOrder();
+        const int chief = programs.indexOf(QStringLiteral("Chief"));
+        const int judge = programs.indexOf(QStringLiteral("Jury_12"));
+        const int time = programs.indexOf(QStringLiteral("Timekeeper"));
+        QVERIFY2(order == Qt::AscendingOrder ? (chief < judge && judge < time) : (chief > judge && judge > time),
+                 qPrintable(programs.join(QLatin1Char(','))));
+        tree->sortByColumn(0, Qt::AscendingOrder);
+
+        // The long host name is shown whole, without a horizontal scroll bar.
+        QTRY_VERIFY(!tree->horizontalScrollBar()->isVisible());
+        QVERIFY(tree->columnWidth(2) >= tree->fontMetrics().horizontalAdvance(longHost));
+        int columns = 0;
+        for (int c = 0; c < tree->columnCount(); ++c)
+            columns += tree->columnWidth(c);
+        QVERIFY2(columns <= tree->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(columns).arg(tree->viewport()->width())));
+        qInfo("screenshot: %s", qPrintable(saveShot(window, QStringLiteral("lauscher-sorted.png"))));
+    }
+
     void heartbeatKeepsStationFresh()
     {
         // A station beating fast (interval divided by 50) refreshes its entry.
@@ -200,6 +252,15 @@ private slots:
         appViewer *viewer = frame->stationViewer();
         auto chief = station(Chief, 3, 0, QStringLiteral("obmann-3"));
         QTRY_VERIFY(listed(viewer, QStringLiteral("3"), QStringLiteral("Chief"), QStringLiteral("obmann-3")));
+        // The PONG that answers its own start-up PING is in before the clock
+        // moves: a late one would count as heard after the move.
+        auto heard = [this]() {
+            for (const AppLocation &app : frame->transport()->apps())
+                if (app.address == QuarnAddress(Chief, 3, 0))
+                    return app.heard;
+            return time_t(-1);
+        };
+        QTRY_VERIFY(heard() > 0);
         // Its first heartbeat is 6.3 s away in real time; the clock of the
         // monitor's transport moves by hand.
         clock.advance(25);
@@ -207,7 +268,7 @@ private slots:
         QVERIFY(listed(viewer, QStringLiteral("3"), QStringLiteral("Chief"), QStringLiteral("obmann-3")));
         clock.advance(1);
         frame->transport()->checkAlive();
-        QVERIFY(!hasProgram(viewer, QStringLiteral("Chief")));
+        QTRY_VERIFY(!listed(viewer, QStringLiteral("3"), QStringLiteral("Chief"), QStringLiteral("obmann-3")));
         QCOMPARE(viewer->countLabel()->text(), QString::number(viewer->tree()->topLevelItemCount()));
     }
 

@@ -231,6 +231,43 @@ private slots:
                                              "<font color=\"red\"><b>0</b></font> DEAD<br>")));
     }
 
+    void reportLogsOnlyWhatItChanged()
+    {
+        ManualClock clock;
+        StatisticWindow w(nullptr, nullptr, &clock);
+        // Thirty stations that all know each other.
+        for (int a = 1; a <= 30; ++a) {
+            NetStatisticList list;
+            for (int b = 1; b <= 30; ++b)
+                if (b != a)
+                    list.append(statRecord(0x8000 | quint32(b << 8), 1, 0, 0, 1, 0, 1));
+            w.updateStatistic(list, QuarnAddress(Timekeeper, a, 0));
+            clock.advance(1);
+        }
+        QCOMPARE(w.monitor().linkCount(), 30 * 29);
+        // One more report of the Chief naming one judge: its summary holds
+        // the two links between them, not the 870 others.
+        const int before = w.log()->toPlainText().size();
+        w.updateStatistic({statRecord(kJury1, 2)}, chief1);
+        QString added = w.log()->toPlainText().mid(before);
+        QCOMPARE(added.count(QStringLiteral(" --> ")), 2);
+        QVERIFY(added.contains(QStringLiteral("Chief_1 --> Jury_1_1")));
+        QVERIFY(added.contains(QStringLiteral("Jury_1_1 --> Chief_1")));
+        // A rating that changes at maintenance comes with the next report.
+        w.monitor().maintain();
+        clock.advance(60);
+        const int later = w.log()->toPlainText().size();
+        w.updateStatistic({statRecord(kChief1, 0, 0, 0, 0, 0, 3)}, jury1);
+        added = w.log()->toPlainText().mid(later);
+        // Chief_1 --> Jury_1_1 sent without an answer in its history: not OK
+        // any more; Jury_1_1 --> Chief_1 became DEAD (nothing heard).
+        QVERIFY2(added.contains(QStringLiteral("Jury_1_1 --> Chief_1")), qPrintable(added));
+        QVERIFY2(added.contains(QStringLiteral(" DEAD")), qPrintable(added));
+        QVERIFY(added.count(QStringLiteral(" --> ")) < 10);
+        // The full summary still names every link.
+        QCOMPARE(w.monitor().dump().count(QStringLiteral(" --> ")), 30 * 29 + 2);
+    }
+
     // --- the window -------------------------------------------------------
 
     void windowLogsReports()
@@ -312,6 +349,17 @@ private slots:
         clock.advanceMs(2000);
         w.updateStatistic(report, chief1);
         QCOMPARE(int(w.monitor().sumOf(link(kChief1, kJury1)).txCount), 15);
+
+        // Two stations' reports, each received over two interfaces, the
+        // copies interleaved: each report counts once.
+        clock.advanceMs(3000);
+        const NetStatisticList fromJury{statRecord(kChief1, 0, 0, 0, 5, 0, 3)};
+        w.updateStatistic(report, chief1);
+        w.updateStatistic(fromJury, jury1);
+        w.updateStatistic(report, chief1);
+        w.updateStatistic(fromJury, jury1);
+        QCOMPARE(int(w.monitor().sumOf(link(kChief1, kJury1)).txCount), 20);
+        QCOMPARE(int(w.monitor().sumOf(link(kChief1, kJury1)).rxCount), 10);
     }
 
     void windowLogIsBounded()
@@ -337,6 +385,8 @@ private slots:
         QVERIFY(!text.contains(first + QStringLiteral(" Chief FL=1")));
         QVERIFY(text.contains(last + QStringLiteral(" Chief FL=1")));
         QVERIFY(text.trimmed().endsWith(QStringLiteral(" OK")));
+        // Nothing of what was cut is kept for an undo.
+        QCOMPARE(w.log()->document()->availableUndoSteps(), 0);
     }
 };
 

@@ -36,6 +36,22 @@ bool ip(const QStringList &args)
     return p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+// Waits (bounded) until the kernel reports the interface up and running
+// and, when asked, with an IPv4 address.
+bool waitRunning(const QString &name, bool withIPv4)
+{
+    QElapsedTimer t;
+    t.start();
+    do {
+        const QNetworkInterface i = QNetworkInterface::interfaceFromName(name);
+        const auto running = QNetworkInterface::IsUp | QNetworkInterface::IsRunning;
+        if (i.isValid() && (i.flags() & running) == running && (!withIPv4 || ExtendedNetworkInterface::isConnected(i)))
+            return true;
+        QThread::msleep(10);
+    } while (t.elapsed() < 10000);
+    return false;
+}
+
 const ExtendedNetworkInterface *byName(const IfManager &m, const QString &name)
 {
     for (const ExtendedNetworkInterface *e : m.interfaces())
@@ -84,8 +100,12 @@ bool TestInterfaces::makeVeth()
     ip({"link", "del", "qv0"});
     if (!ip({"link", "add", "qv0", "type", "veth", "peer", "name", "qv1"}))
         return false;
-    return ip({"addr", "add", "10.77.0.1/24", "dev", "qv0"}) && ip({"link", "set", "qv0", "up"}) &&
-           ip({"link", "set", "qv1", "up"});
+    if (!(ip({"addr", "add", "10.77.0.1/24", "dev", "qv0"}) && ip({"link", "set", "qv0", "up"}) &&
+          ip({"link", "set", "qv1", "up"})))
+        return false;
+    // "ip link set up" returns before the pair has its carrier: the tests
+    // rely on both ends running and qv0 holding its address.
+    return waitRunning(QStringLiteral("qv0"), true) && waitRunning(QStringLiteral("qv1"), false);
 }
 
 void TestInterfaces::cleanup() { ip({"link", "del", "qv0"}); }
@@ -291,24 +311,32 @@ void TestInterfaces::silentExternalNetwork()
     QuarnNetIo a(0, 0, 0, o);
     QCOMPARE(a.activeSocketCount(), 2);
     QSignalSpy warnings(&a, &QuarnNetIo::Warning);
-    // The start-up PING and its answers are in before the clock moves on.
-    QTRY_VERIFY(!probe.from(NetPing, QuarnAddress(0, 0, 0)).isEmpty());
-    QTest::qWait(200);
+    // The answers to the start-up PING are in before the clock moves on: the
+    // PONGs that came back over qv0 are counted as heard from the station.
+    QTRY_VERIFY(a.statistics()->record(0).aliveCount >= 2);
+    // The probe's PONG over loopback has been read once the own station
+    // entry was heard at the clock's time.
+    auto heardNow = [&]() {
+        for (const AppLocation &e : a.apps())
+            if (e.address == QuarnAddress(0, 0, 0) && netSameHost(e.host, "hostA"))
+                return e.heard == clock.now();
+        return false;
+    };
 
     // 26 s on, the own heartbeat still returns over loopback, but nothing
     // came over qv0 since its socket was set up.
     clock.advanceMs(26000);
     probe.send(probe.pong(QuarnAddress(0, 0, 0), "hostA"));
-    QTest::qWait(100);
+    QTRY_VERIFY(heardNow());
     a.checkAlive();
     QTRY_COMPARE(warnings.count(), 1);
     QVERIFY(warnings.first().first().toString().startsWith(QStringLiteral("Keine Daten über das externe Netzwerk!")));
     // Once: it needs the network path heard again before it comes back.
     clock.advanceMs(30000);
     probe.send(probe.pong(QuarnAddress(0, 0, 0), "hostA"));
-    QTest::qWait(100);
+    QTRY_VERIFY(heardNow());
     a.checkAlive();
-    QTest::qWait(100);
+    QCoreApplication::sendPostedEvents(); // a warning would be on its way
     QCOMPARE(warnings.count(), 1);
 }
 

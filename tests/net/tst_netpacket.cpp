@@ -7,6 +7,7 @@
 #include "QuarnNetStatistic.h"
 
 #include <QtTest>
+#include <memory>
 #include <cstring>
 
 class TestNetPacket : public QObject {
@@ -31,6 +32,9 @@ private slots:
     void statisticTimeColours();
     void statisticTypeNames_data();
     void statisticTypeNames();
+    void statisticsSaturate();
+    void logText_data();
+    void logText();
 };
 
 static NetPacketBuffer sampleBuffer()
@@ -293,6 +297,19 @@ void TestNetPacket::pingPayloadLittleEndian()
     QCOMPARE(int(bytes[5]), 567 >> 8);
     QCOMPARE(QByteArray(p.host), QByteArray("me"));
     QCOMPARE(netPingTimeMs(&p), 0x01020304LL * 1000 + 567);
+
+    // A short name on the heap: nothing is read past its end (the sanitized
+    // build reports such a read) and the rest of the field is zero.
+    std::unique_ptr<char[]> shortName(new char[3]{'p', 'c', '\0'});
+    std::memset(&p, 0xAA, sizeof p);
+    netFillPing(&p, 0, shortName.get());
+    QCOMPARE(QByteArray(p.host), QByteArray("pc"));
+    QCOMPARE(QByteArray(p.host + 2, 58), QByteArray(58, '\0'));
+    // A full field without NUL keeps 59 bytes.
+    char field[QuarnNet::HostSize];
+    std::memset(field, 'h', sizeof field);
+    netFillPing(&p, 0, field);
+    QCOMPARE(QByteArray(p.host), QByteArray(59, 'h'));
 }
 
 void TestNetPacket::statisticWireAndTexts()
@@ -368,6 +385,52 @@ void TestNetPacket::statisticTypeNames()
         QVERIFY(t == nullptr);
     else
         QCOMPARE(QString::fromLatin1(t), name);
+}
+
+void TestNetPacket::statisticsSaturate()
+{
+    QuarnNetStatistic stats(3600000);
+    const uint key = 0x4100;
+    // A delivery of 70 s is the largest delay, not 70000 - 65536 ms.
+    stats.countTxDelay(key, 70000);
+    QCOMPARE(int(stats.record(key).txDelayMax), 0xFFFF);
+    QCOMPARE(stats.record(key).txDelaySum, 70000u);
+    stats.countRx(key, 0xFFFFFFFFu);
+    stats.countRx(key, 5);
+    QCOMPARE(stats.record(key).rxTimeSum, 0xFFFFFFFFu);
+    QCOMPARE(int(stats.record(key).rxTimeMax), 0xFFFF);
+    // A busy minute stops at the largest count instead of reading as quiet.
+    for (int i = 0; i < 0x10005; ++i) {
+        stats.countTx(key);
+        stats.countPongSent();
+    }
+    QCOMPARE(int(stats.record(key).txCount), 0xFFFF);
+    QCOMPARE(int(stats.record(0).txCount), 0xFFFF);
+    QCOMPARE(int(stats.record(key).rxCount), 2);
+}
+
+void TestNetPacket::logText_data()
+{
+    QTest::addColumn<QByteArray>("host");
+    QTest::addColumn<QByteArray>("logged");
+    QTest::newRow("plain") << QByteArray("hall-pc") << QByteArray("hall-pc");
+    QTest::newRow("forged line") << QByteArray("pc\n12:00:00:000 Warning fake")
+                                 << QByteArray("pc\\x0A12:00:00:000 Warning fake");
+    QTest::newRow("controls") << QByteArray("a\rb\tc\x7f") << QByteArray("a\\x0Db\\x09c\\x7F");
+    QTest::newRow("backslash") << QByteArray("a\\x0A") << QByteArray("a\\x5Cx0A");
+    QTest::newRow("utf-8 kept") << QByteArray("M\xc3\xbcller") << QByteArray("M\xc3\xbcller");
+}
+
+void TestNetPacket::logText()
+{
+    QFETCH(QByteArray, host);
+    QFETCH(QByteArray, logged);
+    char field[QuarnNet::HostSize] = {};
+    std::memcpy(field, host.constData(), size_t(host.size()));
+    QCOMPARE(netLogText(field), logged);
+    // A field without NUL is read to its end and no further.
+    std::memset(field, 'x', sizeof field);
+    QCOMPARE(netLogText(field), QByteArray(60, 'x'));
 }
 
 QTEST_GUILESS_MAIN(TestNetPacket)

@@ -2,6 +2,8 @@
 // addressee rules, broken datagrams, resends and their statistics.
 // Runs in a network namespace holding only loopback (tests/isolate.sh).
 
+#include "LumoDebug.h"
+#include "ManualClock.h"
 #include "NetTestProbe.h"
 #include "QuarnNetIo.h"
 
@@ -67,6 +69,8 @@ private slots:
     void hostBytesAfterNulOneStation();
     void longStatisticSplit();
     void sendWithoutSocket();
+    void stationTableBounded();
+    void refusedDatagramsLogBounded();
 
 private:
     // Waits until the probe's marker DATA (from a station of its own) was
@@ -652,6 +656,88 @@ void TestQuarnNetIo::sendWithoutSocket()
     QVERIFY(probe.from(NetPing, QuarnAddress(0, 0, 0)).last().header.txCounter > used);
     for (const ProbeDatagram &d : qAsConst(probe.received))
         QVERIFY(!(QByteArray(d.header.host) == "hostA" && d.header.txCounter == used));
+}
+
+void TestQuarnNetIo::stationTableBounded()
+{
+    NetProbe probe;
+    QuarnNetOptions o = named("hostB");
+    o.maxStations = 6;
+    QuarnNetIo b(0, 0, 0, o);
+    QVERIFY(b.setOwnAddress(Anzeige, 1, 0));
+    const QuarnAddress me(Anzeige, 1, 0);
+    QVERIFY(settle(probe, me)); // itself and the marker station
+    const QuarnAddress chief(Chief, 1, 0);
+    probe.send(probe.pong(chief, "chief-pc"));
+    QTRY_VERIFY(b.hasApp(chief));
+    QSignalSpy added(&b, &QuarnNetIo::newApp);
+
+    // A flood of made-up stations under one address fills what is left.
+    const QuarnAddress flood(Timekeeper, 5, 0);
+    for (int i = 0; i < 40; ++i)
+        probe.send(probe.pong(flood, qPrintable(QStringLiteral("made-up-%1").arg(i))));
+    QVERIFY(settle(probe, me));
+    QCOMPARE(b.apps().size(), 6);
+    QCOMPARE(added.count(), 6 - 3);
+    QVERIFY(b.hasApp(chief));
+
+    // DATA of a station that found no room is still taken.
+    Receiver rb(b);
+    probe.send(probe.data(QuarnAddress(Jury, 1, 2), me, 1, "no room"));
+    QTRY_COMPARE(probe.acks(me, 1), 1);
+    QCOMPARE(rb.count("no room"), 1);
+    // A station that leaves makes room for the next.
+    probe.send(probe.packet(NetShutdown, chief, 0, 0, 0, QByteArray(), -1, "chief-pc"));
+    QTRY_VERIFY(!b.hasApp(chief));
+    probe.send(probe.pong(QuarnAddress(Ausbilder, 0, 0), "trainer"));
+    QTRY_VERIFY(b.hasApp(QuarnAddress(Ausbilder, 0, 0)));
+    QCOMPARE(b.apps().size(), 6);
+}
+
+void TestQuarnNetIo::refusedDatagramsLogBounded()
+{
+    // A broken station sends garbage by the thousand: the log keeps a few
+    // lines of each kind per second and counts the rest.
+    ManualClock clock;
+    LumoDebug::setClock(&clock);
+    const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+    installDebugLog();
+    NetProbe probe;
+    QuarnNetIo b(0, 0, 0, named("hostB"));
+    QVERIFY(b.setOwnAddress(Anzeige, 1, 0));
+    const QuarnAddress x(Timekeeper, 1, 0);
+    const QByteArray good = probe.data(x, QuarnAddress(Anzeige, 1, 0), 1, QByteArray(40, 'p'));
+    QByteArray badSum = good;
+    badSum[100] = char(badSum[100] ^ 1);
+    const int each = 300;
+    // In rounds the socket's receive buffer holds, so none is lost on the way.
+    for (int round = 0; round < each / 30; ++round) {
+        for (int i = 0; i < 30; ++i) {
+            probe.send(good.left(50));  // too short
+            probe.send(badSum);         // checksum
+            probe.send(good.left(100)); // truncated
+        }
+        QVERIFY(settle(probe, QuarnAddress(Anzeige, 1, 0)));
+    }
+    clock.advanceMs(1000);
+    qWarning("after the garbage");
+    const QString file = LumoDebug::logFileName();
+    qInstallMessageHandler(previous);
+    LumoDebug::setClock(nullptr);
+
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray log = f.readAll();
+    QCOMPARE(log.count(" Debug packet to short 50"), LumoDebug::LinesPerReason);
+    // A checksum refusal writes two lines, both of the one reason.
+    QCOMPARE(log.count(" Debug checksum differ ") + log.count(" Debug size="), LumoDebug::LinesPerReason);
+    QCOMPARE(log.count(" does not hold its payload "), LumoDebug::LinesPerReason);
+    QVERIFY2(log.contains(QByteArray::number(each - LumoDebug::LinesPerReason) +
+                          " more lines of quarn.net.refused.short in one second not written"),
+             log.right(1500).constData());
+    QVERIFY(log.contains(QByteArray::number(2 * each - LumoDebug::LinesPerReason) +
+                         " more lines of quarn.net.refused.checksum in one second not written"));
+    QVERIFY(log.size() < 20000);
 }
 
 QTEST_MAIN(TestQuarnNetIo)

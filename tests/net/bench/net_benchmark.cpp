@@ -1,18 +1,25 @@
 // Round trip of an acknowledged 64-byte DATA message between two transports
-// against a raw UDP ping-pong of the same datagram size, both on loopback
-// and both driven by the Qt event loop. Not a test: it prints numbers.
+// (send until TxSuccess, both in one Qt event loop) against a plain C loop of
+// the same exchange (socket, poll, sendto, recvfrom), on loopback, in
+// nanoseconds. Not a test: it prints numbers.
 // Run it only in a network namespace of its own (see README, "Benchmark"):
 // the transports open a socket on every suitable interface.
 
+#include "LumoDebug.h"
 #include "QuarnNetIo.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
-#include <QUdpSocket>
 
 #include <algorithm>
+#include <arpa/inet.h>
+#include <cstring>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <cstdio>
 #include <vector>
 
@@ -23,14 +30,15 @@ void quietDebug(QtMsgType type, const QMessageLogContext &, const QString &text)
         std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
+// Median in nanoseconds.
 double median(std::vector<qint64> v)
 {
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
-    return n % 2 ? v[n / 2] / 1000.0 : (v[n / 2 - 1] + v[n / 2]) / 2000.0;
+    return n % 2 ? double(v[n / 2]) : (v[n / 2 - 1] + v[n / 2]) / 2.0;
 }
 
-// Acknowledged round trips in microseconds.
+// Acknowledged round trips in nanoseconds.
 std::vector<qint64> acknowledged(int rounds, qint64 *totalUs)
 {
     QuarnNetOptions oa;
@@ -73,7 +81,7 @@ std::vector<qint64> acknowledged(int rounds, qint64 *totalUs)
         t.start();
         a.sendUserData(message, sizeof message, &to);
         loop.exec();
-        rtt.push_back(t.nsecsElapsed() / 1000);
+        rtt.push_back(t.nsecsElapsed());
     }
     *totalUs = total.nsecsElapsed() / 1000;
     if (failed || delivered != rounds)
@@ -81,39 +89,69 @@ std::vector<qint64> acknowledged(int rounds, qint64 *totalUs)
     return rtt;
 }
 
-// Raw UDP ping-pong of one 144-byte datagram (header + 64 bytes).
-std::vector<qint64> rawPingPong(int rounds)
+// The same exchange written as a plain C loop: two sockets on the loopback
+// broadcast address of their own port, one thread polling both, so every
+// datagram reaches both sockets as the transports' do. One end sends the
+// 144-byte datagram, the other answers with an 80-byte one as soon as it has
+// read it; the round ends when the first end has read the answer.
+std::vector<qint64> plainLoop(int rounds)
 {
-    QUdpSocket ping;
-    QUdpSocket pong;
-    ping.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    pong.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    const QByteArray datagram(QuarnNet::HeaderSize + 64, 'x');
-    QObject::connect(&pong, &QUdpSocket::readyRead, &pong, [&]() {
-        while (pong.hasPendingDatagrams()) {
-            QHostAddress from;
-            quint16 port = 0;
-            char buf[QuarnNet::MaxDatagram];
-            const qint64 n = pong.readDatagram(buf, sizeof buf, &from, &port);
-            pong.writeDatagram(buf, n, from, port);
-        }
-    });
-    QEventLoop loop;
-    QObject::connect(&ping, &QUdpSocket::readyRead, &loop, [&]() {
-        char buf[QuarnNet::MaxDatagram];
-        while (ping.hasPendingDatagrams())
-            ping.readDatagram(buf, sizeof buf);
-        loop.quit();
-    });
+    const quint16 port = QuarnNet::Port + 1;
+    int fd[2];
+    for (int &f : fd) {
+        f = ::socket(AF_INET, SOCK_DGRAM, 0);
+        int one = 1;
+        ::setsockopt(f, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        ::setsockopt(f, SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
+        sockaddr_in a;
+        std::memset(&a, 0, sizeof a);
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        a.sin_addr.s_addr = htonl(QuarnNet::LoopbackIPv4);
+        if (::bind(f, reinterpret_cast<const sockaddr *>(&a), sizeof a) != 0)
+            return {};
+    }
+    sockaddr_in to;
+    std::memset(&to, 0, sizeof to);
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(QuarnNet::LoopbackIPv4);
+    char data[QuarnNet::HeaderSize + 64];
+    char ack[QuarnNet::HeaderSize];
+    std::memset(data, 'd', sizeof data);
+    std::memset(ack, 'a', sizeof ack);
     std::vector<qint64> rtt;
     rtt.reserve(size_t(rounds));
     QElapsedTimer t;
     for (int i = 0; i < rounds; ++i) {
         t.start();
-        ping.writeDatagram(datagram, QHostAddress::LocalHost, pong.localPort());
-        loop.exec();
-        rtt.push_back(t.nsecsElapsed() / 1000);
+        ::sendto(fd[0], data, sizeof data, 0, reinterpret_cast<const sockaddr *>(&to), sizeof to);
+        bool answered = false;
+        while (!answered) {
+            pollfd p[2] = {{fd[0], POLLIN, 0}, {fd[1], POLLIN, 0}};
+            if (::poll(p, 2, 1000) <= 0)
+                return {};
+            for (int k = 0; k < 2; ++k) {
+                if (!(p[k].revents & POLLIN))
+                    continue;
+                char buf[QuarnNet::MaxDatagram];
+                sockaddr_in from;
+                socklen_t len = sizeof from;
+                ssize_t n;
+                while ((n = ::recvfrom(fd[k], buf, sizeof buf, MSG_DONTWAIT, reinterpret_cast<sockaddr *>(&from),
+                                       &len)) >= 0) {
+                    if (k == 1 && n == ssize_t(sizeof data))
+                        ::sendto(fd[1], ack, sizeof ack, 0, reinterpret_cast<const sockaddr *>(&to), sizeof to);
+                    if (k == 0 && n == ssize_t(sizeof ack))
+                        answered = true;
+                    len = sizeof from;
+                }
+            }
+        }
+        rtt.push_back(t.nsecsElapsed());
     }
+    for (int f : fd)
+        ::close(f);
     return rtt;
 }
 } // namespace
@@ -121,20 +159,33 @@ std::vector<qint64> rawPingPong(int rounds)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    qInstallMessageHandler(quietDebug);
+    // The transports log as they do in every program: into the debug log.
+    if (qEnvironmentVariableIsSet("QUARN_BENCH_QUIET"))
+        qInstallMessageHandler(quietDebug);
+    else
+        installDebugLog();
     const int rounds = argc > 1 ? qMax(10, atoi(argv[1])) : 5000;
 
+    // A second argument "acknowledged" or "plain" runs one part alone, for
+    // a profiler.
+    const QByteArray only = argc > 2 ? QByteArray(argv[2]) : QByteArray();
     qint64 totalUs = 0;
+    if (only == "plain") {
+        plainLoop(rounds);
+        return 0;
+    }
     const std::vector<qint64> ack = acknowledged(rounds, &totalUs);
-    const std::vector<qint64> raw = rawPingPong(rounds);
-    if (ack.size() != size_t(rounds) || raw.empty())
+    if (only == "acknowledged")
+        return 0;
+    const std::vector<qint64> plain = plainLoop(rounds);
+    if (ack.size() != size_t(rounds) || plain.size() != size_t(rounds))
         return 1;
     const double ackMedian = median(ack);
-    const double rawMedian = median(raw);
-    std::printf("rounds:                          %d\n", rounds);
-    std::printf("acknowledged 64-byte DATA, median round trip: %.1f us\n", ackMedian * 1000);
-    std::printf("raw UDP ping-pong 144 bytes, median round trip: %.1f us\n", rawMedian * 1000);
-    std::printf("ratio acknowledged / raw:        %.2f (target: at most 3)\n", ackMedian / rawMedian);
-    std::printf("acknowledged messages per second: %.0f\n", rounds * 1e6 / double(totalUs));
+    const double plainMedian = median(plain);
+    std::printf("rounds:                                         %d\n", rounds);
+    std::printf("acknowledged 64-byte DATA, median round trip:   %.0f ns\n", ackMedian);
+    std::printf("plain C loop, same exchange, median round trip: %.0f ns\n", plainMedian);
+    std::printf("ratio acknowledged / plain C loop:              %.2f\n", ackMedian / plainMedian);
+    std::printf("acknowledged messages per second:               %.0f\n", rounds * 1e6 / double(totalUs));
     return 0;
 }

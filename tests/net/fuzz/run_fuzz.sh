@@ -1,20 +1,30 @@
 #!/bin/sh
-# Builds the datagram fuzzer with clang in a build directory of its own and
-# replays the checked-in corpus under the sanitizers (each input once).
-#   run_fuzz.sh <build dir> [more libFuzzer arguments, e.g. -max_total_time=60]
-# Without further arguments only the corpus is replayed; with them, new
-# inputs go to <build dir>/new-corpus, never into the checked-in one.
+# Builds the fuzz targets with clang and libFuzzer in a build directory of
+# their own, for fuzzing sessions:
+#   run_fuzz.sh <build dir> [datagram|transport] [libFuzzer arguments]
+# Without libFuzzer arguments the target's corpus is replayed; with them
+# (e.g. -max_total_time=600) new inputs go to <build dir>/new-corpus-<target>,
+# never into the checked-in corpus. Copy the ones worth keeping by hand.
+# Run it in a network namespace of its own (tests/isolate.sh).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-build=${1:?usage: run_fuzz.sh <build dir> [libFuzzer args]}
+build=${1:?usage: run_fuzz.sh <build dir> [datagram|transport] [libFuzzer args]}
 shift
+target=datagram
+if [ $# -gt 0 ] && { [ "$1" = datagram ] || [ "$1" = transport ]; }; then
+    target=$1
+    shift
+fi
+corpus=$here/corpus
+[ "$target" = transport ] && corpus=$here/corpus-transport
 command -v clang++ >/dev/null || { echo "run_fuzz.sh: clang++ is missing" >&2; exit 1; }
 cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build "$build" -j 2 >/dev/null
+cmake --build "$build" -j 2 --target "fuzz_$target" >/dev/null
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export QT_QPA_PLATFORM=offscreen
 if [ $# -eq 0 ]; then
-    exec "$build/fuzz_datagram" -runs=0 "$here/corpus"
+    exec "$build/fuzz_$target" -runs=0 "$corpus"
 fi
-mkdir -p "$build/new-corpus"
-exec "$build/fuzz_datagram" "$@" "$build/new-corpus" "$here/corpus"
+mkdir -p "$build/new-corpus-$target"
+exec "$build/fuzz_$target" "$@" "$build/new-corpus-$target" "$corpus"

@@ -1,0 +1,138 @@
+#include "Zeitpult.h"
+
+#include "ConnectDialog.h"
+#include "LumoIcons.h"
+#include "LumoPrompt.h"
+#include "LumoVersion.h"
+#include "Uebungsuhr.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDebug>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace {
+
+constexpr int ProgramIcon = 88;
+constexpr int QuitIcon = 21;
+constexpr int ConnectMenuId = 11;
+constexpr int LanguageMenuId = 110;
+constexpr int QuitMenuId = 99;
+
+// The arguments after the program name that contain `option`.
+QStringList containing(const QStringList &arguments, const QString &option)
+{
+    QStringList found;
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments.at(i).contains(option))
+            found << arguments.at(i);
+    }
+    return found;
+}
+
+} // namespace
+
+Zeitpult::Zeitpult(const ZeitpultOptions &options)
+    : ApplicationWindow(QStringLiteral("Uebungsuhr"), QString::fromLatin1(Quarn::uebungsuhrVersion), "QuarnHelp.html",
+                        true),
+      m_io(0, 0, 0, options.net), m_protocol(&m_io), m_arguments(options.arguments)
+{
+    setLanguage();
+    const QIcon icon = getIcon(ProgramIcon);
+    setWindowIcon(icon);
+    QApplication::setWindowIcon(icon);
+
+    m_display = new Uebungsuhr(&m_trainingStore, this);
+    setCentralWidget(m_display);
+    menuBar()->hide();
+
+    QMenu *menu = m_display->contextMenu();
+    if (!menu)
+        menu = new QMenu(this);
+    menu->addSeparator();
+    QAction *connectAction = menu->addAction(menuText(ConnectMenuId), this, &Zeitpult::Verbinden);
+    QAction *languageAction = menu->addAction(menuText(LanguageMenuId), this, &ApplicationWindow::chooseLang);
+    QAction *aboutEntry = menu->addAction(getIcon(ProgramIcon), tr("über Zeitpult"), this, &Zeitpult::about,
+                                          QKeySequence(Qt::CTRL + Qt::Key_F1));
+    menu->addSeparator();
+    QAction *quitAction = menu->addAction(getIcon(QuitIcon), menuText(QuitMenuId), qApp, &QApplication::closeAllWindows,
+                                          QKeySequence(Qt::CTRL + Qt::Key_Q));
+    // On the window as well, so the shortcuts work while the menu is closed.
+    addActions({connectAction, languageAction, aboutEntry, quitAction});
+
+    connect(&m_protocol, &QuarnProtocol::TrainingsZeitenReceived, &m_trainingStore, &TrainingsZeitenStore::setData);
+    connect(&m_io, &QuarnNetIo::Warning, this, &Zeitpult::Warning);
+
+    move(50, 50);
+    resize(640, 480);
+    if (options.startupDelayMs >= 0)
+        QTimer::singleShot(options.startupDelayMs, this, &Zeitpult::startup);
+}
+
+Zeitpult::~Zeitpult() = default;
+
+QString Zeitpult::aboutText()
+{
+    return tr("Netzwerk Version:<b> %1</b> <br><br>Dieses Programm ist das <b>Informations-Modul</b> für die "
+              "Trainingszeiten im Kunstradsport.")
+        .arg(QuarnNetIo::protocolVersion());
+}
+
+void Zeitpult::about() { showAbout(aboutText()); }
+
+int Zeitpult::stationNumber(const QString &argument)
+{
+    const int equals = argument.indexOf(QLatin1Char('='));
+    if (equals < 0)
+        return 0;
+    bool ok = false;
+    const int n = argument.mid(equals + 1).toInt(&ok, 10);
+    return ok && n >= 1 && n <= 255 ? n : 0;
+}
+
+void Zeitpult::Warning(const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Ok, this);
+    LumoPrompt::ask(&box);
+}
+
+void Zeitpult::Verbinden()
+{
+    auto *dialog = new ConnectDialog(this, TrainingsZeiten, &m_io);
+    if (LumoPrompt::exec(dialog) == QDialog::Accepted)
+        qDebug("connection changed!!!!!!!!");
+    delete dialog;
+}
+
+void Zeitpult::startup()
+{
+    m_display->restoreSettings();
+
+    const QStringList arguments = m_arguments.isEmpty() ? QCoreApplication::arguments() : m_arguments;
+    if (arguments.indexOf(QStringLiteral("--fullscreen"), 1) > 0)
+        toggleFullScreen();
+
+    const QStringList fonts = containing(arguments, QStringLiteral("--font="));
+    if (fonts.size() == 1) {
+        QString family = QString::fromLatin1(QByteArray::fromPercentEncoding(fonts.first().toLatin1()));
+        family.remove(0, family.indexOf(QLatin1Char('=')) + 1);
+        QFont font = QApplication::font();
+        font.setFamily(family);
+        QApplication::setFont(font);
+    }
+
+    const QStringList ids = containing(arguments, QStringLiteral("--id="));
+    if (ids.size() == 1) {
+        // A number the wire cannot carry would claim another station's
+        // address (256 is 0, "any") or wrap around; the user chooses instead.
+        const int number = stationNumber(ids.first());
+        if (number == 0)
+            qWarning("Uebungsuhr: '%s' names no station number (1 to 255)", qPrintable(ids.first()));
+        else if (m_io.setOwnAddress(TrainingsZeiten, 0, number))
+            return;
+    }
+    Verbinden();
+}

@@ -1,0 +1,71 @@
+// The Uebungsuhr program as a user starts it: with --id=2 it joins the
+// network as training-times station 2, acknowledges a schedule, and on
+// SIGTERM sends SHUTDOWN and ends with status 0.
+
+#include "../net/NetTestProbe.h"
+#include "QuarnNetIo.h"
+#include "QuarnProtocol.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QSettings>
+#include <QtTest>
+
+class TestUebungsuhrProcess : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // A user who chose German before (the first start asks).
+        QCoreApplication::setOrganizationName(QStringLiteral("Fenko_Quarn"));
+        QCoreApplication::setApplicationName(QStringLiteral("Uebungsuhr"));
+        QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
+        QSettings().sync();
+    }
+
+    void stationTwo()
+    {
+        // A bare listener that sees every packet without being a station.
+        NetProbe listener;
+        QVERIFY(listener.isBound());
+        const QuarnAddress own(TrainingsZeiten, 0, 2);
+
+        QProcess program;
+        program.setWorkingDirectory(QStringLiteral(QUARN_SAMPLE_DIR));
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QStringLiteral(QUARN_BIN_DIR "/Uebungsuhr"), {QStringLiteral("--id=2")});
+        QVERIFY2(program.waitForStarted(10000), qPrintable(program.errorString()));
+
+        // Its start-up claims the number: a PING as station 2 of kind 7.
+        QTRY_VERIFY_WITH_TIMEOUT(!listener.from(NetPing, own).isEmpty(), 20000);
+
+        // A schedule from another station is acknowledged.
+        QuarnNetOptions o;
+        o.hostName = QStringLiteral("buero");
+        QuarnNetIo buero(Buero, 0, 0, o);
+        QuarnProtocol protocol(&buero);
+        QTRY_VERIFY_WITH_TIMEOUT(buero.hasApp(own), 20000);
+        QSignalSpy delivered(&buero, &QuarnNetIo::TxSuccess);
+        QSignalSpy failed(&buero, &QuarnNetIo::TxFailure);
+        TrainingsData schedule;
+        schedule.start = time(nullptr);
+        schedule.end = schedule.start + 3600;
+        schedule.interval = 600;
+        QVERIFY(protocol.sendTrainingsZeiten(1, schedule) >= 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!delivered.isEmpty() || !failed.isEmpty(), 20000);
+        QVERIFY(failed.isEmpty());
+        QCOMPARE(listener.from(NetShutdown, own).size(), 0);
+        QCOMPARE(program.state(), QProcess::Running);
+
+        program.terminate(); // SIGTERM
+        QVERIFY(program.waitForFinished(20000));
+        const QByteArray output = program.readAll();
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(program.exitCode() == 0, output.constData());
+        QTRY_VERIFY(!listener.from(NetShutdown, own).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUebungsuhrProcess)
+#include "tst_uebungsuhrprocess.moc"
