@@ -468,7 +468,9 @@ void WertungViewer::displayNextStarter()
     m_club->setText(currentClub());
 
     m_progress->reset();
-    m_progress->setRange(0, m_exerciseCount);
+    // A range of 0..0 would make the bar Qt's busy indicator, animated (and
+    // drawn) for ever: a starter without exercises gets an empty bar.
+    m_progress->setRange(0, qMax(m_exerciseCount, 1));
     m_progress->setValue(0);
 
     m_place->setText(QString());

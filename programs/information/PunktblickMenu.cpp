@@ -1,0 +1,342 @@
+// The information window's context menu, the one place of all its commands
+// and display options (the window has no menu bar), and the option slots
+// behind it. Most options are stored at once and applied to the four score
+// viewers.
+
+#include "Punktblick.h"
+
+#include "ACStartResult.h"
+#include "HttpEngine.h"
+#include "JsonSender.h"
+#include "LiveTicker.h"
+#include "LumoAction.h"
+#include "LumoIcons.h"
+#include "LumoPrompt.h"
+#include "NetStore.h"
+#include "SliderAction.h"
+#include "WertungViewer.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QColorDialog>
+#include <QFontDatabase>
+#include <QMenu>
+#include <QPixmap>
+#include <QSettings>
+
+namespace {
+
+QIcon colorIcon(const QColor &color)
+{
+    QPixmap pixmap(64, 64);
+    pixmap.fill(color);
+    return QIcon(pixmap);
+}
+
+// A colour the user picks, starting at `initial`; invalid when cancelled.
+QColor askColor(QWidget *parent, const QColor &initial)
+{
+    QColorDialog dialog(initial, parent);
+    dialog.setWindowTitle(QString());
+    if (LumoPrompt::exec(&dialog) != QDialog::Accepted)
+        return QColor();
+    return dialog.selectedColor();
+}
+
+QAction *checkable(QMenu *menu, const QString &text, bool checked)
+{
+    QAction *action = menu->addAction(text);
+    action->setCheckable(true);
+    action->setChecked(checked);
+    return action;
+}
+
+} // namespace
+
+void Punktblick::buildContextMenu()
+{
+    m_contextMenu = new QMenu();
+    QMenu *menu = m_contextMenu;
+
+    QMenu *content = menu->addMenu(tr("Inhalt"));
+    QMenu *anzeige = content->addMenu(tr("Anzeige"));
+    auto *anzeigeGroup = new QActionGroup(anzeige);
+    anzeigeGroup->setExclusive(true);
+    for (int i = 1; i <= AreaCount; ++i) {
+        QAction *action = checkable(anzeige, tr("Fahrfläche") + QStringLiteral(" %1").arg(i), i == 1);
+        action->setData(i - 1);
+        anzeigeGroup->addAction(action);
+    }
+    connect(anzeigeGroup, &QActionGroup::triggered, this, &Punktblick::AuswahlAnzeige);
+
+    QMenu *ergebnis = content->addMenu(tr("Ergebnisliste"));
+    auto *ergebnisGroup = new QActionGroup(ergebnis);
+    ergebnisGroup->setExclusive(true);
+    QAction *all = checkable(ergebnis, tr("alle Flächen"), true);
+    all->setData(0);
+    ergebnisGroup->addAction(all);
+    for (int i = 1; i <= AreaCount; ++i) {
+        QAction *action = checkable(ergebnis, tr("Fahrfläche") + QStringLiteral(" %1").arg(i), false);
+        action->setData(i);
+        ergebnisGroup->addAction(action);
+    }
+    connect(ergebnisGroup, &QActionGroup::triggered, this, &Punktblick::AuswahlErgebnis);
+
+    QAction *judged = checkable(content, tr("nur gewerted"), true);
+    connect(judged, &QAction::toggled, this, &Punktblick::toggleJudgedOnly);
+
+    QAction *fullscreen = new LumoAction(menu, getIcon(43, false), menuText(130), this, SLOT(toggleFullScreen()),
+                                         QKeySequence(Qt::CTRL + Qt::Key_F), -1);
+    addAction(fullscreen);
+    new LumoAction(menu, menuText(11), this, SLOT(Verbinden()), QKeySequence(), 11);
+
+    m_styleMenu = menu->addMenu(menuText(103));
+    QMenu *fonts = m_styleMenu->addMenu(menuText(101));
+    buildFontMenu(fonts);
+    new LumoAction(m_styleMenu, menuText(104), this, SLOT(selectForeground()), QKeySequence(), 104);
+    new LumoAction(m_styleMenu, menuText(105), this, SLOT(selectBackground()), QKeySequence(), 105);
+    auto *ampelGroup = new QActionGroup(m_styleMenu);
+    QAction *green = m_styleMenu->addAction(colorIcon(m_viewer[0]->ampelGruenFgColor), tr("Schriftfarbe Ampel grün"));
+    green->setData(0);
+    ampelGroup->addAction(green);
+    QAction *red = m_styleMenu->addAction(colorIcon(m_viewer[0]->ampelRotFgColor), tr("Schriftfarbe Ampel rot"));
+    red->setData(1);
+    ampelGroup->addAction(red);
+    connect(ampelGroup, &QActionGroup::triggered, this, &Punktblick::changeAmpelFgColor);
+    auto *slider = new SliderAction(tr("Transparenz"), m_styleMenu);
+    m_styleMenu->addAction(slider);
+    connect(slider, &SliderAction::valueChanged, this, &Punktblick::transparency);
+
+    m_logoMenu = menu->addMenu(tr("Logo"));
+    auto *logoGroup = new QActionGroup(m_logoMenu);
+    logoGroup->setExclusive(true);
+    const QString logoTexts[] = {tr("ohne"), tr("Nation"), tr("Verband"), tr("Verein")};
+    for (int kind = 0; kind < 4; ++kind) {
+        QAction *action = checkable(m_logoMenu, logoTexts[kind], kind == 0);
+        action->setData(kind);
+        logoGroup->addAction(action);
+    }
+    connect(logoGroup, &QActionGroup::triggered, this, &Punktblick::selectLogo);
+
+    menu->addSeparator();
+    m_countDownAction = checkable(menu, tr("Uhr absteigend"), false);
+    connect(m_countDownAction, &QAction::toggled, this, &Punktblick::setCountDown);
+    QAction *wertung = checkable(menu, tr("Wertung"), false);
+    for (WertungViewer *viewer : m_viewer)
+        connect(wertung, &QAction::toggled, viewer, &WertungViewer::allowWertung);
+    wertung->setChecked(true);
+    m_erwirtschaftetAction = checkable(menu, tr("aufsteigende Wertung"), false);
+    connect(m_erwirtschaftetAction, &QAction::toggled, this, &Punktblick::useErwirtschaftet);
+    QAction *factors = checkable(menu, tr("mit Faktoren"), m_withFactors);
+    connect(factors, &QAction::toggled, this, &Punktblick::useFactors);
+    m_deltaAction = checkable(menu, tr("mit Differenz"), true);
+    connect(m_deltaAction, &QAction::toggled, this, &Punktblick::showDelta);
+    m_progressAction = checkable(menu, tr("Fortschrittsanzeige"), false);
+    connect(m_progressAction, &QAction::toggled, this, &Punktblick::setShowProgress);
+    m_graphicalAction = checkable(menu, tr("grafische Rangliste"), false);
+    connect(m_graphicalAction, &QAction::toggled, this, &Punktblick::useGraphicalRanglist);
+
+    menu->addSeparator();
+    m_tickerAction = checkable(menu, tr("Liveticker"), false);
+    connect(m_tickerAction, &QAction::toggled, m_ticker, &LiveTicker::setActive);
+    connect(m_ticker, &LiveTicker::active, this, &Punktblick::setTickerState);
+    QAction *internet = menu->addAction(getIcon(54, false), tr("Internet prüfen"));
+    connect(internet, &QAction::triggered, this, &Punktblick::checkInternet);
+    addAction(internet);
+    QAction *access = menu->addAction(menuText(197));
+    connect(access, &QAction::triggered, HttpEngine::instance(), &HttpEngine::enableHttp);
+    addAction(access);
+    m_jsonAction = checkable(menu, tr("JSON fur Livestream"), false);
+    connect(m_jsonAction, &QAction::toggled, m_json, &JsonSender::setActive);
+    connect(m_json, &JsonSender::active, this, &Punktblick::setJsonState);
+
+    menu->addSeparator();
+    QAction *language = menu->addAction(menuText(110));
+    connect(language, &QAction::triggered, this, &ApplicationWindow::chooseLang);
+    addAction(language);
+    QAction *help = menu->addAction(getIcon(28, false), QStringLiteral("Help"));
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(help, &QAction::triggered, this, &ApplicationWindow::help);
+    addAction(help);
+    QAction *aboutEntry = menu->addAction(getIcon(89, false), tr("über Punktblick"));
+    aboutEntry->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_F1));
+    connect(aboutEntry, &QAction::triggered, this, &Punktblick::about);
+    addAction(aboutEntry);
+    QAction *quit = menu->addAction(getIcon(21, false), menuText(99));
+    quit->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_Q));
+    connect(quit, &QAction::triggered, qApp, &QApplication::closeAllWindows);
+    addAction(quit);
+}
+
+void Punktblick::buildFontMenu(QMenu *menu)
+{
+    QFontDatabase database;
+    const QString current = QApplication::font().family();
+    if (!database.isSmoothlyScalable(current))
+        qDebug() << "defaultFont " << current << "is not scaleable!";
+    bool first = true;
+    const QStringList families = database.families(QFontDatabase::Latin);
+    for (const QString &family : families) {
+        if (!database.isSmoothlyScalable(family))
+            continue;
+        if (first) {
+            qDebug() << "default Font set to " << family;
+            first = false;
+        }
+        qDebug() << family;
+        menu->addAction(family);
+    }
+    connect(menu, &QMenu::triggered, this, &Punktblick::selectFont);
+}
+
+// --- option slots ----------------------------------------------------------------
+
+void Punktblick::setCountDown(bool on)
+{
+    QSettings().setValue(QStringLiteral("CountDown"), on);
+    for (WertungViewer *viewer : m_viewer)
+        viewer->setCountDown(on);
+}
+
+void Punktblick::setShowProgress(bool on)
+{
+    QSettings().setValue(QStringLiteral("ProgressBar"), on);
+    for (WertungViewer *viewer : m_viewer)
+        viewer->showProgress(on);
+}
+
+void Punktblick::showDelta(bool on)
+{
+    QSettings().setValue(QStringLiteral("showDelta"), on);
+    for (WertungViewer *viewer : m_viewer)
+        viewer->showDelta(on);
+}
+
+void Punktblick::useErwirtschaftet(bool on)
+{
+    QSettings().setValue(QStringLiteral("IncEvaluation"), on);
+    for (WertungViewer *viewer : m_viewer)
+        viewer->useErwirtschaftet(on);
+}
+
+void Punktblick::useGraphicalRanglist(bool on)
+{
+    QSettings().setValue(QStringLiteral("GraphicalRanglist"), on);
+    for (WertungViewer *viewer : m_viewer)
+        viewer->useGraphicalRanglist(on);
+}
+
+void Punktblick::useFactors(bool on)
+{
+    m_withFactors = on;
+    for (WertungViewer *viewer : m_viewer)
+        viewer->useFaktoren(on);
+}
+
+void Punktblick::toggleJudgedOnly(bool on) { m_judgedOnly = on; }
+
+void Punktblick::setTickerState(bool on)
+{
+    if (m_tickerAction)
+        m_tickerAction->setChecked(on);
+}
+
+void Punktblick::setJsonState(bool on)
+{
+    if (m_jsonAction)
+        m_jsonAction->setChecked(on);
+}
+
+void Punktblick::selectFont(QAction *action)
+{
+    if (!action)
+        return;
+    QFont font;
+    font.setFamily(action->text());
+    QApplication::setFont(font);
+    QSettings().setValue(QStringLiteral("Font"), font);
+}
+
+void Punktblick::selectForeground()
+{
+    const QColor color = askColor(this, QColor(QStringLiteral("black")));
+    if (!color.isValid())
+        return;
+    applyForegroundColor(color);
+    QSettings().setValue(QStringLiteral("FgColor"), color);
+}
+
+void Punktblick::selectBackground()
+{
+    const QColor color = askColor(this, QColor(QStringLiteral("white")));
+    if (!color.isValid())
+        return;
+    applyBackgroundColor(color);
+    QSettings().setValue(QStringLiteral("BgColor"), color);
+}
+
+void Punktblick::applyForegroundColor(const QColor &color)
+{
+    if (!color.isValid())
+        return;
+    QPalette palette = m_pane[0]->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setBrush(group, m_pane[0]->foregroundRole(), color);
+        palette.setBrush(group, QPalette::Text, color);
+    }
+    for (QWidget *pane : m_pane)
+        pane->setPalette(palette);
+}
+
+void Punktblick::applyBackgroundColor(const QColor &color)
+{
+    if (!color.isValid())
+        return;
+    QPalette palette = m_pane[0]->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setBrush(group, m_pane[0]->backgroundRole(), color);
+        palette.setBrush(group, QPalette::Base, color);
+    }
+    for (QWidget *pane : m_pane)
+        pane->setPalette(palette);
+}
+
+void Punktblick::changeAmpelFgColor(QAction *action)
+{
+    if (!action)
+        return;
+    const bool green = action->data().toInt() == 0;
+    const QColor current = green ? m_viewer[0]->ampelGruenFgColor : m_viewer[0]->ampelRotFgColor;
+    const QColor color = askColor(this, current);
+    if (!color.isValid())
+        return;
+    action->setIcon(colorIcon(color));
+    for (WertungViewer *viewer : m_viewer) {
+        if (green)
+            viewer->ampelGruenFgColor = color;
+        else
+            viewer->ampelRotFgColor = color;
+    }
+    for (WertungViewer *viewer : m_viewer)
+        viewer->updateAmpelColor();
+}
+
+void Punktblick::transparency(int value)
+{
+    // -1 (the slider's box unchecked) gives 1.0 as well: opaque.
+    setWindowOpacity(double(qBound(0.0f, 1.0f - float(value) / 100.0f, 1.0f)));
+}
+
+void Punktblick::selectLogo(QAction *action)
+{
+    if (!action)
+        return;
+    const int kind = action->data().toInt();
+    ACStartResultlist list;
+    if (m_netStore)
+        m_netStore->getStarters(list, 0);
+    m_viewer[0]->setLogoType(WertungViewer::LogoType(kind), list);
+    for (int p = 1; p < PaneCount; ++p)
+        m_viewer[p]->setLogoType(WertungViewer::LogoType(kind), ACStartResultlist());
+    m_logoType = kind;
+}

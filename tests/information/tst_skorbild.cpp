@@ -1,0 +1,876 @@
+// Skorbild's window on a loopback-only network, started with "--id=1": the
+// stations of a short competition (the chiefs of areas 1 and 2, the
+// competition office) play a next starter, the light, the clock, running and
+// final scores, a place, a result list, a pause with training times and a
+// record to it, and the test reads what the four panes show, the JSON
+// datagrams the feed sends to a listener of its own and the live-ticker
+// posts a local server receives. Then the context menu, the command line
+// and the stored pane contents on windows of their own.
+//
+// Time of the areas, the clocks and the ticker's pacing is a hand-moved
+// clock; the LAN runs in real time.
+
+#include "HttpEngine.h"
+#include "HttpTestServer.h"
+#include "JsonSender.h"
+#include "LiveTicker.h"
+#include "LumoPrompt.h"
+#include "LumoPunkte.h"
+#include "LumoTextView.h"
+#include "LumoTools.h"
+#include "ManualClock.h"
+#include "NetMessages.h"
+#include "NetStore.h"
+#include "Punktblick.h"
+#include "QuarnClock.h"
+#include "QuarnProtocol.h"
+#include "Rangliste.h"
+#include "ResizeLabel.h"
+#include "UebungsuhrWidget.h"
+#include "WertungViewer.h"
+#include "WettkampfDialog.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QInputDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QSettings>
+#include <QSplitter>
+#include <QUdpSocket>
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+
+// The station kind of the same name hides the window's class name.
+using Window = class Punktblick;
+
+namespace {
+
+const int WaitMs = 15000;
+const int Category = 1 * 24 + 2 * 8 + 5;
+
+QuarnNetOptions hostOptions(const char *host)
+{
+    QuarnNetOptions o;
+    o.hostName = QString::fromLatin1(host);
+    return o;
+}
+
+// A station of the scoring network on the project's own transport.
+struct Station {
+    QuarnNetIo io;
+    QuarnProtocol protocol;
+
+    Station(int kind, int area, const char *host, const LumoClock *clock)
+        : io(0, 0, 0, hostOptions(host)), protocol(&io)
+    {
+        protocol.setClock(clock);
+        io.setOwnAddress(kind, area, 0);
+    }
+
+    // Messages of the area's chief go to the displays of the area, which
+    // the information station hears as well.
+    QuarnAddress displays() const { return QuarnAddress(Anzeige, io.ownAddress().Flaeche, 0); }
+
+    void nextStarter(const NetStarterLong &starter)
+    {
+        NetStarterLong wire = starter;
+        netSwap(wire);
+        QByteArray payload(int(sizeof(NetMessageHeader) + sizeof wire), '\0');
+        payload[0] = char(QuarnMsg::GroupAnzeige);
+        payload[1] = char(QuarnMsg::MsgNextStarter);
+        std::memcpy(payload.data() + sizeof(NetMessageHeader), &wire, sizeof wire);
+        const QuarnAddress to = displays();
+        QVERIFY(io.sendUserData(payload.constData(), ulong(payload.size()), &to) > 0);
+    }
+    void score(int number, const char *name, int points, int state, int progress = 0)
+    {
+        NetStarter s{};
+        s.Startnummer = quint16(number);
+        s.State = quint8(state);
+        s.progress = quint8(progress);
+        s.Punkte = points;
+        qstrncpy(s.Name, name, sizeof s.Name);
+        const QuarnAddress to = displays();
+        QVERIFY(protocol.sendAnzeigeWertung(s, &to) > 0);
+    }
+};
+
+NetStarterLong starter(int number, const char *name, const char *club, int given)
+{
+    NetStarterLong s{};
+    s.Startnummer = quint16(number);
+    s.Uebungen = 20;
+    s.aufgestellt = quint32(given);
+    s.category = Category;
+    qstrncpy(s.WbName, name, sizeof s.WbName);
+    qstrncpy(s.Vereine, club, sizeof s.Vereine);
+    qstrncpy(s.Kategorie, "1er Frauen", sizeof s.Kategorie);
+    return s;
+}
+
+QString points(int hundredths) { return QString::fromLatin1(punkteToText(hundredths)); }
+
+QString labelText(WertungViewer *viewer, const char *name)
+{
+    auto *label = viewer->findChild<ResizeLabel *>(QLatin1String(name));
+    return label ? label->text() : QStringLiteral("<no label %1>").arg(QLatin1String(name));
+}
+
+// The clock's text with a steady colon (it blinks while the clock runs).
+QString clockText(WertungViewer *viewer)
+{
+    return labelText(viewer, "clock").replace(QLatin1Char(' '), QLatin1Char(':'));
+}
+
+QString rankingText(WertungViewer *viewer)
+{
+    const QList<LumoTextView *> views = viewer->findChildren<LumoTextView *>();
+    return views.isEmpty() ? QString() : views.first()->toPlainText();
+}
+
+QColor lightOf(WertungViewer *viewer)
+{
+    auto *label = viewer->findChild<ResizeLabel *>(QStringLiteral("startNumber"));
+    return label->autoFillBackground() ? label->palette().color(QPalette::Window) : QColor();
+}
+
+LumoTextView *pageView(Rangliste *page) { return page->findChild<LumoTextView *>(); }
+
+// Turns the pages of a result pane tick by tick until one holds the text.
+bool pageShows(Rangliste *page, const QString &text)
+{
+    LumoTextView *view = pageView(page);
+    for (int tick = 0; tick < 2000; ++tick) {
+        if (view->toPlainText().contains(text))
+            return true;
+        view->timeout();
+        QCoreApplication::processEvents();
+    }
+    return false;
+}
+
+QAction *findAction(QMenu *menu, const QStringList &path)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->text() != path.first())
+            continue;
+        if (path.size() == 1)
+            return action;
+        return action->menu() ? findAction(action->menu(), path.mid(1)) : nullptr;
+    }
+    return nullptr;
+}
+
+// The windows log a lot; SKORBILD_LOG=1 shows it.
+QtMessageHandler previousHandler = nullptr;
+void quietLog(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type != QtDebugMsg || qEnvironmentVariableIsSet("SKORBILD_LOG"))
+        previousHandler(type, context, text);
+}
+
+QString shotDir()
+{
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/skorbild-screenshots");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+} // namespace
+
+class tst_skorbild : public QObject {
+    Q_OBJECT
+
+    // Today, on a whole second (the rule book is checked against the date).
+    ManualClock clock{QDateTime::currentMSecsSinceEpoch() / 1000 * 1000};
+    HttpTestServer *server = nullptr;
+    QUdpSocket *jsonListener = nullptr;
+    QList<QJsonObject> json;
+    int jsonSeen = 0;
+    Window *window = nullptr;
+    std::unique_ptr<Station> chief1;
+    std::unique_ptr<Station> chief2;
+    std::unique_ptr<Station> office;
+
+    // What the prompt seam was asked.
+    QStringList boxes;
+    int connectDialogs = 0;
+    QStringList messages;
+
+    void answer(QDialog *dialog)
+    {
+        if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
+            boxes << box->windowTitle() + QLatin1Char('|') + box->text();
+            QAbstractButton *button =
+                box->button(QMessageBox::No) ? box->button(QMessageBox::No) : box->button(QMessageBox::Ok);
+            if (button)
+                button->click();
+            else
+                box->done(QMessageBox::Ok);
+            return;
+        }
+        if (auto *form = qobject_cast<WettkampfDialog *>(dialog)) {
+            form->OK();
+            return;
+        }
+        if (auto *input = qobject_cast<QInputDialog *>(dialog)) {
+            input->setTextValue(QStringLiteral("geheim"));
+            input->accept();
+            return;
+        }
+        if (dialog->inherits("ConnectDialog")) {
+            ++connectDialogs;
+            dialog->reject();
+            return;
+        }
+        auto *address = dialog->findChild<QLineEdit *>(QStringLiteral("address"));
+        auto *port = dialog->findChild<QLineEdit *>(QStringLiteral("port"));
+        if (address && port) {
+            address->setText(QStringLiteral("127.0.0.1"));
+            port->setText(QString::number(jsonListener->localPort()));
+            dialog->accept();
+            return;
+        }
+        QFAIL(qPrintable(QStringLiteral("unexpected dialog ") + dialog->metaObject()->className()));
+    }
+
+    // The next JSON datagram the feed sent.
+    QJsonObject nextJson()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (json.size() <= jsonSeen && timer.elapsed() < WaitMs)
+            QTest::qWait(5);
+        return json.value(jsonSeen++);
+    }
+
+    QList<HttpTestRequest> uploads() const
+    {
+        QList<HttpTestRequest> list;
+        for (const HttpTestRequest &r : server->requests)
+            if (r.path() == QLatin1String("/lt/livedaten_eingabe.php"))
+                list << r;
+        return list;
+    }
+
+    // The uploads after the first `seen`, up to a finished mark posted as a
+    // marker: exactly what the ticker posted in between.
+    QList<HttpTestRequest> uploadsSince(int seen)
+    {
+        window->liveTicker()->disziFinished(QStringLiteral("marker"));
+        QList<HttpTestRequest> got;
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < WaitMs) {
+            const QList<HttpTestRequest> list = uploads();
+            for (int i = seen; i < list.size(); ++i) {
+                if (list.at(i).formValue(QStringLiteral("Disziplin")) == QLatin1String("marker"))
+                    return got;
+                got << list.at(i);
+                seen = i + 1;
+            }
+            QTest::qWait(5);
+        }
+        qWarning("no marker");
+        return got;
+    }
+
+    // Opens the context menu over a pane and chooses the entry of the path.
+    void choose(int pane, const QStringList &path)
+    {
+        QAction *action = findAction(window->contextMenu(), path);
+        QVERIFY2(action, qPrintable(path.join(QLatin1String(" > "))));
+        QTimer::singleShot(0, this, [this, action] {
+            action->trigger();
+            window->contextMenu()->close();
+        });
+        QWidget *container = window->pane(pane);
+        const QPoint local = container->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, container->mapTo(window, local),
+                                container->mapToGlobal(local));
+        QApplication::sendEvent(window, &event);
+        QCOMPARE(window->menuPane(), pane);
+    }
+
+    void saveShots(const QString &name)
+    {
+        for (const QSize &size : {QSize(1920, 1080), QSize(800, 600)}) {
+            window->resize(size);
+            QTRY_COMPARE(window->size(), size);
+            QTest::qWait(100); // the labels fit their fonts to the new size
+            const QString file =
+                QStringLiteral("%1/%2-%3x%4.png").arg(shotDir(), name).arg(size.width()).arg(size.height());
+            QVERIFY(window->grab().save(file));
+            qInfo("screenshot: %s", qPrintable(file));
+        }
+    }
+
+    std::unique_ptr<Window> extraWindow(const QStringList &arguments, int startupDelayMs)
+    {
+        PunktblickOptions o;
+        o.arguments = QStringList{QStringLiteral("Skorbild")} + arguments;
+        o.clock = &clock;
+        o.net = hostOptions("zweiter");
+        o.startupDelayMs = startupDelayMs;
+        auto w = std::make_unique<Window>(o);
+        w->show();
+        return w;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        previousHandler = qInstallMessageHandler(quietLog);
+        QVERIFY(QDir::setCurrent(QStringLiteral(QUARN_SAMPLE_DIR)));
+        setMessageBoxHandler([this](const QString &text, QMessageBox::Icon) { messages << text; });
+        LumoPrompt::setHandler([this](QDialog *dialog) { answer(dialog); });
+        QCoreApplication::setOrganizationName(QStringLiteral("Fenko_Quarn"));
+        QCoreApplication::setApplicationName(QStringLiteral("Skorbild"));
+        QSettings().clear();
+        QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
+        QSettings().setValue(QStringLiteral("HTTP_enabled"), true);
+        ApplicationWindow::setClock(&clock);
+
+        server = new HttpTestServer(this);
+        QVERIFY(server->start());
+        server->handler = [](const HttpTestRequest &r) {
+            HttpTestResponse response;
+            response.body = r.path() == QLatin1String("/lt/wettbewerbe_eingabe.php") ? "4711" : "OK";
+            return response;
+        };
+        HttpEngine::instance()->setPauses(1, 1);
+
+        jsonListener = new QUdpSocket(this);
+        QVERIFY(jsonListener->bind(QHostAddress(QHostAddress::LocalHost), 0));
+        connect(jsonListener, &QUdpSocket::readyRead, this, [this] {
+            while (jsonListener->hasPendingDatagrams()) {
+                QByteArray datagram(int(jsonListener->pendingDatagramSize()), '\0');
+                jsonListener->readDatagram(datagram.data(), datagram.size());
+                QJsonParseError error{};
+                const QJsonDocument doc = QJsonDocument::fromJson(datagram, &error);
+                QVERIFY2(error.error == QJsonParseError::NoError, datagram.constData());
+                json << doc.object();
+            }
+        });
+
+        PunktblickOptions o;
+        o.arguments = QStringList{QStringLiteral("Skorbild"), QStringLiteral("--id=1"),
+                                  QStringLiteral("--url=") + server->url(QStringLiteral("/lt/")).toString()};
+        o.clock = &clock;
+        o.net = hostOptions("skorbild");
+        window = new Window(o);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
+
+        chief1 = std::make_unique<Station>(Chief, 1, "obmann-1", &clock);
+        chief2 = std::make_unique<Station>(Chief, 2, "obmann-2", &clock);
+        office = std::make_unique<Station>(Buero, 0, "buero", &clock);
+    }
+
+    void cleanupTestCase()
+    {
+        chief1.reset();
+        chief2.reset();
+        office.reset();
+        delete window;
+        LumoPrompt::setHandler({});
+    }
+
+    void startsWithAreaOne()
+    {
+        // Start-up claims the address of "--id=" and asks nothing more.
+        QTRY_COMPARE_WITH_TIMEOUT(window->netIo()->ownAddress(), QuarnAddress(Punktblick, 1, 0), WaitMs);
+        QTRY_VERIFY(chief1->io.hasApp(QuarnAddress(Punktblick, 1, 0)));
+        QCOMPARE(connectDialogs, 0);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Skorbild - Qt"));
+        QVERIFY(!window->menuBar()->isVisible());
+
+        // A first start stores what it switched on and that the news are
+        // known; the options that kept their first state are not written.
+        QSettings settings;
+        QCOMPARE(settings.value(QStringLiteral("CountDown")), QVariant(false));
+        QCOMPARE(settings.value(QStringLiteral("ProgressBar")), QVariant(true));
+        QCOMPARE(settings.value(QStringLiteral("GraphicalRanglist")), QVariant(true));
+        QVERIFY(!settings.contains(QStringLiteral("showDelta")));
+        QVERIFY(!settings.contains(QStringLiteral("IncEvaluation")));
+
+        // Areas 1, 2, 3 and the result list of all areas.
+        for (int p = 0; p < 3; ++p) {
+            QCOMPARE(window->paneArea(p), p + 1);
+            QVERIFY(window->viewer(p)->isVisible());
+            QVERIFY(!window->rangliste(p)->isVisible());
+        }
+        QCOMPARE(window->paneArea(3), 0);
+        QCOMPARE(window->paneList(3), 0);
+        QVERIFY(window->rangliste(3)->isVisible());
+        QVERIFY(!window->viewer(3)->isVisible());
+        QVERIFY(pageShows(window->rangliste(3), QStringLiteral("Zur Zeit stehen noch keine Daten zur Verfügung")));
+
+        // Each area's placeholder before any message.
+        WertungViewer *area2 = window->viewer(1);
+        QCOMPARE(labelText(area2, "startNumber"), QStringLiteral("200"));
+        QCOMPARE(labelText(area2, "name"), QStringLiteral("Fläche 2"));
+        QCOMPARE(clockText(area2), QStringLiteral("0:00"));
+        QCOMPARE(lightOf(area2), QColor(QStringLiteral("#Ff4040")));
+        QCOMPARE(window->flaeche(2).startnummer(), 200);
+        QVERIFY(window->flaeche(2).ampel);
+        QCOMPARE(window->flaeche(2).clock, qint64(0));
+        // The placeholders have no exercises: an empty progress bar, not
+        // the busy indicator that would be redrawn without end.
+        for (int p = 0; p < 3; ++p) {
+            auto *progress = window->viewer(p)->findChild<QProgressBar *>(QStringLiteral("progress"));
+            QVERIFY(progress->isVisible());
+            QVERIFY(progress->maximum() > progress->minimum());
+        }
+    }
+
+    void feedsSwitchOn()
+    {
+        QAction *jsonEntry = findAction(window->contextMenu(), {QStringLiteral("JSON fur Livestream")});
+        QVERIFY(jsonEntry);
+        jsonEntry->trigger();
+        QVERIFY(window->jsonSender()->isActive());
+        QVERIFY(jsonEntry->isChecked());
+
+        // The competition office names the competition the ticker registers.
+        Competition competition;
+        competition.Datum = clock.today();
+        competition.Ort = QStringLiteral("Halle (Saale)");
+        competition.Name = QStringLiteral("Deutsche Meisterschaft");
+        const QuarnAddress displays(Anzeige, 0, 0);
+        QVERIFY(office->protocol.sendWettkampf(competition, &displays) > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(window->liveTicker()->competition().Name, competition.Name, WaitMs);
+
+        QAction *tickerEntry = findAction(window->contextMenu(), {QStringLiteral("Liveticker")});
+        QVERIFY(tickerEntry);
+        tickerEntry->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(window->liveTicker()->tickerId(), 4711, WaitMs);
+        QVERIFY(tickerEntry->isChecked());
+        const HttpTestRequest registration = server->requests.first();
+        QCOMPARE(registration.path(), QStringLiteral("/lt/wettbewerbe_eingabe.php"));
+        QCOMPARE(registration.formValue(QStringLiteral("Name")), competition.Name);
+        QCOMPARE(registration.formValue(QStringLiteral("Ort")), competition.Ort);
+        // Registered: the service's page is told, errors stay off this screen.
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.size(), 2, WaitMs);
+        QVERIFY2(boxes.first().contains(QStringLiteral("ID_Wettbewerb=4711")), qPrintable(boxes.first()));
+        boxes.clear();
+        // Nobody was announced yet: nothing to upload.
+        QVERIFY(uploadsSince(0).isEmpty());
+    }
+
+    void nextStarter()
+    {
+        const int before = uploads().size();
+        chief1->nextStarter(starter(101, "Anna Beispiel", "RV Halle", 5000));
+
+        WertungViewer *pane0 = window->viewer(0);
+        QTRY_COMPARE_WITH_TIMEOUT(labelText(pane0, "startNumber"), QStringLiteral("101"), WaitMs);
+        QCOMPARE(labelText(pane0, "name"), QStringLiteral("Anna Beispiel"));
+        QCOMPARE(labelText(pane0, "announced"), points(5000));
+        QCOMPARE(window->flaeche(1).startnummer(), 101);
+        QCOMPARE(window->flaeche(1).given, 5000);
+        // Area 2's pane is left alone.
+        QCOMPARE(labelText(window->viewer(1), "startNumber"), QStringLiteral("200"));
+
+        const QJsonObject j = nextJson();
+        QCOMPARE(j.value(QStringLiteral("area")).toInt(), 1);
+        QCOMPARE(j.value(QStringLiteral("comand")).toString(), QStringLiteral("competitor"));
+        QCOMPARE(j.value(QStringLiteral("startnumber")).toInt(), 101);
+        QCOMPARE(j.value(QStringLiteral("name")).toString(), QStringLiteral("Anna Beispiel"));
+        QCOMPARE(j.value(QStringLiteral("given")).toDouble(), 50.0);
+        QCOMPARE(j.value(QStringLiteral("club")).toString(), QStringLiteral("RV Halle"));
+
+        const QList<HttpTestRequest> posted = uploadsSince(before);
+        QCOMPARE(posted.size(), 1);
+        QCOMPARE(posted.first().formValue(QStringLiteral("Startnummer")), QStringLiteral("101"));
+        QCOMPARE(posted.first().formValue(QStringLiteral("ID_Wettbewerb")), QStringLiteral("4711"));
+        QCOMPARE(posted.first().formValue(QStringLiteral("Starter")), QStringLiteral("Anna Beispiel"));
+        QCOMPARE(posted.first().formValue(QStringLiteral("Verein")), QStringLiteral("RV Halle"));
+        QCOMPARE(posted.first().formValue(QStringLiteral("aufgestellt")), QStringLiteral("50"));
+    }
+
+    void lightClockAndScores()
+    {
+        WertungViewer *pane0 = window->viewer(0);
+        const QuarnAddress to = chief1->displays();
+
+        QVERIFY(chief1->protocol.sendAmpel(false, &to) > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(lightOf(pane0), QColor(QStringLiteral("#00E900")), WaitMs);
+        QVERIFY(!window->flaeche(1).ampel);
+        QJsonObject j = nextJson();
+        QCOMPARE(j.value(QStringLiteral("comand")).toString(), QStringLiteral("ampel"));
+        QCOMPARE(j.value(QStringLiteral("value")).toString(), QStringLiteral("green"));
+
+        QVERIFY(chief1->protocol.sendStartClock(0, &to) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(window->flaeche(1).running, WaitMs);
+        QVERIFY(pane0->uhr->isRunning());
+        QCOMPARE(nextJson().value(QStringLiteral("comand")).toString(), QStringLiteral("startClock"));
+        j = nextJson();
+        QCOMPARE(j.value(QStringLiteral("comand")).toString(), QStringLiteral("ampel"));
+        QCOMPARE(j.value(QStringLiteral("value")).toString(), QStringLiteral("none"));
+        clock.advance(20);
+        QTRY_COMPARE_WITH_TIMEOUT(clockText(pane0), QStringLiteral("0:20"), WaitMs);
+
+        // A running score is shown and fed on, but waits for the ticker's
+        // next pass.
+        int before = uploads().size();
+        chief1->score(101, "Anna Beispiel", 1234, 1, 5);
+        QTRY_COMPARE_WITH_TIMEOUT(labelText(pane0, "score"), points(1234), WaitMs);
+        j = nextJson();
+        QCOMPARE(j.value(QStringLiteral("comand")).toString(), QStringLiteral("judgement"));
+        QCOMPARE(j.value(QStringLiteral("points")).toDouble(), 12.34);
+        QCOMPARE(j.value(QStringLiteral("isFinal")).toInt(), 0);
+        QCOMPARE(uploadsSince(before).size(), 0);
+
+        // Past the interval the running score goes up with the riding time.
+        clock.advance(15);
+        before = uploads().size();
+        chief1->score(101, "Anna Beispiel", 2345, 1, 10);
+        QTRY_COMPARE_WITH_TIMEOUT(labelText(pane0, "score"), points(2345), WaitMs);
+        QCOMPARE(nextJson().value(QStringLiteral("points")).toDouble(), 23.45);
+        QList<HttpTestRequest> posted = uploadsSince(before);
+        QCOMPARE(posted.size(), 1);
+        QCOMPARE(posted.first().formValue(QStringLiteral("Startnummer")), QStringLiteral("101"));
+        QCOMPARE(posted.first().formValue(QStringLiteral("ausgefahren")), QStringLiteral("23.45"));
+        QCOMPARE(posted.first().formValue(QStringLiteral("Fahrzeit_sec")), QStringLiteral("35"));
+
+        // A final score goes up at once (the result twice).
+        before = uploads().size();
+        chief1->score(101, "Anna Beispiel", 4567, 4, 20);
+        QTRY_COMPARE_WITH_TIMEOUT(labelText(pane0, "score"), points(4567), WaitMs);
+        j = nextJson();
+        QCOMPARE(j.value(QStringLiteral("points")).toDouble(), 45.67);
+        QCOMPARE(j.value(QStringLiteral("isFinal")).toInt(), 1);
+        posted = uploadsSince(before);
+        QCOMPARE(posted.size(), 2);
+        for (const HttpTestRequest &r : posted) {
+            QCOMPARE(r.formValue(QStringLiteral("ausgefahren")), QStringLiteral("45.67"));
+            QVERIFY(r.formValue(QStringLiteral("Fahrzeit_sec")).isNull());
+        }
+        QCOMPARE(window->flaeche(1).state(), 4);
+        QCOMPARE(window->flaeche(1).punkte(), 4567);
+
+        QVERIFY(chief1->protocol.sendStopClock(&to) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->flaeche(1).running, WaitMs);
+        QCOMPARE(window->flaeche(1).clock, qint64(35));
+        QVERIFY(!pane0->uhr->isRunning());
+        QCOMPARE(clockText(pane0), QStringLiteral("0:35"));
+        QCOMPARE(nextJson().value(QStringLiteral("comand")).toString(), QStringLiteral("stopClock"));
+
+        QVERIFY(chief1->protocol.sendPlatz(1, &to) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(rankingText(pane0).contains(QStringLiteral("1. Platz")), WaitMs);
+        j = nextJson();
+        QCOMPARE(j.value(QStringLiteral("comand")).toString(), QStringLiteral("rank"));
+        QCOMPARE(j.value(QStringLiteral("value")).toInt(), 1);
+    }
+
+    void resultPages()
+    {
+        const int before = uploads().size();
+        StartErgebnisList list;
+        list.ownsElements = true;
+        auto *row = new StartErgebnisList_t();
+        row->Startnummer = 101;
+        row->place = 1;
+        row->aufgestellt = 5000;
+        row->result = 4567;
+        row->category = Category;
+        qstrncpy(row->WbName, "Anna Beispiel", sizeof row->WbName);
+        list.append(row);
+        const QuarnAddress to(Anzeige, 0, 0);
+        QVERIFY(office->protocol.sendErgebnisList(list, &to) > 0);
+
+        // The pane of all areas turns to the discipline's ranked page.
+        const QString title = window->netStore()->disziName(Category);
+        QVERIFY(!title.isEmpty());
+        QVERIFY(pageShows(window->rangliste(3), QStringLiteral("Anna Beispiel")));
+        QVERIFY(pageView(window->rangliste(3))->toPlainText().contains(points(4567)));
+        QCOMPARE(window->rangliste(3)->findChild<ResizeLabel *>()->text(), title);
+
+        // Every starter of the discipline has a result: the ticker marks it
+        // finished.
+        const QList<HttpTestRequest> posted = uploadsSince(before);
+        QCOMPARE(posted.size(), 1);
+        QCOMPARE(posted.first().formValue(QStringLiteral("beendet")), QStringLiteral("1"));
+        QCOMPARE(posted.first().formValue(QStringLiteral("Disziplin")), title);
+
+        // The menu turns pane 2 to the list of area 2, which has no data yet,
+        // and stores the choice for the pane under the mouse.
+        choose(2, {QStringLiteral("Inhalt"), QStringLiteral("Ergebnisliste"), QStringLiteral("Fahrfläche 2")});
+        QCOMPARE(window->paneArea(2), 0);
+        QCOMPARE(window->paneList(2), 2);
+        QCOMPARE(QSettings().value(QStringLiteral("windowContent_2")).toInt(), 22);
+        QVERIFY(pageShows(window->rangliste(2), QStringLiteral("Zur Zeit stehen noch keine Daten zur Verfügung")));
+        choose(2, {QStringLiteral("Inhalt"), QStringLiteral("Anzeige"), QStringLiteral("Fahrfläche 3")});
+        QCOMPARE(window->paneArea(2), 3);
+        QVERIFY(window->viewer(2)->isVisible());
+        QCOMPARE(QSettings().value(QStringLiteral("windowContent_2")).toInt(), 12);
+    }
+
+    void pauseWithTrainingTimes()
+    {
+        const time_t now = clock.now();
+        TrainingsData data;
+        data.start = now - 60;
+        data.end = now + 1800;
+        data.interval = 600;
+        TrainingsSlot first;
+        first.time = now - 60;
+        first.setText(QStringLiteral("Gruppe Adler"));
+        TrainingsSlot second;
+        second.time = now + 540;
+        second.setText(QStringLiteral("Gruppe Falke"));
+        data.slotList << first << second;
+        const QuarnAddress displays(Anzeige, 0, 0);
+        QVERIFY(office->protocol.sendTrainingsZeiten(2, data, &displays) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(window->trainingsStore()->isTrainingTime(2), WaitMs);
+
+        // Only a pause hands the pane to the training times.
+        clock.advanceMs(500);
+        window->trainingsTimer();
+        QVERIFY(window->viewer(1)->isVisible());
+
+        const int before = uploads().size();
+        const QuarnAddress to = chief2->displays();
+        QVERIFY(chief2->protocol.sendPause(true, &to) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(window->flaeche(2).pause, WaitMs);
+        QJsonObject j = nextJson();
+        QCOMPARE(j.value(QStringLiteral("area")).toInt(), 2);
+        QCOMPARE(j.value(QStringLiteral("comand")).toString(), QStringLiteral("pause"));
+        QCOMPARE(j.value(QStringLiteral("value")).toString(), QStringLiteral("start"));
+        const QList<HttpTestRequest> posted = uploadsSince(before);
+        QCOMPARE(posted.size(), 1);
+        QCOMPARE(posted.first().formValue(QStringLiteral("Startnummer")), QStringLiteral("200"));
+        QCOMPARE(posted.first().formValue(QStringLiteral("Starter")), QStringLiteral("Pause"));
+
+        clock.advanceMs(500);
+        window->trainingsTimer();
+        UebungsuhrWidget *training = window->uebungsuhr(1);
+        QVERIFY(training->isVisible());
+        QVERIFY(!window->viewer(1)->isVisible());
+        QCOMPARE(training->flaeche(), 2);
+        bool named = false;
+        for (const QLabel *label : training->findChildren<QLabel *>())
+            named = named || label->text().contains(QStringLiteral("Gruppe Adler"));
+        QVERIFY(named);
+        // The other panes keep what they showed.
+        QVERIFY(window->viewer(0)->isVisible());
+        QVERIFY(window->rangliste(3)->isVisible());
+
+        saveShots(QStringLiteral("skorbild-competition"));
+
+        QVERIFY(chief2->protocol.sendPause(false, &to) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->flaeche(2).pause, WaitMs);
+        QCOMPARE(nextJson().value(QStringLiteral("value")).toString(), QStringLiteral("end"));
+        clock.advanceMs(500);
+        window->trainingsTimer();
+        QVERIFY(window->viewer(1)->isVisible());
+        QVERIFY(!training->isVisible());
+        QCOMPARE(labelText(window->viewer(1), "name"), QStringLiteral("Fläche 2"));
+    }
+
+    void recordAndForeignArea()
+    {
+        QVERIFY(chief1->protocol.sendRecord(101, QStringLiteral("Neuer Rekord!")) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(rankingText(window->viewer(0)).contains(QStringLiteral("Neuer Rekord!")), WaitMs);
+        QJsonObject j = nextJson();
+        QCOMPARE(j.value(QStringLiteral("comand")).toString(), QStringLiteral("record"));
+        QCOMPARE(j.value(QStringLiteral("area")).toInt(), 101);
+
+        // A station of area 5 reaches the JSON feed but no area of the window.
+        Station chief5(Chief, 5, "obmann-5", &clock);
+        QTRY_VERIFY_WITH_TIMEOUT(chief5.io.hasApp(QuarnAddress(Punktblick, 1, 0)), WaitMs);
+        const QuarnAddress to = chief5.displays();
+        QVERIFY(chief5.protocol.sendAmpel(false, &to) > 0);
+        QVERIFY(chief5.protocol.sendStartClock(3, &to) > 0);
+        j = nextJson();
+        QCOMPARE(j.value(QStringLiteral("area")).toInt(), 5);
+        QCOMPARE(j.value(QStringLiteral("comand")).toString(), QStringLiteral("ampel"));
+        QCOMPARE(nextJson().value(QStringLiteral("comand")).toString(), QStringLiteral("startClock"));
+        QCOMPARE(nextJson().value(QStringLiteral("value")).toString(), QStringLiteral("none"));
+        for (int area = 1; area <= 3; ++area)
+            QVERIFY(!window->flaeche(area).running);
+        QVERIFY(window->flaeche(2).ampel);
+        QVERIFY(window->flaeche(3).ampel);
+        QVERIFY(!window->viewer(2)->uhr->isRunning());
+    }
+
+    void showingAPaneKeepsTheLiveState()
+    {
+        // Area 2's clock started 10 s before the message, 400 s ago.
+        const QuarnAddress to = chief2->displays();
+        QVERIFY(chief2->protocol.sendStartClock(10, &to) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(window->flaeche(2).running, WaitMs);
+        const qint64 started = window->flaeche(2).clock;
+        QCOMPARE(started, qint64(clock.now()) - 10);
+        clock.advance(390);
+
+        choose(3, {QStringLiteral("Inhalt"), QStringLiteral("Anzeige"), QStringLiteral("Fahrfläche 2")});
+        QCOMPARE(window->paneArea(3), 2);
+        QCOMPARE(QSettings().value(QStringLiteral("windowContent_3")).toInt(), 11);
+        WertungViewer *pane3 = window->viewer(3);
+        QVERIFY(pane3->isVisible());
+        QVERIFY(!window->rangliste(3)->isVisible());
+        QCOMPARE(labelText(pane3, "startNumber"), QStringLiteral("200"));
+        // Past the clock's maximum the pane shows it stopped there ...
+        QVERIFY(!pane3->uhr->isRunning());
+        QCOMPARE(clockText(pane3), QStringLiteral("5:01"));
+        // ... while the area runs on as the LAN left it.
+        QVERIFY(window->flaeche(2).running);
+        QCOMPARE(window->flaeche(2).clock, started);
+
+        clock.advance(10);
+        QVERIFY(chief2->protocol.sendStopClock(&to) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->flaeche(2).running, WaitMs);
+        QCOMPARE(window->flaeche(2).clock, qint64(410));
+
+        // A stopped area shows its time; one without time shows none.
+        choose(3, {QStringLiteral("Inhalt"), QStringLiteral("Anzeige"), QStringLiteral("Fahrfläche 1")});
+        QCOMPARE(clockText(pane3), QStringLiteral("0:35"));
+        QCOMPARE(labelText(pane3, "startNumber"), QStringLiteral("101"));
+        choose(3, {QStringLiteral("Inhalt"), QStringLiteral("Anzeige"), QStringLiteral("Fahrfläche 3")});
+        QCOMPARE(clockText(pane3), QStringLiteral("0:00"));
+        QVERIFY(window->flaeche(1).clock == 35 && !window->flaeche(1).running);
+    }
+
+    void displayOptions()
+    {
+        // Stored at once, applied to every viewer.
+        QAction *delta = findAction(window->contextMenu(), {QStringLiteral("mit Differenz")});
+        delta->trigger();
+        QCOMPARE(QSettings().value(QStringLiteral("showDelta")), QVariant(false));
+        for (int p = 0; p < 4; ++p)
+            QVERIFY(!window->viewer(p)
+                         ->findChild<ResizeLabel *>(QStringLiteral("deltaAbove"))
+                         ->isVisibleTo(window->viewer(p)));
+        delta->trigger();
+        QCOMPARE(QSettings().value(QStringLiteral("showDelta")), QVariant(true));
+
+        QAction *judged = findAction(window->contextMenu(), {QStringLiteral("Inhalt"), QStringLiteral("nur gewerted")});
+        judged->trigger();
+        QVERIFY(!window->judgedOnly());
+        judged->trigger();
+        QVERIFY(window->judgedOnly());
+
+        // Transparency 50 halves the opacity; the unchecked box is opaque.
+        window->transparency(50);
+        QVERIFY(qAbs(window->windowOpacity() - 0.5) < 0.01); // kept in 8 bits
+        window->transparency(-1);
+        QCOMPARE(window->windowOpacity(), 1.0);
+
+        window->applyBackgroundColor(QColor(QStringLiteral("navy")));
+        window->applyForegroundColor(QColor(QStringLiteral("yellow")));
+        for (int p = 0; p < 4; ++p) {
+            QCOMPARE(window->pane(p)->palette().color(QPalette::Window), QColor(QStringLiteral("navy")));
+            QCOMPARE(window->pane(p)->palette().color(QPalette::WindowText), QColor(QStringLiteral("yellow")));
+        }
+        window->applyBackgroundColor(QColor()); // nothing applied
+        QCOMPARE(window->pane(3)->palette().color(QPalette::Window), QColor(QStringLiteral("navy")));
+        saveShots(QStringLiteral("skorbild-colours"));
+        window->applyBackgroundColor(QColor(QStringLiteral("white")));
+        window->applyForegroundColor(QColor(QStringLiteral("black")));
+    }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("family");       // empty: unchanged
+        QTest::addColumn<QuarnAddress>("address"); // after start-up
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<int>("connectDialogs");
+        QTest::addColumn<QStringList>("boxTitles");
+
+        const QuarnAddress none(Spaeher, 0, 0);
+        const QString news = QStringLiteral("Neuigkeiten");
+        QTest::newRow("font, news and connect dialog")
+            << QStringList{QStringLiteral("--font=DejaVu%20Sans")} << QStringLiteral("DejaVu Sans") << none << 30000
+            << 1 << QStringList{news};
+        QTest::newRow("two fonts are ignored")
+            << QStringList{QStringLiteral("--font=DejaVu%20Sans"), QStringLiteral("--font=Serif")} << QString() << none
+            << 30000 << 1 << QStringList{news};
+        QTest::newRow("an accepted id ends the options")
+            << QStringList{QStringLiteral("--interval=5"), QStringLiteral("--id=2")} << QString()
+            << QuarnAddress(Punktblick, 2, 0) << 30000 << 0 << QStringList();
+        QTest::newRow("a refused id goes on") << QStringList{QStringLiteral("--id=1"), QStringLiteral("--interval=0")}
+                                              << QString() << none << 0 << 1 << QStringList{news, QString()};
+        QTest::newRow("an id beyond the wire is no area")
+            << QStringList{QStringLiteral("--id=20"), QStringLiteral("--interval=-3")} << QString() << none << -3000
+            << 1 << QStringList{news};
+    }
+
+    void commandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, family);
+        QFETCH(QuarnAddress, address);
+        QFETCH(int, interval);
+        QFETCH(int, connectDialogs);
+        QFETCH(QStringList, boxTitles);
+
+        QSettings().remove(QStringLiteral("CountDown")); // a first start
+        const QFont font = QApplication::font();
+        boxes.clear();
+        this->connectDialogs = 0;
+        bool started = false;
+        {
+            auto w = extraWindow(arguments, 1000);
+            // Start-up ends with the address or the connect dialog.
+            QTRY_VERIFY_WITH_TIMEOUT(this->connectDialogs == connectDialogs && w->netIo()->ownAddress() == address &&
+                                         boxes.size() == boxTitles.size(),
+                                     WaitMs);
+            started = true;
+            QCOMPARE(w->liveTicker()->uploadInterval(), interval);
+            for (int i = 0; i < boxTitles.size(); ++i)
+                QVERIFY2(boxes.at(i).startsWith(boxTitles.at(i) + QLatin1Char('|')), qPrintable(boxes.at(i)));
+            if (boxTitles.size() > 1)
+                QVERIFY2(boxes.last().contains(QStringLiteral("duplicated Application")), qPrintable(boxes.last()));
+            QCOMPARE(QApplication::font().family(), family.isEmpty() ? font.family() : family);
+        }
+        QVERIFY(started);
+        QApplication::setFont(font);
+        QCOMPARE(window->netIo()->ownAddress(), QuarnAddress(Punktblick, 1, 0));
+    }
+
+    void paneContentsFromSettings_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("area");
+        QTest::addColumn<int>("list");
+
+        QTest::newRow("result list of area 2") << 22 << 0 << 2;
+        QTest::newRow("all areas") << 20 << 0 << 0;
+        QTest::newRow("area 2") << 11 << 2 << 0;
+        QTest::newRow("no area 4") << 13 << 3 << 0;
+        QTest::newRow("no list 5") << 25 << 3 << 0;
+    }
+
+    void paneContentsFromSettings()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, area);
+        QFETCH(int, list);
+
+        QSettings().setValue(QStringLiteral("windowContent_2"), stored);
+        auto w = extraWindow({QStringLiteral("--id=3")}, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(w->netIo()->ownAddress(), QuarnAddress(Punktblick, 3, 0), WaitMs);
+        QCOMPARE(w->paneArea(2), area);
+        QCOMPARE(w->paneList(2), list);
+        QCOMPARE(w->rangliste(2)->isVisible(), area == 0);
+        QCOMPARE(w->viewer(2)->isVisible(), area != 0);
+    }
+};
+
+QTEST_MAIN(tst_skorbild)
+#include "tst_skorbild.moc"
