@@ -157,9 +157,16 @@ bool Wertungsbogen::getKopf(WertungsbogenKopf &kopf, const Wertung_t *wertung)
     }
 
     calcPruefsumme();
-    // "%08X", without the cost of a format parser: the LAN starter
-    // messages build a header for every message.
-    kopf.Prufsumme = QString::number(quint32(starter->Prufsumme), 16).toUpper().rightJustified(8, QLatin1Char('0'));
+    // "%08X", without the cost of a format parser and in one allocation:
+    // the LAN starter messages build a header for every message.
+    {
+        static const char hexDigits[] = "0123456789ABCDEF";
+        QChar hex[8];
+        quint32 sum = quint32(starter->Prufsumme);
+        for (int i = 7; i >= 0; --i, sum >>= 4)
+            hex[i] = QLatin1Char(hexDigits[sum & 0xFu]);
+        kopf.Prufsumme = QString(hex, 8);
+    }
 
     kopf.Kategorie.clear();
     if (reglement)
@@ -272,6 +279,20 @@ void Wertungsbogen::calcPruefsumme()
 {
     if (!starter)
         return;
+    // The checksum depends on the codes alone. A sheet is sent to every
+    // station that judges its starter, each message with a header, so the
+    // codes of the last sum and the sum are kept (per thread) and a sum of
+    // the same codes is not worked out again.
+    struct LastSum {
+        bool valid = false;
+        char codes[sizeof(Starter_t::u)];
+        qint32 sum = 0;
+    };
+    static thread_local LastSum last;
+    if (last.valid && std::memcmp(last.codes, starter->u, sizeof last.codes) == 0) {
+        starter->Prufsumme = last.sum;
+        return;
+    }
     quint32 crc = 0;
     for (const char(&code)[8] : starter->u) {
         if (code[0] == '\0')
@@ -286,6 +307,9 @@ void Wertungsbogen::calcPruefsumme()
         crc = (crc >> 8) ^ crcTable.entry[(crc ^ (bits >> 8)) & 0xFFu];
     }
     starter->Prufsumme = qint32(crc);
+    std::memcpy(last.codes, starter->u, sizeof last.codes);
+    last.sum = qint32(crc);
+    last.valid = true;
 }
 
 int Wertungsbogen::startnummer() const
