@@ -72,7 +72,7 @@ quint64 codeUntilNul(const char (&code)[8])
 
 // A debug line written for every message, built without a format parser:
 // the same text and the same handler call qDebug() makes for the printf
-// form noted at each use, at a fraction of its cost (one allocation).
+// form noted at each use, at a fraction of its cost.
 class DebugLine {
 public:
     explicit DebugLine(int expected) { m_text.reserve(expected); }
@@ -82,21 +82,16 @@ public:
         m_text.append(ascii);
         return *this;
     }
-    // "%d"
-    DebugLine &operator<<(int n)
+    // "%d" of a value that is never negative.
+    DebugLine &operator<<(uint n)
     {
-        char digits[12];
-        char *end = digits + sizeof digits;
-        char *p = end;
-        // Through unsigned, so the most negative int has its digits too.
-        unsigned u = n < 0 ? 0u - unsigned(n) : unsigned(n);
+        char digits[10];
+        int i = int(sizeof digits);
         do {
-            *--p = char('0' + u % 10);
-            u /= 10;
-        } while (u != 0);
-        if (n < 0)
-            *--p = '-';
-        m_text.append(QLatin1String(p, int(end - p)));
+            digits[--i] = char('0' + n % 10);
+            n /= 10;
+        } while (n != 0);
+        m_text.append(QLatin1String(digits + i, int(sizeof digits) - i));
         return *this;
     }
     // "%s" of qUtf8Printable(text): the text itself (it holds no NUL).
@@ -292,12 +287,11 @@ int QuarnProtocol::sendStarter(Wertungsbogen &sheet, const QuarnAddress *to, boo
             r.year = quint16(date.year());
     }
     // "Kopf: %d'%s' von '%s' Reglement =%d"
-    if (DebugLine::wanted()) {
+    if (DebugLine::wanted())
         (DebugLine(40 + kopf.WbName.size() + kopf.Vereine.size())
-         << QLatin1String("Kopf: ") << int(r.Startnummer) << QLatin1String("'") << kopf.WbName
-         << QLatin1String("' von '") << kopf.Vereine << QLatin1String("' Reglement =") << int(r.year))
+         << QLatin1String("Kopf: ") << uint(r.Startnummer) << QLatin1String("'") << kopf.WbName
+         << QLatin1String("' von '") << kopf.Vereine << QLatin1String("' Reglement =") << uint(r.year))
             .write();
-    }
     r.gender = quint8(st->gender);
     r.Diszi = quint8(st->Diszi);
     r.AK = quint8(st->AK);
@@ -711,8 +705,8 @@ void QuarnProtocol::dataReceived(const void *data, int size, const QuarnAddress 
     const uchar *p = static_cast<const uchar *>(data);
     // "QuarnProtocol::dataReceived type: %d/%d"
     if (DebugLine::wanted())
-        (DebugLine(48) << QLatin1String("QuarnProtocol::dataReceived type: ") << int(p[0]) << QLatin1String("/")
-                       << int(p[1]))
+        (DebugLine(48) << QLatin1String("QuarnProtocol::dataReceived type: ") << uint(p[0]) << QLatin1String("/")
+                       << uint(p[1]))
             .write();
     switch (p[0]) {
     case GroupClock: handleClockMsg(p, size, from); break;

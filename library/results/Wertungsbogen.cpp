@@ -45,6 +45,35 @@ struct CrcTable {
     }
 };
 constexpr CrcTable crcTable;
+
+// fixedText() of a header field. Plain ASCII, the usual case, is read as
+// it stands (UTF-8 and Latin-1 agree on it) without the decoder, since the
+// LAN messages build a header for every message.
+template <int N>
+QString headerText(const char (&field)[N])
+{
+    int n = 0;
+    while (n < N && field[n] != '\0' && uchar(field[n]) < 0x80)
+        ++n;
+    if (n == 0 || (n < N && field[n] != '\0'))
+        return fixedText(field);
+    return QString::fromLatin1(field, n);
+}
+
+// QString::number(n), with the digits gathered on the stack.
+QString decimalText(int n)
+{
+    QChar digits[11];
+    int i = 11;
+    quint32 u = n < 0 ? 0u - quint32(n) : quint32(n);
+    do {
+        digits[--i] = QLatin1Char(char('0' + u % 10));
+        u /= 10;
+    } while (u != 0);
+    if (n < 0)
+        digits[--i] = QLatin1Char('-');
+    return QString(digits + i, 11 - i);
+}
 } // namespace
 
 // As strtol reads it (blanks, a sign, digits), but within the field.
@@ -173,11 +202,11 @@ bool Wertungsbogen::getKopf(WertungsbogenKopf &kopf, const Wertung_t *wertung)
         kopf.Kategorie = reglement->getCategoryName(starter->Diszi, starter->gender, starter->AK);
 
     kopf.aufgestellt = QString::fromLatin1(punkteToText(int(starter->aufgestellt)));
-    kopf.WbName = fixedText(starter->WbName);
+    kopf.WbName = headerText(starter->WbName);
 
     const int nr = startnummer();
     if (nr != 0)
-        kopf.Startnummer = QString::number(nr);
+        kopf.Startnummer = decimalText(nr);
 
     AddressDB *addresses = qobject_cast<AddressDB *>(db);
     if (wertung) {
