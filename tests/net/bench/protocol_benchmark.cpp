@@ -6,6 +6,7 @@
 // blocks of the same run. Not a test: it prints numbers. Run it only in a
 // network namespace of its own (see README, "Benchmark").
 
+#include "LumoDebug.h"
 #include "QuarnNetIo.h"
 #include "QuarnProtocol.h"
 #include "Wertungsbogen.h"
@@ -149,7 +150,13 @@ void report(const char *what, int size, const Figures &f)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    qInstallMessageHandler(quietDebug);
+    // Debug lines are built as everywhere and dropped by the handler; with
+    // QUARN_BENCH_LOG set they go into the programs' debug log instead, to
+    // see what writing them costs.
+    if (qEnvironmentVariableIsSet("QUARN_BENCH_LOG"))
+        installDebugLog();
+    else
+        qInstallMessageHandler(quietDebug);
     const int rounds = argc > 1 ? qMax(10, atoi(argv[1])) : 5000;
     // A second argument, "score" or "starter", runs that part alone (for a
     // profiler); without it both run.
