@@ -180,7 +180,12 @@ int LumoProps::nameFormat() { return nameFormatValue; }
 
 char LumoProps::getDezimalSeparator()
 {
-    const QString text = instance()->getString(LumoPropKeys::DezimalSeparation, ",");
+    // Every points text asks for the separator; without a database the
+    // answer is the default, and no text needs to be built for it.
+    LumoProps *props = instance();
+    if (!props->db)
+        return ',';
+    const QString text = props->getString(LumoPropKeys::DezimalSeparation, ",");
     // An empty text, or a character outside Latin-1, would put a NUL into
     // every points text.
     const char c = text.isEmpty() ? '\0' : text.at(0).toLatin1();

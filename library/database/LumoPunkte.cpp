@@ -15,11 +15,19 @@ namespace {
 // Shared by every caller on the main thread; the displays call this for each
 // shown score, so no allocation per text.
 char punkteBuffer[10];
+// What the buffer holds the text of (no separator: nothing yet). The same
+// value is asked for again and again (a sheet's header per LAN message, a
+// score per display refresh); only this function writes the buffer, so
+// its text stands while value and separator are the same.
+int bufferValue = 0;
+char bufferSeparator = '\0';
 } // namespace
 
 const char *punkteToText(int hundredths)
 {
     const char sep = LumoProps::getDezimalSeparator();
+    if (sep == bufferSeparator && hundredths == bufferValue)
+        return punkteBuffer;
     char full[32];
     if (hundredths >= -99 && hundredths <= -1)
         std::snprintf(full, sizeof full, "-%d%c%02d", 0, sep, -hundredths);
@@ -29,6 +37,8 @@ const char *punkteToText(int hundredths)
     const size_t kept = std::min<size_t>(std::strlen(full), sizeof punkteBuffer - 2);
     std::memcpy(punkteBuffer, full, kept);
     punkteBuffer[kept] = '\0';
+    bufferValue = hundredths;
+    bufferSeparator = sep;
     return punkteBuffer;
 }
 

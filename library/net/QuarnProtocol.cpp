@@ -7,6 +7,7 @@
 #include "Wertungsbogen.h"
 
 #include <QDateTime>
+#include <QLoggingCategory>
 #include <QtEndian>
 
 #include <cmath>
@@ -52,6 +53,76 @@ struct NetAllKampfrichter_t {
 static_assert(sizeof(NetAllKampfrichter_t) == 288, "all judge names are 288 bytes");
 
 bool fitsWire(const QuarnAddress &a) { return a.kind >= 0 && a.kind <= 15 && a.Flaeche <= 15; }
+
+// An exercise code field as strncpy leaves its copy: the bytes before the
+// first NUL, zero from there on; all eight bytes at once (byte 0 lowest),
+// since thirty library calls per message cost more than the copying.
+quint64 codeUntilNul(const char (&code)[8])
+{
+    static_assert(sizeof code == sizeof(quint64), "a code field is eight bytes");
+    const quint64 v = qFromLittleEndian<quint64>(code);
+    // The high bit of each zero byte; bytes above the first zero byte may
+    // be marked falsely, the lowest mark is always the first NUL.
+    const quint64 zero = (v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull;
+    if (zero == 0)
+        return v;
+    const int kept = int(qCountTrailingZeroBits(zero)) / 8;
+    return kept == 0 ? 0 : v & (~quint64(0) >> (64 - 8 * kept));
+}
+
+// A debug line written for every message, built without a format parser:
+// the same text and the same handler call qDebug() makes for the printf
+// form noted at each use, at a fraction of its cost.
+class DebugLine {
+public:
+    explicit DebugLine(int expected) { m_text.reserve(expected); }
+
+    DebugLine &operator<<(QLatin1String ascii)
+    {
+        m_text.append(ascii);
+        return *this;
+    }
+    // "%d" of a value that is never negative.
+    DebugLine &operator<<(uint n)
+    {
+        char digits[10];
+        int i = int(sizeof digits);
+        do {
+            digits[--i] = char('0' + n % 10);
+            n /= 10;
+        } while (n != 0);
+        m_text.append(QLatin1String(digits + i, int(sizeof digits) - i));
+        return *this;
+    }
+    // "%s" of qUtf8Printable(text): the text itself (it holds no NUL).
+    DebugLine &operator<<(const QString &text)
+    {
+        m_text.append(text);
+        return *this;
+    }
+
+    void write() const
+    {
+#ifndef QT_NO_DEBUG_OUTPUT
+        const QMessageLogContext context(QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC, "default");
+        qt_message_output(QtDebugMsg, context, m_text);
+#endif
+    }
+
+    // Whether qDebug() would pass a line on at all.
+    static bool wanted()
+    {
+#ifdef QT_NO_DEBUG_OUTPUT
+        return false;
+#else
+        const QLoggingCategory *category = QLoggingCategory::defaultCategory();
+        return !category || category->isDebugEnabled();
+#endif
+    }
+
+private:
+    QString m_text;
+};
 } // namespace
 
 QuarnProtocol::QuarnProtocol(QuarnNetIo *io) : QObject(nullptr), m_io(io)
@@ -215,14 +286,19 @@ int QuarnProtocol::sendStarter(Wertungsbogen &sheet, const QuarnAddress *to, boo
         if (date.isValid())
             r.year = quint16(date.year());
     }
-    qDebug("Kopf: %d'%s' von '%s' Reglement =%d", int(r.Startnummer), qUtf8Printable(kopf.WbName),
-           qUtf8Printable(kopf.Vereine), int(r.year));
+    // "Kopf: %d'%s' von '%s' Reglement =%d"
+    if (DebugLine::wanted())
+        (DebugLine(40 + kopf.WbName.size() + kopf.Vereine.size())
+         << QLatin1String("Kopf: ") << uint(r.Startnummer) << QLatin1String("'") << kopf.WbName
+         << QLatin1String("' von '") << kopf.Vereine << QLatin1String("' Reglement =") << uint(r.year))
+            .write();
     r.gender = quint8(st->gender);
     r.Diszi = quint8(st->Diszi);
     r.AK = quint8(st->AK);
     putFixedText(r.Verband, kopf.Verband);
+    static_assert(sizeof r.u == sizeof st->u, "exercise codes");
     for (int i = 0; i < 30; ++i)
-        std::strncpy(r.u[i], st->u[i], sizeof r.u[i]);
+        qToLittleEndian(codeUntilNul(st->u[i]), r.u[i]);
     r.status = ooc ? NetStarter_t::OOC : NetStarter_t::Ordinary;
     const WertungList &wertungen = sheet.getWertungen();
     if (wertungen.size() == 1 && wertungen.first()) {
@@ -627,7 +703,11 @@ void QuarnProtocol::dataReceived(const void *data, int size, const QuarnAddress 
         return;
     }
     const uchar *p = static_cast<const uchar *>(data);
-    qDebug("QuarnProtocol::dataReceived type: %d/%d", p[0], p[1]);
+    // "QuarnProtocol::dataReceived type: %d/%d"
+    if (DebugLine::wanted())
+        (DebugLine(48) << QLatin1String("QuarnProtocol::dataReceived type: ") << uint(p[0]) << QLatin1String("/")
+                       << uint(p[1]))
+            .write();
     switch (p[0]) {
     case GroupClock: handleClockMsg(p, size, from); break;
     case GroupAnzeige: handleAnzeigeMsg(p, size, from); break;

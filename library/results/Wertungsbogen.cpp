@@ -45,6 +45,35 @@ struct CrcTable {
     }
 };
 constexpr CrcTable crcTable;
+
+// fixedText() of a header field. Plain ASCII, the usual case, is read as
+// it stands (UTF-8 and Latin-1 agree on it) without the decoder, since the
+// LAN messages build a header for every message.
+template <int N>
+QString headerText(const char (&field)[N])
+{
+    int n = 0;
+    while (n < N && field[n] != '\0' && uchar(field[n]) < 0x80)
+        ++n;
+    if (n == 0 || (n < N && field[n] != '\0'))
+        return fixedText(field);
+    return QString::fromLatin1(field, n);
+}
+
+// QString::number(n), with the digits gathered on the stack.
+QString decimalText(int n)
+{
+    QChar digits[11];
+    int i = 11;
+    quint32 u = n < 0 ? 0u - quint32(n) : quint32(n);
+    do {
+        digits[--i] = QLatin1Char(char('0' + u % 10));
+        u /= 10;
+    } while (u != 0);
+    if (n < 0)
+        digits[--i] = QLatin1Char('-');
+    return QString(digits + i, 11 - i);
+}
 } // namespace
 
 // As strtol reads it (blanks, a sign, digits), but within the field.
@@ -157,20 +186,27 @@ bool Wertungsbogen::getKopf(WertungsbogenKopf &kopf, const Wertung_t *wertung)
     }
 
     calcPruefsumme();
-    // "%08X", without the cost of a format parser: the LAN starter
-    // messages build a header for every message.
-    kopf.Prufsumme = QString::number(quint32(starter->Prufsumme), 16).toUpper().rightJustified(8, QLatin1Char('0'));
+    // "%08X", without the cost of a format parser and in one allocation:
+    // the LAN starter messages build a header for every message.
+    {
+        static const char hexDigits[] = "0123456789ABCDEF";
+        QChar hex[8];
+        quint32 sum = quint32(starter->Prufsumme);
+        for (int i = 7; i >= 0; --i, sum >>= 4)
+            hex[i] = QLatin1Char(hexDigits[sum & 0xFu]);
+        kopf.Prufsumme = QString(hex, 8);
+    }
 
     kopf.Kategorie.clear();
     if (reglement)
         kopf.Kategorie = reglement->getCategoryName(starter->Diszi, starter->gender, starter->AK);
 
     kopf.aufgestellt = QString::fromLatin1(punkteToText(int(starter->aufgestellt)));
-    kopf.WbName = fixedText(starter->WbName);
+    kopf.WbName = headerText(starter->WbName);
 
     const int nr = startnummer();
     if (nr != 0)
-        kopf.Startnummer = QString::number(nr);
+        kopf.Startnummer = decimalText(nr);
 
     AddressDB *addresses = qobject_cast<AddressDB *>(db);
     if (wertung) {
@@ -272,6 +308,20 @@ void Wertungsbogen::calcPruefsumme()
 {
     if (!starter)
         return;
+    // The checksum depends on the codes alone. A sheet is sent to every
+    // station that judges its starter, each message with a header, so the
+    // codes of the last sum and the sum are kept (per thread) and a sum of
+    // the same codes is not worked out again.
+    struct LastSum {
+        bool valid = false;
+        char codes[sizeof(Starter_t::u)];
+        qint32 sum = 0;
+    };
+    static thread_local LastSum last;
+    if (last.valid && std::memcmp(last.codes, starter->u, sizeof last.codes) == 0) {
+        starter->Prufsumme = last.sum;
+        return;
+    }
     quint32 crc = 0;
     for (const char(&code)[8] : starter->u) {
         if (code[0] == '\0')
@@ -286,6 +336,9 @@ void Wertungsbogen::calcPruefsumme()
         crc = (crc >> 8) ^ crcTable.entry[(crc ^ (bits >> 8)) & 0xFFu];
     }
     starter->Prufsumme = qint32(crc);
+    std::memcpy(last.codes, starter->u, sizeof last.codes);
+    last.sum = qint32(crc);
+    last.valid = true;
 }
 
 int Wertungsbogen::startnummer() const

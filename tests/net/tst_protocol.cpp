@@ -243,6 +243,7 @@ void TestProtocol::unknownGroupOrSub_data()
     QTest::newRow("gericht 11") << QByteArray("\x04\x0b\x00\x00", 4)
                                 << "QuarnProtocol::handleGerichtMsg unknown sub=11";
     QTest::newRow("buero 4") << QByteArray("\x05\x04\x00\x00", 4) << "QuarnProtocol::handleBueroMsg unknown sub=4";
+    QTest::newRow("group 255") << QByteArray("\xff\xff\x00\x00", 4) << "unknown message ID=255";
 }
 
 void TestProtocol::unknownGroupOrSub()
@@ -250,6 +251,9 @@ void TestProtocol::unknownGroupOrSub()
     QFETCH(QByteArray, payload);
     QFETCH(QString, log);
     EmitRecorder rec(&m_station->protocol);
+    // Every message is logged with its group and sub-type first.
+    QTest::ignoreMessage(QtDebugMsg, qPrintable(QString::asprintf("QuarnProtocol::dataReceived type: %d/%d",
+                                                                  uchar(payload[0]), uchar(payload[1]))));
     QTest::ignoreMessage(QtDebugMsg, qPrintable(log));
     deliver(m_station->protocol, payload);
     QVERIFY(rec.names.isEmpty());

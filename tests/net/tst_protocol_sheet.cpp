@@ -57,6 +57,8 @@ private slots:
     void fullStarter_data();
     void fullStarter();
     void fullStarterWithoutRuleBook();
+    void fullStarterLogLine_data();
+    void fullStarterLogLine();
     void wholeJudgement();
     void fullStarterImported();
     void starterImport_data();
@@ -183,6 +185,9 @@ void TestProtocolSheet::fullStarter()
     QFETCH(int, judgementState);
     QFETCH(int, judgements);
     QFETCH(int, status);
+    // Bytes after a code's NUL stay home, as after an empty code's.
+    std::memcpy(starter.u[11], "2270a\0zz", 8);
+    std::memcpy(starter.u[12], "\0stale9", 8);
     SendingStation station;
     Wertungsbogen sheet(&db, &starter, &reglement);
     Wertung_t w[2] = {judgement(judgementState, 215, 0), judgement(judgementState, 215, 0)};
@@ -190,6 +195,10 @@ void TestProtocolSheet::fullStarter()
     for (int i = 0; i < judgements; ++i)
         list.append(&w[i]);
     sheet.setWertungen(list);
+    QTest::ignoreMessage(QtDebugMsg,
+                         qPrintable(QStringLiteral("Kopf: 215'Maier/Jaeger, a sheet name of forty b' von 'RC West' "
+                                                   "Reglement =%1")
+                                        .arg(year)));
     const int sequence = station.protocol.sendStarter(sheet, nullptr, ooc);
     ProbeDatagram d;
     QVERIFY(station.sent(sequence, &d));
@@ -221,6 +230,42 @@ void TestProtocolSheet::fullStarterWithoutRuleBook()
     QCOMPARE(d.payload.mid(4, 64), QByteArray(64, '\0'));
     QCOMPARE(d.payload.mid(4 + 514, 2), QByteArray("\x07\xd6", 2)); // 2006
     QCOMPARE(d.payload.mid(4 + 68, 4), QByteArray("Anna"));
+}
+
+void TestProtocolSheet::fullStarterLogLine_data()
+{
+    QTest::addColumn<QByteArray>("name"); // the sheet name's bytes
+    QTest::addColumn<int>("club");
+    QTest::addColumn<bool>("ruleBook");
+    QTest::addColumn<int>("startnummer");
+    QTest::addColumn<QString>("line"); // %1: the rule book's year
+    QTest::newRow("UTF-8 name") << QString::fromUtf8("Jäger / Öztürk").toUtf8() << 1 << true << 215
+                                << QString::fromUtf8("Kopf: 215'Jäger / Öztürk' von 'RC West' Reglement =%1");
+    QTest::newRow("Latin-1 name") << QByteArray("M\xfcller") << 1 << true << 7
+                                  << QString::fromUtf8("Kopf: 7'Müller' von 'RC West' Reglement =%1");
+    QTest::newRow("no name, no club, no rule book")
+        << QByteArray() << 7 << false << 65535 << QStringLiteral("Kopf: 65535'' von '' Reglement =2006");
+}
+
+// The header line the full starter logs, for names that are not plain
+// ASCII and for a header without club.
+void TestProtocolSheet::fullStarterLogLine()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(int, club);
+    QFETCH(bool, ruleBook);
+    QFETCH(int, startnummer);
+    QFETCH(QString, line);
+    std::memset(starter.WbName, 0, sizeof starter.WbName);
+    std::memcpy(starter.WbName, name.constData(), size_t(name.size()));
+    starter.Verein = club;
+    starter.Startnummer = startnummer;
+    SendingStation station;
+    Wertungsbogen sheet(&db, &starter, ruleBook ? &reglement : nullptr);
+    const QString expected = line.contains(QLatin1String("%1")) ? line.arg(year) : line;
+    QTest::ignoreMessage(
+        QtDebugMsg, QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(expected) + QLatin1Char('$')));
+    QVERIFY(station.protocol.sendStarter(sheet, nullptr) >= 0);
 }
 
 void TestProtocolSheet::wholeJudgement()
@@ -317,6 +362,7 @@ void TestProtocolSheet::fullStarterImported()
         WertungList list;
         QVERIFY(!in.importWertungen(list)); // out of competition: no placeholder
     });
+    QTest::ignoreMessage(QtDebugMsg, "QuarnProtocol::dataReceived type: 4/3");
     station.protocol.dataReceived(d.payload.constData(), d.payload.size(), kFrom);
     QCOMPARE(calls, 1);
 }

@@ -16,7 +16,9 @@
 #include <QDateTime>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <climits>
 #include <cstring>
+#include <thread>
 
 namespace {
 Starter_t emptyStarter()
@@ -83,6 +85,10 @@ private slots:
     void athletes();
     void checksum_data();
     void checksum();
+    void checksumOfChangedCodes_data();
+    void checksumOfChangedCodes();
+    void sheetName_data();
+    void sheetName();
     void exerciseRows();
     void genderRule_data();
     void genderRule();
@@ -308,6 +314,9 @@ void TestWertungsbogen::startNumberRule_data()
     QTest::newRow("100 without judgement") << 100 << -1 << 100 << "100";
     QTest::newRow("judgement 42") << 315 << 42 << 42 << "42";
     QTest::newRow("judgement 0") << 315 << 0 << 0 << "old";
+    QTest::newRow("judgement -7") << 315 << -7 << -7 << "-7";
+    QTest::newRow("judgement INT_MIN") << 315 << INT_MIN << INT_MIN << "-2147483648";
+    QTest::newRow("judgement INT_MAX") << 315 << INT_MAX << INT_MAX << "2147483647";
 }
 
 void TestWertungsbogen::startNumberRule()
@@ -323,7 +332,7 @@ void TestWertungsbogen::startNumberRule()
     std::memset(&w, 0, sizeof w);
     w.Startnummer = judged;
     WertungList list;
-    if (judged >= 0)
+    if (judged != -1)
         list.append(&w);
     Wertungsbogen sheet(&db, &s, nullptr);
     sheet.setWertungen(list);
@@ -406,6 +415,102 @@ void TestWertungsbogen::checksum()
     WertungsbogenKopf kopf;
     sheet.getKopf(kopf, nullptr);
     QCOMPARE(kopf.Prufsumme, QString::asprintf("%08X", quint32(s.Prufsumme)));
+}
+
+namespace {
+// The checksum of the record's codes worked out on a thread of its own,
+// which has no earlier sum to go by.
+qint32 freshChecksum(const Starter_t &record)
+{
+    Starter_t copy = record;
+    std::thread([&copy]() {
+        Wertungsbogen sheet(nullptr, &copy, nullptr);
+        sheet.calcPruefsumme();
+    }).join();
+    return copy.Prufsumme;
+}
+} // namespace
+
+void TestWertungsbogen::checksumOfChangedCodes_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QByteArray>("field"); // the new eight bytes
+    QTest::newRow("first code") << 0 << QByteArray("1023b\0\0\0", 8);
+    QTest::newRow("code added") << 17 << QByteArray("1105a\0\0\0", 8);
+    QTest::newRow("code removed") << 3 << QByteArray(8, '\0');
+    QTest::newRow("letter doubled") << 9 << QByteArray("1163aa\0\0", 8);
+    // The number is read across the whole field, so its last byte counts.
+    QTest::newRow("last byte of the last field") << 29 << QByteArray("12345679", 8);
+}
+
+// A changed code gives its new sum at once, the old codes their old sum,
+// on the same sheet and on another one.
+void TestWertungsbogen::checksumOfChangedCodes()
+{
+    QFETCH(int, position);
+    QFETCH(QByteArray, field);
+    Starter_t original = emptyStarter();
+    for (int i = 0; i < 16; ++i)
+        std::snprintf(original.u[i], sizeof original.u[i], "1%03d%c", 100 + i * 7, 'a' + i % 4);
+    std::memcpy(original.u[29], "12345678", 8);
+    Starter_t changed = original;
+    std::memcpy(changed.u[position], field.constData(), 8);
+    const qint32 before = freshChecksum(original);
+    const qint32 after = freshChecksum(changed);
+    QVERIFY(before != after);
+
+    Starter_t s = original;
+    Wertungsbogen sheet(&db, &s, nullptr);
+    sheet.calcPruefsumme();
+    QCOMPARE(s.Prufsumme, before);
+    std::memcpy(s.u[position], field.constData(), 8);
+    WertungsbogenKopf kopf;
+    sheet.getKopf(kopf, nullptr);
+    QCOMPARE(s.Prufsumme, after);
+    QCOMPARE(kopf.Prufsumme, QString::asprintf("%08X", quint32(after)));
+
+    // Another sheet with the old codes, then the first one again, its
+    // record's sum written over meanwhile.
+    Starter_t t = original;
+    Wertungsbogen second(&db, &t, nullptr);
+    second.calcPruefsumme();
+    QCOMPARE(t.Prufsumme, before);
+    for (int again = 0; again < 2; ++again) {
+        s.Prufsumme = 0;
+        sheet.calcPruefsumme();
+        QCOMPARE(s.Prufsumme, after);
+    }
+}
+
+void TestWertungsbogen::sheetName_data()
+{
+    QTest::addColumn<QByteArray>("field"); // the bytes of the name field, NUL after them
+    QTest::addColumn<QString>("name");
+    QTest::newRow("ASCII") << QByteArray("Maier / Kern") << "Maier / Kern";
+    QTest::newRow("UTF-8") << QString::fromUtf8("Jäger / Öztürk").toUtf8() << QString::fromUtf8("Jäger / Öztürk");
+    QTest::newRow("ASCII, then Latin-1") << QByteArray("Anna M\xfcller") << QString::fromUtf8("Anna Müller");
+    QTest::newRow("broken UTF-8 after ASCII") << QByteArray("Team \xc3") << QString::fromUtf8("Team Ã");
+    QTest::newRow("empty") << QByteArray() << "";
+    QTest::newRow("fills the field") << QByteArray(64, 'l') << QString(64, QLatin1Char('l'));
+    QTest::newRow("fills the field, last byte Latin-1")
+        << QByteArray(63, 'l') + "\xe9" << QString(63, QLatin1Char('l')) + QString::fromUtf8("é");
+}
+
+// The header's sheet name is the field's text, whether plain ASCII, UTF-8
+// or older Latin-1 bytes, and never reads past the field.
+void TestWertungsbogen::sheetName()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(QString, name);
+    Starter_t s = emptyStarter();
+    QVERIFY(field.size() <= int(sizeof s.WbName));
+    std::memcpy(s.WbName, field.constData(), size_t(field.size()));
+    Wertungsbogen sheet(&db, &s, nullptr);
+    WertungsbogenKopf kopf;
+    kopf.WbName = "stale";
+    sheet.getKopf(kopf, nullptr);
+    QCOMPARE(kopf.WbName, name);
+    QCOMPARE(kopf.WbName, fixedText(s.WbName));
 }
 
 void TestWertungsbogen::exerciseRows()

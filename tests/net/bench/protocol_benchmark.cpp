@@ -6,6 +6,7 @@
 // blocks of the same run. Not a test: it prints numbers. Run it only in a
 // network namespace of its own (see README, "Benchmark").
 
+#include "LumoDebug.h"
 #include "QuarnNetIo.h"
 #include "QuarnProtocol.h"
 #include "Wertungsbogen.h"
@@ -149,8 +150,21 @@ void report(const char *what, int size, const Figures &f)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    qInstallMessageHandler(quietDebug);
+    // Debug lines are built as everywhere and dropped by the handler; with
+    // QUARN_BENCH_LOG set they go into the programs' debug log instead, to
+    // see what writing them costs.
+    if (qEnvironmentVariableIsSet("QUARN_BENCH_LOG"))
+        installDebugLog();
+    else
+        qInstallMessageHandler(quietDebug);
     const int rounds = argc > 1 ? qMax(10, atoi(argv[1])) : 5000;
+    // A second argument, "score" or "starter", runs that part alone (for a
+    // profiler); without it both run.
+    const QByteArray only = argc > 2 ? QByteArray(argv[2]) : QByteArray();
+    if (!only.isEmpty() && only != "score" && only != "starter") {
+        std::fprintf(stderr, "usage: %s [rounds [score|starter]]\n", argv[0]);
+        return 2;
+    }
 
     Pair p;
     if (!p.start()) {
@@ -168,19 +182,21 @@ int main(int argc, char **argv)
     std::strcpy(score.Name, "Anna Maier");
     Figures scoreFigures;
     int number = 0;
-    if (!measure(
-            p, rounds, 48,
-            [&]() {
-                score.Punkte = ++number;
-                return p.pa.sendAnzeigeWertung(score, &p.to);
-            },
-            &scoreFigures) ||
-        p.typed != scoreFigures.typedExpected) {
-        std::fprintf(stderr, "running score: delivery failed (%d typed signals of %d)\n", p.typed,
-                     scoreFigures.typedExpected);
-        return 1;
+    if (only != "starter") {
+        if (!measure(
+                p, rounds, 48,
+                [&]() {
+                    score.Punkte = ++number;
+                    return p.pa.sendAnzeigeWertung(score, &p.to);
+                },
+                &scoreFigures) ||
+            p.typed != scoreFigures.typedExpected) {
+            std::fprintf(stderr, "running score: delivery failed (%d typed signals of %d)\n", p.typed,
+                         scoreFigures.typedExpected);
+            return 1;
+        }
+        report("running score 2/2", 48, scoreFigures);
     }
-    report("running score 2/2", 48, scoreFigures);
 
     // A full starter from a judging sheet: header, athletes and exercise
     // codes. The sheet has no database here, so encoding is timed, not the
@@ -196,6 +212,8 @@ int main(int argc, char **argv)
     for (int i = 0; i < 25; ++i)
         std::snprintf(starter.u[i], sizeof starter.u[i], "2%03d%c", 101 + i * 7, 'a' + i % 3);
     Wertungsbogen sheet(nullptr, &starter, nullptr);
+    if (only == "score")
+        return 0;
     Figures starterFigures;
     p.typed = 0;
     if (!measure(
