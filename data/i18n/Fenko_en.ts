@@ -103,6 +103,109 @@
     </message>
 </context>
 <context>
+    <name>AnzeigeWindow</name>
+    <message>
+        <source>Schriftfarbe Ampel grün</source>
+        <translation>Text colour, green traffic light</translation>
+    </message>
+    <message>
+        <source>Schriftfarbe Ampel rot</source>
+        <translation>Text colour, red traffic light</translation>
+    </message>
+    <message>
+        <source>Transparenz</source>
+        <translation>Transparency</translation>
+    </message>
+    <message>
+        <source>Logo</source>
+        <translation>Logo</translation>
+    </message>
+    <message>
+        <source>ohne</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Nation</source>
+        <translation>Nation</translation>
+    </message>
+    <message>
+        <source>Verband</source>
+        <translation>Federation</translation>
+    </message>
+    <message>
+        <source>Verein</source>
+        <translation>Club</translation>
+    </message>
+    <message>
+        <source>Uhr absteigend</source>
+        <translation>Clock counting down</translation>
+    </message>
+    <message>
+        <source>Wertung</source>
+        <translation>Score</translation>
+    </message>
+    <message>
+        <source>aufsteigende Wertung</source>
+        <translation>Score counting up</translation>
+    </message>
+    <message>
+        <source>mit Faktoren</source>
+        <translation>With factors</translation>
+    </message>
+    <message>
+        <source>mit Differenz</source>
+        <translation>With difference</translation>
+    </message>
+    <message>
+        <source>Fortschrittsanzeige</source>
+        <translation>Progress bar</translation>
+    </message>
+    <message>
+        <source>grafische Rangliste</source>
+        <translation>Graphical ranking</translation>
+    </message>
+    <message>
+        <source>Rangliste nur gewertet</source>
+        <translation>Ranking: judged only</translation>
+    </message>
+    <message>
+        <source>Pausen Programm</source>
+        <translation>Break program</translation>
+    </message>
+    <message>
+        <source>Relaiskarte</source>
+        <translation>Relay card</translation>
+    </message>
+    <message>
+        <source>über Anzeige</source>
+        <translation>About Anzeige</translation>
+    </message>
+    <message>
+        <source>Neuigkeiten</source>
+        <translation>What&apos;s new</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;Diese Version beinhaltet folgende neue Darstellugsmöglichkeiten:&lt;ul&gt;&lt;li&gt;Uhr herunterzählend&lt;/li&gt;&lt;li&gt;Fortschrittsanzeige rechts&lt;/li&gt;&lt;li&gt;Punktedifferenz&lt;/li&gt;&lt;li&gt;grafische Rangliste&lt;/li&gt;&lt;/ul&gt;Bis auf die Uhr wurde alle neuen Darstellungen aktiviert</source>
+        <translation>&lt;html&gt;This version has these new display options:&lt;ul&gt;&lt;li&gt;Clock counting down&lt;/li&gt;&lt;li&gt;Progress bar on the right&lt;/li&gt;&lt;li&gt;Points difference&lt;/li&gt;&lt;li&gt;Graphical ranking&lt;/li&gt;&lt;/ul&gt;All new displays except the clock have been switched on</translation>
+    </message>
+    <message>
+        <source>Netzwerk Version:&lt;b&gt; %1&lt;/b&gt; &lt;br&gt;&lt;br&gt;Dieses Programm ist das &lt;b&gt;Anzeige-Modul&lt;/b&gt; für die offene elektronische Wertung im Kunstradsport.</source>
+        <translation>Network version:&lt;b&gt; %1&lt;/b&gt; &lt;br&gt;&lt;br&gt;This program is the &lt;b&gt;display module&lt;/b&gt; for the open electronic scoring in artistic cycling.</translation>
+    </message>
+    <message>
+        <source>Fläche %1</source>
+        <translation>Area %1</translation>
+    </message>
+    <message>
+        <source>Mitteilung</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>Zur Zeit stehen noch keine Daten zur Verfügung</source>
+        <translation>No data available yet</translation>
+    </message>
+</context>
+<context>
     <name>ApplicationWindow</name>
     <message>
         <source>Sprache</source>
@@ -679,6 +782,49 @@ of the receiver.</translation>
     </message>
 </context>
 <context>
+    <name>LiveTicker</name>
+    <message>
+        <source>Ohne &lt;b&gt;Wettkampfname&lt;/b&gt; kann keine Verbindung zum Server aufgebaut werden.&lt;br&gt;Starten Sie den Liveticker neu und geben den Wettkampf ein.</source>
+        <translation>Without a &lt;b&gt;competition name&lt;/b&gt; no connection to the server can be made.&lt;br&gt;Restart the live ticker and enter the competition.</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie das Kennwort für den Wettkampf ein.</source>
+        <translation>Please enter the password for the competition.</translation>
+    </message>
+    <message>
+        <source>Ohne &lt;b&gt;Kennwort&lt;/b&gt; kann keine Verbindung zum Server aufgebaut werden.&lt;br&gt;Starten Sie den Liveticker neu und geben ein Kennwort ein.</source>
+        <translation>Without a &lt;b&gt;password&lt;/b&gt; no connection to the server can be made.&lt;br&gt;Restart the live ticker and enter a password.</translation>
+    </message>
+    <message>
+        <source>Der Wettkampf konnte &lt;b&gt;nicht beim Liveticker angemeldet&lt;/b&gt; werden.&lt;br&gt;&lt;br&gt;&lt;b&gt;Sie haben ein falsches Kennwort eingegeben&lt;/b&gt;&lt;br&gt;&lt;br&gt;Bitte starten Sie den Liveticker erneut und geben das richtige Kennwort ein.</source>
+        <translation>The competition could &lt;b&gt;not be registered with the live ticker&lt;/b&gt;.&lt;br&gt;&lt;br&gt;&lt;b&gt;You have entered a wrong password&lt;/b&gt;&lt;br&gt;&lt;br&gt;Please restart the live ticker and enter the right password.</translation>
+    </message>
+    <message>
+        <source>Fehlerwert=%1</source>
+        <translation>Error value=%1</translation>
+    </message>
+    <message>
+        <source>Der Liveticker hat &lt;b&gt;keine Wettkampf-ID&lt;/b&gt; zurückgegeben.</source>
+        <translation>The live ticker has returned &lt;b&gt;no competition ID&lt;/b&gt;.</translation>
+    </message>
+    <message>
+        <source>Es ist ein &lt;b&gt;Verbindungsfehler zum Liveticker&lt;/b&gt; aufgetreten:</source>
+        <translation>A &lt;b&gt;connection error to the live ticker&lt;/b&gt; has occurred:</translation>
+    </message>
+    <message>
+        <source>Der liveticker wurde angehalten! &lt;br&gt;Bitte prüfen Sie die Internetverbindung und starten den Liveticker erneut.</source>
+        <translation>The live ticker has been stopped! &lt;br&gt;Please check the internet connection and restart the live ticker.</translation>
+    </message>
+    <message>
+        <source>Sie haben den Wettkampf &lt;b&gt;erfolgreich beim Liveticker angemeldet&lt;/b&gt;.&lt;br&gt;&lt;br&gt;Der Wettkampf kann direkt unter &lt;a href=&quot;%1&quot;&gt;%1&lt;/a&gt; verfolgt werden.&lt;br&gt;&lt;br&gt;Die Übersicht aller Wettkämpfe ist unter &lt;a href=&quot;%2&quot;&gt;%2&lt;/a&gt; verfügbar</source>
+        <translation>You have &lt;b&gt;registered the competition with the live ticker&lt;/b&gt;.&lt;br&gt;&lt;br&gt;The competition can be followed directly at &lt;a href=&quot;%1&quot;&gt;%1&lt;/a&gt;.&lt;br&gt;&lt;br&gt;The overview of all competitions is at &lt;a href=&quot;%2&quot;&gt;%2&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>Sollen evtl. auftretende Verbingungsfehler auch hier auf dem Punktblick signalisiert werden?</source>
+        <translation>Should connection errors, if any, be shown here on this Punktblick too?</translation>
+    </message>
+</context>
+<context>
     <name>LumoBaseText</name>
     <message>
         <source>Duplizieren</source>
@@ -913,6 +1059,130 @@ of the receiver.</translation>
         <source>Fläche</source>
         <translation>Area</translation>
     </message>
+    <message>
+        <source>Kunstrad- / Einradsport</source>
+        <translation>Artistic cycling / unicycling</translation>
+    </message>
+    <message>
+        <source>Netzwerk Version:&lt;b&gt; %1&lt;/b&gt; &lt;br&gt;&lt;br&gt;Dieses Programm ist das &lt;b&gt;Informations-Modul&lt;/b&gt; für die offene elektronische Wertung im Kunstradsport.</source>
+        <translation>Network version:&lt;b&gt; %1&lt;/b&gt; &lt;br&gt;&lt;br&gt;This program is the &lt;b&gt;information module&lt;/b&gt; for the open electronic scoring in artistic cycling.</translation>
+    </message>
+    <message>
+        <source>Neuigkeiten</source>
+        <translation>What&apos;s new</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;Diese Version beinhaltet folgende neue Darstellugsmöglichkeiten:&lt;ul&gt;&lt;li&gt;Uhr herunterzählend&lt;/li&gt;&lt;li&gt;Fortschrittsanzeige rechts&lt;/li&gt;&lt;li&gt;Punktedifferenz&lt;/li&gt;&lt;li&gt;grafische Rangliste&lt;/li&gt;&lt;/ul&gt;Bis auf die Uhr wurde alle neuen Darstellungen aktiviert</source>
+        <translation>&lt;html&gt;This version has these new display options:&lt;ul&gt;&lt;li&gt;Clock counting down&lt;/li&gt;&lt;li&gt;Progress bar on the right&lt;/li&gt;&lt;li&gt;Points difference&lt;/li&gt;&lt;li&gt;Graphical ranking&lt;/li&gt;&lt;/ul&gt;All new displays except the clock have been switched on</translation>
+    </message>
+    <message>
+        <source>Inhalt</source>
+        <translation>Content</translation>
+    </message>
+    <message>
+        <source>Anzeige</source>
+        <translation>Display</translation>
+    </message>
+    <message>
+        <source>Fahrfläche</source>
+        <translation>Riding area</translation>
+    </message>
+    <message>
+        <source>Ergebnisliste</source>
+        <translation>Result list</translation>
+    </message>
+    <message>
+        <source>alle Flächen</source>
+        <translation>All areas</translation>
+    </message>
+    <message>
+        <source>nur gewerted</source>
+        <translation>Judged only</translation>
+    </message>
+    <message>
+        <source>Schriftfarbe Ampel grün</source>
+        <translation>Text colour, green traffic light</translation>
+    </message>
+    <message>
+        <source>Schriftfarbe Ampel rot</source>
+        <translation>Text colour, red traffic light</translation>
+    </message>
+    <message>
+        <source>Transparenz</source>
+        <translation>Transparency</translation>
+    </message>
+    <message>
+        <source>Logo</source>
+        <translation>Logo</translation>
+    </message>
+    <message>
+        <source>ohne</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Nation</source>
+        <translation>Nation</translation>
+    </message>
+    <message>
+        <source>Verband</source>
+        <translation>Federation</translation>
+    </message>
+    <message>
+        <source>Verein</source>
+        <translation>Club</translation>
+    </message>
+    <message>
+        <source>Uhr absteigend</source>
+        <translation>Clock counting down</translation>
+    </message>
+    <message>
+        <source>Wertung</source>
+        <translation>Score</translation>
+    </message>
+    <message>
+        <source>aufsteigende Wertung</source>
+        <translation>Score counting up</translation>
+    </message>
+    <message>
+        <source>mit Faktoren</source>
+        <translation>With factors</translation>
+    </message>
+    <message>
+        <source>mit Differenz</source>
+        <translation>With difference</translation>
+    </message>
+    <message>
+        <source>Fortschrittsanzeige</source>
+        <translation>Progress bar</translation>
+    </message>
+    <message>
+        <source>grafische Rangliste</source>
+        <translation>Graphical ranking</translation>
+    </message>
+    <message>
+        <source>Liveticker</source>
+        <translation>Live ticker</translation>
+    </message>
+    <message>
+        <source>Internet prüfen</source>
+        <translation>Check internet</translation>
+    </message>
+    <message>
+        <source>JSON fur Livestream</source>
+        <translation>JSON for live stream</translation>
+    </message>
+    <message>
+        <source>über Punktblick</source>
+        <translation>About Punktblick</translation>
+    </message>
+    <message>
+        <source>Mitteilung</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>Zur Zeit stehen noch keine Daten zur Verfügung</source>
+        <translation>No data available yet</translation>
+    </message>
 </context>
 <context>
     <name>QMessageBox</name>
@@ -965,6 +1235,10 @@ of the receiver.</translation>
         <source>Minutenton</source>
         <translation>Every minute</translation>
     </message>
+    <message>
+        <source>nur Ende</source>
+        <translation>End only</translation>
+    </message>
 </context>
 <context>
     <name>QuarnNetIo</name>
@@ -1011,6 +1285,17 @@ of the receiver.</translation>
     <message>
         <source>Wollen Sie die Netzwerkverbidung wirklich neu initialisieren?</source>
         <translation>Do you really want to initialise the network connection again?</translation>
+    </message>
+</context>
+<context>
+    <name>Rangliste</name>
+    <message>
+        <source>Starter #%1 auf dieser Fl&amp;auml;che.</source>
+        <translation>Competitor #%1 in this area.</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;Fl&amp;auml;che 1&lt;/html&gt;</source>
+        <translation>&lt;html&gt;Area 1&lt;/html&gt;</translation>
     </message>
 </context>
 <context>
@@ -1610,6 +1895,13 @@ marks</translation>
     <message>
         <source> + Grundpunktzahl:</source>
         <translation> + Base points:</translation>
+    </message>
+</context>
+<context>
+    <name>WettkampfDialog</name>
+    <message>
+        <source>Wettkampf Dialog</source>
+        <translation>Competition dialog</translation>
     </message>
 </context>
 <context>

@@ -25,10 +25,11 @@ QString samplePage()
             open = QStringLiteral("<font color=\"#2f2f2f\">");
             close = QStringLiteral("</font>");
         }
-        html += QString::asprintf("<tr><td>%s1%02d%s</td><td>%sStarter #%d auf dieser Fl&auml;che.%s</td>"
+        const QString starter = Rangliste::tr("Starter #%1 auf dieser Fl&auml;che.").arg(i);
+        html += QString::asprintf("<tr><td>%s1%02d%s</td><td>%s%s%s</td>"
                                   "<td align=\"right\">%s123.12%s</td></tr>",
-                                  qPrintable(open), i, qPrintable(close), qPrintable(open), i, qPrintable(close),
-                                  qPrintable(open), qPrintable(close));
+                                  qPrintable(open), i, qPrintable(close), qPrintable(open), qUtf8Printable(starter),
+                                  qPrintable(close), qPrintable(open), qPrintable(close));
     }
     html += QStringLiteral("</table></html>");
     return html;
@@ -49,7 +50,7 @@ Rangliste::Rangliste(QWidget *parent) : QWidget(parent)
     m_title = new ResizeLabel(this);
     m_title->setFont(bold);
     m_title->setSizePercent(QSize(0, 10));
-    m_title->setText(QStringLiteral("<html>Fl&auml;che 1</html>"));
+    m_title->setText(tr("<html>Fl&auml;che 1</html>"));
     m_title->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     // The title's font is fitted to a tenth of the page's height; the page
     // view, which asks for all of it, must leave the title that tenth.

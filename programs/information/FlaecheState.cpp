@@ -14,7 +14,8 @@ void FlaecheState::init(int area)
     // The window's own text: translated in its context.
     const QString name = QCoreApplication::translate("Punktblick", "Fläche") + QStringLiteral(" %1").arg(area);
     toCString(starter.WbName, name, sizeof starter.WbName);
-    toCString(starter.Kategorie, QStringLiteral("Kunstrad- / Einradsport"), sizeof starter.Kategorie);
+    toCString(starter.Kategorie, QCoreApplication::translate("Punktblick", "Kunstrad- / Einradsport"),
+              sizeof starter.Kategorie);
 }
 
 void FlaecheState::startClock(int seconds, qint64 now)

@@ -157,8 +157,8 @@ void LiveTicker::sendWettkampf()
         m_competition = dialog.editor()->competition();
         m_competition.Name = m_competition.Name.simplified();
         if (m_competition.Name.isEmpty()) {
-            error = QString::fromUtf8("Ohne <b>Wettkampfname</b> kann keine Verbindung zum Server aufgebaut "
-                                      "werden.<br>Starten Sie den Liveticker neu und geben den Wettkampf ein.");
+            error = tr("Ohne <b>Wettkampfname</b> kann keine Verbindung zum Server aufgebaut "
+                       "werden.<br>Starten Sie den Liveticker neu und geben den Wettkampf ein.");
             m_confirmed = false;
         }
         if (m_tickerId != 0)
@@ -169,7 +169,7 @@ void LiveTicker::sendWettkampf()
         QInputDialog input;
         input.setModal(true);
         input.setWindowTitle(title());
-        input.setLabelText(QString::fromUtf8("Bitte geben Sie das Kennwort für den Wettkampf ein."));
+        input.setLabelText(tr("Bitte geben Sie das Kennwort für den Wettkampf ein."));
         input.setTextEchoMode(QLineEdit::Password);
         input.setTextValue(QString());
         const bool accepted = LumoPrompt::exec(&input) == QDialog::Accepted;
@@ -185,8 +185,8 @@ void LiveTicker::sendWettkampf()
             addField(form, "Benutzer", m_password);
             m_engine->post(pageUrl(RegistrationPage), form);
         } else {
-            error = QString::fromUtf8("Ohne <b>Kennwort</b> kann keine Verbindung zum Server aufgebaut werden.<br>"
-                                      "Starten Sie den Liveticker neu und geben ein Kennwort ein.");
+            error = tr("Ohne <b>Kennwort</b> kann keine Verbindung zum Server aufgebaut werden.<br>"
+                       "Starten Sie den Liveticker neu und geben ein Kennwort ein.");
         }
     }
 
@@ -203,12 +203,16 @@ void LiveTicker::httpResponse(QNetworkReply *reply)
 {
     if (!reply)
         return;
+    // The error as the competition office reads it (German, as every
+    // station sends it) and as this station shows it.
     QString error;
+    QString shownError;
     const bool registration = reply->request().url() == pageUrl(RegistrationPage);
     if (reply->error() != QNetworkReply::NoError) {
         // The engine's own texts are markup; a network error may quote the
         // server, so it is shown as text.
         error = qobject_cast<InvalidReply *>(reply) ? reply->errorString() : reply->errorString().toHtmlEscaped();
+        shownError = error;
     } else {
         QByteArray body = reply->readAll();
         const int nul = body.indexOf('\0');
@@ -225,13 +229,18 @@ void LiveTicker::httpResponse(QNetworkReply *reply)
 
         if (value < 0) {
             const int code = -value;
-            if (code & 4)
-                error = QString::fromUtf8(
+            if (code & 4) {
+                static const char wrongPassword[] = QT_TR_NOOP(
                     "Der Wettkampf konnte <b>nicht beim Liveticker angemeldet</b> werden.<br><br><b>Sie haben ein "
                     "falsches Kennwort eingegeben</b><br><br>Bitte starten Sie den Liveticker erneut und geben das "
                     "richtige Kennwort ein.");
-            else
-                error = QStringLiteral("Fehlerwert=%1").arg(code);
+                error = QString::fromUtf8(wrongPassword);
+                shownError = tr(wrongPassword);
+            } else {
+                static const char errorValue[] = QT_TR_NOOP("Fehlerwert=%1");
+                error = QString::fromUtf8(errorValue).arg(code);
+                shownError = tr(errorValue).arg(code);
+            }
         } else if (registration) {
             if (m_tickerId != 0) {
                 qDebug("LiveTicker::httpResponse: registration answer while not registering, ignored");
@@ -239,7 +248,9 @@ void LiveTicker::httpResponse(QNetworkReply *reply)
             }
             if (value == 0) {
                 // Without an ID nothing could be uploaded: no success.
-                error = QString::fromUtf8("Der Liveticker hat <b>keine Wettkampf-ID</b> zurückgegeben.");
+                static const char noId[] = QT_TR_NOOP("Der Liveticker hat <b>keine Wettkampf-ID</b> zurückgegeben.");
+                error = QString::fromUtf8(noId);
+                shownError = tr(noId);
             } else {
                 m_tickerId = value;
                 QTimer::singleShot(0, this, &LiveTicker::displayWettID);
@@ -256,25 +267,27 @@ void LiveTicker::httpResponse(QNetworkReply *reply)
         }
     }
 
-    failure(error);
+    failure(error, shownError);
 }
 
-void LiveTicker::failure(const QString &errorText)
+void LiveTicker::failure(const QString &officeError, const QString &shownError)
 {
-    const QString message = QString::fromUtf8("Es ist ein <b>Verbindungsfehler zum Liveticker</b> aufgetreten:") +
-                            QStringLiteral("<br><b>") + errorText + QStringLiteral("</b>") +
-                            QStringLiteral("<br><br><font color=\"red\">") +
-                            QString::fromUtf8("Der liveticker wurde angehalten! <br>Bitte prüfen Sie die "
-                                              "Internetverbindung und starten den Liveticker erneut.");
+    static const char head[] = QT_TR_NOOP("Es ist ein <b>Verbindungsfehler zum Liveticker</b> aufgetreten:");
+    static const char tail[] = QT_TR_NOOP("Der liveticker wurde angehalten! <br>Bitte prüfen Sie die "
+                                          "Internetverbindung und starten den Liveticker erneut.");
+    const auto message = [](const QString &headText, const QString &errorText, const QString &tailText) {
+        return headText + QStringLiteral("<br><b>") + errorText + QStringLiteral("</b>") +
+               QStringLiteral("<br><br><font color=\"red\">") + tailText;
+    };
     bool showBox = true;
     if (m_tickerId != 0) {
         // Registered: the competition office learns of it; this station
         // only when the user asked for it.
-        officeMessage(3, message);
+        officeMessage(3, message(QString::fromUtf8(head), officeError, QString::fromUtf8(tail)));
         showBox = m_showErrors;
     }
     if (showBox) {
-        QMessageBox box(QMessageBox::Critical, title(), message, QMessageBox::Ok);
+        QMessageBox box(QMessageBox::Critical, title(), message(tr(head), shownError, tr(tail)), QMessageBox::Ok);
         LumoPrompt::exec(&box);
     }
     setActive(false);
@@ -297,19 +310,18 @@ void LiveTicker::displayWettID()
     site.replace(QStringLiteral("http://"), QStringLiteral("https://"));
     const QString overview = site + QString::fromLatin1(OverviewPage);
     const QString page = overview + QStringLiteral("?ID_Wettbewerb=") + QString::number(m_tickerId);
-    const QString text =
-        QString::fromUtf8("Sie haben den Wettkampf <b>erfolgreich beim Liveticker angemeldet</b>.<br><br>Der "
-                          "Wettkampf kann direkt unter <a href=\"%1\">%1</a> verfolgt werden.<br><br>Die Übersicht "
-                          "aller Wettkämpfe ist unter <a href=\"%2\">%2</a> verfügbar")
-            .arg(page, overview);
-    QMessageBox info(QMessageBox::Information, title(), text, QMessageBox::Ok);
+    static const char registered[] =
+        QT_TR_NOOP("Sie haben den Wettkampf <b>erfolgreich beim Liveticker angemeldet</b>.<br><br>Der "
+                   "Wettkampf kann direkt unter <a href=\"%1\">%1</a> verfolgt werden.<br><br>Die Übersicht "
+                   "aller Wettkämpfe ist unter <a href=\"%2\">%2</a> verfügbar");
+    QMessageBox info(QMessageBox::Information, title(), tr(registered).arg(page, overview), QMessageBox::Ok);
     LumoPrompt::exec(&info);
-    officeMessage(1, text);
+    // The office reads the news in German, as every station sends it.
+    officeMessage(1, QString::fromUtf8(registered).arg(page, overview));
 
     QMessageBox question(
         QMessageBox::Question, title(),
-        QString::fromUtf8(
-            "Sollen evtl. auftretende Verbingungsfehler auch hier auf dem Punktblick signalisiert werden?"),
+        tr("Sollen evtl. auftretende Verbingungsfehler auch hier auf dem Punktblick signalisiert werden?"),
         QMessageBox::Yes | QMessageBox::No);
     question.setDefaultButton(QMessageBox::No);
     m_showErrors = LumoPrompt::ask(&question) == question.button(QMessageBox::Yes);

@@ -98,7 +98,7 @@ private:
     void post(const QUrlQuery &form);
     void fullUpload(const ACStartResult &entry, const QString &title);
     void officeMessage(int type, const QString &text);
-    void failure(const QString &errorText);
+    void failure(const QString &officeError, const QString &shownError);
 
     NetStore *m_store;
     const LumoClock *m_clock;

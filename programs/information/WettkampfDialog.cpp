@@ -10,7 +10,7 @@
 WettkampfDialog::WettkampfDialog(AddressDB *db, const LumoClock *clock) : QDialog(nullptr), m_db(db)
 {
     auto *layout = new QVBoxLayout(this);
-    setWindowTitle(QStringLiteral("Wettkampf Dialog"));
+    setWindowTitle(tr("Wettkampf Dialog"));
     m_edit = new WettkampfEdit(this, m_db, false, false, clock);
     layout->addWidget(m_edit);
 

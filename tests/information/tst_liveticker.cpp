@@ -2,8 +2,9 @@
 // questions and form, the service's answers (ID, wrong password, error
 // codes, answers without a number), the live, full and finished uploads
 // with their values, nothing uploaded without a competition ID, the office
-// messages, the pacing of running scores, the command-line options, and
-// the area record the window hands in.
+// messages (German also from a station running in English), the pacing of
+// running scores, the command-line options, and the area record the window
+// hands in.
 
 #include "FlaecheState.h"
 #include "HttpEngine.h"
@@ -28,6 +29,7 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QtTest>
 
 #include <cstring>
@@ -93,6 +95,7 @@ struct Script {
     QString name;                // typed over the form's name unless null
     QString password = Password; // null: the question is cancelled
     bool showErrorsHere = false;
+    QString passwordLabel = QString::fromUtf8("Bitte geben Sie das Kennwort für den Wettkampf ein.");
 
     int competitionDialogs = 0;
     int passwordQuestions = 0;
@@ -125,7 +128,7 @@ struct Script {
         if (auto *input = qobject_cast<QInputDialog *>(dialog)) {
             ++passwordQuestions;
             QCOMPARE(input->windowTitle(), QStringLiteral("Liveticker"));
-            QCOMPARE(input->labelText(), QString::fromUtf8("Bitte geben Sie das Kennwort für den Wettkampf ein."));
+            QCOMPARE(input->labelText(), passwordLabel);
             QCOMPARE(input->textEchoMode(), QLineEdit::Password);
             QVERIFY(input->textValue().isEmpty());
             if (password.isNull()) {
@@ -798,6 +801,48 @@ private slots:
         // A failed upload was tried six times before it counted.
         if (status != 200)
             QCOMPARE(uploads().size() - seen, 6);
+    }
+
+    // A station running in English shows its boxes in English, while the
+    // competition office still reads the German texts every station sends.
+    void englishStationGermanOffice()
+    {
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(QUARN_SAMPLE_DIR "/GB/Fenko.qm")));
+        QVERIFY(QCoreApplication::installTranslator(&english));
+        struct Uninstall {
+            QTranslator *translator;
+            ~Uninstall() { QCoreApplication::removeTranslator(translator); }
+        } uninstall{&english};
+
+        Script script;
+        script.showErrorsHere = true;
+        script.passwordLabel = QStringLiteral("Please enter the password for the competition.");
+        registerTicker(script);
+        const QString page = base().replace(QStringLiteral("http://"), QStringLiteral("https://")) +
+                             QStringLiteral("liveticker.php?ID_Wettbewerb=4711");
+        QVERIFY2(script.boxes.at(0).text.startsWith(QStringLiteral("You have <b>registered the competition")) &&
+                     script.boxes.at(0).text.contains(page),
+                 qPrintable(script.boxes.at(0).text));
+        QVERIFY2(script.boxes.at(1).text.startsWith(QStringLiteral("Should connection errors")),
+                 qPrintable(script.boxes.at(1).text));
+        QCOMPARE(office.size(), 1);
+        QVERIFY2(office.first().text.startsWith(
+                     QStringLiteral("Sie haben den Wettkampf <b>erfolgreich beim Liveticker angemeldet</b>")) &&
+                     office.first().text.contains(page),
+                 qPrintable(office.first().text));
+
+        uploadAnswer = "-4";
+        FlaecheState record = announced(115, "Anna Berg", "RV Halle", 2550);
+        ticker->AnzeigeWertung(&record);
+        QTRY_COMPARE_WITH_TIMEOUT(office.size(), 2, WaitMs);
+        QCOMPARE(office.last().text, ErrorHead + WrongPassword + ErrorTail);
+        QTRY_COMPARE_WITH_TIMEOUT(script.boxes.size(), 3, WaitMs);
+        const QString shown = script.boxes.last().text;
+        QVERIFY2(shown.startsWith(QStringLiteral("A <b>connection error to the live ticker</b> has occurred:")) &&
+                     shown.contains(QStringLiteral("You have entered a wrong password")) &&
+                     shown.endsWith(QStringLiteral("restart the live ticker.")),
+                 qPrintable(shown));
     }
 
     void pacing_data()
