@@ -20,7 +20,9 @@ cmake --build "$build" -j "$jobs" --target quarn_test_programs
 
 # halt_on_error for both, leaks detected; what Qt's offscreen platform
 # plugin never frees is the only thing suppressed.
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+# No strict_string_checks: it reports the legal strndup of an unterminated
+# buffer in libxkbcommon, which the X11 platform calls at start-up.
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$src/tests/lsan.supp:print_suppressions=0"
 cd "$build"

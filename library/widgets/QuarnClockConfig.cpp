@@ -57,7 +57,7 @@ QuarnClockConfig::QuarnClockConfig(QuarnClock *clock) : QDialog(clock), m_clock(
         auto *modes = new QVBoxLayout(m_soundBox);
         auto *group = new QButtonGroup(m_soundBox);
         auto *everyMinute = new QRadioButton(tr("Minutenton"), m_soundBox);
-        auto *atEnd = new QRadioButton(tr("nur Ende"), m_soundBox);
+        auto *atEnd = new QRadioButton(QStringLiteral("nur Ende"), m_soundBox);
         group->addButton(everyMinute, 0);
         group->addButton(atEnd, 1);
         (clock->m_endSoundOnly ? atEnd : everyMinute)->setChecked(true);

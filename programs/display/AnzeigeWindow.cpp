@@ -144,9 +144,14 @@ AnzeigeWindow::~AnzeigeWindow()
     // The menu has no parent; its entries point at this window.
     delete popup;
     popup = nullptr;
-    // The members go in reverse order: the pause program, then the relays
-    // (all off), then the transport (SHUTDOWN, heartbeat stopped). The
-    // protocol and the store stay: nothing reaches them any more.
+    // The store and the protocol live on the heap for the whole run; they go
+    // before the transport they listen to, so nothing is left behind at
+    // exit. Then the members go in reverse order: the pause program, the
+    // relays (all off), the transport (SHUTDOWN, heartbeat stopped).
+    delete store;
+    store = nullptr;
+    delete protocol;
+    protocol = nullptr;
 }
 
 QAction *AnzeigeWindow::addCheckable(const QString &text, bool checked, void (AnzeigeWindow::*slot)(bool))

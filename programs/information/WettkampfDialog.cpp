@@ -10,7 +10,7 @@
 WettkampfDialog::WettkampfDialog(AddressDB *db, const LumoClock *clock) : QDialog(nullptr), m_db(db)
 {
     auto *layout = new QVBoxLayout(this);
-    setWindowTitle(tr("Wettkampf Dialog"));
+    setWindowTitle(QStringLiteral("Wettkampf Dialog"));
     m_edit = new WettkampfEdit(this, m_db, false, false, clock);
     layout->addWidget(m_edit);
 
