@@ -1235,10 +1235,6 @@ of the receiver.</translation>
         <source>Minutenton</source>
         <translation>Every minute</translation>
     </message>
-    <message>
-        <source>nur Ende</source>
-        <translation>End only</translation>
-    </message>
 </context>
 <context>
     <name>QuarnNetIo</name>
@@ -1895,13 +1891,6 @@ marks</translation>
     <message>
         <source> + Grundpunktzahl:</source>
         <translation> + Base points:</translation>
-    </message>
-</context>
-<context>
-    <name>WettkampfDialog</name>
-    <message>
-        <source>Wettkampf Dialog</source>
-        <translation>Competition dialog</translation>
     </message>
 </context>
 <context>
