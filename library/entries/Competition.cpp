@@ -1,6 +1,7 @@
 #include "Competition.h"
 
 #include "AddressDB.h"
+#include "AddressRow.h"
 #include "LumoTools.h"
 
 #include <QtDebug>
@@ -57,25 +58,9 @@ QVariantList Competition::bindValues() const
             sqlSafe(Ort), sqlSafe(Veranstalter), sqlSafe(Name)};
 }
 
-int Competition::insert(AddressDB *db)
-{
-    ID = 0;
-    if (!db) {
-        ID = -1;
-        return ID;
-    }
-    ID = db->insert(sql(), bindValues());
-    return ID;
-}
+int Competition::insert(AddressDB *db) { return insertAddressRow(db, *this); }
 
-bool Competition::update(AddressDB *db)
-{
-    if (ID <= 0) {
-        lastError = 9;
-        return false;
-    }
-    return db && db->exec(sql(), bindValues());
-}
+bool Competition::update(AddressDB *db) { return updateAddressRow(db, *this); }
 
 bool Competition::getCompetitions(AddressDB *db, LumoDBList<Competition> &list, const Competition *filter)
 {
