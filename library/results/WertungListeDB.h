@@ -135,6 +135,10 @@ private:
     // Rows of the table that match the clause (empty: all); false when the
     // count cannot be read.
     bool countRows(const char *table, const QString &where, const QVariantList &binds, int &count);
+    // True when no row of the table matches the clause; otherwise the
+    // refusal becomes the last-error text. False too when the count cannot
+    // be read.
+    bool unreferenced(const char *table, const QString &where, const QVariantList &binds, const QString &refusal);
     // Rows the last statement changed; -1 when that cannot be read.
     int changedRows();
     void refuse(const QString &text);
