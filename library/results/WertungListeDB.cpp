@@ -273,16 +273,7 @@ bool WertungListeDB::updateStarter(Starter_t &record)
         qDebug() << lastErrorText;
         return false;
     }
-    if (!MeldeListeDB::updateStarter(record))
-        return false;
-    if (!transaction.commit()) {
-        // The entry announced as changed is back as it was.
-        emit signalStarterChanged(record.ID);
-        return false;
-    }
-    if (removed)
-        emit signalWertungRemoved(0);
-    return true;
+    return MeldeListeDB::updateStarter(record) && commitEntryUpdate(transaction, record.ID, removed);
 }
 
 bool WertungListeDB::updateACCompetitor(ACCompetitorData &entry)
@@ -311,13 +302,17 @@ bool WertungListeDB::updateACCompetitor(ACCompetitorData &entry)
             }
         }
     }
-    if (!MeldeListeDB::updateACCompetitor(entry))
-        return false;
+    return MeldeListeDB::updateACCompetitor(entry) && commitEntryUpdate(transaction, entry.ID, removed);
+}
+
+bool WertungListeDB::commitEntryUpdate(Savepoint &transaction, int id, bool placeholdersRemoved)
+{
     if (!transaction.commit()) {
-        emit signalStarterChanged(entry.ID);
+        // The entry announced as changed is back as it was.
+        emit signalStarterChanged(id);
         return false;
     }
-    if (removed)
+    if (placeholdersRemoved)
         emit signalWertungRemoved(0);
     return true;
 }

@@ -9,6 +9,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace resulttables {
+class Savepoint;
+}
+
 // A starter with one of its start numbers.
 struct StartnummerEntry {
     qint32 WbID = 0;
@@ -142,6 +146,10 @@ private:
     // Rows the last statement changed; -1 when that cannot be read.
     int changedRows();
     void refuse(const QString &text);
+    // Commits an entry update the guard has let pass; when the commit fails
+    // the entry is announced again, as it is back to its stored state. After
+    // the commit, removed placeholder judgements are announced.
+    bool commitEntryUpdate(resulttables::Savepoint &transaction, int id, bool placeholdersRemoved);
     static QString notFoundText();
     void closeStarter(StartErgebnisList &list, const Jury *juries);
     void setPlaces(StartErgebnisList &list);
