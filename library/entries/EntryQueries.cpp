@@ -104,13 +104,10 @@ bool ACCompetitorData::getACCompetitors(LumoDB *db, LumoDBList<ACCompetitorData>
     QVariantList binds;
     QList<int> squad;
     if (f) {
-        const qint32 checksum = qint32(f->figures.pruefsumme());
-        if (f->ID != 0) {
-            conditions << QStringLiteral("starter.ID = ?");
-            binds << f->ID;
-        } else if (f->teamId() >= 1) {
-            conditions << QStringLiteral("starter.TeamID = ?");
-            binds << f->teamId();
+        // The sheet's codes and name narrow down a team's entries and a
+        // squad's alike.
+        auto sheetConditions = [&] {
+            const qint32 checksum = qint32(f->figures.pruefsumme());
             if (checksum != 0) {
                 conditions << QStringLiteral("starter.Prufsumme = ?");
                 binds << checksum;
@@ -119,6 +116,14 @@ bool ACCompetitorData::getACCompetitors(LumoDB *db, LumoDBList<ACCompetitorData>
                 conditions << QStringLiteral("starter.WbName = ?");
                 binds << f->WbName;
             }
+        };
+        if (f->ID != 0) {
+            conditions << QStringLiteral("starter.ID = ?");
+            binds << f->ID;
+        } else if (f->teamId() >= 1) {
+            conditions << QStringLiteral("starter.TeamID = ?");
+            binds << f->teamId();
+            sheetConditions();
         } else {
             squad = squadOf(f->team);
             if (f->disci() != 0) {
@@ -145,14 +150,7 @@ bool ACCompetitorData::getACCompetitors(LumoDB *db, LumoDBList<ACCompetitorData>
                     binds << oneChar(akToChar(f->ageClass()));
                 }
             }
-            if (checksum != 0) {
-                conditions << QStringLiteral("starter.Prufsumme = ?");
-                binds << checksum;
-            }
-            if (!f->WbName.isEmpty()) {
-                conditions << QStringLiteral("starter.WbName = ?");
-                binds << f->WbName;
-            }
+            sheetConditions();
         }
     }
 
