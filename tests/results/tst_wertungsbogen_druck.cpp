@@ -11,6 +11,7 @@
 #include "ReglementDB.h"
 #include "RulebookFixture.h"
 #include "Wertungsbogen.h"
+#include "printfixture.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -461,14 +462,7 @@ void TestWertungsbogenDruck::oneDialogPerJob()
 {
     const QString path = dir.filePath("job.pdf");
     int dialogs = 0;
-    LumoPrompt::setHandler([&](QDialog *dialog) {
-        ++dialogs;
-        QPrintDialog *print = qobject_cast<QPrintDialog *>(dialog);
-        QVERIFY(print);
-        print->printer()->setOutputFormat(QPrinter::PdfFormat);
-        print->printer()->setOutputFileName(path);
-        dialog->done(QDialog::Accepted);
-    });
+    LumoPrompt::setHandler(printToFile(path, dialogs));
     Starter_t s = annasStarter();
     WertungList list;
     list.ownsElements = true;
