@@ -15,7 +15,9 @@ bool alike(const QString &mine, const QString &theirs, double threshold)
     return isSimilar(mine, theirs, 3, Qt::CaseInsensitive, nullptr, threshold);
 }
 
-QString cell(const QStringList &row, int i) { return i < row.size() ? row.at(i) : QString(); }
+using addressrow::cell;
+using addressrow::storedDate;
+using addressrow::whereClause;
 
 } // namespace
 
@@ -88,9 +90,7 @@ bool Competition::getCompetitions(AddressDB *db, LumoDBList<Competition> &list, 
             binds << filter->Veranstalter;
         }
     }
-    if (!conditions.isEmpty())
-        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    sql += QLatin1Char(';');
+    sql += whereClause(conditions) + QLatin1Char(';');
 
     LumoDBResult result;
     if (!db->query(sql, binds, result))
@@ -98,11 +98,8 @@ bool Competition::getCompetitions(AddressDB *db, LumoDBList<Competition> &list, 
     for (const QStringList &row : qAsConst(result.rows)) {
         Competition c;
         c.ID = textToInt(cell(row, 0));
-        // 64 bits, so days after January 2038 read back; a bare year or 0
-        // is no date.
-        const qint64 time = cell(row, 1).toLongLong();
-        if (qAbs(time) > 2999)
-            c.Datum = timeToDate(time);
+        // The column never held bare years: one is no date.
+        c.Datum = storedDate(cell(row, 1), false);
         c.Ort = cell(row, 2);
         c.Veranstalter = cell(row, 3);
         c.Name = cell(row, 4);
