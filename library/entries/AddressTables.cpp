@@ -3,6 +3,7 @@
 // so the column order is part of the file format.
 
 #include "AddressDB.h"
+#include "AddressRow.h"
 
 #include "LumoPrompt.h"
 #include "LumoTools.h"
@@ -18,25 +19,9 @@ const char clubTable[] = "vereine";
 const char athleteTable[] = "sportler";
 const char competitionTable[] = "wettkampf";
 
-QString cell(const QStringList &row, int i) { return i < row.size() ? row.at(i) : QString(); }
-
-// A stored date: noon seconds, or from older files a bare year (read as
-// January 1); 0 is no date. Read with 64 bits so that days after January
-// 2038 survive.
-QDate storedDate(const QString &text, bool bareYears)
-{
-    const qint64 value = text.toLongLong();
-    if (qAbs(value) > 2999)
-        return timeToDate(value);
-    if (bareYears && value != 0)
-        return QDate(int(value), 1, 1);
-    return QDate();
-}
-
-QString whereClause(const QStringList &conditions)
-{
-    return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-}
+using addressrow::cell;
+using addressrow::storedDate;
+using addressrow::whereClause;
 
 // Tells the user once, when an old file is upgraded, that the person table
 // now holds commissaires and responsible persons too.

@@ -1,6 +1,7 @@
 #include "Athlete.h"
 
 #include "AddressDB.h"
+#include "AddressRow.h"
 #include "LumoTools.h"
 #include "SimilarEntry.h"
 
@@ -150,25 +151,9 @@ QVariantList Athlete::bindValues() const
             attributesText()};
 }
 
-int Athlete::insert(AddressDB *db)
-{
-    ID = 0;
-    if (!db) {
-        ID = -1;
-        return ID;
-    }
-    ID = db->insert(sql(), bindValues());
-    return ID;
-}
+int Athlete::insert(AddressDB *db) { return insertAddressRow(db, *this); }
 
-bool Athlete::update(AddressDB *db)
-{
-    if (ID <= 0) {
-        lastError = 9;
-        return false;
-    }
-    return db && db->exec(sql(), bindValues());
-}
+bool Athlete::update(AddressDB *db) { return updateAddressRow(db, *this); }
 
 Athlete *LumoDBList<Athlete>::findSimilar(const Athlete &person, bool ask)
 {

@@ -1,6 +1,7 @@
 #include "Club.h"
 
 #include "AddressDB.h"
+#include "AddressRow.h"
 #include "LumoTools.h"
 #include "SimilarEntry.h"
 
@@ -194,25 +195,9 @@ QVariantList Club::bindValues() const
             packBlob(Logo.data())};
 }
 
-int Club::insert(AddressDB *db)
-{
-    ID = 0;
-    if (!db) {
-        ID = -1;
-        return ID;
-    }
-    ID = db->insert(sql(), bindValues());
-    return ID;
-}
+int Club::insert(AddressDB *db) { return insertAddressRow(db, *this); }
 
-bool Club::update(AddressDB *db)
-{
-    if (ID <= 0) {
-        lastError = 9;
-        return false;
-    }
-    return db && db->exec(sql(), bindValues());
-}
+bool Club::update(AddressDB *db) { return updateAddressRow(db, *this); }
 
 Club *LumoDBList<Club>::findSimilar(const Club &club, bool ask)
 {

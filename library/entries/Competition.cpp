@@ -1,6 +1,7 @@
 #include "Competition.h"
 
 #include "AddressDB.h"
+#include "AddressRow.h"
 #include "LumoTools.h"
 
 #include <QtDebug>
@@ -14,7 +15,9 @@ bool alike(const QString &mine, const QString &theirs, double threshold)
     return isSimilar(mine, theirs, 3, Qt::CaseInsensitive, nullptr, threshold);
 }
 
-QString cell(const QStringList &row, int i) { return i < row.size() ? row.at(i) : QString(); }
+using addressrow::cell;
+using addressrow::storedDate;
+using addressrow::whereClause;
 
 } // namespace
 
@@ -57,25 +60,9 @@ QVariantList Competition::bindValues() const
             sqlSafe(Ort), sqlSafe(Veranstalter), sqlSafe(Name)};
 }
 
-int Competition::insert(AddressDB *db)
-{
-    ID = 0;
-    if (!db) {
-        ID = -1;
-        return ID;
-    }
-    ID = db->insert(sql(), bindValues());
-    return ID;
-}
+int Competition::insert(AddressDB *db) { return insertAddressRow(db, *this); }
 
-bool Competition::update(AddressDB *db)
-{
-    if (ID <= 0) {
-        lastError = 9;
-        return false;
-    }
-    return db && db->exec(sql(), bindValues());
-}
+bool Competition::update(AddressDB *db) { return updateAddressRow(db, *this); }
 
 bool Competition::getCompetitions(AddressDB *db, LumoDBList<Competition> &list, const Competition *filter)
 {
@@ -103,9 +90,7 @@ bool Competition::getCompetitions(AddressDB *db, LumoDBList<Competition> &list, 
             binds << filter->Veranstalter;
         }
     }
-    if (!conditions.isEmpty())
-        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    sql += QLatin1Char(';');
+    sql += whereClause(conditions) + QLatin1Char(';');
 
     LumoDBResult result;
     if (!db->query(sql, binds, result))
@@ -113,11 +98,8 @@ bool Competition::getCompetitions(AddressDB *db, LumoDBList<Competition> &list, 
     for (const QStringList &row : qAsConst(result.rows)) {
         Competition c;
         c.ID = textToInt(cell(row, 0));
-        // 64 bits, so days after January 2038 read back; a bare year or 0
-        // is no date.
-        const qint64 time = cell(row, 1).toLongLong();
-        if (qAbs(time) > 2999)
-            c.Datum = timeToDate(time);
+        // The column never held bare years: one is no date.
+        c.Datum = storedDate(cell(row, 1), false);
         c.Ort = cell(row, 2);
         c.Veranstalter = cell(row, 3);
         c.Name = cell(row, 4);

@@ -19,27 +19,26 @@ namespace {
 const char starterTable[] = "starter";
 
 // The 62 columns of an entry with its team row; the Starter_t query stops
-// after Teams.Best (51 columns).
-const char competitorSelect[] =
-    "SELECT starter.ID, starter.Verein, starter.WbName,starter.s0, starter.s1, starter.s2, starter.s3, starter.s4, "
-    "starter.s5,starter.Prufsumme, starter.PbDatum, starter.PbOrt, starter.m_w, starter.Diszi, starter.AK "
-    ",starter.Bestleistung, starter.aufgestellt ,starter.u0, starter.u1, starter.u2, starter.u3, starter.u4, "
-    "starter.u5, starter.u6, starter.u7, starter.u8, starter.u9, starter.u10 ,starter.u11, starter.u12, starter.u13, "
-    "starter.u14, starter.u15, starter.u16, starter.u17, starter.u18, starter.u19, starter.u20,starter.u21, "
-    "starter.u22, starter.u23, starter.u24, starter.u25, starter.u26, starter.u27 ,starter.u28 ,starter.u29, "
-    "starter.teamID , Teams.BestDatum, Teams.BestOrt, Teams.Best, Teams.Name, Teams.Diszi, Teams.Email , Teams.s0, "
-    "Teams.s1, Teams.s2, Teams.s3, Teams.s4, Teams.s5, Teams.r1, Teams.r2 FROM starter LEFT JOIN Teams ON "
-    "starter.teamID =  Teams.ID ";
+// after Teams.Best (51 columns). Both are read by position, so they share
+// the columns they have in common.
+#define QUARN_STARTER_COLUMNS                                                                                          \
+    "SELECT starter.ID, starter.Verein, starter.WbName,starter.s0, starter.s1, starter.s2, starter.s3, starter.s4, "   \
+    "starter.s5,starter.Prufsumme, starter.PbDatum, starter.PbOrt, starter.m_w, starter.Diszi, starter.AK "            \
+    ",starter.Bestleistung, starter.aufgestellt ,starter.u0, starter.u1, starter.u2, starter.u3, starter.u4, "         \
+    "starter.u5, starter.u6, starter.u7, starter.u8, starter.u9, starter.u10 ,starter.u11, starter.u12, starter.u13, " \
+    "starter.u14, starter.u15, starter.u16, starter.u17, starter.u18, starter.u19, starter.u20,starter.u21, "          \
+    "starter.u22, starter.u23, starter.u24, starter.u25, starter.u26, starter.u27 ,starter.u28 ,starter.u29, "         \
+    "starter.teamID , Teams.BestDatum, Teams.BestOrt, Teams.Best"
+#define QUARN_STARTER_JOIN " FROM starter LEFT JOIN Teams ON starter.teamID =  Teams.ID "
 
-const char starterSelect[] =
-    "SELECT starter.ID, starter.Verein, starter.WbName,starter.s0, starter.s1, starter.s2, starter.s3, starter.s4, "
-    "starter.s5,starter.Prufsumme, starter.PbDatum, starter.PbOrt, starter.m_w, starter.Diszi, starter.AK "
-    ",starter.Bestleistung, starter.aufgestellt ,starter.u0, starter.u1, starter.u2, starter.u3, starter.u4, "
-    "starter.u5, starter.u6, starter.u7, starter.u8, starter.u9, starter.u10 ,starter.u11, starter.u12, starter.u13, "
-    "starter.u14, starter.u15, starter.u16, starter.u17, starter.u18, starter.u19, starter.u20,starter.u21, "
-    "starter.u22, starter.u23, starter.u24, starter.u25, starter.u26, starter.u27 ,starter.u28 ,starter.u29, "
-    "starter.teamID , Teams.BestDatum, Teams.BestOrt, Teams.Best FROM starter LEFT JOIN Teams ON starter.teamID =  "
-    "Teams.ID ";
+const char competitorSelect[] = QUARN_STARTER_COLUMNS
+    ", Teams.Name, Teams.Diszi, Teams.Email , Teams.s0, Teams.s1, Teams.s2, Teams.s3, Teams.s4, Teams.s5, Teams.r1, "
+    "Teams.r2" QUARN_STARTER_JOIN;
+
+const char starterSelect[] = QUARN_STARTER_COLUMNS QUARN_STARTER_JOIN;
+
+#undef QUARN_STARTER_JOIN
+#undef QUARN_STARTER_COLUMNS
 
 // Discipline and age class are named after the entry's table: "Teams" has
 // columns of the same names, so a bare name would be ambiguous in the join.
@@ -104,13 +103,10 @@ bool ACCompetitorData::getACCompetitors(LumoDB *db, LumoDBList<ACCompetitorData>
     QVariantList binds;
     QList<int> squad;
     if (f) {
-        const qint32 checksum = qint32(f->figures.pruefsumme());
-        if (f->ID != 0) {
-            conditions << QStringLiteral("starter.ID = ?");
-            binds << f->ID;
-        } else if (f->teamId() >= 1) {
-            conditions << QStringLiteral("starter.TeamID = ?");
-            binds << f->teamId();
+        // The sheet's codes and name narrow down a team's entries and a
+        // squad's alike.
+        auto sheetConditions = [&] {
+            const qint32 checksum = qint32(f->figures.pruefsumme());
             if (checksum != 0) {
                 conditions << QStringLiteral("starter.Prufsumme = ?");
                 binds << checksum;
@@ -119,6 +115,14 @@ bool ACCompetitorData::getACCompetitors(LumoDB *db, LumoDBList<ACCompetitorData>
                 conditions << QStringLiteral("starter.WbName = ?");
                 binds << f->WbName;
             }
+        };
+        if (f->ID != 0) {
+            conditions << QStringLiteral("starter.ID = ?");
+            binds << f->ID;
+        } else if (f->teamId() >= 1) {
+            conditions << QStringLiteral("starter.TeamID = ?");
+            binds << f->teamId();
+            sheetConditions();
         } else {
             squad = squadOf(f->team);
             if (f->disci() != 0) {
@@ -145,14 +149,7 @@ bool ACCompetitorData::getACCompetitors(LumoDB *db, LumoDBList<ACCompetitorData>
                     binds << oneChar(akToChar(f->ageClass()));
                 }
             }
-            if (checksum != 0) {
-                conditions << QStringLiteral("starter.Prufsumme = ?");
-                binds << checksum;
-            }
-            if (!f->WbName.isEmpty()) {
-                conditions << QStringLiteral("starter.WbName = ?");
-                binds << f->WbName;
-            }
+            sheetConditions();
         }
     }
 

@@ -12,6 +12,17 @@ QList<int> trimmed(QList<int> list)
     return list;
 }
 
+// An athlete is a member or a reserve, never both: takes the athlete out of
+// the one list and appends it to the other unless it is there already.
+void moveAthlete(int athleteId, QList<int> &from, QList<int> &to)
+{
+    if (athleteId == 0)
+        return;
+    from.removeOne(athleteId);
+    if (!to.contains(athleteId))
+        to.append(athleteId);
+}
+
 } // namespace
 
 TeamDataBase::TeamDataBase() { resetFields(); }
@@ -122,14 +133,7 @@ bool TeamDataBase::contains(int athleteId) const { return members.contains(athle
 
 void TeamDataBase::setName(const QString &name) { Name = name.simplified(); }
 
-void TeamDataBase::addMember(int athleteId)
-{
-    if (athleteId == 0)
-        return;
-    reserves.removeOne(athleteId);
-    if (!members.contains(athleteId))
-        members.append(athleteId);
-}
+void TeamDataBase::addMember(int athleteId) { moveAthlete(athleteId, reserves, members); }
 
 void TeamDataBase::addMembers(const QList<int> &athleteIds)
 {
@@ -144,14 +148,7 @@ void TeamDataBase::addReserve(int athleteId)
     reserves.append(athleteId);
 }
 
-void TeamDataBase::setReserve(int athleteId)
-{
-    if (athleteId == 0)
-        return;
-    members.removeOne(athleteId);
-    if (!reserves.contains(athleteId))
-        reserves.append(athleteId);
-}
+void TeamDataBase::setReserve(int athleteId) { moveAthlete(athleteId, members, reserves); }
 
 bool TeamDataBase::hasSameMembers(const TeamDataBase &other) const
 {

@@ -16,6 +16,20 @@ namespace {
 constexpr int kMaxVersionLines = 32;
 constexpr int kMaxDuplicateWarnings = 64;
 constexpr time_t kSilentSeconds = 25;
+
+// A queue still full at the 20th check in a row is reported; counting then
+// starts again, so a queue that stays full is reported every 20 checks.
+bool fullTooLong(bool full, int &ticks)
+{
+    if (!full) {
+        ticks = 0;
+        return false;
+    }
+    if (++ticks <= 19)
+        return false;
+    ticks = 0;
+    return true;
+}
 } // namespace
 
 QuarnStationIdentity::QuarnStationIdentity(QuarnNetIo &io) : m_io(io) {}
@@ -171,25 +185,14 @@ void QuarnStationIdentity::checkAlive()
             break;
         }
     }
-    if (pending) {
-        if (++m_rxFullTicks > 19) {
-            qDebug("receive queue permanently full");
-            emit m_io.sendTextMessage(QuarnNetIo::tr(
-                "Es scheint Probleme mit dem Netzwerk zu geben.<br><b>Die Empfangsqueue ist permanent voll!</b>"));
-            m_rxFullTicks = 0;
-        }
-    } else {
-        m_rxFullTicks = 0;
+    if (fullTooLong(pending, m_rxFullTicks)) {
+        qDebug("receive queue permanently full");
+        emit m_io.sendTextMessage(QuarnNetIo::tr(
+            "Es scheint Probleme mit dem Netzwerk zu geben.<br><b>Die Empfangsqueue ist permanent voll!</b>"));
     }
-
-    if (!m_io.m_queue->isEmpty()) {
-        if (++m_txFullTicks > 19) {
-            qDebug("send queue permanently full");
-            emit m_io.sendTextMessage(QuarnNetIo::tr(
-                "Es scheint Probleme mit dem Netzwerk zu geben.<br><b>Die Sendequeue ist permanent voll!</b>"));
-            m_txFullTicks = 0;
-        }
-    } else {
-        m_txFullTicks = 0;
+    if (fullTooLong(!m_io.m_queue->isEmpty(), m_txFullTicks)) {
+        qDebug("send queue permanently full");
+        emit m_io.sendTextMessage(QuarnNetIo::tr(
+            "Es scheint Probleme mit dem Netzwerk zu geben.<br><b>Die Sendequeue ist permanent voll!</b>"));
     }
 }

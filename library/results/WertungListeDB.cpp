@@ -127,6 +127,19 @@ bool WertungListeDB::countRows(const char *table, const QString &where, const QV
     return true;
 }
 
+bool WertungListeDB::unreferenced(const char *table, const QString &where, const QVariantList &binds,
+                                  const QString &refusal)
+{
+    int count = 0;
+    if (!countRows(table, where, binds, count))
+        return false;
+    if (count > 0) {
+        refuse(refusal);
+        return false;
+    }
+    return true;
+}
+
 int WertungListeDB::changedRows()
 {
     LumoDBResult result;
@@ -148,13 +161,10 @@ bool WertungListeDB::removeWettkampf(int competition)
         return false;
     }
     Savepoint transaction(this, "remove_wettkampf");
-    int judgements = 0;
-    if (!transaction.isOpen() || !countRows(wertung, QStringLiteral("WettID = ?"), {competition}, judgements))
+    if (!transaction.isOpen() ||
+        !unreferenced(wertung, QStringLiteral("WettID = ?"), {competition},
+                      tr("Der Wettkampf kann nicht gelöscht werden, weil Wertungen zugeordnet sind!")))
         return false;
-    if (judgements > 0) {
-        refuse(tr("Der Wettkampf kann nicht gelöscht werden, weil Wertungen zugeordnet sind!"));
-        return false;
-    }
     if (!exec(QStringLiteral("DELETE FROM %1 WHERE competition = ?;").arg(tableName(ooc)), {competition}) ||
         !deleteCompetition(unsigned(competition)))
         return false;
@@ -171,13 +181,10 @@ bool WertungListeDB::removeWettkampf(int competition)
 bool WertungListeDB::deleteAllCompetitions()
 {
     Savepoint transaction(this, "delete_competitions");
-    int judgements = 0;
-    if (!transaction.isOpen() || !countRows(wertung, QString(), {}, judgements))
+    if (!transaction.isOpen() ||
+        !unreferenced(wertung, QString(), {},
+                      tr("Der Wettbewerk kann nicht gelöscht werden, weil Wertungen zugeordnet sind!")))
         return false;
-    if (judgements > 0) {
-        refuse(tr("Der Wettbewerk kann nicht gelöscht werden, weil Wertungen zugeordnet sind!"));
-        return false;
-    }
     // The out-of-competition rows name competitions: left behind they
     // would mark starters of the next competition that gets the same ID.
     if (!exec(QStringLiteral("DELETE FROM %1;DELETE FROM %2;").arg(tableName(competitionTable), tableName(ooc))) ||
@@ -190,13 +197,10 @@ bool WertungListeDB::deleteAllCompetitions()
 bool WertungListeDB::deleteAllAthletes()
 {
     Savepoint transaction(this, "delete_sportler");
-    int entries = 0;
-    if (!transaction.isOpen() || !countRows(starterTable, QString(), {}, entries))
+    if (!transaction.isOpen() ||
+        !unreferenced(starterTable, QString(), {},
+                      tr("Der Sportler kann nicht gelöscht werden, weil Starter zugeordnet sind!")))
         return false;
-    if (entries > 0) {
-        refuse(tr("Der Sportler kann nicht gelöscht werden, weil Starter zugeordnet sind!"));
-        return false;
-    }
     if (!exec(QStringLiteral("DELETE FROM %1;").arg(tableName(athleteTable))) || !transaction.commit())
         return false;
     vacuum();
@@ -211,13 +215,10 @@ bool WertungListeDB::removeStarter(int id)
         return false;
     }
     Savepoint transaction(this, "remove_starter");
-    int judgements = 0;
-    if (!transaction.isOpen() || !countRows(wertung, QStringLiteral("WbID = ?"), {id}, judgements))
+    if (!transaction.isOpen() ||
+        !unreferenced(wertung, QStringLiteral("WbID = ?"), {id},
+                      tr("Der Starter kann nicht gelöscht werden, weil Wertungen zugeordnet sind!")))
         return false;
-    if (judgements > 0) {
-        refuse(tr("Der Starter kann nicht gelöscht werden, weil Wertungen zugeordnet sind!"));
-        return false;
-    }
     if (!exec(QStringLiteral("DELETE FROM %1 WHERE ID = ?;").arg(tableName(starterTable)), {id}))
         return false;
     if (changedRows() < 1) {
@@ -234,13 +235,10 @@ bool WertungListeDB::removeStarter(int id)
 bool WertungListeDB::deleteAllStarters()
 {
     Savepoint transaction(this, "delete_starter");
-    int judgements = 0;
-    if (!transaction.isOpen() || !countRows(wertung, QString(), {}, judgements))
+    if (!transaction.isOpen() ||
+        !unreferenced(wertung, QString(), {},
+                      tr("Der Starter kann nicht gelöscht werden, weil Wertungen zugeordnet sind!")))
         return false;
-    if (judgements > 0) {
-        refuse(tr("Der Starter kann nicht gelöscht werden, weil Wertungen zugeordnet sind!"));
-        return false;
-    }
     if (!exec(QStringLiteral("DELETE FROM %1;DELETE FROM %2;DELETE FROM %3;")
                   .arg(tableName(teamTable), tableName(starterTable), tableName(ooc))) ||
         !transaction.commit())
@@ -275,16 +273,7 @@ bool WertungListeDB::updateStarter(Starter_t &record)
         qDebug() << lastErrorText;
         return false;
     }
-    if (!MeldeListeDB::updateStarter(record))
-        return false;
-    if (!transaction.commit()) {
-        // The entry announced as changed is back as it was.
-        emit signalStarterChanged(record.ID);
-        return false;
-    }
-    if (removed)
-        emit signalWertungRemoved(0);
-    return true;
+    return MeldeListeDB::updateStarter(record) && commitEntryUpdate(transaction, record.ID, removed);
 }
 
 bool WertungListeDB::updateACCompetitor(ACCompetitorData &entry)
@@ -313,13 +302,17 @@ bool WertungListeDB::updateACCompetitor(ACCompetitorData &entry)
             }
         }
     }
-    if (!MeldeListeDB::updateACCompetitor(entry))
-        return false;
+    return MeldeListeDB::updateACCompetitor(entry) && commitEntryUpdate(transaction, entry.ID, removed);
+}
+
+bool WertungListeDB::commitEntryUpdate(Savepoint &transaction, int id, bool placeholdersRemoved)
+{
     if (!transaction.commit()) {
-        emit signalStarterChanged(entry.ID);
+        // The entry announced as changed is back as it was.
+        emit signalStarterChanged(id);
         return false;
     }
-    if (removed)
+    if (placeholdersRemoved)
         emit signalWertungRemoved(0);
     return true;
 }

@@ -9,6 +9,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace resulttables {
+class Savepoint;
+}
+
 // A starter with one of its start numbers.
 struct StartnummerEntry {
     qint32 WbID = 0;
@@ -135,9 +139,17 @@ private:
     // Rows of the table that match the clause (empty: all); false when the
     // count cannot be read.
     bool countRows(const char *table, const QString &where, const QVariantList &binds, int &count);
+    // True when no row of the table matches the clause; otherwise the
+    // refusal becomes the last-error text. False too when the count cannot
+    // be read.
+    bool unreferenced(const char *table, const QString &where, const QVariantList &binds, const QString &refusal);
     // Rows the last statement changed; -1 when that cannot be read.
     int changedRows();
     void refuse(const QString &text);
+    // Commits an entry update the guard has let pass; when the commit fails
+    // the entry is announced again, as it is back to its stored state. After
+    // the commit, removed placeholder judgements are announced.
+    bool commitEntryUpdate(resulttables::Savepoint &transaction, int id, bool placeholdersRemoved);
     static QString notFoundText();
     void closeStarter(StartErgebnisList &list, const Jury *juries);
     void setPlaces(StartErgebnisList &list);

@@ -7,6 +7,7 @@
 #include "LumoPrompt.h"
 #include "LumoTools.h"
 #include "NetStore.h"
+#include "ProgramArguments.h"
 #include "WettkampfDialog.h"
 #include "WettkampfEdit.h"
 
@@ -39,22 +40,6 @@ QString pointsValue(int hundredths) { return QString::number(double(float(hundre
 
 QString starterText(QString name) { return name.replace(QLatin1Char('+'), QLatin1Char('&')); }
 
-// The one argument containing the option; null when none or several do.
-QString optionValue(const QStringList &arguments, const QString &option)
-{
-    QString found;
-    int count = 0;
-    for (const QString &argument : arguments) {
-        if (argument.contains(option)) {
-            found = argument;
-            ++count;
-        }
-    }
-    if (count != 1)
-        return QString();
-    return found.mid(found.indexOf(QLatin1Char('=')) + 1);
-}
-
 // A form field with its value as typed. A query takes "%" followed by hex
 // digits for an encoded character, so a literal "%" must go in encoded;
 // the engine then percent-encodes every value completely.
@@ -76,7 +61,7 @@ LiveTicker::LiveTicker(NetStore *store, const QStringList &arguments, const Lumo
     m_competition.Datum = m_clock->today();
     connect(m_engine, &HttpEngine::finished, this, &LiveTicker::httpResponse);
     m_engine->setTimeout(TimeoutMs);
-    const QString url = optionValue(arguments, QStringLiteral("--url="));
+    const QString url = singleArgumentValue(arguments, QStringLiteral("--url="));
     if (!url.isNull()) {
         m_baseUrl = url;
         qDebug().noquote() << "BASE_URL changed to:" << m_baseUrl;
@@ -86,7 +71,7 @@ LiveTicker::LiveTicker(NetStore *store, const QStringList &arguments, const Lumo
 
 int LiveTicker::intervalFromArguments(const QStringList &arguments, int current)
 {
-    const QString value = optionValue(arguments, QStringLiteral("--interval="));
+    const QString value = singleArgumentValue(arguments, QStringLiteral("--interval="));
     if (value.isNull())
         return current;
     bool isNumber = false;

@@ -8,6 +8,7 @@
 #include "LumoPrompt.h"
 #include "LumoVersion.h"
 #include "NetStore.h"
+#include "ProgramArguments.h"
 #include "QuarnClock.h"
 #include "QuarnProtocol.h"
 #include "Rangliste.h"
@@ -31,20 +32,6 @@ namespace {
 // The riding time beyond which a pane shows the clock as stopped at its
 // maximum (5:01): the competition clock's maximum plus one second.
 constexpr int ClockMaximum = 300;
-
-// The one argument containing the option; empty when none or several do.
-QString singleArgument(const QStringList &arguments, const QString &option)
-{
-    QString found;
-    int count = 0;
-    for (const QString &argument : arguments) {
-        if (argument.contains(option)) {
-            found = argument;
-            ++count;
-        }
-    }
-    return count == 1 ? found : QString();
-}
 
 QString windowContentKey(int pane) { return QStringLiteral("windowContent_%1").arg(pane); }
 
@@ -347,9 +334,9 @@ void Punktblick::startup()
         QApplication::setFont(font);
     }
 
-    const QString idArgument = singleArgument(m_arguments, QStringLiteral("--id="));
-    if (!idArgument.isEmpty()) {
-        const int area = idArgument.mid(idArgument.indexOf(QLatin1Char('=')) + 1).toInt();
+    const QString idValue = singleArgumentValue(m_arguments, QStringLiteral("--id="));
+    if (!idValue.isNull()) {
+        const int area = idValue.toInt();
         // The area shares one byte with the kind on the wire: a larger value
         // would claim the address of another kind of station.
         if (area < 0 || area > 15)

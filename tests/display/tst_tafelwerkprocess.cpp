@@ -4,19 +4,11 @@
 // before it ends with status 0. The relay cards are switched on as a user
 // does it, through the popup menu, in a real window under Xvfb.
 
-#include "../net/NetTestProbe.h"
 #include "CardEmulator.h"
+#include "ProcessTestSupport.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QtTest>
-
-#include <cstring>
 
 using CardTest::CardEmulator;
 using CardTest::frame;
@@ -51,21 +43,9 @@ class TestTafelwerkProcess : public QObject {
 private:
     QTemporaryDir tmp;
 
-    void startTafelwerk(QProcess &tafelwerk, const QProcessEnvironment &env)
+    static bool startTafelwerk(QProcess &tafelwerk, const QProcessEnvironment &env)
     {
-        tafelwerk.setProcessEnvironment(env);
-        tafelwerk.setWorkingDirectory(QStringLiteral(QUARN_SAMPLE_DIR));
-        tafelwerk.setProcessChannelMode(QProcess::MergedChannels);
-        tafelwerk.start(QStringLiteral(QUARN_BIN_DIR "/Tafelwerk"), {QStringLiteral("--id=1")});
-    }
-
-    void terminate(QProcess &tafelwerk)
-    {
-        tafelwerk.terminate(); // SIGTERM
-        QVERIFY(tafelwerk.waitForFinished(20000));
-        const QByteArray output = tafelwerk.readAll();
-        QCOMPARE(tafelwerk.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(tafelwerk.exitCode() == 0, output.constData());
+        return ProcessTest::start(tafelwerk, QStringLiteral("Tafelwerk"), {QStringLiteral("--id=1")}, env);
     }
 
 private slots:
@@ -73,10 +53,8 @@ private slots:
     {
         QVERIFY(tmp.isValid());
         // A user who chose German and saw the news before.
-        QCoreApplication::setOrganizationName(QStringLiteral("Fenko_Quarn"));
-        QCoreApplication::setApplicationName(QStringLiteral("Tafelwerk"));
+        ProcessTest::chooseGerman(QStringLiteral("Tafelwerk"));
         QSettings s;
-        s.setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
         s.setValue(QStringLiteral("CountDown"), false);
         s.sync();
     }
@@ -86,18 +64,19 @@ private slots:
         NetProbe listener;
         QVERIFY(listener.isBound());
         QProcess tafelwerk;
-        startTafelwerk(tafelwerk, QProcessEnvironment::systemEnvironment());
-        QVERIFY2(tafelwerk.waitForStarted(10000), qPrintable(tafelwerk.errorString()));
+        QVERIFY2(startTafelwerk(tafelwerk, QProcessEnvironment::systemEnvironment()),
+                 qPrintable(tafelwerk.errorString()));
 
         // Its PING as the display of area 1: start-up has claimed the area.
         QTRY_VERIFY_WITH_TIMEOUT(count(listener, NetPing) > 0, 20000);
         QCOMPARE(count(listener, NetShutdown), 0);
-        terminate(tafelwerk);
+        if (!ProcessTest::terminate(tafelwerk))
+            return;
         QTRY_COMPARE_WITH_TIMEOUT(count(listener, NetShutdown), 2, 10000);
 
-        QFile log(QDir(QDir::tempPath()).filePath(QStringLiteral("Tafelwerk.log")));
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        const QByteArray lines = log.readAll();
+        QByteArray lines;
+        if (!ProcessTest::debugLog(QStringLiteral("Tafelwerk"), lines))
+            return;
         QVERIFY(lines.contains("window shown"));
         QVERIFY(lines.contains("using RelaisCard with QSerialPort()"));
     }
@@ -141,8 +120,7 @@ private slots:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
 
         NetProbe listener;
-        startTafelwerk(tafelwerk, env);
-        QVERIFY2(tafelwerk.waitForStarted(10000), qPrintable(tafelwerk.errorString()));
+        QVERIFY2(startTafelwerk(tafelwerk, env), qPrintable(tafelwerk.errorString()));
         const QByteArray window =
             run(xdotool,
                 {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
@@ -179,7 +157,8 @@ private slots:
         const QStringList enter{QStringLiteral("key"), QStringLiteral("Return")};
         QTRY_VERIFY_WITH_TIMEOUT((run(xdotool, enter, env), emulator.has(frame(3, 0, 0xFF))), 20000);
         const int offBefore = emulator.count(frame(3, 0, 0));
-        terminate(tafelwerk);
+        if (!ProcessTest::terminate(tafelwerk))
+            return;
         QTRY_VERIFY_WITH_TIMEOUT(emulator.count(frame(3, 0, 0)) > offBefore, 10000);
         QCOMPARE(emulator.frames.last(), frame(3, 0, 0));
         QTRY_COMPARE_WITH_TIMEOUT(count(listener, NetShutdown), 2, 10000);

@@ -8,6 +8,7 @@
 #include "LanguageManager.h"
 #include "LumoProps.h"
 #include "NameIcon.h"
+#include "RulebookFixture.h"
 #include "TeamAthletes.h"
 #include "meldefixture.h"
 
@@ -90,16 +91,15 @@ private slots:
             QVERIFY(db.insertSportler(a) > 0);
 
         const QString book = dir.filePath("Reglement.ldb");
-        sqlite::run(
-            book, "CREATE TABLE Descriptor ( magic INTEGER, version VARCHAR(128), rdPasswd VARCHAR(16), wrPasswd "
-                  "VARCHAR(16) ); INSERT INTO Descriptor VALUES (640925, '15.03.2026', '', '');"
-                  "CREATE TABLE Disziplinen (Nr TEXT, Name TEXT, art INTEGER);"
-                  "INSERT INTO Disziplinen VALUES ('1', '1er Kunst', 1), ('2', '2er Kunst', 2), ('4', '4er Kunst', 3);"
-                  "CREATE TABLE Altersklassen (Ak TEXT, minAge INTEGER, maxAge INTEGER, Kurz TEXT, Anzahl INTEGER, "
-                  "NameM TEXT, NameW TEXT, diszi TEXT);"
-                  "INSERT INTO Altersklassen VALUES ('4', 15, 16, '', 0, 'Jungen U17', 'Mädchen U17', '0'),"
-                  "('5', 17, 18, '', 0, 'Junioren', 'Juniorinnen', '0'), ('6', 19, 99, '', 0, 'Männer', 'Frauen', "
-                  "'0'), ('5', 13, 16, '', 1, 'Junioren', 'Juniorinnen', '4');");
+        QVERIFY(!writeRulebook(book, "15.03.2026",
+                               {disciplineTable(),
+                                "INSERT INTO Disziplinen VALUES ('1', '1er Kunst', 1), ('2', '2er Kunst', 2), "
+                                "('4', '4er Kunst', 3);",
+                                ageClassTable(),
+                                "INSERT INTO Altersklassen VALUES ('4', 15, 16, '', 0, 'Jungen U17', 'Mädchen U17', "
+                                "'0'), ('5', 17, 18, '', 0, 'Junioren', 'Juniorinnen', '0'), ('6', 19, 99, '', 0, "
+                                "'Männer', 'Frauen', '0'), ('5', 13, 16, '', 1, 'Junioren', 'Juniorinnen', '4');"})
+                     .isEmpty());
         QVERIFY(reglement.open(book, true));
     }
     void init() { LumoProps::setNameFormat(0); }

@@ -67,6 +67,15 @@ Athlete person(int club, const QString &first, const QString &last)
 // signal must carry.
 using Operation = std::function<bool(AddressDB &, int &)>;
 
+// The removal of row 1 through one of the database's remove operations.
+Operation removingRowOne(bool (AddressDB::*remove)(int))
+{
+    return [remove](AddressDB &db, int &id) {
+        id = 1;
+        return (db.*remove)(1);
+    };
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Operation)
@@ -128,10 +137,7 @@ private slots:
             return db.getAthlete(a, 1) && (a.setOrt("Neustadt"), db.updateAthlete(a));
         }) << "signalSportlerChanged"
                                        << "sportler";
-        QTest::newRow("removeSportler") << Operation([](AddressDB &db, int &id) {
-            id = 1;
-            return db.removeSportler(1);
-        }) << "signalSportlerRemoved"
+        QTest::newRow("removeSportler") << removingRowOne(&AddressDB::removeSportler) << "signalSportlerRemoved"
                                         << "sportler";
         QTest::newRow("insertVerein") << Operation([](AddressDB &db, int &id) {
             Club c;
@@ -146,10 +152,7 @@ private slots:
             return db.getClub(c, 2, true) && (c.Verband = "Baden", db.updateVerein(c));
         }) << "signalVereinChanged"
                                       << "vereine";
-        QTest::newRow("removeVerein") << Operation([](AddressDB &db, int &id) {
-            id = 1;
-            return db.removeVerein(1);
-        }) << "signalVereinRemoved"
+        QTest::newRow("removeVerein") << removingRowOne(&AddressDB::removeVerein) << "signalVereinRemoved"
                                       << "vereine";
         QTest::newRow("insertCompetition") << Operation([](AddressDB &db, int &id) {
             Competition c;
@@ -164,10 +167,7 @@ private slots:
             return db.getCompetition(c, 1) && (c.Ort = "Halle", db.updateCompetition(c));
         }) << "signalWettkampfChanged"
                                            << "wettkampf";
-        QTest::newRow("removeWettkampf") << Operation([](AddressDB &db, int &id) {
-            id = 1;
-            return db.removeWettkampf(1);
-        }) << "signalWettkampfRemoved"
+        QTest::newRow("removeWettkampf") << removingRowOne(&AddressDB::removeWettkampf) << "signalWettkampfRemoved"
                                          << "wettkampf";
         QTest::newRow("insertName") << Operation([](AddressDB &db, int &id) {
             NameEntry n("Beta", 0);
@@ -181,10 +181,7 @@ private slots:
             return db.updateName(n);
         }) << "signalNameChanged"
                                     << "namen";
-        QTest::newRow("removeName") << Operation([](AddressDB &db, int &id) {
-            id = 1;
-            return db.removeName(1);
-        }) << "signalNameRemoved"
+        QTest::newRow("removeName") << removingRowOne(&AddressDB::removeName) << "signalNameRemoved"
                                     << "namen";
         QTest::newRow("insertNameIcon") << Operation([](AddressDB &db, int &id) {
             Nations n;

@@ -7,6 +7,7 @@
 #include "LumoTools.h"
 #include "ManualClock.h"
 #include "ReglementDB.h"
+#include "RulebookFixture.h"
 #include "resultsfixture.h"
 
 // The result list of a competition and the start and result list read from
@@ -161,14 +162,13 @@ private slots:
                           "UPDATE wertung SET Obmann = 'Offen' WHERE WbID = 7;");
 
         const QString book = dir.filePath("Reglement.ldb");
-        sqlite::run(book,
-                    "CREATE TABLE Descriptor ( magic INTEGER, version VARCHAR(128), rdPasswd VARCHAR(16), wrPasswd "
-                    "VARCHAR(16) ); INSERT INTO Descriptor VALUES (640925, '15.03.2026', '', '');"
-                    "CREATE TABLE Disziplinen (Nr TEXT, Name TEXT, art INTEGER);"
-                    "INSERT INTO Disziplinen VALUES ('1', '1er Kunst', 1), ('2', '2er Kunst', 2);"
-                    "CREATE TABLE Altersklassen (Ak TEXT, minAge INTEGER, maxAge INTEGER, Kurz TEXT, Anzahl INTEGER, "
-                    "NameM TEXT, NameW TEXT, diszi TEXT);"
-                    "INSERT INTO Altersklassen VALUES ('5', 17, 30, '', 0, 'Junioren', 'Juniorinnen', '0');");
+        QVERIFY(!writeRulebook(book, "15.03.2026",
+                               {disciplineTable(),
+                                "INSERT INTO Disziplinen VALUES ('1', '1er Kunst', 1), ('2', '2er Kunst', 2);",
+                                ageClassTable(),
+                                "INSERT INTO Altersklassen VALUES ('5', 17, 30, '', 0, 'Junioren', 'Juniorinnen', "
+                                "'0');"})
+                     .isEmpty());
         QVERIFY(reglement.open(book, true));
     }
     void cleanupTestCase() { ACJudgementData::setClock(nullptr); }

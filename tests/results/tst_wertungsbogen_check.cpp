@@ -7,13 +7,12 @@
 #include "Club.h"
 #include "LumoProps.h"
 #include "ReglementDB.h"
+#include "RulebookFixture.h"
 #include "Wertungsbogen.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <sqlite3.h>
 
 #include <cstring>
 
@@ -37,8 +36,7 @@ void setCodes(Starter_t &s, const Codes &codes)
 QStringList rulebookTables()
 {
     return {
-        "CREATE TABLE Altersklassen (Ak TEXT, minAge INTEGER, maxAge INTEGER, Kurz TEXT, Anzahl INTEGER, "
-        "NameM TEXT, NameW TEXT, diszi TEXT);",
+        ageClassTable(),
         "INSERT INTO Altersklassen VALUES ('3', 13, 14, 'U15', 0, 'Schüler U15', 'Schülerinnen U15', '0');",
         "INSERT INTO Altersklassen VALUES ('5', 17, 18, 'U19', 0, 'Junioren U19', 'Juniorinnen U19', '0');",
         "INSERT INTO Altersklassen VALUES ('6', 19, 99, 'Elite', 0, 'Männer', 'Frauen', '0');",
@@ -95,23 +93,7 @@ class TestWertungsbogenCheck : public QObject {
 
     QString makeRulebook(const QString &version, const QStringList &statements)
     {
-        const QString path = dir.filePath(QStringLiteral("rules%1.ldb").arg(++fileCount));
-        sqlite3 *h = nullptr;
-        bool ok = sqlite3_open(QFile::encodeName(path).constData(), &h) == SQLITE_OK;
-        QStringList all{QStringLiteral("CREATE TABLE Descriptor (magic INTEGER, version VARCHAR(128), rdPasswd "
-                                       "VARCHAR(16), wrPasswd VARCHAR(16));"),
-                        QStringLiteral("INSERT INTO Descriptor VALUES (640925, '%1', '', '');").arg(version)};
-        all << statements;
-        for (const QString &s : all) {
-            char *err = nullptr;
-            if (ok && sqlite3_exec(h, s.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-                qWarning() << "fixture statement failed:" << s << err;
-                ok = false;
-            }
-            sqlite3_free(err);
-        }
-        sqlite3_close(h);
-        return ok ? path : QString();
+        return writeRulebook(dir.filePath(QStringLiteral("rules%1.ldb").arg(++fileCount)), version, statements);
     }
 
     void addAthlete(const QString &vorname, int club, int gender, int birthYear)

@@ -9,7 +9,9 @@
 #include "FixedText.h"
 #include "LumoPrompt.h"
 #include "ReglementDB.h"
+#include "RulebookFixture.h"
 #include "Wertungsbogen.h"
+#include "printfixture.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -21,8 +23,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <sqlite3.h>
 
 #include <cstring>
 
@@ -142,17 +142,7 @@ class TestWertungsbogenDruck : public QObject {
 
     QString makeRulebook(const QString &version, const QStringList &statements)
     {
-        const QString path = dir.filePath(QStringLiteral("rules%1.ldb").arg(++fileCount));
-        sqlite3 *h = nullptr;
-        bool ok = sqlite3_open(QFile::encodeName(path).constData(), &h) == SQLITE_OK;
-        QStringList all{QStringLiteral("CREATE TABLE Descriptor (magic INTEGER, version VARCHAR(128), rdPasswd "
-                                       "VARCHAR(16), wrPasswd VARCHAR(16));"),
-                        QStringLiteral("INSERT INTO Descriptor VALUES (640925, '%1', '', '');").arg(version)};
-        all << statements;
-        for (const QString &s : all)
-            ok = ok && sqlite3_exec(h, s.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-        sqlite3_close(h);
-        return ok ? path : QString();
+        return writeRulebook(dir.filePath(QStringLiteral("rules%1.ldb").arg(++fileCount)), version, statements);
     }
 
     // Anna's single start with four exercises of the sample rule book.
@@ -472,14 +462,7 @@ void TestWertungsbogenDruck::oneDialogPerJob()
 {
     const QString path = dir.filePath("job.pdf");
     int dialogs = 0;
-    LumoPrompt::setHandler([&](QDialog *dialog) {
-        ++dialogs;
-        QPrintDialog *print = qobject_cast<QPrintDialog *>(dialog);
-        QVERIFY(print);
-        print->printer()->setOutputFormat(QPrinter::PdfFormat);
-        print->printer()->setOutputFileName(path);
-        dialog->done(QDialog::Accepted);
-    });
+    LumoPrompt::setHandler(printToFile(path, dialogs));
     Starter_t s = annasStarter();
     WertungList list;
     list.ownsElements = true;

@@ -4,6 +4,7 @@
 
 #include "LumoPrint.h"
 #include "LumoPrompt.h"
+#include "printfixture.h"
 
 #include <QFile>
 #include <QImage>
@@ -152,15 +153,7 @@ void TestPrintBase::dialogAccepted()
 {
     const QString path = m_dir.filePath("dialog.pdf");
     int dialogs = 0;
-    LumoPrompt::setHandler([&](QDialog *dialog) {
-        ++dialogs;
-        QPrintDialog *print = qobject_cast<QPrintDialog *>(dialog);
-        QVERIFY(print);
-        // What choosing file output does.
-        print->printer()->setOutputFormat(QPrinter::PdfFormat);
-        print->printer()->setOutputFileName(path);
-        dialog->done(QDialog::Accepted);
-    });
+    LumoPrompt::setHandler(printToFile(path, dialogs));
     QPainter painter; // not active
     RecordingPrint doc;
     int page = 7;

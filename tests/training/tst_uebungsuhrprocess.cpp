@@ -2,27 +2,15 @@
 // network as training-times station 2, acknowledges a schedule, and on
 // SIGTERM sends SHUTDOWN and ends with status 0.
 
-#include "../net/NetTestProbe.h"
+#include "ProcessTestSupport.h"
 #include "QuarnNetIo.h"
 #include "QuarnProtocol.h"
-
-#include <QCoreApplication>
-#include <QProcess>
-#include <QSettings>
-#include <QtTest>
 
 class TestUebungsuhrProcess : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        // A user who chose German before (the first start asks).
-        QCoreApplication::setOrganizationName(QStringLiteral("Fenko_Quarn"));
-        QCoreApplication::setApplicationName(QStringLiteral("Uebungsuhr"));
-        QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
-        QSettings().sync();
-    }
+    void initTestCase() { ProcessTest::chooseGerman(QStringLiteral("Uebungsuhr")); }
 
     void stationTwo()
     {
@@ -32,10 +20,8 @@ private slots:
         const QuarnAddress own(TrainingsZeiten, 0, 2);
 
         QProcess program;
-        program.setWorkingDirectory(QStringLiteral(QUARN_SAMPLE_DIR));
-        program.setProcessChannelMode(QProcess::MergedChannels);
-        program.start(QStringLiteral(QUARN_BIN_DIR "/Uebungsuhr"), {QStringLiteral("--id=2")});
-        QVERIFY2(program.waitForStarted(10000), qPrintable(program.errorString()));
+        QVERIFY2(ProcessTest::start(program, QStringLiteral("Uebungsuhr"), {QStringLiteral("--id=2")}),
+                 qPrintable(program.errorString()));
 
         // Its start-up claims the number: a PING as station 2 of kind 7.
         QTRY_VERIFY_WITH_TIMEOUT(!listener.from(NetPing, own).isEmpty(), 20000);
@@ -58,11 +44,8 @@ private slots:
         QCOMPARE(listener.from(NetShutdown, own).size(), 0);
         QCOMPARE(program.state(), QProcess::Running);
 
-        program.terminate(); // SIGTERM
-        QVERIFY(program.waitForFinished(20000));
-        const QByteArray output = program.readAll();
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(program.exitCode() == 0, output.constData());
+        if (!ProcessTest::terminate(program))
+            return;
         QTRY_VERIFY(!listener.from(NetShutdown, own).isEmpty());
     }
 };

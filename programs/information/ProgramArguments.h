@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Skorbild's command-line options have the form "--name=value". An option
+// counts only when exactly one argument contains it, so a doubled option is
+// ignored rather than one of its values picked.
+
+// The one argument containing the option; null when none or several do.
+QString singleArgument(const QStringList &arguments, const QString &option);
+// The text after the first "=" of that argument (empty, not null, after a
+// bare "--name="); null when none or several arguments contain the option.
+QString singleArgumentValue(const QStringList &arguments, const QString &option);
