@@ -78,8 +78,10 @@ bool ReglementDB::checkDatabase()
         qDebug("This is not a Reglement-DB");
         ok = false;
     }
-    // A rule book is only ever read; its caches follow the file just opened.
+    // A rule book is only ever read; its caches follow the file just opened
+    // (an open that fails leaves none open).
     reloadDisziplinen = true;
+    categoriesValid = false;
     unlockWrite(nullptr);
     year = -1;
     return ok;
@@ -253,7 +255,34 @@ void ReglementDB::getAgeClassList(QList<Altersklasse> &list, int diszi, int ak)
     }
 }
 
+void ReglementDB::ensureCategories()
+{
+    if (categoriesValid && categoriesAllAgeClasses == allAgeClasses)
+        return;
+    readCategories(categories);
+    categoryNames.clear();
+    for (const LumoDBString &c : qAsConst(categories))
+        if (!categoryNames.contains(c.id))
+            categoryNames.insert(c.id, c.text);
+    categoriesValid = true;
+    categoriesAllAgeClasses = allAgeClasses;
+}
+
+// Only an open file that can be read is worth keeping: a closed or
+// read-protected one answers nothing now but may later.
+bool ReglementDB::categoriesCacheable() const { return isOpen() && !isReadProtected(); }
+
 void ReglementDB::getCategoryList(QList<LumoDBString> &list)
+{
+    if (!categoriesCacheable()) {
+        readCategories(list);
+        return;
+    }
+    ensureCategories();
+    list = categories;
+}
+
+void ReglementDB::readCategories(QList<LumoDBString> &list)
 {
     list.clear();
     // A copy: the age-class queries below must not touch the cache we walk.
@@ -274,6 +303,10 @@ void ReglementDB::getCategoryList(QList<LumoDBString> &list)
 
 QString ReglementDB::getCategoryName(int code)
 {
+    if (categoriesCacheable()) {
+        ensureCategories();
+        return categoryNames.value(code);
+    }
     QList<LumoDBString> list;
     getCategoryList(list);
     for (const LumoDBString &c : qAsConst(list)) {

@@ -15,6 +15,7 @@
 #include "LumoPtrList.h"
 #include "LumoTools.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -121,6 +122,8 @@ public:
     // The same merged per age class with its quota rows.
     void getAgeClassList(QList<Altersklasse> &list, int diszi, int ak);
     // Every category of every discipline: text = category name, id = code.
+    // Read once per open (and per setting of allAgeClasses): a score display
+    // names the category of every score it shows.
     void getCategoryList(QList<LumoDBString> &list);
     QString getCategoryName(int code);
     QString getCategoryName(int diszi, int gender, int ak);
@@ -165,9 +168,19 @@ private:
     int readNumbers(NumberTable table, int diszi, QList<NumberRow> &rows, const char *caller);
     bool ageClassQuery(int diszi, int ak, LumoDBResult &result);
     bool passesAgeFilter(int diszi, int ak) const;
+    void readCategories(QList<LumoDBString> &list);
+    bool categoriesCacheable() const;
+    // The categories of the open file, read anew when they are stale.
+    void ensureCategories();
 
     QList<LumoDBString> disziplinen;
     bool reloadDisziplinen = true;
+    // Categories of the file opened last, read with allAgeClasses as
+    // categoriesAllAgeClasses; stale once another file is opened.
+    QList<LumoDBString> categories;
+    QHash<int, QString> categoryNames; // the first name of each code
+    bool categoriesValid = false;
+    bool categoriesAllAgeClasses = true;
     int year = -1; // -1 not yet read, 0 unreadable date
 };
 

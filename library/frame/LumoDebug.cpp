@@ -16,6 +16,10 @@
 #include <cstring>
 #include <ctime>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -95,22 +99,87 @@ void timePrefix(char out[13])
     out[12] = ' ';
 }
 
-// "%1 %2 %3" with the time, the type word and the text, one after the
-// other, so that "%1" inside the text stays as it is.
+// Writes the text to dst as one byte per character and tells whether it
+// was all ASCII (when not, dst holds nothing useful). This runs for every
+// line of the log: one pass without an early exit, sixteen characters at a
+// time where the processor has SSE2.
+bool copyAscii(char *dst, const QChar *text, int length)
+{
+    const ushort *src = reinterpret_cast<const ushort *>(text);
+    int i = 0;
+    uint bits = 0;
+#ifdef __SSE2__
+    __m128i seen = _mm_setzero_si128();
+    for (; i + 16 <= length; i += 16) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i + 8));
+        seen = _mm_or_si128(seen, _mm_or_si128(low, high));
+        // Above 0xFF saturates; such a text is encoded again anyway.
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), _mm_packus_epi16(low, high));
+    }
+    const __m128i notAscii = _mm_and_si128(seen, _mm_set1_epi16(short(0xFF80)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(notAscii, _mm_setzero_si128())) != 0xFFFF)
+        bits = 0x80;
+#endif
+    for (; i + 4 <= length; i += 4) {
+        const uint a = src[i], b = src[i + 1], c = src[i + 2], d = src[i + 3];
+        bits |= a | b | c | d;
+        dst[i] = char(a);
+        dst[i + 1] = char(b);
+        dst[i + 2] = char(c);
+        dst[i + 3] = char(d);
+    }
+    for (; i < length; ++i) {
+        bits |= src[i];
+        dst[i] = char(src[i]);
+    }
+    return bits < 0x80;
+}
+
+// Appends "%1 %2 %3\n" with the time, the type word and the text in the
+// locale's encoding, one after the other, so that "%1" inside the text stays
+// as it is. Written straight into `out`: a busy network logs thousands of
+// lines a second, and a line of plain ASCII (nearly all of them) needs no
+// codec and no allocation of its own.
+void appendLine(QByteArray &out, const char *word, const QString &msg)
+{
+    const int wordLength = int(std::strlen(word));
+    const int length = msg.size();
+    const int start = out.size();
+    const int head = 13 + wordLength + 1;
+    out.resize(start + head + length + 1);
+    char *p = out.data() + start;
+    timePrefix(p);
+    std::memcpy(p + 13, word, size_t(wordLength));
+    p[head - 1] = ' ';
+    int textLength = length;
+    if (!copyAscii(p + head, msg.constData(), length)) {
+        // Every locale encoding writes ASCII as ASCII; anything else goes
+        // through the locale's codec.
+        const QByteArray encoded = msg.toLocal8Bit();
+        textLength = encoded.size();
+        out.resize(start + head + textLength + 1);
+        p = out.data() + start;
+        std::memcpy(p + head, encoded.constData(), size_t(textLength));
+    }
+    p[head + textLength] = '\n';
+}
+
 QByteArray formatLine(const char *word, const QString &msg)
 {
-    const QByteArray text = msg.toLocal8Bit();
-    const int wordLength = int(std::strlen(word));
     QByteArray line;
-    line.reserve(13 + wordLength + 1 + text.size() + 1);
-    char prefix[13];
-    timePrefix(prefix);
-    line.append(prefix, 13);
-    line.append(word, wordLength);
-    line.append(' ');
-    line.append(text);
-    line.append('\n');
+    appendLine(line, word, msg);
     return line;
+}
+
+// Empties the buffer but keeps its memory for the next lines, unless one
+// huge burst made it large.
+void resetBuffer(QByteArray &buffer)
+{
+    if (buffer.capacity() > 2 * maxBuffered)
+        buffer = QByteArray();
+    else
+        buffer.resize(0);
 }
 
 // Caller holds the mutex.
@@ -130,7 +199,7 @@ void flushLocked(LogState &s)
         writeAll(s.fd, s.buffer.constData(), s.buffer.size());
         s.fileSize += s.buffer.size();
     }
-    s.buffer.clear();
+    resetBuffer(s.buffer);
 }
 
 // The count of a reason's lines that were not written, once its second is
@@ -141,9 +210,10 @@ void summarizeLocked(LogState &s, qint64 now, bool all)
         ReasonWindow &w = it.value();
         if (w.suppressed == 0 || (!all && now - w.start < 1000))
             continue;
-        s.buffer.append(formatLine("Debug", QStringLiteral("%1 more lines of %2 in one second not written")
-                                                .arg(w.suppressed)
-                                                .arg(QString::fromLatin1(it.key()))));
+        appendLine(s.buffer, "Debug",
+                   QStringLiteral("%1 more lines of %2 in one second not written")
+                       .arg(w.suppressed)
+                       .arg(QString::fromLatin1(it.key())));
         w.suppressed = 0;
     }
 }
@@ -265,7 +335,7 @@ void installDebugLog()
 
     {
         QMutexLocker lock(&s.mutex);
-        s.buffer.clear();
+        resetBuffer(s.buffer);
         s.reasons.clear();
         s.fd = fd;
         s.fileSize = 0;
@@ -313,12 +383,12 @@ void debugLogHandler(QtMsgType type, const QMessageLogContext &context, const QS
         }
         ++it->written;
     }
-    const QByteArray line = formatLine(word, msg);
     if (s.fd < 0) {
+        const QByteArray line = formatLine(word, msg);
         writeAll(STDERR_FILENO, line.constData(), line.size());
         return;
     }
-    s.buffer.append(line);
+    appendLine(s.buffer, word, msg);
     if (type != QtDebugMsg || now - s.lastFlush > flushInterval || s.exiting || s.buffer.size() > maxBuffered) {
         flushLocked(s);
         s.lastFlush = now;

@@ -67,6 +67,22 @@ QString cText(const char *text, int size)
     return s;
 }
 
+// QProgressBar repaints itself at once when its value changes, apart from
+// the window's update: the tall bar was drawn and put on the screen once
+// more for every running score. With its updates held back for the change
+// it is drawn in the window's next update, together with the score.
+template <typename Change>
+void changeProgress(QProgressBar *bar, Change change)
+{
+    if (!bar->updatesEnabled()) {
+        change();
+        return;
+    }
+    bar->setUpdatesEnabled(false);
+    change();
+    bar->setUpdatesEnabled(true); // marks the bar for the next update
+}
+
 } // namespace
 
 WertungViewer::WertungViewer(QWidget *parent, const LumoClock *clock)
@@ -467,11 +483,13 @@ void WertungViewer::displayNextStarter()
     m_name->setText(currentName());
     m_club->setText(currentClub());
 
-    m_progress->reset();
-    // A range of 0..0 would make the bar Qt's busy indicator, animated (and
-    // drawn) for ever: a starter without exercises gets an empty bar.
-    m_progress->setRange(0, qMax(m_exerciseCount, 1));
-    m_progress->setValue(0);
+    changeProgress(m_progress, [this]() {
+        m_progress->reset();
+        // A range of 0..0 would make the bar Qt's busy indicator, animated
+        // (and drawn) for ever: a starter without exercises gets an empty bar.
+        m_progress->setRange(0, qMax(m_exerciseCount, 1));
+        m_progress->setValue(0);
+    });
 
     m_place->setText(QString());
     m_deltaAbove->setText(QString());
@@ -532,8 +550,8 @@ void WertungViewer::AnzeigeWertung(const NetStarter *s)
         showRankingAround(points);
 
     qDebug("progress: %d -> %d max.: %d", done, int(s->progress), max);
-    if (s->progress <= max)
-        m_progress->setValue(s->progress);
+    if (s->progress <= max && s->progress != done)
+        changeProgress(m_progress, [this, s]() { m_progress->setValue(s->progress); });
 
     if (s->State == 4) {
         m_previous = m_current;

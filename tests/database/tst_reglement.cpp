@@ -397,6 +397,70 @@ private slots:
         QCOMPARE(r.getCategoryName(1, 2, 5), QString());
     }
 
+    // The category names are read once per open: another rule book (the
+    // language changes), the same path rewritten, a failed open or a close
+    // must never leave the names of the file read before.
+    static QStringList categoryFixture(const QString &discipline, const QString &female, const QString &male)
+    {
+        return {
+            "CREATE TABLE Disziplinen (Nr TEXT, Name TEXT, art INTEGER);",
+            QStringLiteral("INSERT INTO Disziplinen VALUES ('1', '%1', 1);").arg(discipline),
+            "INSERT INTO Disziplinen VALUES ('4', 'Team', 4);",
+            "CREATE TABLE Altersklassen (Ak TEXT, minAge INTEGER, maxAge INTEGER, Kurz TEXT,"
+            " Anzahl INTEGER, NameM TEXT, NameW TEXT, diszi TEXT);",
+            QStringLiteral("INSERT INTO Altersklassen VALUES ('4', 15, 16, '', 0, '%1', '%2', '0');").arg(male, female),
+            "INSERT INTO Altersklassen VALUES ('3', 13, 14, '', 0, 'M3', 'W3', '4');"};
+    }
+
+    void categoryNamesFollowTheOpenFile()
+    {
+        const QString german = makeDb(categoryFixture("1er Kunst", "Juniorinnen", "Junioren"));
+        const QString english = makeDb(categoryFixture("Single", "Junior Women", "Junior Men"));
+        const QString other = makeDb(categoryFixture("x", "y", "z"), QStringLiteral("15.03.2020"), 12345);
+        const int code = categoryCode(1, 2, 4);
+        ReglementDB r;
+        QVERIFY(r.open(german, true));
+        QCOMPARE(r.getCategoryName(code), QStringLiteral("1er Kunst Juniorinnen"));
+        QCOMPARE(r.getCategoryName(1, 1, 4), QStringLiteral("1er Kunst Junioren"));
+
+        QVERIFY(r.open(english, true));
+        QCOMPARE(r.getCategoryName(code), QStringLiteral("Single Junior Women"));
+        QList<LumoDBString> list;
+        r.getCategoryList(list);
+        QCOMPARE(list.size(), 6);
+        QCOMPARE(list.at(1).text, QStringLiteral("Single Junior Men"));
+
+        r.close();
+        QCOMPARE(r.getCategoryName(code), QString());
+        r.getCategoryList(list);
+        QVERIFY(list.isEmpty());
+
+        // The same path rewritten while the rule book was closed.
+        QVERIFY(QFile::remove(english));
+        QVERIFY(QFile::copy(german, english));
+        QVERIFY(r.open(english, true));
+        QCOMPARE(r.getCategoryName(code), QStringLiteral("1er Kunst Juniorinnen"));
+
+        QVERIFY(!r.open(other, true));
+        QCOMPARE(r.getCategoryName(code), QString());
+        QCOMPARE(boxes.size(), 1);
+    }
+
+    void categoryNamesFollowTheAgeFilter()
+    {
+        ReglementDB r;
+        QVERIFY(r.open(makeDb(categoryFixture("1er Kunst", "W", "M")), true));
+        const int young = categoryCode(4, 1, 3);
+        QCOMPARE(r.getCategoryName(young), QStringLiteral("Team M3"));
+        r.allAgeClasses = false;
+        QCOMPARE(r.getCategoryName(young), QString());
+        QList<LumoDBString> list;
+        r.getCategoryList(list);
+        QCOMPARE(list.size(), 2); // the team's classes are both below 5
+        r.allAgeClasses = true;
+        QCOMPARE(r.getCategoryName(young), QStringLiteral("Team M3"));
+    }
+
     // --- number lists ---------------------------------------------------------
 
     void numberLists_data()

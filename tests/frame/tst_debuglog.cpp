@@ -145,6 +145,57 @@ private slots:
         QCOMPARE(content.count(QLatin1Char('\n')), 2 + text.count(QLatin1Char('\n')));
     }
 
+    // The text of a line is exactly what the locale's encoding makes of it,
+    // whether it is plain ASCII (copied in blocks of sixteen characters) or
+    // not; a non-ASCII character in the block part, in the rest, or beyond
+    // Latin-1 sends the whole text through the codec. A line larger than the
+    // buffer's usual room goes out whole and the lines after it still do.
+    void textInLocaleEncoding_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QString ascii = QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJ");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("one character") << QStringLiteral("x");
+        for (const int n : {15, 16, 17, 32, 35, 47})
+            QTest::newRow(qPrintable(QStringLiteral("ascii %1").arg(n))) << ascii.left(n);
+        QTest::newRow("DEL and NUL") << QString::fromLatin1("a\x7f b", 4) + QChar(0) + QStringLiteral("c");
+        QTest::newRow("umlaut first") << QString::fromUtf8("Ärger") + ascii;
+        QTest::newRow("umlaut in a block") << ascii.left(9) + QString::fromUtf8("ß") + ascii;
+        QTest::newRow("umlaut in the rest") << ascii.left(33) + QString::fromUtf8("ö");
+        for (const int at : {16, 17, 18, 19})
+            QTest::newRow(qPrintable(QStringLiteral("umlaut at %1 of 24").arg(at)))
+                << ascii.left(at) + QString::fromUtf8("é") + ascii.left(23 - at);
+        QTest::newRow("euro in a block") << ascii.left(3) + QString::fromUtf8("€") + ascii;
+        QTest::newRow("0x80 last of a block") << ascii.left(15) + QChar(0x80) + ascii.left(4);
+        QTest::newRow("0x100 in a block") << ascii.left(20) + QChar(0x100) + ascii.left(12);
+        QTest::newRow("surrogate pair") << ascii.left(5) + QString::fromUtf8("\xF0\x9F\x9A\xB2") + ascii.left(20);
+        QTest::newRow("lone surrogate") << ascii.left(18) + QChar(0xD800) + ascii.left(18);
+        QTest::newRow("huge ascii") << QString(100000, QLatin1Char('h'));
+        QTest::newRow("huge umlauts") << QString(50000, QChar(0xFC));
+    }
+
+    void textInLocaleEncoding()
+    {
+        QFETCH(QString, text);
+        installDebugLog();
+        qDebug("before");
+        debugLogHandler(QtDebugMsg, QMessageLogContext(), text);
+        qWarning("after");
+        qDebug("next");
+        qWarning("last");
+        const QList<QByteArray> expected = {
+            "Debug before", "Debug " + text.toLocal8Bit(), "Warning after", "Debug next", "Warning last", ""};
+        const QList<QByteArray> lines = onDisk().split('\n');
+        QCOMPARE(lines.size(), expected.size());
+        static const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d:\\d\\d\\d $"));
+        for (int i = 0; i < expected.size() - 1; ++i) {
+            QVERIFY2(time.match(QString::fromLatin1(lines.at(i).left(13))).hasMatch(),
+                     lines.at(i).left(13).constData());
+            QCOMPARE(lines.at(i).mid(13), expected.at(i));
+        }
+        QVERIFY(lines.last().isEmpty());
+    }
+
     void messagesGoThroughTheLog()
     {
         installDebugLog();

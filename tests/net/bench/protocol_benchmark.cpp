@@ -150,13 +150,13 @@ void report(const char *what, int size, const Figures &f)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    // Debug lines are built as everywhere and dropped by the handler; with
-    // QUARN_BENCH_LOG set they go into the programs' debug log instead, to
-    // see what writing them costs.
-    if (qEnvironmentVariableIsSet("QUARN_BENCH_LOG"))
-        installDebugLog();
-    else
+    // The transports and the protocol log as they do in every program: into
+    // the debug log. With QUARN_BENCH_QUIET set the debug lines are built as
+    // everywhere but dropped by the handler, to see what writing them costs.
+    if (qEnvironmentVariableIsSet("QUARN_BENCH_QUIET"))
         qInstallMessageHandler(quietDebug);
+    else
+        installDebugLog();
     const int rounds = argc > 1 ? qMax(10, atoi(argv[1])) : 5000;
     // A second argument, "score" or "starter", runs that part alone (for a
     // profiler); without it both run.
