@@ -178,32 +178,34 @@ bool WertungListeDB::removeWettkampf(int competition)
     return true;
 }
 
-bool WertungListeDB::deleteAllCompetitions()
+bool WertungListeDB::deleteAllUnreferenced(const char *savepoint, const char *referrer, const QString &refusal,
+                                           const QString &statements)
 {
-    Savepoint transaction(this, "delete_competitions");
-    if (!transaction.isOpen() ||
-        !unreferenced(wertung, QString(), {},
-                      tr("Der Wettbewerk kann nicht gelöscht werden, weil Wertungen zugeordnet sind!")))
+    Savepoint transaction(this, savepoint);
+    if (!transaction.isOpen() || !unreferenced(referrer, QString(), {}, refusal))
         return false;
-    // The out-of-competition rows name competitions: left behind they
-    // would mark starters of the next competition that gets the same ID.
-    if (!exec(QStringLiteral("DELETE FROM %1;DELETE FROM %2;").arg(tableName(competitionTable), tableName(ooc))) ||
-        !transaction.commit())
+    if (!exec(statements) || !transaction.commit())
         return false;
     vacuum();
     return true;
 }
 
+bool WertungListeDB::deleteAllCompetitions()
+{
+    // The out-of-competition rows name competitions: left behind they
+    // would mark starters of the next competition that gets the same ID.
+    return deleteAllUnreferenced(
+        "delete_competitions", wertung,
+        tr("Der Wettbewerk kann nicht gelöscht werden, weil Wertungen zugeordnet sind!"),
+        QStringLiteral("DELETE FROM %1;DELETE FROM %2;").arg(tableName(competitionTable), tableName(ooc)));
+}
+
 bool WertungListeDB::deleteAllAthletes()
 {
-    Savepoint transaction(this, "delete_sportler");
-    if (!transaction.isOpen() ||
-        !unreferenced(starterTable, QString(), {},
-                      tr("Der Sportler kann nicht gelöscht werden, weil Starter zugeordnet sind!")))
+    if (!deleteAllUnreferenced("delete_sportler", starterTable,
+                               tr("Der Sportler kann nicht gelöscht werden, weil Starter zugeordnet sind!"),
+                               QStringLiteral("DELETE FROM %1;").arg(tableName(athleteTable))))
         return false;
-    if (!exec(QStringLiteral("DELETE FROM %1;").arg(tableName(athleteTable))) || !transaction.commit())
-        return false;
-    vacuum();
     emit signalSportlerRemoved(0);
     return true;
 }
@@ -234,16 +236,11 @@ bool WertungListeDB::removeStarter(int id)
 
 bool WertungListeDB::deleteAllStarters()
 {
-    Savepoint transaction(this, "delete_starter");
-    if (!transaction.isOpen() ||
-        !unreferenced(wertung, QString(), {},
-                      tr("Der Starter kann nicht gelöscht werden, weil Wertungen zugeordnet sind!")))
+    if (!deleteAllUnreferenced("delete_starter", wertung,
+                               tr("Der Starter kann nicht gelöscht werden, weil Wertungen zugeordnet sind!"),
+                               QStringLiteral("DELETE FROM %1;DELETE FROM %2;DELETE FROM %3;")
+                                   .arg(tableName(teamTable), tableName(starterTable), tableName(ooc))))
         return false;
-    if (!exec(QStringLiteral("DELETE FROM %1;DELETE FROM %2;DELETE FROM %3;")
-                  .arg(tableName(teamTable), tableName(starterTable), tableName(ooc))) ||
-        !transaction.commit())
-        return false;
-    vacuum();
     emit signalStarterRemoved(0);
     return true;
 }

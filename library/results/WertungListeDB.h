@@ -143,6 +143,10 @@ private:
     // refusal becomes the last-error text. False too when the count cannot
     // be read.
     bool unreferenced(const char *table, const QString &where, const QVariantList &binds, const QString &refusal);
+    // Runs the statements in one savepoint when no row of the referring
+    // table is left, then compacts the file.
+    bool deleteAllUnreferenced(const char *savepoint, const char *referrer, const QString &refusal,
+                               const QString &statements);
     // Rows the last statement changed; -1 when that cannot be read.
     int changedRows();
     void refuse(const QString &text);

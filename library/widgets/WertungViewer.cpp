@@ -388,26 +388,27 @@ void WertungViewer::allowWertung(bool on)
         m_club->hide();
         m_ranking->show();
     } else {
-        m_club->show();
-        m_place->hide();
-        m_deltaAbove->hide();
-        m_deltaBelow->hide();
-        m_score->hide();
-        m_ranking->hide();
-        m_rankingGraphic->hide();
+        showNameAndClubOnly();
     }
+}
+
+// Without scores (scoring not allowed, or a pause) only the name and club
+// lines stay.
+void WertungViewer::showNameAndClubOnly()
+{
+    m_club->show();
+    m_place->hide();
+    m_deltaAbove->hide();
+    m_deltaBelow->hide();
+    m_score->hide();
+    m_ranking->hide();
+    m_rankingGraphic->hide();
 }
 
 void WertungViewer::setPause(int area)
 {
     if (area >= 1 && area <= 3) {
-        m_club->show();
-        m_place->hide();
-        m_deltaAbove->hide();
-        m_deltaBelow->hide();
-        m_score->hide();
-        m_ranking->hide();
-        m_rankingGraphic->hide();
+        showNameAndClubOnly();
         m_name->setText(tr("Fläche %1").arg(area));
         m_club->setText(tr("Pause"));
     } else {

@@ -96,6 +96,7 @@ protected:
 
 private:
     void adjustSizes();
+    void showNameAndClubOnly();
     void showStartNumber(int n);
     void highlight(bool on);
     void setLight(const QColor &background, const QColor &text);

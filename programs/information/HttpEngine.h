@@ -63,7 +63,9 @@ public:
     static HttpEngine *instance();
     ~HttpEngine() override;
 
-    // Form posts; the reply goes out through finished().
+    // Form posts; the reply goes out through finished(). QUrlQuery reads
+    // "%xx" in a value as an encoded character, so a literal "%" is added to
+    // the form as "%25"; every value is then sent fully percent-encoded.
     void post(const QUrl &url, const QByteArray &body);
     void post(const QUrl &url, const QUrlQuery &form);
     // The slot must take exactly one QNetworkReply* (SLOT() form). Without
