@@ -8,9 +8,9 @@ namespace {
 // A row from "start:state:result[:ausf][:flags...]"; flags: "o" out of
 // competition, "cN" category N, "gN" given points N. Every row starts with a
 // stale place, so a ranking that leaves one standing shows.
-ACStartResult row(const QString &spec)
+ACStartResult row(const QString &text)
 {
-    const QStringList f = spec.split(QLatin1Char(':'));
+    const QStringList f = text.split(QLatin1Char(':'));
     ACStartResult r;
     r.startnummer = f.value(0).toInt();
     r.state = f.value(1).toInt();
@@ -31,11 +31,11 @@ ACStartResult row(const QString &spec)
     return r;
 }
 
-ACStartResultlist list(const QString &specs)
+ACStartResultlist list(const QString &rows)
 {
     ACStartResultlist l;
-    for (const QString &spec : specs.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        l.rows.append(row(spec));
+    for (const QString &text : rows.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        l.rows.append(row(text));
     return l;
 }
 

@@ -118,6 +118,11 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs)
     return condition();
 }
 
+// Lets the program's own timers (clock, page turns, start-up work) run for
+// a stretch of the scenario: the figures are taken over or after such a
+// stretch, so its length is the measurement's, not a wait for a condition.
+void letRun(int ms) { QTest::qWait(ms); }
+
 // --- 1. the program as a process -------------------------------------------------
 
 int countFrom(const NetProbe &probe, quint8 type) { return probe.from(type, kDisplay).size(); }
@@ -162,7 +167,7 @@ void idleFigures(qint64 pid, Station &chief, const char *where)
         const long before = cpuTicks(pid);
         QElapsedTimer t;
         t.start();
-        QTest::qWait(seconds * 1000);
+        letRun(seconds * 1000);
         const long used = cpuTicks(pid) - before;
         return 100.0 * double(used) / double(hz) / (double(t.elapsed()) / 1000.0);
     };
@@ -204,7 +209,7 @@ void processFigures()
     QProcess tafelwerk;
     startToShown(tafelwerk, probe);
     const qint64 pid = tafelwerk.processId();
-    QTest::qWait(2000);
+    letRun(2000);
     const long rssStart = statusKb(pid, "VmRSS:");
 
     // A competition's messages: 60 starters, running and final scores, the
@@ -229,12 +234,12 @@ void processFigures()
     fillResults(list, results, category);
     office.deliver(office.protocol.sendErgebnisList(list, &kDisplay));
     office.deliver(office.protocol.sendPause(true, &kDisplay));
-    QTest::qWait(3000);
+    letRun(3000);
     office.send(siegerehrungPayload(category, 3));
-    QTest::qWait(1000);
+    letRun(1000);
     office.send(siegerehrungPayload(0, 0));
     office.deliver(office.protocol.sendPause(false, &kDisplay));
-    QTest::qWait(1000);
+    letRun(1000);
     const long rssAfter = statusKb(pid, "VmRSS:");
     const long peak = statusKb(pid, "VmHWM:");
     std::printf("resident after start-up:                  %.1f MB (target: under 60)\n", rssStart / 1024.0);
@@ -272,7 +277,7 @@ void fullScreenFigures()
     waitFor([&]() { return chief.io.hasApp(kDisplay); }, 20000);
     chief.send(nextStarterPayload(nextStarter(101, 1 * 24 + 2 * 8 + 6, "1er Kunstradsport Frauen", "Anna Beispiel")));
     chief.deliver(chief.protocol.sendAnzeigeWertung(runningScore(101, 12345, 5), &kDisplay));
-    QTest::qWait(2000);
+    letRun(2000);
     std::printf("resident, full screen 1920x1080 under Xvfb:  %.1f MB\n", statusKb(pid, "VmRSS:") / 1024.0);
     idleFigures(pid, chief, "full screen 1920x1080, Xvfb");
     stopProcess(tafelwerk);
@@ -355,7 +360,7 @@ void scoreFigures()
             continue;
         latencies.push_back(ms(watch.painted[size_t(i)] - sent[size_t(i)]));
         // The station's next score comes a little later, as a judge's would.
-        QTest::qWait(1);
+        letRun(1);
     }
     quit = true;
     next.store(Rounds);
@@ -434,7 +439,7 @@ void relayFigures()
                 emitted.push_back(Clock::now());
         });
         // The lamp test is over.
-        QTest::qWait(100);
+        letRun(100);
         std::vector<double> latencies, lag;
         for (int i = 0; i < Rounds; ++i) {
             const Clock::time_point started = Clock::now();
