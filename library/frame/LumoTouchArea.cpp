@@ -110,12 +110,18 @@ bool TouchFilter::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
-    case QEvent::TouchEnd:
+    case QEvent::TouchEnd: {
         scale = 1.0;
-        if (tapPossible)
-            tap();
+        const bool tapped = tapPossible;
         tapPossible = false;
+        // The click may delete the area and this filter with it: nothing
+        // of either is touched after it.
+        if (tapped) {
+            tap();
+            return false;
+        }
         break;
+    }
     default: break;
     }
     return QObject::eventFilter(watched, event);

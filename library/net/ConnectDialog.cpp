@@ -122,7 +122,7 @@ void ConnectDialog::appChange()
     bool instructor = false;
     for (const AppLocation &app : m_io->apps()) {
         qDebug(">>>>>>>>>>>> found app: %s Fl=%d @ '%s'<<<<<<<<<<<<<<<<<<<<<", app.address.typeName(),
-               int(app.address.Flaeche), app.host);
+               int(app.address.Flaeche), netLogText(app.host).constData());
         instructor = instructor || app.address.kind == Ausbilder;
     }
     if (m_studentButton) {
