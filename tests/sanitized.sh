@@ -18,8 +18,8 @@ cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=None \
       -DCMAKE_EXE_LINKER_FLAGS="$flags" >/dev/null
 cmake --build "$build" -j "$jobs" --target quarn_test_programs
 
-# halt_on_error for both, leaks detected; what Qt's offscreen platform
-# plugin never frees is the only thing suppressed.
+# halt_on_error for both, leaks detected; only what Qt's platform plugins
+# (offscreen, and libdbus under the X11 one) never free is suppressed.
 # No strict_string_checks: it reports the legal strndup of an unterminated
 # buffer in libxkbcommon, which the X11 platform calls at start-up.
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1"

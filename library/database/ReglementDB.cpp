@@ -260,10 +260,6 @@ void ReglementDB::ensureCategories()
     if (categoriesValid && categoriesAllAgeClasses == allAgeClasses)
         return;
     readCategories(categories);
-    categoryNames.clear();
-    for (const LumoDBString &c : qAsConst(categories))
-        if (!categoryNames.contains(c.id))
-            categoryNames.insert(c.id, c.text);
     categoriesValid = true;
     categoriesAllAgeClasses = allAgeClasses;
 }
@@ -303,13 +299,13 @@ void ReglementDB::readCategories(QList<LumoDBString> &list)
 
 QString ReglementDB::getCategoryName(int code)
 {
-    if (categoriesCacheable()) {
+    const bool cached = categoriesCacheable();
+    QList<LumoDBString> uncached;
+    if (cached)
         ensureCategories();
-        return categoryNames.value(code);
-    }
-    QList<LumoDBString> list;
-    getCategoryList(list);
-    for (const LumoDBString &c : qAsConst(list)) {
+    else
+        readCategories(uncached);
+    for (const LumoDBString &c : qAsConst(cached ? categories : uncached)) {
         if (c.id == code)
             return c.text;
     }

@@ -15,7 +15,6 @@
 #include "LumoPtrList.h"
 #include "LumoTools.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -178,7 +177,6 @@ private:
     // Categories of the file opened last, read with allAgeClasses as
     // categoriesAllAgeClasses; stale once another file is opened.
     QList<LumoDBString> categories;
-    QHash<int, QString> categoryNames; // the first name of each code
     bool categoriesValid = false;
     bool categoriesAllAgeClasses = true;
     int year = -1; // -1 not yet read, 0 unreadable date

@@ -42,7 +42,7 @@ ACTeam::ACTeam(LumoDB *db, ReglementDB *reglement, const ACCompetitorData &entry
 
 ACTeam::~ACTeam() = default;
 
-QDate ACTeam::today() const { return LumoClock::system()->today(); }
+QDate ACTeam::today() const { return Person::clock()->today(); }
 
 bool ACTeam::setTeam(const TeamDataBase &team)
 {

@@ -25,8 +25,6 @@ int positiveAfter(const QList<int> &ids, int from)
     return n;
 }
 
-QString cell(const QStringList &row, int i) { return i < row.size() ? row.at(i) : QString(); }
-
 } // namespace
 
 ACTeamData::ACTeamData() { clear(); }
@@ -222,21 +220,21 @@ bool ACTeamData::getTeams(LumoDB *db, LumoDBList<ACTeamData> &list, const ACTeam
         return false;
     for (const QStringList &row : qAsConst(result.rows)) {
         ACTeamData team;
-        team.ID = textToInt(cell(row, 0));
+        team.ID = textToInt(row.value(0));
         for (int i = 1; i <= RowRiders; ++i)
-            team.addMember(textToInt(cell(row, i)));
-        team.Diszi = textToInt(cell(row, 7));
-        team.Name = cell(row, 8);
-        team.UCIName = cell(row, 9);
+            team.addMember(textToInt(row.value(i)));
+        team.Diszi = textToInt(row.value(7));
+        team.Name = row.value(8);
+        team.UCIName = row.value(9);
         // 64 bits: days after January 2038 are stored too.
-        team.BestDatum = timeToDate(cell(row, 10).toLongLong());
-        team.BestOrt = cell(row, 11);
-        team.setBest(textToInt(cell(row, 12)));
-        team.gender = genderFromString(cell(row, 13));
-        team.ak = akFromString(cell(row, 14));
-        team.setReserve(textToInt(cell(row, 15)));
-        team.setReserve(textToInt(cell(row, 16)));
-        team.Email = cell(row, 17);
+        team.BestDatum = timeToDate(row.value(10).toLongLong());
+        team.BestOrt = row.value(11);
+        team.setBest(textToInt(row.value(12)));
+        team.gender = genderFromString(row.value(13));
+        team.ak = akFromString(row.value(14));
+        team.setReserve(textToInt(row.value(15)));
+        team.setReserve(textToInt(row.value(16)));
+        team.Email = row.value(17);
         list.append(team);
     }
     return true;

@@ -4,6 +4,8 @@
 
 #include <QtDebug>
 
+#include <iterator>
+
 namespace {
 
 const char namesTable[] = "namen";
@@ -256,9 +258,8 @@ int AddressDB::joinSportler(int id1, int id2)
     if (id1 == 0 || id2 == 0)
         return id1 == 0 ? id2 : id1;
 
-    const bool firstKept = quint32(id1) < quint32(id2);
-    const int kept = firstKept ? id1 : id2;
-    const int removed = firstKept ? id2 : id1;
+    const int removed = removedByJoin(id1, id2);
+    const int kept = removed == id1 ? id2 : id1;
 
     // Joining into a person that is not stored would delete the other one
     // and leave its entries naming nobody.
@@ -275,11 +276,14 @@ int AddressDB::joinSportler(int id1, int id2)
     // files; their columns are taken as the file has them.
     QString sql;
     QVariantList binds;
+    // False when the table's columns cannot be read: the removal must not
+    // run without the rewrite of its references.
     auto rewrite = [&](const char *table, const char *const *columns, int count) {
         if (!hasTable(QLatin1String(table)))
-            return;
+            return true;
         LumoDBResult layout;
-        getColumns(table, layout);
+        if (!getColumns(table, layout))
+            return false;
         for (int i = 0; i < count; ++i) {
             if (!layout.names.contains(QLatin1String(columns[i])))
                 continue;
@@ -287,9 +291,13 @@ int AddressDB::joinSportler(int id1, int id2)
                        .arg(QLatin1String(table), QLatin1String(columns[i]));
             binds << kept << removed;
         }
+        return true;
     };
-    rewrite(starterTable, starterPersonColumns, int(sizeof starterPersonColumns / sizeof *starterPersonColumns));
-    rewrite(teamTable, teamPersonColumns, int(sizeof teamPersonColumns / sizeof *teamPersonColumns));
+    if (!rewrite(starterTable, starterPersonColumns, int(std::size(starterPersonColumns))) ||
+        !rewrite(teamTable, teamPersonColumns, int(std::size(teamPersonColumns)))) {
+        qDebug() << "joinSportler" << id1 << id2 << "failed:" << lastErrorText;
+        return -1;
+    }
     sql += QStringLiteral("DELETE FROM sportler WHERE ID = ?;");
     binds << removed;
 

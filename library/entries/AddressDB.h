@@ -155,6 +155,9 @@ signals:
     void signalNameIconRemoved(NameIcon record);
 
 protected:
+    // The ID a join of two stored persons removes: the larger, compared
+    // unsigned.
+    static int removedByJoin(int id1, int id2) { return quint32(id1) < quint32(id2) ? id2 : id1; }
     // Sets up an empty new file as an address database, upgrades an address
     // file, and locks every other file (code 8). A foreign file that already
     // holds tables is never changed.

@@ -13,9 +13,6 @@
 
 namespace addressrow {
 
-// The cell of a row; empty past its end.
-inline QString cell(const QStringList &row, int i) { return i < row.size() ? row.at(i) : QString(); }
-
 // A stored date: noon seconds, or from older files a bare year (read as
 // January 1, where the column had years); 0 is no date. Read with 64 bits so
 // that days after January 2038 survive.
@@ -35,6 +32,28 @@ inline QString whereClause(const QStringList &conditions)
     return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 }
 
+// A conflict of a merge, as the change report shows it.
+inline void appendConflict(QString *report, const QString &label, const QString &mine, const QString &theirs)
+{
+    if (report)
+        *report += QStringLiteral("<b>%1</b>  %2 --> %3<br>\n").arg(label, mine, theirs);
+}
+
+// One text field of a merge: takes the other's text where this record has
+// none (or always, with force), else reports the conflict. Never takes an
+// empty text.
+inline bool mergeText(QString &mine, const QString &theirs, bool force, QString *report, const QString &label)
+{
+    if (theirs.isEmpty() || mine == theirs)
+        return false;
+    if (mine.isEmpty() || force) {
+        mine = theirs;
+        return true;
+    }
+    appendConflict(report, label, mine, theirs);
+    return false;
+}
+
 } // namespace addressrow
 
 // The row writers: each record builds its own statement and values, the
@@ -46,12 +65,8 @@ inline QString whereClause(const QStringList &conditions)
 template <class Record>
 int insertAddressRow(AddressDB *db, Record &record)
 {
-    record.ID = 0;
-    if (!db) {
-        record.ID = -1;
-        return record.ID;
-    }
-    record.ID = db->insert(record.sql(), record.bindValues());
+    record.ID = 0; // the values of a new row: the file gives the ID
+    record.ID = db ? db->insert(record.sql(), record.bindValues()) : -1;
     return record.ID;
 }
 

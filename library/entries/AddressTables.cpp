@@ -19,7 +19,6 @@ const char clubTable[] = "vereine";
 const char athleteTable[] = "sportler";
 const char competitionTable[] = "wettkampf";
 
-using addressrow::cell;
 using addressrow::storedDate;
 using addressrow::whereClause;
 
@@ -126,18 +125,18 @@ bool AddressDB::getClubs(LumoDBList<Club> &list, const Club *filter, int order, 
         return false;
     for (const QStringList &row : qAsConst(result.rows)) {
         Club club;
-        club.ID = textToInt(cell(row, 0));
-        club.Name = cell(row, 1);
-        club.Verband = cell(row, 2);
-        club.Nummer = cell(row, 3);
-        club.Kontakt.setName(cell(row, 4));
-        club.Kontakt.setPLZ(cell(row, 5));
-        club.Kontakt.setOrt(cell(row, 6));
-        club.Kontakt.setStr(cell(row, 7));
-        club.Kontakt.setTel(cell(row, 8));
-        club.Kontakt.setEmail(cell(row, 9));
-        club.Kontakt.setFax(cell(row, 10));
-        club.Nation = cell(row, 11);
+        club.ID = textToInt(row.value(0));
+        club.Name = row.value(1);
+        club.Verband = row.value(2);
+        club.Nummer = row.value(3);
+        club.Kontakt.setName(row.value(4));
+        club.Kontakt.setPLZ(row.value(5));
+        club.Kontakt.setOrt(row.value(6));
+        club.Kontakt.setStr(row.value(7));
+        club.Kontakt.setTel(row.value(8));
+        club.Kontakt.setEmail(row.value(9));
+        club.Kontakt.setFax(row.value(10));
+        club.Nation = row.value(11);
         if (withLogo && row.size() > 12)
             club.Logo.setData(unpackBlob(row.at(12)));
         list.append(club);
@@ -265,23 +264,23 @@ bool AddressDB::getAthletes(LumoDBList<Athlete> &list, const Athlete *filter, in
         return false;
     for (const QStringList &row : qAsConst(result.rows)) {
         Athlete a;
-        a.Verein = textToInt(cell(row, 0));
-        a.ID = textToInt(cell(row, 1));
-        a.birthday = storedDate(cell(row, 2), true);
-        a.Lizense = cell(row, 3);
-        a.setVorname(cell(row, 4));
-        a.setNachname(cell(row, 5));
-        a.gender = genderFromString(cell(row, 6));
-        a.setPLZ(cell(row, 7));
-        a.setOrt(cell(row, 8));
-        a.setStr(cell(row, 9));
-        a.setTel(cell(row, 10));
-        a.setEmail(cell(row, 11));
-        a.setNation(cell(row, 12));
-        a.setLanguage(cell(row, 13));
-        a.setPOC(cell(row, 14));
-        a.setEmergencyPhone(cell(row, 15));
-        a.setAttributes(cell(row, 16));
+        a.Verein = textToInt(row.value(0));
+        a.ID = textToInt(row.value(1));
+        a.birthday = storedDate(row.value(2), true);
+        a.Lizense = row.value(3);
+        a.setVorname(row.value(4));
+        a.setNachname(row.value(5));
+        a.gender = genderFromString(row.value(6));
+        a.setPLZ(row.value(7));
+        a.setOrt(row.value(8));
+        a.setStr(row.value(9));
+        a.setTel(row.value(10));
+        a.setEmail(row.value(11));
+        a.setNation(row.value(12));
+        a.setLanguage(row.value(13));
+        a.setPOC(row.value(14));
+        a.setEmergencyPhone(row.value(15));
+        a.setAttributes(row.value(16));
         list.append(a);
     }
     return true;

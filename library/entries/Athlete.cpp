@@ -62,15 +62,10 @@ bool Athlete::merge(const Athlete &other, bool force, QString *report)
     bool changed = Person::merge(other, force, report);
 
     // A record without UCI-ID never wipes a known one, not even by force.
-    const QString &mine = Lizense.text();
-    const QString &theirs = other.Lizense.text();
-    if (!theirs.isEmpty() && mine != theirs) {
-        if (mine.isEmpty() || force) {
-            Lizense = theirs;
-            changed = true;
-        } else if (report) {
-            *report += QStringLiteral("<b>UCI-ID:</b>  %1 --> %2<br>\n").arg(mine, theirs);
-        }
+    QString licence = Lizense.text();
+    if (addressrow::mergeText(licence, other.Lizense.text(), force, report, QStringLiteral("UCI-ID:"))) {
+        Lizense = licence;
+        changed = true;
     }
 
     if (attributes != other.attributes) {

@@ -127,20 +127,12 @@ bool Club::merge(const Club &other, bool force, QString *report)
         const QString &theirs;
         const char *label;
     };
-    const Field fields[] = {{Name, other.Name, "<b>Name:</b>  "},
-                            {Verband, other.Verband, "<b>Verband:</b>  "},
-                            {Nation, other.Nation, "<b>Nation:</b>  "},
-                            {Nummer, other.Nummer, "<b>Nummer:</b>  "}};
-    for (const Field &f : fields) {
-        if (f.theirs.isEmpty() || f.theirs == f.mine)
-            continue;
-        if (f.mine.isEmpty() || force) {
-            f.mine = f.theirs;
-            changed = true;
-        } else if (report) {
-            *report += QLatin1String(f.label) + f.mine + QStringLiteral(" --> ") + f.theirs + QStringLiteral("<br>\n");
-        }
-    }
+    const Field fields[] = {{Name, other.Name, "Name:"},
+                            {Verband, other.Verband, "Verband:"},
+                            {Nation, other.Nation, "Nation:"},
+                            {Nummer, other.Nummer, "Nummer:"}};
+    for (const Field &f : fields)
+        changed |= addressrow::mergeText(f.mine, f.theirs, force, report, QLatin1String(f.label));
     // A name taken over must not keep the old key.
     searchKeyValid = false;
 

@@ -101,7 +101,7 @@ public:
     QString sqlText; // the last row statement built
 
 private:
-    mutable QString searchKey; // cache of searchName(); empty: not derived
+    mutable QString searchKey; // cache of searchName(), valid with searchKeyValid
     mutable bool searchKeyValid = false;
 };
 

@@ -15,7 +15,6 @@ bool alike(const QString &mine, const QString &theirs, double threshold)
     return isSimilar(mine, theirs, 3, Qt::CaseInsensitive, nullptr, threshold);
 }
 
-using addressrow::cell;
 using addressrow::storedDate;
 using addressrow::whereClause;
 
@@ -97,12 +96,12 @@ bool Competition::getCompetitions(AddressDB *db, LumoDBList<Competition> &list, 
         return false;
     for (const QStringList &row : qAsConst(result.rows)) {
         Competition c;
-        c.ID = textToInt(cell(row, 0));
+        c.ID = textToInt(row.value(0));
         // The column never held bare years: one is no date.
-        c.Datum = storedDate(cell(row, 1), false);
-        c.Ort = cell(row, 2);
-        c.Veranstalter = cell(row, 3);
-        c.Name = cell(row, 4);
+        c.Datum = storedDate(row.value(1), false);
+        c.Ort = row.value(2);
+        c.Veranstalter = row.value(3);
+        c.Name = row.value(4);
         list.append(c);
     }
     return true;

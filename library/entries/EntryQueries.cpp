@@ -5,6 +5,7 @@
 
 #include "MeldeListeDB.h"
 
+#include "AddressRow.h"
 #include "FixedText.h"
 #include "LumoTools.h"
 
@@ -57,13 +58,8 @@ QString orderSuffix(int order)
 
 QString selectText(const char *select, const QStringList &conditions, int order)
 {
-    QString sql = QLatin1String(select);
-    for (int i = 0; i < conditions.size(); ++i)
-        sql += (i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + conditions.at(i);
-    return sql + orderSuffix(order);
+    return QLatin1String(select) + addressrow::whereClause(conditions) + orderSuffix(order);
 }
-
-QString cell(const QStringList &row, int i) { return i < row.size() ? row.at(i) : QString(); }
 
 QString oneChar(char c) { return QString(QLatin1Char(c)); }
 
@@ -160,36 +156,36 @@ bool ACCompetitorData::getACCompetitors(LumoDB *db, LumoDBList<ACCompetitorData>
     }
     for (const QStringList &row : qAsConst(result.rows)) {
         ACCompetitorData e;
-        e.ID = textToInt(cell(row, 0));
-        e.Verein = textToInt(cell(row, 1));
-        e.setName(cell(row, 2));
+        e.ID = textToInt(row.value(0));
+        e.Verein = textToInt(row.value(1));
+        e.setName(row.value(2));
         for (int i = 3; i <= 8; ++i)
-            e.team.addMember(textToInt(cell(row, i)));
+            e.team.addMember(textToInt(row.value(i)));
         // Column 9, the stored checksum, is not read: the codes give it.
-        e.team.BestDatum = timeToDate(cell(row, 10).toLongLong());
-        e.setBestOrt(cell(row, 11));
-        e.team.gender = genderFromString(cell(row, 12));
-        e.team.Diszi = disziFromString(cell(row, 13));
-        e.team.ak = akFromString(cell(row, 14));
-        e.team.setBest(textToInt(cell(row, 15)));
-        e.setGiven(textToInt(cell(row, 16)));
+        e.team.BestDatum = timeToDate(row.value(10).toLongLong());
+        e.setBestOrt(row.value(11));
+        e.team.gender = genderFromString(row.value(12));
+        e.team.Diszi = disziFromString(row.value(13));
+        e.team.ak = akFromString(row.value(14));
+        e.team.setBest(textToInt(row.value(15)));
+        e.setGiven(textToInt(row.value(16)));
         for (int i = 0; i < FigureList::FigureCount; ++i)
-            e.setFigure(i, cell(row, 17 + i));
-        e.team.ID = textToInt(cell(row, 47));
+            e.setFigure(i, row.value(17 + i));
+        e.team.ID = textToInt(row.value(47));
         if (e.team.ID > 0) {
-            e.team.BestDatum = timeToDate(cell(row, 48).toLongLong());
-            e.setBestOrt(cell(row, 49));
-            e.team.setBest(textToInt(cell(row, 50)));
-            e.team.setName(cell(row, 51));
-            const int teamDiszi = textToInt(cell(row, 52));
+            e.team.BestDatum = timeToDate(row.value(48).toLongLong());
+            e.setBestOrt(row.value(49));
+            e.team.setBest(textToInt(row.value(50)));
+            e.team.setName(row.value(51));
+            const int teamDiszi = textToInt(row.value(52));
             if (teamDiszi < 1) {
                 e.team.ID = 0; // the team row is gone
             } else {
                 e.team.Diszi = teamDiszi;
-                e.team.Email = cell(row, 53);
+                e.team.Email = row.value(53);
                 // The team's athletes who are not on this sheet substitute.
                 for (int i = 54; i <= 61; ++i)
-                    e.team.addReserve(textToInt(cell(row, i)));
+                    e.team.addReserve(textToInt(row.value(i)));
             }
         }
 
@@ -342,27 +338,27 @@ bool MeldeListeDB::getStarters(StarterList &list, const Starter_t *f, int order)
         if (!r)
             break;
         std::memset(r, 0, sizeof *r);
-        r->ID = textToInt(cell(row, 0));
-        r->Verein = textToInt(cell(row, 1));
-        putFixedText(r->WbName, cell(row, 2));
+        r->ID = textToInt(row.value(0));
+        r->Verein = textToInt(row.value(1));
+        putFixedText(r->WbName, row.value(2));
         for (int i = 0; i < 6; ++i)
-            r->s[i] = textToInt(cell(row, 3 + i));
-        r->Prufsumme = qint32(cell(row, 9).toLongLong());
-        r->PbDatum = date32(cell(row, 10));
-        putFixedText(r->PbOrt, cell(row, 11));
-        r->gender = genderFromString(cell(row, 12));
-        r->Diszi = disziFromString(cell(row, 13));
-        r->AK = akFromString(cell(row, 14));
-        r->Bestleistung = hundredths16(cell(row, 15));
-        r->aufgestellt = hundredths16(cell(row, 16));
+            r->s[i] = textToInt(row.value(3 + i));
+        r->Prufsumme = qint32(row.value(9).toLongLong());
+        r->PbDatum = date32(row.value(10));
+        putFixedText(r->PbOrt, row.value(11));
+        r->gender = genderFromString(row.value(12));
+        r->Diszi = disziFromString(row.value(13));
+        r->AK = akFromString(row.value(14));
+        r->Bestleistung = hundredths16(row.value(15));
+        r->aufgestellt = hundredths16(row.value(16));
         for (int i = 0; i < 30; ++i)
-            putFixedText(r->u[i], cell(row, 17 + i));
-        r->teamID = textToInt(cell(row, 47));
+            putFixedText(r->u[i], row.value(17 + i));
+        r->teamID = textToInt(row.value(47));
         if (r->teamID > 0) {
             // The team's best performance replaces the entry's.
-            r->PbDatum = date32(cell(row, 48));
-            putFixedText(r->PbOrt, cell(row, 49));
-            r->Bestleistung = hundredths16(cell(row, 50));
+            r->PbDatum = date32(row.value(48));
+            putFixedText(r->PbOrt, row.value(49));
+            r->Bestleistung = hundredths16(row.value(50));
         }
         sqlSafe(r->WbName);
         sqlSafe(r->PbOrt);

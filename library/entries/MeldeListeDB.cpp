@@ -204,8 +204,10 @@ bool MeldeListeDB::convertMannschaft2Team()
         return false;
     qDebug("got %d teams.", int(teams.size()));
 
-    // The old table goes only together with every team written and every
-    // entry assigned: one transaction, or nothing changes.
+    // The old table goes only together with every team written: one
+    // transaction, or nothing changes. Entries are assigned to their new
+    // teams as far as the write hooks let them; one left unassigned keeps
+    // its riders and can be assigned later.
     QList<int> rewritten;
     const QMetaObject::Connection watch = connect(
         this, &MeldeListeDB::signalStarterChanged, this, [&rewritten](int id) { rewritten << id; },
@@ -640,19 +642,16 @@ void MeldeListeDB::entriesNaming(int personId, QList<int> &entries, QList<int> &
 
 int MeldeListeDB::joinSportler(int id1, int id2)
 {
-    // Which entries and teams name each person, before the join moves them.
-    QList<int> entries1, teams1, entries2, teams2;
-    const bool twoPersons = id1 != id2 && id1 != 0 && id2 != 0;
-    if (twoPersons) {
-        entriesNaming(id1, entries1, teams1);
-        entriesNaming(id2, entries2, teams2);
-    }
+    // Which entries and teams name the person the join removes, before the
+    // join moves them to the kept one.
+    QList<int> entries, teams;
+    if (id1 != id2 && id1 != 0 && id2 != 0)
+        entriesNaming(removedByJoin(id1, id2), entries, teams);
     const int kept = AddressDB::joinSportler(id1, id2);
     if (joined) {
-        const bool firstKept = kept == id1;
-        for (int id : firstKept ? qAsConst(entries2) : qAsConst(entries1))
+        for (int id : qAsConst(entries))
             emit signalStarterChanged(id);
-        for (int id : firstKept ? qAsConst(teams2) : qAsConst(teams1))
+        for (int id : qAsConst(teams))
             emit signalTeamChanged(id);
     }
     return kept;

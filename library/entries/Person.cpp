@@ -1,5 +1,6 @@
 #include "Person.h"
 
+#include "AddressRow.h"
 #include "LanguageManager.h"
 #include "LumoClock.h"
 #include "LumoProps.h"
@@ -16,7 +17,7 @@ int validityYear = 0; // the year isValid() measures ages against; 0 = not taken
 int currentYear()
 {
     if (validityYear == 0)
-        validityYear = LumoClock::orSystem(personClock)->today().year();
+        validityYear = Person::clock()->today().year();
     return validityYear;
 }
 
@@ -37,30 +38,11 @@ bool keyContains(const QString &key, const QString &part) { return key.contains(
 
 int birthYear(const QDate &d) { return d.isValid() ? d.year() : 0; }
 
-void appendConflict(QString *report, const QString &label, const QString &mine, const QString &theirs)
-{
-    if (report)
-        *report += QStringLiteral("<b>%1</b>  %2 --> %3<br>\n").arg(label, mine, theirs);
-}
-
-// One text field of a merge: takes the other's text where this record has
-// none (or always, with force), else reports the conflict. Never takes an
-// empty text.
-bool mergeText(QString &mine, const QString &theirs, bool force, QString *report, const QString &label)
-{
-    if (theirs.isEmpty() || mine == theirs)
-        return false;
-    if (mine.isEmpty() || force) {
-        mine = theirs;
-        return true;
-    }
-    appendConflict(report, label, mine, theirs);
-    return false;
-}
-
 } // namespace
 
 Person::Person() = default;
+
+const LumoClock *Person::clock() { return LumoClock::orSystem(personClock); }
 
 void Person::setClock(const LumoClock *clock)
 {
@@ -174,21 +156,21 @@ bool Person::merge(const Person &other, bool force, QString *report)
         return false;
     bool changed = false;
 
-    if (mergeText(Vorname, other.Vorname, force, report, baseText(56))) {
+    if (addressrow::mergeText(Vorname, other.Vorname, force, report, baseText(56))) {
         vornameKeyCache = QString();
         changed = true;
     }
-    if (mergeText(Nachname, other.Nachname, force, report, baseText(55))) {
+    if (addressrow::mergeText(Nachname, other.Nachname, force, report, baseText(55))) {
         nachnameKeyCache = QString();
         changed = true;
     }
-    changed |= mergeText(PLZ, other.PLZ, force, report, baseText(49));
-    changed |= mergeText(Ort, other.Ort, force, report, baseText(50));
-    changed |= mergeText(Str, other.Str, force, report, baseText(48));
-    changed |= mergeText(Tel, other.Tel, force, report, baseText(51));
-    changed |= mergeText(Fax, other.Fax, force, report, baseText(52));
-    changed |= mergeText(Email, other.Email, force, report, baseText(53));
-    changed |= mergeText(Nation, other.Nation, force, report, baseText(63));
+    changed |= addressrow::mergeText(PLZ, other.PLZ, force, report, baseText(49));
+    changed |= addressrow::mergeText(Ort, other.Ort, force, report, baseText(50));
+    changed |= addressrow::mergeText(Str, other.Str, force, report, baseText(48));
+    changed |= addressrow::mergeText(Tel, other.Tel, force, report, baseText(51));
+    changed |= addressrow::mergeText(Fax, other.Fax, force, report, baseText(52));
+    changed |= addressrow::mergeText(Email, other.Email, force, report, baseText(53));
+    changed |= addressrow::mergeText(Nation, other.Nation, force, report, baseText(63));
 
     if (other.birthday.isValid() && birthday != other.birthday) {
         // January 1 stands for a birth year without day: the exact date of
@@ -200,8 +182,8 @@ bool Person::merge(const Person &other, bool force, QString *report)
             changed = true;
         } else {
             const QLocale system = QLocale::system();
-            appendConflict(report, baseText(57), system.toString(birthday, QLocale::ShortFormat),
-                           system.toString(other.birthday, QLocale::ShortFormat));
+            addressrow::appendConflict(report, baseText(57), system.toString(birthday, QLocale::ShortFormat),
+                                       system.toString(other.birthday, QLocale::ShortFormat));
         }
     }
 
@@ -210,14 +192,15 @@ bool Person::merge(const Person &other, bool force, QString *report)
             gender = other.gender;
             changed = true;
         } else {
-            appendConflict(report, QStringLiteral("Geschlecht"), baseText(gender == 1 ? 58 : 59),
-                           baseText(other.gender == 1 ? 58 : 59));
+            addressrow::appendConflict(report, QStringLiteral("Geschlecht"), baseText(gender == 1 ? 58 : 59),
+                                       baseText(other.gender == 1 ? 58 : 59));
         }
     }
 
-    changed |= mergeText(Language, other.Language, force, report, QStringLiteral("Sprache:"));
-    changed |= mergeText(POC, other.POC, force, report, QStringLiteral("Notfall:"));
-    changed |= mergeText(EmergencyPhone, other.EmergencyPhone, force, report, QStringLiteral("Notfall Tel,:"));
+    changed |= addressrow::mergeText(Language, other.Language, force, report, QStringLiteral("Sprache:"));
+    changed |= addressrow::mergeText(POC, other.POC, force, report, QStringLiteral("Notfall:"));
+    changed |=
+        addressrow::mergeText(EmergencyPhone, other.EmergencyPhone, force, report, QStringLiteral("Notfall Tel,:"));
     return changed;
 }
 
@@ -290,6 +273,6 @@ int Person::age(const QDate &date) const
 {
     if (!birthday.isValid())
         return -1;
-    const QDate at = date.isValid() ? date : LumoClock::orSystem(personClock)->today();
+    const QDate at = date.isValid() ? date : Person::clock()->today();
     return at.year() - birthday.year();
 }

@@ -86,6 +86,8 @@ public:
     // The clock that isValid() and age() read today's date from (null: the
     // system clock). Setting it also forgets the year isValid() has taken.
     static void setClock(const LumoClock *clock);
+    // That clock, never null: the ages of one team follow one clock.
+    static const LumoClock *clock();
 
     QString Vorname;
     QString Nachname;
