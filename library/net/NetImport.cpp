@@ -34,7 +34,8 @@ bool NetImport::importAthletes()
     persons.clear();
     if (!m_body)
         return false;
-    const int thisYear = LumoClock::system()->today().year();
+    // The century of a two-digit birth year follows the persons' clock.
+    const int thisYear = Person::clock()->today().year();
     for (const NetSprotler_t &s : m_body->sportler) {
         const QString vorname = fixedText(s.Vorname);
         const QString nachname = fixedText(s.Nachname);

@@ -7,21 +7,12 @@
 #include <cstring>
 
 namespace {
-template <class T>
-inline void sw(T &v)
-{
-    v = qbswap(v);
-}
-
-// Big-endian is the wire order: on a big-endian host nothing turns.
+// Big-endian is the wire order: on a big-endian host nothing turns, and a
+// swap there and back is the same turn.
 template <class T>
 inline void be(T &v)
 {
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    sw(v);
-#else
-    Q_UNUSED(v);
-#endif
+    v = qToBigEndian(v);
 }
 } // namespace
 

@@ -58,7 +58,9 @@ struct QuarnNetOptions {
     // forced read of the sockets.
     bool livenessTimer = true;
     // Largest number of stations in the station table; a station heard
-    // while it is full is not entered (its DATA is still taken).
+    // while it is full is not entered: its DATA is still taken, but without
+    // the table's record of its last sequence a resend or a copy over a
+    // second interface reaches the application again.
     int maxStations = 1024;
 };
 

@@ -12,7 +12,6 @@
 
 QuarnSendQueue::QuarnSendQueue(QuarnNetIo &io, int maxQueue) : m_io(io), m_maxQueue(qMax(1, maxQueue))
 {
-    m_defaultTo = QuarnAddress(Chief, io.m_ownLocation & 15, 0);
     m_resendTimer.setSingleShot(true);
     m_resendTimer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&m_resendTimer, &QTimer::timeout, &io,

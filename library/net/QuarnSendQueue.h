@@ -44,7 +44,7 @@ private:
     void unlock(int line);
 
     QuarnNetIo &m_io;
-    QuarnAddress m_defaultTo;
+    QuarnAddress m_defaultTo{Chief, 0, 0}; // its area comes with setDefaultArea()
     quint32 m_sequence = 0;
     QueuePacket *m_current = nullptr;
     QList<QueuePacket *> m_queue; // owns its packets
