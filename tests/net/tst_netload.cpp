@@ -66,6 +66,14 @@ public:
         }
     }
 
+    // A test that leaves early stops the stations; a thread left joinable
+    // would end the whole run.
+    ~LoadStations()
+    {
+        m_stop = true;
+        join();
+    }
+
     void start()
     {
         m_thread = std::thread([this]() { run(); });
@@ -123,7 +131,7 @@ private:
         // The program under test may be starved on a loaded machine; the
         // stations wait for it (bounded), as real ones would.
         const qint64 deadline = start + 180LL * 1000000000LL;
-        while (m_setUp && monotonicNs() < deadline) {
+        while (m_setUp && !m_stop && monotonicNs() < deadline) {
             bool done = true;
             const qint64 now = monotonicNs();
             for (Station &s : m_stations) {
@@ -176,6 +184,7 @@ private:
     quint32 m_txCounter = 0;
     bool m_setUp = false;
     std::atomic<bool> m_finished{false};
+    std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
 

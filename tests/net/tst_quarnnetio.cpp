@@ -7,6 +7,7 @@
 #include "NetTestProbe.h"
 #include "QuarnNetIo.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 #include <cerrno>
 
@@ -701,6 +702,10 @@ void TestQuarnNetIo::refusedDatagramsLogBounded()
     ManualClock clock;
     LumoDebug::setClock(&clock);
     const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+    auto restore = qScopeGuard([previous] {
+        qInstallMessageHandler(previous);
+        LumoDebug::setClock(nullptr);
+    });
     installDebugLog();
     NetProbe probe;
     QuarnNetIo b(0, 0, 0, named("hostB"));
@@ -722,6 +727,7 @@ void TestQuarnNetIo::refusedDatagramsLogBounded()
     clock.advanceMs(1000);
     qWarning("after the garbage");
     const QString file = LumoDebug::logFileName();
+    restore.dismiss();
     qInstallMessageHandler(previous);
     LumoDebug::setClock(nullptr);
 
