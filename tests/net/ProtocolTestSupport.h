@@ -67,25 +67,21 @@ struct SendingStation {
     // The DATA datagram of the given sequence number this station sent.
     bool sent(int sequence, ProbeDatagram *out, int timeoutMs = 5000)
     {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < timeoutMs) {
-            for (const ProbeDatagram &d : probe.from(NetData, address))
-                if (int(d.header.sequence) == sequence) {
-                    *out = d;
-                    return true;
-                }
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return false;
+        return QTest::qWaitFor(
+            [&]() {
+                for (const ProbeDatagram &d : probe.from(NetData, address))
+                    if (int(d.header.sequence) == sequence) {
+                        *out = d;
+                        return true;
+                    }
+                return false;
+            },
+            timeoutMs);
     }
     // All DATA datagrams this station sent, once `count` of them arrived.
     QList<ProbeDatagram> sentData(int count, int timeoutMs = 5000)
     {
-        QElapsedTimer t;
-        t.start();
-        while (probe.from(NetData, address).size() < count && t.elapsed() < timeoutMs)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        (void)QTest::qWaitFor([&]() { return probe.from(NetData, address).size() >= count; }, timeoutMs);
         return probe.from(NetData, address);
     }
     // Processes events for a little while so that nothing pending is missed

@@ -40,16 +40,14 @@ bool ip(const QStringList &args)
 // and, when asked, with an IPv4 address.
 bool waitRunning(const QString &name, bool withIPv4)
 {
-    QElapsedTimer t;
-    t.start();
-    do {
-        const QNetworkInterface i = QNetworkInterface::interfaceFromName(name);
-        const auto running = QNetworkInterface::IsUp | QNetworkInterface::IsRunning;
-        if (i.isValid() && (i.flags() & running) == running && (!withIPv4 || ExtendedNetworkInterface::isConnected(i)))
-            return true;
-        QThread::msleep(10);
-    } while (t.elapsed() < 10000);
-    return false;
+    return QTest::qWaitFor(
+        [&]() {
+            const QNetworkInterface i = QNetworkInterface::interfaceFromName(name);
+            const auto running = QNetworkInterface::IsUp | QNetworkInterface::IsRunning;
+            return i.isValid() && (i.flags() & running) == running &&
+                   (!withIPv4 || ExtendedNetworkInterface::isConnected(i));
+        },
+        10000);
 }
 
 const ExtendedNetworkInterface *byName(const IfManager &m, const QString &name)

@@ -110,19 +110,11 @@ struct Hall {
 
     bool meet()
     {
-        QElapsedTimer t;
-        t.start();
-        while (!(io.hasApp(kOffice) && office.io.hasApp(kDisplay)) && t.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return io.hasApp(kOffice) && office.io.hasApp(kDisplay);
+        return QTest::qWaitFor([this]() { return io.hasApp(kOffice) && office.io.hasApp(kDisplay); }, 5000);
     }
     bool waitHandled()
     {
-        QElapsedTimer t;
-        t.start();
-        while (handled < sent && t.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return handled == sent;
+        return QTest::qWaitFor([this]() { return handled >= sent; }, 5000) && handled == sent;
     }
     // One message of the office's protocol, handled by the display.
     bool deliver(const std::function<int(QuarnProtocol &)> &send)
@@ -169,16 +161,13 @@ struct Hall {
     // Waits for the requests the office has got so far to reach `count`.
     QList<int> requested(int count)
     {
-        QElapsedTimer t;
-        t.start();
         auto all = [this]() {
             QList<int> nrs;
             for (const QList<int> &r : qAsConst(requests))
                 nrs << r;
             return nrs;
         };
-        while (all().size() < count && t.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        (void)QTest::qWaitFor([&]() { return all().size() >= count; }, 5000);
         return all();
     }
 

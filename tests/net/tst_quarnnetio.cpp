@@ -92,18 +92,17 @@ bool TestQuarnNetIo::settle(NetProbe &probe, const QuarnAddress &station)
     netFillPing(&p, stamp, "marker-host");
     probe.send(probe.packet(NetPing, marker, 0, 0, 0, QByteArray(reinterpret_cast<const char *>(&p), sizeof p), -1,
                             "marker-host"));
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 5000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        for (const ProbeDatagram &d : probe.from(NetPong, station)) {
-            const PongPayload *pong = reinterpret_cast<const PongPayload *>(d.payload.constData());
-            if (d.payload.size() >= int(sizeof(PongPayload)) && netPingTimeMs(&pong->ping) == stamp &&
-                netPongPinger(pong) != 0)
-                return true;
-        }
-    }
-    return false;
+    return QTest::qWaitFor(
+        [&]() {
+            for (const ProbeDatagram &d : probe.from(NetPong, station)) {
+                const PongPayload *pong = reinterpret_cast<const PongPayload *>(d.payload.constData());
+                if (d.payload.size() >= int(sizeof(PongPayload)) && netPingTimeMs(&pong->ping) == stamp &&
+                    netPongPinger(pong) != 0)
+                    return true;
+            }
+            return false;
+        },
+        5000);
 }
 
 void TestQuarnNetIo::loopbackSocketOnly()
