@@ -314,12 +314,7 @@ void TestInterfaces::silentExternalNetwork()
     QTRY_VERIFY(a.statistics()->record(0).aliveCount >= 2);
     // The probe's PONG over loopback has been read once the own station
     // entry was heard at the clock's time.
-    auto heardNow = [&]() {
-        for (const AppLocation &e : a.apps())
-            if (e.address == QuarnAddress(0, 0, 0) && netSameHost(e.host, "hostA"))
-                return e.heard == clock.now();
-        return false;
-    };
+    auto heardNow = [&]() { return heardAt(a, QuarnAddress(0, 0, 0), "hostA") == clock.now(); };
 
     // 26 s on, the own heartbeat still returns over loopback, but nothing
     // came over qv0 since its socket was set up.

@@ -7,8 +7,8 @@
 // on a forced read once a second.
 // Runs in a network namespace holding only loopback (tests/isolate.sh).
 
-#include "NetPacket.h"
-#include "QuarnNetIo.h"
+#include "BenchSupport.h"
+#include "NetTestProbe.h"
 
 #include <QtTest>
 
@@ -25,12 +25,7 @@
 
 namespace {
 
-qint64 monotonicNs()
-{
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec;
-}
+using Bench::monotonicNs;
 
 void quiet(QtMsgType type, const QMessageLogContext &, const QString &text)
 {
@@ -90,23 +85,13 @@ public:
 private:
     void send(Station &s, int sock, const sockaddr_in &to)
     {
-        NetPacketBuffer b;
-        std::memset(&b, 0, sizeof b);
-        NetPacketHeader &h = b.header;
-        h.sequence = s.sequence;
-        h.length = sizeof s.counter;
-        h.version = QuarnNet::ProtocolVersion;
-        h.senderLocation = s.address.location();
-        h.senderNumber = s.address.number;
-        h.receiverLocation = m_to.location();
-        h.receiverNumber = m_to.number;
-        h.type = NetData;
-        std::snprintf(h.host, sizeof h.host, "load-%d", s.address.Flaeche);
-        h.txCounter = quint16(m_txCounter++);
-        std::memcpy(b.bytes + QuarnNet::HeaderSize, &s.counter, sizeof s.counter);
-        netSealHeader(&h);
-        ::sendto(sock, b.bytes, QuarnNet::HeaderSize + sizeof s.counter, 0, reinterpret_cast<const sockaddr *>(&to),
-                 sizeof to);
+        char host[16];
+        std::snprintf(host, sizeof host, "load-%d", s.address.Flaeche);
+        const QByteArray d =
+            sealedDatagram(probeHeader(NetData, s.address.location(), s.address.number, m_to.location(), m_to.number,
+                                       s.sequence, host, quint16(m_txCounter++)),
+                           &s.counter, sizeof s.counter);
+        ::sendto(sock, d.constData(), size_t(d.size()), 0, reinterpret_cast<const sockaddr *>(&to), sizeof to);
         s.sentNs = monotonicNs();
         ++s.transmissions;
     }

@@ -20,13 +20,6 @@ const QuarnAddress kOffice(Buero, 0, 0);
 const QuarnAddress kDisplay(Anzeige, 1, 0);
 const QuarnAddress kChief(Chief, 1, 0);
 
-struct Result {
-    int nr;
-    int place;
-    int result;
-    bool ooc = false;
-};
-
 // A next or requested starter as the chief judge's station describes it.
 NetStarterLong starter(int nr, int category, const char *kategorie, int state = 0)
 {
@@ -42,28 +35,6 @@ NetStarterLong starter(int nr, int category, const char *kategorie, int state = 
     std::strcpy(s.Verband, "BDR");
     std::strcpy(s.Nation, "GER");
     return s;
-}
-
-QByteArray starterPayload(const NetStarterLong &s, int sub = QuarnMsg::MsgNextStarter)
-{
-    NetStarterLong wire = s;
-    netSwap(wire);
-    QByteArray p = Vec(QuarnMsg::GroupAnzeige, sub, 0);
-    p.append(reinterpret_cast<const char *>(&wire), sizeof wire);
-    return p;
-}
-
-void fillResults(StartErgebnisList &list, const QList<Result> &results)
-{
-    list.ownsElements = true;
-    for (const Result &r : results) {
-        auto *e = new StartErgebnisList_t();
-        e->Startnummer = r.nr;
-        e->place = r.place;
-        e->result = r.result;
-        e->OOC = r.ooc ? 1 : 0;
-        list.append(e);
-    }
 }
 
 ACStartResult rowOf(const NetStore &store, int nr)
