@@ -1,14 +1,12 @@
 #include <QtTest>
 
 #include "ReglementDB.h"
-
-#include <sqlite3.h>
+#include "RulebookFixture.h"
 
 #include <cstring>
 
-// Rule books made in the test: a Descriptor of the given type and version and
-// whatever tables a case needs, written straight through SQLite so that the
-// fixtures do not depend on the library's own writers.
+// Rule books made in the test (writeRulebook): a Descriptor of the given type
+// and version and whatever tables a case needs.
 class tst_reglement : public QObject {
     Q_OBJECT
 
@@ -19,37 +17,8 @@ class tst_reglement : public QObject {
     QString makeDb(const QStringList &statements, const QString &version = QStringLiteral("15.03.2020"),
                    int magic = 640925)
     {
-        const QString path = dir.filePath(QStringLiteral("fixture%1.ldb").arg(++fixtureCount));
-        sqlite3 *db = nullptr;
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                            nullptr) != SQLITE_OK) {
-            sqlite3_close(db);
-            return QString();
-        }
-        bool ok = sqlite3_exec(db,
-                               "CREATE TABLE Descriptor (  magic INTEGER, version VARCHAR(128),  "
-                               "rdPasswd VARCHAR(16), wrPasswd VARCHAR(16) ); ",
-                               nullptr, nullptr, nullptr) == SQLITE_OK;
-        sqlite3_stmt *st = nullptr;
-        ok = ok &&
-             sqlite3_prepare_v2(db, "INSERT INTO Descriptor VALUES (?, ?, '', '');", -1, &st, nullptr) == SQLITE_OK;
-        if (ok) {
-            const QByteArray v = version.toUtf8();
-            sqlite3_bind_int(st, 1, magic);
-            sqlite3_bind_text(st, 2, v.constData(), v.size(), SQLITE_TRANSIENT);
-            ok = sqlite3_step(st) == SQLITE_DONE;
-        }
-        sqlite3_finalize(st);
-        for (const QString &s : statements) {
-            char *err = nullptr;
-            if (ok && sqlite3_exec(db, s.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-                qWarning() << "fixture statement failed:" << s << err;
-                ok = false;
-            }
-            sqlite3_free(err);
-        }
-        sqlite3_close(db);
-        return ok ? path : QString();
+        return writeRulebook(dir.filePath(QStringLiteral("fixture%1.ldb").arg(++fixtureCount)), version, statements,
+                             magic);
     }
 
     static QString samplePath() { return QStringLiteral(QUARN_SAMPLE_DIR "/DE/Reglement.ldb"); }
@@ -403,11 +372,10 @@ private slots:
     static QStringList categoryFixture(const QString &discipline, const QString &female, const QString &male)
     {
         return {
-            "CREATE TABLE Disziplinen (Nr TEXT, Name TEXT, art INTEGER);",
+            disciplineTable(),
             QStringLiteral("INSERT INTO Disziplinen VALUES ('1', '%1', 1);").arg(discipline),
             "INSERT INTO Disziplinen VALUES ('4', 'Team', 4);",
-            "CREATE TABLE Altersklassen (Ak TEXT, minAge INTEGER, maxAge INTEGER, Kurz TEXT,"
-            " Anzahl INTEGER, NameM TEXT, NameW TEXT, diszi TEXT);",
+            ageClassTable(),
             QStringLiteral("INSERT INTO Altersklassen VALUES ('4', 15, 16, '', 0, '%1', '%2', '0');").arg(male, female),
             "INSERT INTO Altersklassen VALUES ('3', 13, 14, '', 0, 'M3', 'W3', '4');"};
     }

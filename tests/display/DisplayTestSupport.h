@@ -75,38 +75,16 @@ inline NetStarter runningScore(int nr, int points, int progress, int state = 1, 
     return s;
 }
 
-inline QByteArray nextStarterPayload(const NetStarterLong &s)
-{
-    NetStarterLong wire = s;
-    netSwap(wire);
-    QByteArray p = Vec(QuarnMsg::GroupAnzeige, QuarnMsg::MsgNextStarter, 0);
-    p.append(reinterpret_cast<const char *>(&wire), sizeof wire);
-    return p;
-}
+inline QByteArray nextStarterPayload(const NetStarterLong &s) { return starterPayload(s); }
 
 inline QByteArray siegerehrungPayload(int category, int limit)
 {
     return Vec(QuarnMsg::GroupAnzeige, QuarnMsg::MsgSiegerehrung, 4).be16(0, category).be16(2, limit);
 }
 
-struct Result {
-    int nr;
-    int place;
-    int result;
-};
-
-inline void fillResults(StartErgebnisList &list, const QList<Result> &results, int category)
-{
-    list.ownsElements = true;
-    for (const Result &r : results) {
-        auto *e = new StartErgebnisList_t();
-        e->Startnummer = r.nr;
-        e->place = r.place;
-        e->result = r.result;
-        e->category = category;
-        list.append(e);
-    }
-}
+// The result rows of the protocol tests.
+using ::fillResults;
+using ::Result;
 
 // A station of the hall: its own transport and protocol on loopback. Every
 // message waits until the display has acknowledged it, so the display has

@@ -7,10 +7,32 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTest>
+
+// The IDs of a list's records (or of the records its pointers show), in
+// list order.
+template <class Record>
+int idOf(const Record &r)
+{
+    return r.ID;
+}
+template <class Record>
+int idOf(Record *r)
+{
+    return r->ID;
+}
+template <class List>
+QList<int> idsOf(const List &list)
+{
+    QList<int> ids;
+    for (const auto &r : list)
+        ids << idOf(r);
+    return ids;
+}
 
 namespace sqlite {
 

@@ -76,13 +76,7 @@ inline ACCompetitorData entry(int club, int diszi, const QList<int> &riders, int
     return e;
 }
 
-inline QList<int> idsOf(const LumoDBList<ACCompetitorData> &list)
-{
-    QList<int> ids;
-    for (const ACCompetitorData &e : list)
-        ids << e.ID;
-    return ids;
-}
+using ::idsOf;
 
 } // namespace melde
 

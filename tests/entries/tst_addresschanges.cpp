@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include "AddressDB.h"
+#include "DebugCapture.h"
 #include "LumoTools.h"
 #include "addressfixture.h"
 
@@ -497,10 +498,7 @@ private slots:
     {
         const QString path = fixture();
         QVERIFY(!path.isEmpty());
-        static QStringList lines;
-        lines.clear();
-        const QtMessageHandler old =
-            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) { lines << text; });
+        DebugLines debug;
         {
             AddressDB db;
             QVERIFY(db.open(path));
@@ -537,8 +535,7 @@ private slots:
             a.setEmail("anna@geheim.example");
             QCOMPARE(db.insertSportler(a), -1);
         }
-        qInstallMessageHandler(old);
-        const QString log = lines.join('\n');
+        const QString log = debug.lines.join('\n');
         QVERIFY(!log.isEmpty());
         for (const char *secret :
              {"Annabella", "Geheimnis", "anna@geheim.example", "0176-5550123", "Verborgener", "Anderer Weg"})

@@ -54,14 +54,6 @@ QPixmap picture(int w, int h)
     return QPixmap::fromImage(image);
 }
 
-QList<int> idsOf(const LumoDBList<Athlete> &list)
-{
-    QList<int> ids;
-    for (const Athlete &a : list)
-        ids << a.ID;
-    return ids;
-}
-
 } // namespace
 
 class tst_addressdb : public QObject {

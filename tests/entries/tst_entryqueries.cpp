@@ -21,14 +21,6 @@ public:
     int getStartnummer(int id) override { return id * 10; }
 };
 
-QList<int> idsOf(const StarterList &list)
-{
-    QList<int> ids;
-    for (const Starter_t *r : list)
-        ids << r->ID;
-    return ids;
-}
-
 Starter_t zeroed()
 {
     Starter_t r;

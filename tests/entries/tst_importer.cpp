@@ -2,6 +2,7 @@
 
 #include "LumoProps.h"
 #include "MeldeImporter.h"
+#include "addressfixture.h"
 
 // The importer bases with a source made in the test: provisional IDs, the
 // merging of clubs, persons and entries, the driver and the category texts.
@@ -25,22 +26,6 @@ Athlete person(int clubId, const QString &first, const QString &last, int id = 0
     a.setNachname(last);
     a.ID = id;
     return a;
-}
-
-QList<int> clubIds(const LumoDBList<Club> &list)
-{
-    QList<int> ids;
-    for (const Club &c : list)
-        ids << c.ID;
-    return ids;
-}
-
-QList<int> personIds(const LumoDBList<Athlete> &list)
-{
-    QList<int> ids;
-    for (const Athlete &a : list)
-        ids << a.ID;
-    return ids;
 }
 
 // A source that hands over what the test put into it.
@@ -90,7 +75,7 @@ private slots:
         nordEV.Kontakt.attributes = 0;
         s.sourceClubs = {club("RV Nord"), club("Radsport Süd"), club("Kunstrad West"), club("RSV Ost", 12), nordEV};
         QVERIFY(s.import());
-        QCOMPARE(clubIds(s.clubs), (QList<int>{-1, -2, -3, 12}));
+        QCOMPARE(idsOf(s.clubs), (QList<int>{-1, -2, -3, 12}));
         // The similar club was merged into the first: its federation taken
         // over, the contact marked as club official.
         QCOMPARE(s.clubs.first().Name, QStringLiteral("RV Nord"));
@@ -107,7 +92,7 @@ private slots:
         Source s;
         s.sourceClubs = {club("RV Nord"), club("1890"), club("RV Nord")};
         QVERIFY(s.import());
-        QCOMPARE(clubIds(s.clubs), (QList<int>{-1, -2}));
+        QCOMPARE(idsOf(s.clubs), (QList<int>{-1, -2}));
         QCOMPARE(s.clubs.at(0).Name, QStringLiteral("RV Nord"));
         QCOMPARE(s.clubs.at(1).Name, QStringLiteral("1890"));
         QCOMPARE(s.findClub(club("12 34")), 0);
@@ -132,7 +117,7 @@ private slots:
         QVERIFY(s.import());
         // The second Anna of club 1 is the first one; the Anna of club 2 is
         // another person.
-        QCOMPARE(personIds(s.persons), (QList<int>{-1, -2, -3, -4, -5}));
+        QCOMPARE(idsOf(s.persons), (QList<int>{-1, -2, -3, -4, -5}));
         QCOMPARE(s.persons.at(2).Nation, QStringLiteral("AUT"));
         QVERIFY(s.persons.at(3).Nation.isEmpty());
         QCOMPARE(s.persons.at(0).attributes, int(Athlete::RoleAthlete));

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "ACTeamData.h"
+#include "DebugCapture.h"
 
 namespace {
 
@@ -17,24 +18,6 @@ ACTeamData team(int diszi, const Ids &members, const Ids &reserves = Ids())
     t.reserves = reserves;
     return t;
 }
-
-// Collects the debug lines written while it lives.
-class DebugLines {
-public:
-    DebugLines()
-    {
-        current = this;
-        previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext &, const QString &text) { current->lines << text; });
-    }
-    ~DebugLines() { qInstallMessageHandler(previous); }
-    QStringList lines;
-
-private:
-    static DebugLines *current;
-    QtMessageHandler previous;
-};
-DebugLines *DebugLines::current = nullptr;
 
 } // namespace
 

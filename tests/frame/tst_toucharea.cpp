@@ -30,9 +30,6 @@ struct ControlDialog {
     QLineEdit *edit;
     QCheckBox *check;
     QList<QPushButton *> buttons;
-    // Mouse events that reached the controls, as Qt would synthesize them
-    // from a touch nobody took.
-    int mousePresses = 0;
 
     ControlDialog()
     {

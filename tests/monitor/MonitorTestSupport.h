@@ -1,8 +1,8 @@
 #ifndef MONITORTESTSUPPORT_H
 #define MONITORTESTSUPPORT_H
 
-// Shared pieces of Lauscher's tests: a clock moved by hand, records of a
-// STATISTIC report, and a place for screenshots.
+// Shared pieces of Lauscher's tests: records of a STATISTIC report and a
+// place for screenshots.
 
 #include "NetStatistic.h"
 #include "QuarnNetIo.h"
@@ -14,8 +14,6 @@
 #include <QWidget>
 
 #include "ManualClock.h"
-
-#include <atomic>
 
 // One record of a STATISTIC report, as a station would send it.
 inline NetStatistic statRecord(quint32 key, quint16 tx = 0, quint16 resend = 0, quint16 drop = 0, quint16 rx = 0,

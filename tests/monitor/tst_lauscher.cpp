@@ -6,6 +6,7 @@
 #include "LumoPrompt.h"
 #include "LumoTools.h"
 #include "MonitorTestSupport.h"
+#include "ProcessTestSupport.h"
 #include "SpaeherMainWindow.h"
 #include "SpaeherWindow.h"
 #include "StatisticWindow.h"
@@ -103,9 +104,7 @@ private slots:
         setMessageBoxHandler([this](const QString &text, QMessageBox::Icon) { messages << text; });
         answerBoxes();
         // A user who chose German before; a first start would ask.
-        QCoreApplication::setOrganizationName(QStringLiteral("Fenko_Quarn"));
-        QCoreApplication::setApplicationName(QStringLiteral("Lauscher"));
-        QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
+        ProcessTest::chooseGerman(QStringLiteral("Lauscher"));
         QuarnNetOptions o;
         o.clock = &clock;
         window = new SpaeherWindow(o);
@@ -235,12 +234,7 @@ private slots:
         // A station beating fast (interval divided by 50) refreshes its entry.
         auto timekeeper = station(Timekeeper, 1, 0, QStringLiteral("zeitnahme"), 50);
         QTRY_VERIFY(hasProgram(frame->stationViewer(), QStringLiteral("Timekeeper")));
-        auto heard = [this]() {
-            for (const AppLocation &app : frame->transport()->apps())
-                if (app.address == QuarnAddress(Timekeeper, 1, 0))
-                    return app.heard;
-            return time_t(-1);
-        };
+        auto heard = [this]() { return heardAt(*frame->transport(), QuarnAddress(Timekeeper, 1, 0)); };
         QTRY_VERIFY(heard() > 0);
         const time_t first = heard();
         clock.advance(3);
@@ -254,12 +248,7 @@ private slots:
         QTRY_VERIFY(listed(viewer, QStringLiteral("3"), QStringLiteral("Chief"), QStringLiteral("obmann-3")));
         // The PONG that answers its own start-up PING is in before the clock
         // moves: a late one would count as heard after the move.
-        auto heard = [this]() {
-            for (const AppLocation &app : frame->transport()->apps())
-                if (app.address == QuarnAddress(Chief, 3, 0))
-                    return app.heard;
-            return time_t(-1);
-        };
+        auto heard = [this]() { return heardAt(*frame->transport(), QuarnAddress(Chief, 3, 0)); };
         QTRY_VERIFY(heard() > 0);
         // Its first heartbeat is 6.3 s away in real time; the clock of the
         // monitor's transport moves by hand.

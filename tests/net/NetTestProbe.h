@@ -7,6 +7,7 @@
 // Every test runs in a network namespace of its own holding only loopback.
 
 #include "NetPacket.h"
+#include "QuarnNetIo.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -14,6 +15,54 @@
 #include <QList>
 #include <QUdpSocket>
 #include <cstring>
+
+// The header of a hand-made datagram, host order: sender and receiver as
+// their location and number bytes, the queue delay zero.
+inline NetPacketHeader probeHeader(quint8 type, quint8 senderLocation, quint8 senderNumber, quint8 receiverLocation,
+                                   quint8 receiverNumber, quint32 sequence, const char *host, quint16 txCounter)
+{
+    NetPacketHeader h;
+    std::memset(&h, 0, sizeof h);
+    h.sequence = sequence;
+    h.senderLocation = senderLocation;
+    h.senderNumber = senderNumber;
+    h.receiverLocation = receiverLocation;
+    h.receiverNumber = receiverNumber;
+    h.type = type;
+    std::strncpy(h.host, host, sizeof h.host - 1);
+    h.txCounter = txCounter;
+    return h;
+}
+
+// A well-formed datagram of the header and the payload: length, protocol
+// version and queue delay filled in, checksum sealed.
+inline QByteArray sealedDatagram(NetPacketHeader header, const void *payload, int length, quint16 queueDelay = 0)
+{
+    NetPacketBuffer b;
+    std::memset(&b, 0, sizeof b);
+    b.header = header;
+    b.header.length = quint16(length);
+    b.header.version = QuarnNet::ProtocolVersion;
+    b.header.queueDelay = queueDelay;
+    if (length > 0)
+        std::memcpy(b.bytes + QuarnNet::HeaderSize, payload, size_t(length));
+    netSealHeader(&b.header);
+    return QByteArray(b.bytes, QuarnNet::HeaderSize + length);
+}
+inline QByteArray sealedDatagram(const NetPacketHeader &header, const QByteArray &payload, quint16 queueDelay = 0)
+{
+    return sealedDatagram(header, payload.constData(), payload.size(), queueDelay);
+}
+
+// When the transport last heard the station (of that host, when given): the
+// time of its entry in the station table, -1 while it has none.
+inline time_t heardAt(const QuarnNetIo &io, const QuarnAddress &address, const char *host = nullptr)
+{
+    for (const AppLocation &a : io.apps())
+        if (a.address == address && (!host || netSameHost(a.host, host)))
+            return a.heard;
+    return time_t(-1);
+}
 
 struct ProbeDatagram {
     NetPacketHeader header; // host order
@@ -52,22 +101,10 @@ public:
     QByteArray packet(quint8 type, const QuarnAddress &from, quint8 toLocation, quint8 toNumber, quint32 sequence,
                       const QByteArray &payload, int counter = -1, const char *host = nullptr) const
     {
-        NetPacketBuffer b;
-        std::memset(&b, 0, sizeof b);
-        NetPacketHeader &h = b.header;
-        h.sequence = sequence;
-        h.length = quint16(payload.size());
-        h.version = QuarnNet::ProtocolVersion;
-        h.senderLocation = from.location();
-        h.senderNumber = from.number;
-        h.receiverLocation = toLocation;
-        h.receiverNumber = toNumber;
-        h.type = type;
-        std::strncpy(h.host, host ? host : m_host, sizeof h.host - 1);
-        h.txCounter = quint16(counter < 0 ? const_cast<NetProbe *>(this)->m_counter++ : counter);
-        std::memcpy(b.bytes + QuarnNet::HeaderSize, payload.constData(), size_t(payload.size()));
-        netSealHeader(&h);
-        return QByteArray(b.bytes, QuarnNet::HeaderSize + payload.size());
+        const quint16 txCounter = quint16(counter < 0 ? const_cast<NetProbe *>(this)->m_counter++ : counter);
+        return sealedDatagram(probeHeader(type, from.location(), from.number, toLocation, toNumber, sequence,
+                                          host ? host : m_host, txCounter),
+                              payload);
     }
 
     QByteArray data(const QuarnAddress &from, const QuarnAddress &to, quint32 sequence, const QByteArray &payload,

@@ -1,11 +1,14 @@
 #pragma once
 
 // Shared by the protocol tests: expected payloads written byte by byte from
-// the message layouts and a station that captures what its protocol sends.
+// the message layouts, a station that captures what its protocol sends, and
+// the starters and result lists the stations of a hall send.
 
+#include "NetMessages.h"
 #include "NetTestProbe.h"
 #include "QuarnNetIo.h"
 #include "QuarnProtocol.h"
+#include "StartErgebnisList.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -47,10 +50,12 @@ public:
     QByteArray b;
 };
 
-inline QuarnNetOptions protoOptions(const char *host)
+// A transport's options with its host name and, when given, the clock.
+inline QuarnNetOptions protoOptions(const char *host, LumoClock *clock = nullptr)
 {
     QuarnNetOptions o;
     o.hostName = QString::fromLatin1(host);
+    o.clock = clock;
     return o;
 }
 
@@ -67,25 +72,21 @@ struct SendingStation {
     // The DATA datagram of the given sequence number this station sent.
     bool sent(int sequence, ProbeDatagram *out, int timeoutMs = 5000)
     {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < timeoutMs) {
-            for (const ProbeDatagram &d : probe.from(NetData, address))
-                if (int(d.header.sequence) == sequence) {
-                    *out = d;
-                    return true;
-                }
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return false;
+        return QTest::qWaitFor(
+            [&]() {
+                for (const ProbeDatagram &d : probe.from(NetData, address))
+                    if (int(d.header.sequence) == sequence) {
+                        *out = d;
+                        return true;
+                    }
+                return false;
+            },
+            timeoutMs);
     }
     // All DATA datagrams this station sent, once `count` of them arrived.
     QList<ProbeDatagram> sentData(int count, int timeoutMs = 5000)
     {
-        QElapsedTimer t;
-        t.start();
-        while (probe.from(NetData, address).size() < count && t.elapsed() < timeoutMs)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        (void)QTest::qWaitFor([&]() { return probe.from(NetData, address).size() >= count; }, timeoutMs);
         return probe.from(NetData, address);
     }
     // Processes events for a little while so that nothing pending is missed
@@ -109,21 +110,39 @@ struct SendingStation {
 inline QByteArray delayedData(const QuarnAddress &from, const QuarnAddress &to, quint32 sequence,
                               const QByteArray &payload, quint16 queueDelay, const char *host = "probe")
 {
-    NetPacketBuffer b;
-    std::memset(&b, 0, sizeof b);
-    NetPacketHeader &h = b.header;
-    h.sequence = sequence;
-    h.length = quint16(payload.size());
-    h.version = QuarnNet::ProtocolVersion;
-    h.senderLocation = from.location();
-    h.senderNumber = from.number;
-    h.receiverLocation = to.location();
-    h.receiverNumber = to.number;
-    h.type = NetData;
-    std::strncpy(h.host, host, sizeof h.host - 1);
-    h.queueDelay = queueDelay;
-    h.txCounter = 1;
-    std::memcpy(b.bytes + QuarnNet::HeaderSize, payload.constData(), size_t(payload.size()));
-    netSealHeader(&h);
-    return QByteArray(b.bytes, QuarnNet::HeaderSize + payload.size());
+    return sealedDatagram(
+        probeHeader(NetData, from.location(), from.number, to.location(), to.number, sequence, host, 1), payload,
+        queueDelay);
+}
+
+// A next (or another sub's) starter as the chief judge's station sends it.
+inline QByteArray starterPayload(const NetStarterLong &s, int sub = QuarnMsg::MsgNextStarter)
+{
+    NetStarterLong wire = s;
+    netSwap(wire);
+    QByteArray p = Vec(QuarnMsg::GroupAnzeige, sub, 0);
+    p.append(reinterpret_cast<const char *>(&wire), sizeof wire);
+    return p;
+}
+
+// One row of a result list as the competition office sends it.
+struct Result {
+    int nr;
+    int place;
+    int result;
+    bool ooc = false;
+};
+
+inline void fillResults(StartErgebnisList &list, const QList<Result> &results, int category = 0)
+{
+    list.ownsElements = true;
+    for (const Result &r : results) {
+        auto *e = new StartErgebnisList_t();
+        e->Startnummer = r.nr;
+        e->place = r.place;
+        e->result = r.result;
+        e->category = category;
+        e->OOC = r.ooc ? 1 : 0;
+        list.append(e);
+    }
 }

@@ -21,13 +21,6 @@ namespace {
 
 const QuarnAddress kInstructor(Ausbilder, 0, 0);
 
-QuarnNetOptions named(const char *host, LumoClock *clock = nullptr)
-{
-    QuarnNetOptions o = protoOptions(host);
-    o.clock = clock;
-    return o;
-}
-
 struct Widgets {
     explicit Widgets(ConnectDialog &d)
         : area(d.findChild<QComboBox *>("areaBox")), jury(d.findChild<QComboBox *>("juryBox")),
@@ -69,8 +62,8 @@ private slots:
         QFETCH(int, areaEntry);
         QFETCH(int, juryEntry);
         QFETCH(QuarnAddress, expected);
-        QuarnNetIo peer(0, 0, 0, named("peer"));
-        QuarnNetIo io(0, 0, 0, named("station"));
+        QuarnNetIo peer(0, 0, 0, protoOptions("peer"));
+        QuarnNetIo io(0, 0, 0, protoOptions("station"));
         ConnectDialog dialog(nullptr, kind, &io);
         Widgets w(dialog);
         dialog.show();
@@ -97,7 +90,7 @@ private slots:
     // Cancel then leaves the program without an address.
     void nothingChosenClaimsNothing()
     {
-        QuarnNetIo io(0, 0, 0, named("station"));
+        QuarnNetIo io(0, 0, 0, protoOptions("station"));
         ConnectDialog dialog(nullptr, Punktblick, &io);
         Widgets w(dialog);
         dialog.show();
@@ -126,7 +119,7 @@ private slots:
     {
         QFETCH(bool, viaOk);
         NetProbe probe;
-        QuarnNetIo io(0, 0, 0, named("station"));
+        QuarnNetIo io(0, 0, 0, protoOptions("station"));
         const QuarnAddress own(Punktblick, 2, 0);
         QVERIFY(io.setOwnAddress(own.kind, own.Flaeche, own.number));
         ConnectDialog dialog(nullptr, Punktblick, &io);
@@ -153,9 +146,9 @@ private slots:
     // with the choice, and another choice then goes through.
     void refusesHeldAddress()
     {
-        QuarnNetIo other(0, 0, 0, named("other"));
+        QuarnNetIo other(0, 0, 0, protoOptions("other"));
         QVERIFY(other.setOwnAddress(Punktblick, 2, 0));
-        QuarnNetIo io(0, 0, 0, named("station"));
+        QuarnNetIo io(0, 0, 0, protoOptions("station"));
         QTRY_VERIFY_WITH_TIMEOUT(io.hasApp(QuarnAddress(Punktblick, 2, 0)), 5000);
         ConnectDialog dialog(nullptr, Punktblick, &io);
         Widgets w(dialog);
@@ -183,7 +176,7 @@ private slots:
     {
         ManualClock clock;
         NetProbe probe;
-        QuarnNetIo io(0, 0, 0, named("judge", &clock));
+        QuarnNetIo io(0, 0, 0, protoOptions("judge", &clock));
         ConnectDialog dialog(nullptr, Jury, &io);
         Widgets w(dialog);
         dialog.show();
@@ -227,7 +220,7 @@ private slots:
     {
         QFETCH(QStringList, answers);
         QFETCH(QString, name);
-        QuarnNetIo instructorIo(0, 0, 0, named("ausbilder"));
+        QuarnNetIo instructorIo(0, 0, 0, protoOptions("ausbilder"));
         QVERIFY(instructorIo.setOwnAddress(Ausbilder, 0, 0));
         QuarnProtocol instructor(&instructorIo);
         QList<QStringList> heard;
@@ -237,7 +230,7 @@ private slots:
                     heard << QStringList{a, s, o};
                 });
 
-        QuarnNetIo io(0, 0, 0, named("judge"));
+        QuarnNetIo io(0, 0, 0, protoOptions("judge"));
         ConnectDialog dialog(nullptr, Jury, &io);
         Widgets w(dialog);
         dialog.show();
@@ -298,7 +291,7 @@ private slots:
         QFETCH(QString, info);
         QFETCH(QString, file);
         NetProbe probe;
-        QuarnNetIo io(0, 0, 0, named("station"));
+        QuarnNetIo io(0, 0, 0, protoOptions("station"));
         QVERIFY(io.setOwnAddress(kind, kind == TrainingsZeiten ? 0 : 2, kind == Jury ? 3 : 0));
         ConnectDialog dialog(nullptr, kind, &io);
         Widgets w(dialog);

@@ -2,8 +2,7 @@
 // address. Runs in a network namespace holding only loopback.
 
 #include "ManualClock.h"
-#include "NetTestProbe.h"
-#include "QuarnNetIo.h"
+#include "ProtocolTestSupport.h"
 
 #include <QtTest>
 #include <algorithm>
@@ -21,14 +20,6 @@ public:
     QStringList titles;
     bool answer = false;
 };
-
-QuarnNetOptions named(const char *host, LumoClock *clock = nullptr)
-{
-    QuarnNetOptions o;
-    o.hostName = QString::fromLatin1(host);
-    o.clock = clock;
-    return o;
-}
 
 const PongPayload *pongOf(const ProbeDatagram &d)
 {
@@ -70,7 +61,7 @@ private slots:
 void TestHeartbeat::pingAtStartAndAddressChange()
 {
     NetProbe probe;
-    QuarnNetIo io(0, 0, 0, named("hostA"));
+    QuarnNetIo io(0, 0, 0, protoOptions("hostA"));
     const QuarnAddress monitor(0, 0, 0);
     QTRY_COMPARE(probe.from(NetPing, monitor).size(), 1);
     const ProbeDatagram ping = probe.from(NetPing, monitor).first();
@@ -94,7 +85,7 @@ void TestHeartbeat::pingAtStartAndAddressChange()
 void TestHeartbeat::pongAnswersPing()
 {
     NetProbe probe;
-    QuarnNetIo io(0, 0, 0, named("hostA"));
+    QuarnNetIo io(0, 0, 0, protoOptions("hostA"));
     QVERIFY(io.setOwnAddress(Chief, 3, 0));
     const QuarnAddress pinger(Buero, 0, 0);
     const QByteArray ping = probe.ping(pinger);
@@ -147,7 +138,7 @@ void TestHeartbeat::heartbeatAtInterval()
     // Timer periods divided by 40: 125, 190 and 262 ms between beats.
     const int divisor = 40;
     NetProbe probe;
-    QuarnNetOptions o = named("hostA");
+    QuarnNetOptions o = protoOptions("hostA");
     o.timeDivisor = divisor;
     QuarnNetIo io(0, 0, 0, o);
     QVERIFY(io.setOwnAddress(kind, area, 0));
@@ -180,7 +171,7 @@ void TestHeartbeat::silentStationDropped()
 {
     ManualClock clock;
     NetProbe probe;
-    QuarnNetIo io(0, 0, 0, named("hostA", &clock));
+    QuarnNetIo io(0, 0, 0, protoOptions("hostA", &clock));
     const QuarnAddress x(Timekeeper, 1, 0);
     probe.send(probe.pong(x));
     QTRY_VERIFY(io.hasApp(x));
@@ -199,17 +190,11 @@ void TestHeartbeat::silentStationDropped()
     QVERIFY(seen);
 
     // Heard again: a PONG 20 s later keeps it although its entry is 40 s old.
-    auto heardAt = [&]() {
-        for (const AppLocation &a : io.apps())
-            if (a.address == x)
-                return a.heard;
-        return time_t(-1);
-    };
     probe.send(probe.pong(x));
     QTRY_VERIFY(io.hasApp(x));
     clock.advanceMs(20000);
     probe.send(probe.pong(x));
-    QTRY_COMPARE(heardAt(), clock.now());
+    QTRY_COMPARE(heardAt(io, x), clock.now());
     clock.advanceMs(20000);
     io.checkAlive();
     QVERIFY(io.hasApp(x));
@@ -221,7 +206,7 @@ void TestHeartbeat::silentStationDropped()
 void TestHeartbeat::shutdownRemovesAtOnce()
 {
     NetProbe probe;
-    QuarnNetIo io(0, 0, 0, named("hostA"));
+    QuarnNetIo io(0, 0, 0, protoOptions("hostA"));
     const QuarnAddress x(Chief, 2, 0);
     probe.send(probe.pong(x));
     QTRY_VERIFY(io.hasApp(x));
@@ -237,8 +222,8 @@ void TestHeartbeat::shutdownRemovesAtOnce()
 void TestHeartbeat::claimRefused()
 {
     NetProbe probe;
-    QuarnNetIo a(0, 0, 0, named("hostA"));
-    QuarnNetIo b(0, 0, 0, named("hostB"));
+    QuarnNetIo a(0, 0, 0, protoOptions("hostA"));
+    QuarnNetIo b(0, 0, 0, protoOptions("hostB"));
     QVERIFY(a.setOwnAddress(Chief, 1, 0));
     QTRY_VERIFY(b.hasApp(QuarnAddress(Chief, 1, 0)));
 
@@ -260,7 +245,7 @@ void TestHeartbeat::claimRefused()
 void TestHeartbeat::claimSameAddress()
 {
     NetProbe probe;
-    QuarnNetIo a(0, 0, 0, named("hostA"));
+    QuarnNetIo a(0, 0, 0, protoOptions("hostA"));
     QVERIFY(a.setOwnAddress(Punktblick, 2, 0));
     const QuarnAddress me(Punktblick, 2, 0);
     QTRY_VERIFY(a.hasApp(me)); // its own PING came back
@@ -286,7 +271,7 @@ void TestHeartbeat::duplicateWarnedOnce()
     QFETCH(int, kind);
     QFETCH(int, warnings);
     NetProbe probe;
-    QuarnNetIo a(0, 0, 0, named("hostA"));
+    QuarnNetIo a(0, 0, 0, protoOptions("hostA"));
     QVERIFY(a.setOwnAddress(kind, 1, 0));
     QSignalSpy spy(&a, &QuarnNetIo::Warning);
     const QuarnAddress same(kind, 1, 0);
@@ -306,7 +291,7 @@ void TestHeartbeat::duplicateWarnedOnce()
 void TestHeartbeat::versionConflictOnce()
 {
     NetProbe probe;
-    QuarnNetIo a(0, 0, 0, named("hostA"));
+    QuarnNetIo a(0, 0, 0, protoOptions("hostA"));
     QSignalSpy spy(&a, &QuarnNetIo::Warning);
     auto oldPong = [&](const QuarnAddress &from, const char *host) {
         QByteArray d = probe.pong(from, host);
@@ -338,7 +323,7 @@ void TestHeartbeat::versionConflictOnce()
 void TestHeartbeat::restartedStationDelivered()
 {
     NetProbe probe;
-    QuarnNetIo b(0, 0, 0, named("hostB"));
+    QuarnNetIo b(0, 0, 0, protoOptions("hostB"));
     QVERIFY(b.setOwnAddress(Anzeige, 1, 0));
     QList<QByteArray> got;
     connect(&b, &QuarnNetIo::dataReceived, this,
@@ -362,8 +347,8 @@ void TestHeartbeat::restartedStationDelivered()
 void TestHeartbeat::queueStuckPerTransport()
 {
     NetProbe probe;
-    QuarnNetIo a(0, 0, 0, named("hostA"));
-    QuarnNetIo b(0, 0, 0, named("hostB"));
+    QuarnNetIo a(0, 0, 0, protoOptions("hostA"));
+    QuarnNetIo b(0, 0, 0, protoOptions("hostB"));
     QVERIFY(a.setOwnAddress(Chief, 1, 0));
     const QuarnAddress silent(Anzeige, 1, 0);
     probe.send(probe.pong(silent));
@@ -392,7 +377,7 @@ void TestHeartbeat::rejoinMode()
 {
     NetProbe probe;
     FakePrompt prompt;
-    QuarnNetOptions o = named("hostA");
+    QuarnNetOptions o = protoOptions("hostA");
     o.prompt = &prompt;
     QuarnNetIo a(0, 0, 0, o);
     QVERIFY(a.setOwnAddress(Chief, 1, 0));
@@ -420,7 +405,7 @@ void TestHeartbeat::shutdownAtQuit()
 {
     NetProbe probe;
     {
-        QuarnNetIo a(0, 0, 0, named("hostA"));
+        QuarnNetIo a(0, 0, 0, protoOptions("hostA"));
         QVERIFY(a.setOwnAddress(Timekeeper, 2, 0));
         const QuarnAddress me(Timekeeper, 2, 0);
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);

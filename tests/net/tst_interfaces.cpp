@@ -40,16 +40,14 @@ bool ip(const QStringList &args)
 // and, when asked, with an IPv4 address.
 bool waitRunning(const QString &name, bool withIPv4)
 {
-    QElapsedTimer t;
-    t.start();
-    do {
-        const QNetworkInterface i = QNetworkInterface::interfaceFromName(name);
-        const auto running = QNetworkInterface::IsUp | QNetworkInterface::IsRunning;
-        if (i.isValid() && (i.flags() & running) == running && (!withIPv4 || ExtendedNetworkInterface::isConnected(i)))
-            return true;
-        QThread::msleep(10);
-    } while (t.elapsed() < 10000);
-    return false;
+    return QTest::qWaitFor(
+        [&]() {
+            const QNetworkInterface i = QNetworkInterface::interfaceFromName(name);
+            const auto running = QNetworkInterface::IsUp | QNetworkInterface::IsRunning;
+            return i.isValid() && (i.flags() & running) == running &&
+                   (!withIPv4 || ExtendedNetworkInterface::isConnected(i));
+        },
+        10000);
 }
 
 const ExtendedNetworkInterface *byName(const IfManager &m, const QString &name)
@@ -316,12 +314,7 @@ void TestInterfaces::silentExternalNetwork()
     QTRY_VERIFY(a.statistics()->record(0).aliveCount >= 2);
     // The probe's PONG over loopback has been read once the own station
     // entry was heard at the clock's time.
-    auto heardNow = [&]() {
-        for (const AppLocation &e : a.apps())
-            if (e.address == QuarnAddress(0, 0, 0) && netSameHost(e.host, "hostA"))
-                return e.heard == clock.now();
-        return false;
-    };
+    auto heardNow = [&]() { return heardAt(a, QuarnAddress(0, 0, 0), "hostA") == clock.now(); };
 
     // 26 s on, the own heartbeat still returns over loopback, but nothing
     // came over qv0 since its socket was set up.

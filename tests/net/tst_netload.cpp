@@ -7,8 +7,8 @@
 // on a forced read once a second.
 // Runs in a network namespace holding only loopback (tests/isolate.sh).
 
-#include "NetPacket.h"
-#include "QuarnNetIo.h"
+#include "BenchSupport.h"
+#include "NetTestProbe.h"
 
 #include <QtTest>
 
@@ -25,12 +25,7 @@
 
 namespace {
 
-qint64 monotonicNs()
-{
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec;
-}
+using Bench::monotonicNs;
 
 void quiet(QtMsgType type, const QMessageLogContext &, const QString &text)
 {
@@ -66,6 +61,14 @@ public:
         }
     }
 
+    // A test that leaves early stops the stations; a thread left joinable
+    // would end the whole run.
+    ~LoadStations()
+    {
+        m_stop = true;
+        join();
+    }
+
     void start()
     {
         m_thread = std::thread([this]() { run(); });
@@ -82,23 +85,13 @@ public:
 private:
     void send(Station &s, int sock, const sockaddr_in &to)
     {
-        NetPacketBuffer b;
-        std::memset(&b, 0, sizeof b);
-        NetPacketHeader &h = b.header;
-        h.sequence = s.sequence;
-        h.length = sizeof s.counter;
-        h.version = QuarnNet::ProtocolVersion;
-        h.senderLocation = s.address.location();
-        h.senderNumber = s.address.number;
-        h.receiverLocation = m_to.location();
-        h.receiverNumber = m_to.number;
-        h.type = NetData;
-        std::snprintf(h.host, sizeof h.host, "load-%d", s.address.Flaeche);
-        h.txCounter = quint16(m_txCounter++);
-        std::memcpy(b.bytes + QuarnNet::HeaderSize, &s.counter, sizeof s.counter);
-        netSealHeader(&h);
-        ::sendto(sock, b.bytes, QuarnNet::HeaderSize + sizeof s.counter, 0, reinterpret_cast<const sockaddr *>(&to),
-                 sizeof to);
+        char host[16];
+        std::snprintf(host, sizeof host, "load-%d", s.address.Flaeche);
+        const QByteArray d =
+            sealedDatagram(probeHeader(NetData, s.address.location(), s.address.number, m_to.location(), m_to.number,
+                                       s.sequence, host, quint16(m_txCounter++)),
+                           &s.counter, sizeof s.counter);
+        ::sendto(sock, d.constData(), size_t(d.size()), 0, reinterpret_cast<const sockaddr *>(&to), sizeof to);
         s.sentNs = monotonicNs();
         ++s.transmissions;
     }
@@ -123,7 +116,7 @@ private:
         // The program under test may be starved on a loaded machine; the
         // stations wait for it (bounded), as real ones would.
         const qint64 deadline = start + 180LL * 1000000000LL;
-        while (m_setUp && monotonicNs() < deadline) {
+        while (m_setUp && !m_stop && monotonicNs() < deadline) {
             bool done = true;
             const qint64 now = monotonicNs();
             for (Station &s : m_stations) {
@@ -176,6 +169,7 @@ private:
     quint32 m_txCounter = 0;
     bool m_setUp = false;
     std::atomic<bool> m_finished{false};
+    std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
 

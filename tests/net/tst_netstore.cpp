@@ -20,13 +20,6 @@ const QuarnAddress kOffice(Buero, 0, 0);
 const QuarnAddress kDisplay(Anzeige, 1, 0);
 const QuarnAddress kChief(Chief, 1, 0);
 
-struct Result {
-    int nr;
-    int place;
-    int result;
-    bool ooc = false;
-};
-
 // A next or requested starter as the chief judge's station describes it.
 NetStarterLong starter(int nr, int category, const char *kategorie, int state = 0)
 {
@@ -42,28 +35,6 @@ NetStarterLong starter(int nr, int category, const char *kategorie, int state = 
     std::strcpy(s.Verband, "BDR");
     std::strcpy(s.Nation, "GER");
     return s;
-}
-
-QByteArray starterPayload(const NetStarterLong &s, int sub = QuarnMsg::MsgNextStarter)
-{
-    NetStarterLong wire = s;
-    netSwap(wire);
-    QByteArray p = Vec(QuarnMsg::GroupAnzeige, sub, 0);
-    p.append(reinterpret_cast<const char *>(&wire), sizeof wire);
-    return p;
-}
-
-void fillResults(StartErgebnisList &list, const QList<Result> &results)
-{
-    list.ownsElements = true;
-    for (const Result &r : results) {
-        auto *e = new StartErgebnisList_t();
-        e->Startnummer = r.nr;
-        e->place = r.place;
-        e->result = r.result;
-        e->OOC = r.ooc ? 1 : 0;
-        list.append(e);
-    }
 }
 
 ACStartResult rowOf(const NetStore &store, int nr)
@@ -110,19 +81,11 @@ struct Hall {
 
     bool meet()
     {
-        QElapsedTimer t;
-        t.start();
-        while (!(io.hasApp(kOffice) && office.io.hasApp(kDisplay)) && t.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return io.hasApp(kOffice) && office.io.hasApp(kDisplay);
+        return QTest::qWaitFor([this]() { return io.hasApp(kOffice) && office.io.hasApp(kDisplay); }, 5000);
     }
     bool waitHandled()
     {
-        QElapsedTimer t;
-        t.start();
-        while (handled < sent && t.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return handled == sent;
+        return QTest::qWaitFor([this]() { return handled >= sent; }, 5000) && handled == sent;
     }
     // One message of the office's protocol, handled by the display.
     bool deliver(const std::function<int(QuarnProtocol &)> &send)
@@ -169,16 +132,13 @@ struct Hall {
     // Waits for the requests the office has got so far to reach `count`.
     QList<int> requested(int count)
     {
-        QElapsedTimer t;
-        t.start();
         auto all = [this]() {
             QList<int> nrs;
             for (const QList<int> &r : qAsConst(requests))
                 nrs << r;
             return nrs;
         };
-        while (all().size() < count && t.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        (void)QTest::qWaitFor([&]() { return all().size() >= count; }, 5000);
         return all();
     }
 

@@ -4,9 +4,9 @@
 
 #include "LumoDebug.h"
 #include "ManualClock.h"
-#include "NetTestProbe.h"
-#include "QuarnNetIo.h"
+#include "ProtocolTestSupport.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 #include <cerrno>
 
@@ -15,13 +15,6 @@ struct Delivery {
     QByteArray payload;
     QuarnAddress from;
 };
-
-QuarnNetOptions named(const char *host)
-{
-    QuarnNetOptions o;
-    o.hostName = QString::fromLatin1(host);
-    return o;
-}
 
 // Records every dataReceived of a transport, copying the payload at once.
 struct Receiver {
@@ -91,23 +84,22 @@ bool TestQuarnNetIo::settle(NetProbe &probe, const QuarnAddress &station)
     netFillPing(&p, stamp, "marker-host");
     probe.send(probe.packet(NetPing, marker, 0, 0, 0, QByteArray(reinterpret_cast<const char *>(&p), sizeof p), -1,
                             "marker-host"));
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 5000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        for (const ProbeDatagram &d : probe.from(NetPong, station)) {
-            const PongPayload *pong = reinterpret_cast<const PongPayload *>(d.payload.constData());
-            if (d.payload.size() >= int(sizeof(PongPayload)) && netPingTimeMs(&pong->ping) == stamp &&
-                netPongPinger(pong) != 0)
-                return true;
-        }
-    }
-    return false;
+    return QTest::qWaitFor(
+        [&]() {
+            for (const ProbeDatagram &d : probe.from(NetPong, station)) {
+                const PongPayload *pong = reinterpret_cast<const PongPayload *>(d.payload.constData());
+                if (d.payload.size() >= int(sizeof(PongPayload)) && netPingTimeMs(&pong->ping) == stamp &&
+                    netPongPinger(pong) != 0)
+                    return true;
+            }
+            return false;
+        },
+        5000);
 }
 
 void TestQuarnNetIo::loopbackSocketOnly()
 {
-    QuarnNetIo io(0, 0, 0, named("hostA"));
+    QuarnNetIo io(0, 0, 0, protoOptions("hostA"));
     QCOMPARE(io.activeSocketCount(), 1);
     // The own PING comes back over loopback: every program lists itself.
     QTRY_VERIFY(io.hasApp(QuarnAddress(0, 0, 0)));
@@ -117,8 +109,8 @@ void TestQuarnNetIo::loopbackSocketOnly()
 void TestQuarnNetIo::deliveredOnceAndAcknowledged()
 {
     NetProbe probe;
-    QuarnNetIo a(0, 0, 0, named("hostA"));
-    QuarnNetIo b(0, 0, 0, named("hostB"));
+    QuarnNetIo a(0, 0, 0, protoOptions("hostA"));
+    QuarnNetIo b(0, 0, 0, protoOptions("hostB"));
     QVERIFY(a.setOwnAddress(Chief, 1, 0));
     QVERIFY(b.setOwnAddress(Anzeige, 1, 0));
     QTRY_VERIFY(a.hasApp(QuarnAddress(Anzeige, 1, 0)));
@@ -154,7 +146,7 @@ void TestQuarnNetIo::deliveredOnceAndAcknowledged()
 void TestQuarnNetIo::repeatAcknowledgedNotDelivered()
 {
     NetProbe probe;
-    QuarnNetIo b(0, 0, 0, named("hostB"));
+    QuarnNetIo b(0, 0, 0, protoOptions("hostB"));
     QVERIFY(b.setOwnAddress(Anzeige, 1, 0));
     Receiver rb(b);
     const QuarnAddress x(Chief, 1, 0);
@@ -188,7 +180,7 @@ void TestQuarnNetIo::lateCopiesOfPingAndDataDeliveredOnce()
     // the DATA right behind it arrive once more after the DATA was
     // delivered. The late copies are the same transmissions (same counters).
     NetProbe probe;
-    QuarnNetIo b(0, 0, 0, named("hostB"));
+    QuarnNetIo b(0, 0, 0, protoOptions("hostB"));
     QVERIFY(b.setOwnAddress(Anzeige, 1, 0));
     Receiver rb(b);
     const QuarnAddress x(Chief, 1, 0);
@@ -212,7 +204,7 @@ void TestQuarnNetIo::ackLeavesBeforeDelivery()
     // The sender's ACK is on the wire before the program sees the message,
     // so a receiver that runs long does not cost the sender a resend.
     NetProbe probe;
-    QuarnNetIo b(0, 0, 0, named("hostB"));
+    QuarnNetIo b(0, 0, 0, protoOptions("hostB"));
     QVERIFY(b.setOwnAddress(Anzeige, 1, 0));
     const QuarnAddress me(Anzeige, 1, 0);
     int acksAtDelivery = -1;
@@ -245,7 +237,7 @@ void TestQuarnNetIo::sequenceTest()
     QFETCH(quint32, second);
     QFETCH(bool, delivered);
     NetProbe probe;
-    QuarnNetIo b(0, 0, 0, named("hostB"));
+    QuarnNetIo b(0, 0, 0, protoOptions("hostB"));
     QVERIFY(b.setOwnAddress(Anzeige, 1, 0));
     Receiver rb(b);
     const QuarnAddress x(Chief, 1, 0);
@@ -297,7 +289,7 @@ void TestQuarnNetIo::addressee()
     QFETCH(QuarnAddress, to);
     QFETCH(bool, taken);
     NetProbe probe;
-    QuarnNetIo b(0, 0, 0, named("hostB"));
+    QuarnNetIo b(0, 0, 0, protoOptions("hostB"));
     QVERIFY(b.setOwnAddress(own.kind, own.Flaeche, own.number));
     b.setStudentMode(student);
     QCOMPARE(b.studentMode(), student);
@@ -351,7 +343,7 @@ void TestQuarnNetIo::malformedDropped()
 {
     QFETCH(QByteArray, datagram);
     NetProbe probe;
-    QuarnNetIo b(0, 0, 0, named("hostB"));
+    QuarnNetIo b(0, 0, 0, protoOptions("hostB"));
     QVERIFY(b.setOwnAddress(Anzeige, 1, 0));
     Receiver rb(b);
     const QuarnAddress x(Timekeeper, 1, 0);
@@ -367,7 +359,7 @@ void TestQuarnNetIo::malformedDropped()
 void TestQuarnNetIo::withheldAckElevenTransmissions()
 {
     NetProbe probe;
-    QuarnNetIo a(0, 0, 0, named("hostA"));
+    QuarnNetIo a(0, 0, 0, protoOptions("hostA"));
     QVERIFY(a.setOwnAddress(Chief, 1, 0));
     const QuarnAddress silent(Anzeige, 1, 0);
     probe.send(probe.pong(silent));
@@ -408,7 +400,7 @@ void TestQuarnNetIo::withheldAckElevenTransmissions()
 void TestQuarnNetIo::noSuchApp()
 {
     NetProbe probe;
-    QuarnNetIo a(0, 0, 0, named("hostA"));
+    QuarnNetIo a(0, 0, 0, protoOptions("hostA"));
     QVERIFY(a.setOwnAddress(Chief, 1, 0));
     QSignalSpy failure(&a, &QuarnNetIo::TxFailure);
     const QuarnAddress nobody(Anzeige, 2, 0);
@@ -424,7 +416,7 @@ void TestQuarnNetIo::noSuchApp()
 void TestQuarnNetIo::addressingOnTheWire()
 {
     NetProbe probe;
-    QuarnNetIo a(0, 0, 0, named("hostA"));
+    QuarnNetIo a(0, 0, 0, protoOptions("hostA"));
     QVERIFY(a.setOwnAddress(Jury, 2, 3));
     const QuarnAddress me(Jury, 2, 3);
 
@@ -458,7 +450,7 @@ void TestQuarnNetIo::addressingOnTheWire()
     }
 
     // Student mode is for judges only.
-    QuarnNetIo display4(0, 0, 0, named("hostD"));
+    QuarnNetIo display4(0, 0, 0, protoOptions("hostD"));
     QVERIFY(display4.setOwnAddress(Anzeige, 1, 0));
     display4.setStudentMode(true);
     QVERIFY(!display4.studentMode());
@@ -466,7 +458,7 @@ void TestQuarnNetIo::addressingOnTheWire()
 
 void TestQuarnNetIo::refusedSends()
 {
-    QuarnNetIo a(0, 0, 0, named("hostA"));
+    QuarnNetIo a(0, 0, 0, protoOptions("hostA"));
     const char buffer[1025] = {};
     errno = 0;
     QCOMPARE(a.sendUserData(buffer, 10), -1); // kind 0 has no address yet
@@ -481,7 +473,7 @@ void TestQuarnNetIo::refusedSends()
 void TestQuarnNetIo::queueBound()
 {
     NetProbe probe;
-    QuarnNetOptions o = named("hostA");
+    QuarnNetOptions o = protoOptions("hostA");
     o.maxQueue = 3;
     QuarnNetIo a(0, 0, 0, o);
     QVERIFY(a.setOwnAddress(Chief, 1, 0));
@@ -501,8 +493,8 @@ void TestQuarnNetIo::queueBound()
 void TestQuarnNetIo::statisticAfterExchange()
 {
     NetProbe probe;
-    QuarnNetIo a(0, 0, 0, named("hostA"));
-    QuarnNetIo b(0, 0, 0, named("hostB"));
+    QuarnNetIo a(0, 0, 0, protoOptions("hostA"));
+    QuarnNetIo b(0, 0, 0, protoOptions("hostB"));
     QVERIFY(a.setOwnAddress(Chief, 1, 0));
     QVERIFY(b.setOwnAddress(Anzeige, 1, 0));
     QTRY_VERIFY(a.hasApp(QuarnAddress(Anzeige, 1, 0)));
@@ -540,7 +532,7 @@ void TestQuarnNetIo::statisticAfterExchange()
 void TestQuarnNetIo::floodYieldsToEventLoop()
 {
     NetProbe probe;
-    QuarnNetIo b(0, 0, 0, named("hostB"));
+    QuarnNetIo b(0, 0, 0, protoOptions("hostB"));
     QVERIFY(b.setOwnAddress(Anzeige, 1, 0));
     Receiver rb(b);
     QVERIFY(settle(probe, QuarnAddress(Anzeige, 1, 0)));
@@ -562,7 +554,7 @@ void TestQuarnNetIo::floodYieldsToEventLoop()
 void TestQuarnNetIo::ackFromUnknownStationEntersNothing()
 {
     NetProbe probe;
-    QuarnNetIo b(0, 0, 0, named("hostB"));
+    QuarnNetIo b(0, 0, 0, protoOptions("hostB"));
     QVERIFY(b.setOwnAddress(Anzeige, 1, 0));
     const QuarnAddress stranger(Timekeeper, 2, 0);
     probe.send(probe.packet(NetAck, stranger, 0x41, 0, 9, QByteArray()));
@@ -584,7 +576,7 @@ void TestQuarnNetIo::ackFromUnknownStationEntersNothing()
 void TestQuarnNetIo::hostBytesAfterNulOneStation()
 {
     NetProbe probe;
-    QuarnNetIo b(0, 0, 0, named("hostB"));
+    QuarnNetIo b(0, 0, 0, protoOptions("hostB"));
     const QuarnAddress x(Timekeeper, 4, 0);
     QSignalSpy added(&b, &QuarnNetIo::newApp);
     for (int i = 0; i < 3; ++i) {
@@ -611,8 +603,8 @@ void TestQuarnNetIo::hostBytesAfterNulOneStation()
 void TestQuarnNetIo::longStatisticSplit()
 {
     // 40 records do not fit one packet (32 at most): two packets.
-    QuarnNetIo a(0, 0, 0, named("hostA"));
-    QuarnNetIo b(0, 0, 0, named("hostB"));
+    QuarnNetIo a(0, 0, 0, protoOptions("hostA"));
+    QuarnNetIo b(0, 0, 0, protoOptions("hostB"));
     QSignalSpy stats(&b, &QuarnNetIo::StatisticReceived);
     NetStatisticList list;
     for (uint k = 1; k <= 40; ++k) {
@@ -634,7 +626,7 @@ void TestQuarnNetIo::longStatisticSplit()
 void TestQuarnNetIo::sendWithoutSocket()
 {
     NetProbe probe;
-    QuarnNetIo a(0, 0, 0, named("hostA"));
+    QuarnNetIo a(0, 0, 0, protoOptions("hostA"));
     const ExtendedNetworkInterface *lo = a.interfaceManager()->interfaces().first();
     QVERIFY(lo->isLoopback());
     QTRY_COMPARE(probe.from(NetPing, QuarnAddress(0, 0, 0)).size(), 1); // the start-up PING
@@ -661,7 +653,7 @@ void TestQuarnNetIo::sendWithoutSocket()
 void TestQuarnNetIo::stationTableBounded()
 {
     NetProbe probe;
-    QuarnNetOptions o = named("hostB");
+    QuarnNetOptions o = protoOptions("hostB");
     o.maxStations = 6;
     QuarnNetIo b(0, 0, 0, o);
     QVERIFY(b.setOwnAddress(Anzeige, 1, 0));
@@ -701,9 +693,13 @@ void TestQuarnNetIo::refusedDatagramsLogBounded()
     ManualClock clock;
     LumoDebug::setClock(&clock);
     const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+    auto restore = qScopeGuard([previous] {
+        qInstallMessageHandler(previous);
+        LumoDebug::setClock(nullptr);
+    });
     installDebugLog();
     NetProbe probe;
-    QuarnNetIo b(0, 0, 0, named("hostB"));
+    QuarnNetIo b(0, 0, 0, protoOptions("hostB"));
     QVERIFY(b.setOwnAddress(Anzeige, 1, 0));
     const QuarnAddress x(Timekeeper, 1, 0);
     const QByteArray good = probe.data(x, QuarnAddress(Anzeige, 1, 0), 1, QByteArray(40, 'p'));
@@ -722,6 +718,7 @@ void TestQuarnNetIo::refusedDatagramsLogBounded()
     clock.advanceMs(1000);
     qWarning("after the garbage");
     const QString file = LumoDebug::logFileName();
+    restore.dismiss();
     qInstallMessageHandler(previous);
     LumoDebug::setClock(nullptr);
 

@@ -13,8 +13,11 @@
 // CMake target monitor_flood_run does that).
 //   lauscher_flood [garbage s] [ping-flood s] [quiet s] [statistics-flood s]
 
+#include "../../net/NetTestProbe.h"
+#include "BenchSupport.h"
 #include "LumoDebug.h"
 #include "NetPacket.h"
+#include "ProcessTestSupport.h"
 #include "NetStatistic.h"
 #include "SpaeherMainWindow.h"
 #include "SpaeherWindow.h"
@@ -23,7 +26,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 #include <QTimer>
 
 #include <algorithm>
@@ -33,10 +35,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <thread>
 #include <time.h>
@@ -45,30 +45,9 @@
 
 namespace {
 
-qint64 monotonicNs()
-{
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec;
-}
-
-double cpuSeconds()
-{
-    rusage u;
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-long rssKiB()
-{
-    long pages = 0, resident = 0;
-    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
+using Bench::cpuSeconds;
+using Bench::monotonicNs;
+using Bench::percentile;
 
 struct Phase {
     const char *name;
@@ -96,18 +75,7 @@ public:
 private:
     QByteArray datagram(quint8 type, quint8 location, const char *host, const void *payload, int length)
     {
-        NetPacketBuffer b;
-        std::memset(&b, 0, sizeof b);
-        NetPacketHeader &h = b.header;
-        h.length = quint16(length);
-        h.version = QuarnNet::ProtocolVersion;
-        h.senderLocation = location;
-        h.type = type;
-        std::snprintf(h.host, sizeof h.host, "%s", host);
-        h.txCounter = quint16(m_counter++);
-        std::memcpy(b.bytes + QuarnNet::HeaderSize, payload, size_t(length));
-        netSealHeader(&h);
-        return QByteArray(b.bytes, QuarnNet::HeaderSize + length);
+        return sealedDatagram(probeHeader(type, location, 0, 0, 0, 0, host, quint16(m_counter++)), payload, length);
     }
 
     void send(const QByteArray &d)
@@ -200,7 +168,6 @@ private:
                     const auto it = probeSent.find(quint32(netPingTimeMs(&pong->ping)));
                     if (it == probeSent.end())
                         continue;
-                    std::lock_guard<std::mutex> g(m_lock);
                     phase.answerMs.push_back((monotonicNs() - it->second) / 1e6);
                     probeSent.erase(it);
                 }
@@ -216,19 +183,10 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_finished{false};
     std::atomic<int> m_phase{0};
-    std::mutex m_lock;
     int m_tx = -1;
     sockaddr_in m_to;
     quint32 m_counter = 0;
 };
-
-double percentile(std::vector<double> v, double q)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(q * (v.size() - 1) + 0.5))];
-}
 
 } // namespace
 
@@ -236,9 +194,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QDir::setCurrent(QStringLiteral(QUARN_SAMPLE_DIR));
-    QCoreApplication::setOrganizationName(QStringLiteral("Fenko_Quarn"));
-    QCoreApplication::setApplicationName(QStringLiteral("Lauscher"));
-    QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
+    ProcessTest::chooseGerman(QStringLiteral("Lauscher"));
 
     installDebugLog();
     std::vector<Phase> phases{{"random datagrams", argc > 1 ? atoi(argv[1]) : 10, {}},
@@ -249,9 +205,12 @@ int main(int argc, char **argv)
     SpaeherWindow window;
     window.show();
     window.frame()->statisticWindow()->show();
-    // Let the window settle before the traffic starts.
-    QTimer::singleShot(500, &app, &QCoreApplication::quit);
-    app.exec();
+    // The windows are up before the traffic starts.
+    if (!QTest::qWaitForWindowExposed(&window, 10000) ||
+        !QTest::qWaitForWindowExposed(window.frame()->statisticWindow(), 10000)) {
+        std::fprintf(stderr, "the windows were never shown\n");
+        return 1;
+    }
 
     Traffic traffic(&phases);
     int sampled = -1;
@@ -259,7 +218,7 @@ int main(int argc, char **argv)
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&]() {
         const int now = traffic.phase();
-        const long rss = rssKiB();
+        const long rss = Bench::residentKiB();
         if (now != sampled) {
             if (sampled >= 0 && sampled < int(phases.size())) {
                 phases[size_t(sampled)].rssEnd = rss;

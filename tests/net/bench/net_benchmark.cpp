@@ -5,6 +5,7 @@
 // Run it only in a network namespace of its own (see README, "Benchmark"):
 // the transports open a socket on every suitable interface.
 
+#include "BenchSupport.h"
 #include "LumoDebug.h"
 #include "QuarnNetIo.h"
 
@@ -24,19 +25,8 @@
 #include <vector>
 
 namespace {
-void quietDebug(QtMsgType type, const QMessageLogContext &, const QString &text)
-{
-    if (type != QtDebugMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-}
-
-// Median in nanoseconds.
-double median(std::vector<qint64> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? double(v[n / 2]) : (v[n / 2 - 1] + v[n / 2]) / 2.0;
-}
+using Bench::median;
+using Bench::quietDebug;
 
 // Acknowledged round trips in nanoseconds.
 std::vector<qint64> acknowledged(int rounds, qint64 *totalUs)

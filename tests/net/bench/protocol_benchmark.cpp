@@ -6,6 +6,8 @@
 // blocks of the same run. Not a test: it prints numbers. Run it only in a
 // network namespace of its own (see README, "Benchmark").
 
+#include "../ProtocolTestSupport.h"
+#include "BenchSupport.h"
 #include "LumoDebug.h"
 #include "QuarnNetIo.h"
 #include "QuarnProtocol.h"
@@ -14,7 +16,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,35 +24,19 @@
 #include <vector>
 
 namespace {
-void quietDebug(QtMsgType type, const QMessageLogContext &, const QString &text)
-{
-    if (type != QtDebugMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-}
+using Bench::quietDebug;
 
-double medianUs(std::vector<qint64> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] / 1000.0 : (v[n / 2 - 1] + v[n / 2]) / 2000.0;
-}
+double medianUs(const std::vector<qint64> &v) { return Bench::median(v) / 1000.0; }
 
 struct Pair {
-    QuarnNetIo a{0, 0, 0, named("bench-a")};
-    QuarnNetIo b{0, 0, 0, named("bench-b")};
+    QuarnNetIo a{0, 0, 0, protoOptions("bench-a")};
+    QuarnNetIo b{0, 0, 0, protoOptions("bench-b")};
     QuarnProtocol pa{&a};
     QuarnProtocol pb{&b};
     QuarnAddress to{Chief, 1, 0};
     QEventLoop loop;
     bool failed = false;
     int typed = 0;
-
-    static QuarnNetOptions named(const char *host)
-    {
-        QuarnNetOptions o;
-        o.hostName = QString::fromLatin1(host);
-        return o;
-    }
 
     bool start()
     {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QStringList>
+#include <QtGlobal>
+
+// Collects the debug lines written while it lives; the handler that was
+// there before comes back when it goes, also when a check fails early.
+class DebugLines {
+public:
+    DebugLines()
+    {
+        current = this;
+        previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &text) { current->lines << text; });
+    }
+    ~DebugLines()
+    {
+        qInstallMessageHandler(previous);
+        current = nullptr;
+    }
+    DebugLines(const DebugLines &) = delete;
+    DebugLines &operator=(const DebugLines &) = delete;
+
+    QStringList lines;
+
+private:
+    static inline DebugLines *current = nullptr;
+    QtMessageHandler previous;
+};
