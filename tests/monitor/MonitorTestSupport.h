@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include "ManualClock.h"
+#include "ShotSupport.h"
 
 #include <atomic>
 
@@ -39,9 +40,8 @@ inline QString saveShot(QWidget *widget, const QString &name)
     QString dir = qEnvironmentVariable("QUARN_SHOT_DIR");
     if (dir.isEmpty())
         dir = QDir::tempPath();
-    QDir().mkpath(dir);
     const QString file = QDir(dir).filePath(name);
-    widget->grab().save(file);
+    ShotTest::saveShot(widget, file);
     return file;
 }
 
