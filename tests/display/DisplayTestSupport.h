@@ -6,6 +6,7 @@
 // question of the window.
 
 #include "../net/ProtocolTestSupport.h"
+#include "../widgets/WidgetTestSupport.h"
 
 #include "LumoPrompt.h"
 #include "LumoTools.h"
@@ -48,31 +49,12 @@ public:
 inline NetStarterLong nextStarter(int nr, int category, const char *kategorie, const char *name,
                                   const char *club = "RV Musterstadt", int exercises = 20)
 {
-    NetStarterLong s;
-    std::memset(&s, 0, sizeof s);
-    s.Startnummer = quint16(nr);
-    s.Uebungen = quint8(exercises);
-    s.aufgestellt = quint32(15000 + nr);
-    std::snprintf(s.WbName, sizeof s.WbName, "%s", name);
-    std::snprintf(s.Vereine, sizeof s.Vereine, "%s", club);
-    std::snprintf(s.Kategorie, sizeof s.Kategorie, "%s", kategorie);
-    s.category = quint32(category);
-    std::strcpy(s.Verband, "BDR");
-    std::strcpy(s.Nation, "GER");
-    return s;
+    return WidgetTest::starterRecord(nr, name, club, kategorie, category, quint32(15000 + nr), exercises, "BDR", "GER");
 }
 
 inline NetStarter runningScore(int nr, int points, int progress, int state = 1, const char *name = "")
 {
-    NetStarter s;
-    std::memset(&s, 0, sizeof s);
-    s.Startnummer = quint16(nr);
-    s.State = quint8(state);
-    s.progress = quint8(progress);
-    s.Punkte = points;
-    s.Punkte2 = points / 2;
-    std::snprintf(s.Name, sizeof s.Name, "%s", name);
-    return s;
+    return WidgetTest::scoreRecord(nr, points, state, progress, name, points / 2);
 }
 
 inline QByteArray nextStarterPayload(const NetStarterLong &s) { return starterPayload(s); }

@@ -15,6 +15,23 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <csignal>
+
+// Writes an executable file (a script with its "#!" line), making its
+// directory when missing. The path, or empty when it could not be written.
+inline QString writeExecutable(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(content) != content.size())
+        return QString();
+    f.close();
+    return f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) ? path : QString();
+}
+
+// Whether the process has ended (and was reaped).
+inline bool processGone(qint64 pid) { return pid > 0 && ::kill(pid_t(pid), 0) != 0; }
+
 class FakeDesktop {
 public:
     FakeDesktop()
@@ -128,15 +145,7 @@ public:
     }
 
     // A command of the test's own in the fake bin directory.
-    void script(const QString &name, const QByteArray &body)
-    {
-        const QString path = bin + '/' + name;
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(body);
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
+    void script(const QString &name, const QByteArray &body) { writeExecutable(bin + '/' + name, body); }
     void write(const QString &name, const QByteArray &content)
     {
         QFile f(root + '/' + name);

@@ -8,6 +8,8 @@
 
 #include "CardEmulator.h"
 #include "DisplayTestSupport.h"
+#include "FakeDesktop.h"
+#include "../widgets/WidgetTestSupport.h"
 
 #include "AnzeigeWindow.h"
 #include "LumoTextView.h"
@@ -34,12 +36,14 @@ using namespace DisplayTest;
 using CardTest::CardEmulator;
 using CardTest::frame;
 using CardTest::PtyPair;
+using WidgetTest::entry;
+using WidgetTest::labelMisfit;
+using WidgetTest::labelsFit;
 
 namespace {
 
-// Category codes: discipline x 24 + gender x 8 + age class.
-constexpr int kSingleWomen = 1 * 24 + 2 * 8 + 6;
-constexpr int kPairsOpen = 2 * 24 + 1 * 8 + 7;
+const int kSingleWomen = categoryCode(1, 2, 6);
+const int kPairsOpen = categoryCode(2, 1, 7);
 
 QString pageText(const Rangliste *page)
 {
@@ -47,35 +51,16 @@ QString pageText(const Rangliste *page)
     return views.isEmpty() ? QString() : views.first()->toPlainText();
 }
 
-QAction *entry(QMenu *menu, const QString &text)
-{
-    const QList<QAction *> actions = menu->actions();
-    for (QAction *a : actions) {
-        if (a->text() == text)
-            return a;
-        if (a->menu())
-            if (QAction *inner = entry(a->menu(), text))
-                return inner;
-    }
-    return nullptr;
-}
-
 // A pause program: tells that it runs, then waits for the stop file (or a
 // TERM) before it ends.
 QString pauseScript(const QString &dir)
 {
-    const QString path = dir + QStringLiteral("/pause.sh");
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return QString();
-    f.write("#!/bin/sh\n"
-            "touch \"$(dirname \"$0\")/running\"\n"
-            "trap 'exit 0' TERM\n"
-            "while [ ! -e \"$(dirname \"$0\")/stop\" ]; do sleep 0.05; done\n"
-            "rm -f \"$(dirname \"$0\")/stop\" \"$(dirname \"$0\")/running\"\n");
-    f.close();
-    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-    return path;
+    return writeExecutable(dir + QStringLiteral("/pause.sh"),
+                           "#!/bin/sh\n"
+                           "touch \"$(dirname \"$0\")/running\"\n"
+                           "trap 'exit 0' TERM\n"
+                           "while [ ! -e \"$(dirname \"$0\")/stop\" ]; do sleep 0.05; done\n"
+                           "rm -f \"$(dirname \"$0\")/stop\" \"$(dirname \"$0\")/running\"\n");
 }
 
 } // namespace
@@ -131,12 +116,11 @@ private:
                          },
                          5000),
                      qPrintable(QStringLiteral("%1x%2").arg(w.width()).arg(w.height())));
-            for (int i = 0; i < 5; ++i)
-                QCoreApplication::processEvents();
+            // The labels refit a moment after the resize.
+            QTRY_VERIFY2_WITH_TIMEOUT(labelsFit(w), qPrintable(labelMisfit(w)), 5000);
             const QString file = QDir(outDir).filePath(
                 QStringLiteral("tafelwerk_%1_%2x%3.png").arg(name).arg(size.width()).arg(size.height()));
-            QVERIFY(w.grab().save(file));
-            qInfo("screenshot: %s", qPrintable(file));
+            QVERIFY(ShotTest::saveShot(&w, file));
         }
     }
 
@@ -263,11 +247,16 @@ private slots:
         auto w = makeWindow({QStringLiteral("--id=1"), QStringLiteral("--font=DejaVu%20Serif")});
         QVERIFY(startedUp(*w));
         QMenu *menu = w->popupMenu();
-        QVERIFY(entry(menu, QStringLiteral("aufsteigende Wertung"))->isChecked());
-        QVERIFY(!entry(menu, QStringLiteral("Fortschrittsanzeige"))->isChecked());
-        QVERIFY(!entry(menu, QStringLiteral("mit Differenz"))->isChecked());
-        QVERIFY(!entry(menu, QStringLiteral("grafische Rangliste"))->isChecked());
-        QVERIFY(entry(menu, QStringLiteral("Uhr absteigend"))->isChecked());
+        const QList<QPair<QString, bool>> checked{{QStringLiteral("aufsteigende Wertung"), true},
+                                                  {QStringLiteral("Fortschrittsanzeige"), false},
+                                                  {QStringLiteral("mit Differenz"), false},
+                                                  {QStringLiteral("grafische Rangliste"), false},
+                                                  {QStringLiteral("Uhr absteigend"), true}};
+        for (const auto &c : checked) {
+            QAction *a = entry(menu, c.first);
+            QVERIFY2(a, qPrintable(QStringLiteral("no menu entry ") + c.first));
+            QVERIFY2(a->isChecked() == c.second, qPrintable(c.first));
+        }
         QVERIFY(w->competitionClock()->isCountDown());
         QCOMPARE(w->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::darkBlue));
         QCOMPARE(w->palette().color(QPalette::Base), QColor(Qt::yellow));
@@ -284,7 +273,9 @@ private slots:
         QVERIFY(startedUp(*again));
         QCOMPARE(QApplication::font().family(), QStringLiteral("DejaVu Sans"));
         // Entries that change write their keys back.
-        entry(again->popupMenu(), QStringLiteral("Fortschrittsanzeige"))->setChecked(true);
+        QAction *progress = entry(again->popupMenu(), QStringLiteral("Fortschrittsanzeige"));
+        QVERIFY2(progress, "no menu entry Fortschrittsanzeige");
+        progress->setChecked(true);
         QCOMPARE(QSettings().value(QStringLiteral("ProgressBar")).toBool(), true);
         QApplication::setFont(before);
     }
@@ -335,9 +326,12 @@ private slots:
         w->popupMenu()->hide();
 
         // The logo choice narrows the pages for the nation column.
-        entry(w->popupMenu(), QStringLiteral("Nation"))->trigger();
+        QAction *nation = entry(w->popupMenu(), QStringLiteral("Nation"));
+        QAction *none = entry(w->popupMenu(), QStringLiteral("ohne"));
+        QVERIFY2(nation && none, "no menu entries Nation and ohne");
+        nation->trigger();
         QCOMPARE(w->logo(), 1);
-        entry(w->popupMenu(), QStringLiteral("ohne"))->trigger();
+        none->trigger();
         QCOMPARE(w->logo(), 0);
     }
 
@@ -615,9 +609,11 @@ private slots:
         auto w = makeWindow({QStringLiteral("--id=1")});
         QVERIFY(startedUp(*w));
         w->pauseProcess().setCommand(script, {});
-        entry(w->popupMenu(), QStringLiteral("Pausen Programm"))->setChecked(true);
+        QAction *pauseEntry = entry(w->popupMenu(), QStringLiteral("Pausen Programm"));
+        QVERIFY2(pauseEntry, "no menu entry Pausen Programm");
+        pauseEntry->setChecked(true);
         QCOMPARE(prompts.count(QStringLiteral("LumoProcessConfig")), 1);
-        QVERIFY(entry(w->popupMenu(), QStringLiteral("Pausen Programm"))->isChecked());
+        QVERIFY(pauseEntry->isChecked());
         if (fullBefore)
             w->toggleFullScreen();
 
@@ -644,7 +640,9 @@ private slots:
         auto w = makeWindow({QStringLiteral("--id=1")});
         QVERIFY(startedUp(*w));
         w->pauseProcess().setCommand(script, {});
-        entry(w->popupMenu(), QStringLiteral("Pausen Programm"))->setChecked(true);
+        QAction *pauseEntry = entry(w->popupMenu(), QStringLiteral("Pausen Programm"));
+        QVERIFY2(pauseEntry, "no menu entry Pausen Programm");
+        pauseEntry->setChecked(true);
         w->pauseProcess().setKillDelay(5000);
 
         // A ceremony out of the live view starts no pause program.
@@ -678,6 +676,7 @@ private slots:
         auto w = makeWindow({QStringLiteral("--id=1")}, &time);
         QVERIFY(startedUp(*w));
         QAction *relais = entry(w->popupMenu(), QStringLiteral("Relaiskarte"));
+        QVERIFY2(relais, "no menu entry Relaiskarte");
 
         // No card on the named port: the entry stays unchecked.
         QSettings().setValue(QLatin1String(RelaisCard::PortsKey),
@@ -744,7 +743,9 @@ private slots:
         auto pair = cardsOn(emulator);
         QVERIFY(pair);
         w->relayCard().setTimings(5000, 60000);
-        entry(w->popupMenu(), QStringLiteral("Relaiskarte"))->setChecked(true);
+        QAction *relais = entry(w->popupMenu(), QStringLiteral("Relaiskarte"));
+        QVERIFY2(relais, "no menu entry Relaiskarte");
+        relais->setChecked(true);
         QVERIFY(w->cardsFound());
         QVERIFY(prompts.texts(QStringLiteral("messageBox")).last().startsWith(QStringLiteral("1 cards found")));
         QTRY_VERIFY_WITH_TIMEOUT(emulator.has(frame(3, 0, 0xFF)), 10000);
@@ -783,7 +784,9 @@ private slots:
         QTemporaryDir dir;
         const QString script = pauseScript(dir.path());
         w->pauseProcess().setCommand(script, {});
-        entry(w->popupMenu(), QStringLiteral("Pausen Programm"))->setChecked(true);
+        QAction *pauseEntry = entry(w->popupMenu(), QStringLiteral("Pausen Programm"));
+        QVERIFY2(pauseEntry, "no menu entry Pausen Programm");
+        pauseEntry->setChecked(true);
         QVERIFY(office.deliver(office.protocol.sendPause(true, &kDisplay)));
         QVERIFY(w->rankingPage()->isVisibleTo(w.get()));
         QVERIFY(!w->scoreViewer()->isVisibleTo(w.get()));

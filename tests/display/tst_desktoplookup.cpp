@@ -33,8 +33,6 @@ QStringList programsOf(const QList<DesktopEntry> &entries)
     return programs;
 }
 
-bool processGone(qint64 pid) { return pid > 0 && ::kill(pid_t(pid), 0) != 0; }
-
 } // namespace
 
 class TestDesktopLookup : public QObject {

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 // The frame tests' scripted answers to modal questions; needs QtTest first.
+#include "ShotSupport.h"
 #include "../frame/promptscript.h"
 
 #include "FakeDesktop.h"
@@ -27,14 +28,7 @@ namespace {
 
 QString writeScript(const QString &dir, const QString &name, const QByteArray &body)
 {
-    QDir().mkpath(dir);
-    const QString path = dir + QLatin1Char('/') + name;
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write("#!/bin/sh\n" + body);
-    f.close();
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return path;
+    return writeExecutable(dir + QLatin1Char('/') + name, "#!/bin/sh\n" + body);
 }
 
 QStringList readLines(const QString &path)
@@ -51,8 +45,6 @@ void chooseProgram(LumoProcessConfig &dialog, const QString &program)
     dialog.programBox()->insertItem(0, program, program);
     dialog.programBox()->setCurrentIndex(0);
 }
-
-bool processGone(qint64 pid) { return pid > 0 && ::kill(pid_t(pid), 0) != 0; }
 
 // A child that logs its arguments, directory and PATH, notes a TERM and goes
 // on regardless.
@@ -204,8 +196,7 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const QString shot = QDir::current().absoluteFilePath(QStringLiteral("lumoprocessconfig.png"));
-        QVERIFY(dialog.grab().save(shot));
-        qInfo("screenshot: %s", qPrintable(shot));
+        QVERIFY(ShotTest::saveShot(&dialog, shot));
 
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Quarn Qt - PocessSetup"));
         // Both buttons were made the default in turn; the help button stays it.

@@ -14,9 +14,12 @@
 #include <QImage>
 #include <QtTest>
 
+#include "ShotSupport.h"
+
 namespace FrameTest {
 
-inline const char *const Family = "DejaVu Sans";
+using ShotTest::Family;
+using ShotTest::useFixedFont;
 
 inline void writeFile(const QString &path, const QByteArray &content)
 {
@@ -38,14 +41,6 @@ inline void writeFlag(const QString &path, const QColor &colour)
     QImage image(30, 20, QImage::Format_RGB32);
     image.fill(colour);
     QVERIFY(image.save(path));
-}
-
-// Every size a test expects was measured with this font.
-inline void useFixedFont()
-{
-    QVERIFY2(QFontInfo(QFont(Family, 12)).family() == QLatin1String(Family),
-             "the DejaVu fonts (fonts-dejavu-core) are needed");
-    QApplication::setFont(QFont(Family, 12));
 }
 
 } // namespace FrameTest

@@ -52,14 +52,15 @@ public:
             button->click();
         };
     }
-    // Clicks the button of a message box that carries the text.
+    // Clicks the button of a message box that carries the text (its
+    // mnemonic '&' may be left out).
     static Answer clickText(const QString &text)
     {
         return [text](QDialog *d) {
             auto *box = qobject_cast<QMessageBox *>(d);
             QVERIFY2(box, "expected a message box");
             for (QAbstractButton *b : box->buttons()) {
-                if (b->text() == text) {
+                if (b->text() == text || QString(b->text()).remove(QLatin1Char('&')) == text) {
                     b->click();
                     return;
                 }

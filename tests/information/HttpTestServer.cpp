@@ -2,21 +2,60 @@
 
 #include <QSslSocket>
 #include <QTimer>
+#include <QtTest>
 
 #include <memory>
 
+HttpTestRequest::Fields HttpTestRequest::fields() const
+{
+    Fields list;
+    const QList<QByteArray> parts = body.split('&');
+    for (QByteArray part : parts) {
+        part.replace('+', ' ');
+        const int eq = part.indexOf('=');
+        const QByteArray name = eq < 0 ? part : part.left(eq);
+        const QByteArray value = eq < 0 ? QByteArray() : part.mid(eq + 1);
+        list.append({QString::fromUtf8(QByteArray::fromPercentEncoding(name)),
+                     QString::fromUtf8(QByteArray::fromPercentEncoding(value))});
+    }
+    return list;
+}
+
 QString HttpTestRequest::formValue(const QString &key) const
 {
-    const QList<QByteArray> fields = body.split('&');
-    for (QByteArray field : fields) {
-        field.replace('+', ' ');
-        const int eq = field.indexOf('=');
-        if (eq < 0)
-            continue;
-        if (QString::fromUtf8(QByteArray::fromPercentEncoding(field.left(eq))) == key)
-            return QString::fromUtf8(QByteArray::fromPercentEncoding(field.mid(eq + 1)));
-    }
+    const Fields list = fields();
+    for (const auto &f : list)
+        if (f.first == key)
+            return f.second;
     return QString();
+}
+
+QList<HttpTestRequest> HttpTestServer::requestsTo(const QString &path) const
+{
+    QList<HttpTestRequest> list;
+    for (const HttpTestRequest &r : requests)
+        if (r.path() == path)
+            list << r;
+    return list;
+}
+
+QList<HttpTestRequest> HttpTestServer::requestsBefore(const QString &path, int seen, const QString &key,
+                                                      const QString &marker, int timeoutMs, bool *complete) const
+{
+    QList<HttpTestRequest> got;
+    *complete = QTest::qWaitFor(
+        [&]() {
+            const QList<HttpTestRequest> list = requestsTo(path);
+            for (int i = seen; i < list.size(); ++i) {
+                if (list.at(i).formValue(key) == marker)
+                    return true;
+                got << list.at(i);
+                seen = i + 1;
+            }
+            return false;
+        },
+        timeoutMs);
+    return got;
 }
 
 HttpTestServer::HttpTestServer(QObject *parent) : QTcpServer(parent)

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QSslCertificate>
 #include <QSslKey>
@@ -30,7 +31,12 @@ struct HttpTestRequest {
 
     QString path() const { return QUrl(QString::fromLatin1(target)).path(); }
     QUrlQuery query() const { return QUrlQuery(QUrl(QString::fromLatin1(target))); }
-    // The body decoded as a form ("+" is a space, then percent-decoding).
+    using Fields = QList<QPair<QString, QString>>;
+    // The body decoded as a form, field by field in their order ("+" is a
+    // space, then percent-decoding): an unencoded "+" reads as a space, so a
+    // value that was not fully encoded shows.
+    Fields fields() const;
+    // The first field of that name, null when there is none.
     QString formValue(const QString &key) const;
 };
 
@@ -68,6 +74,15 @@ public:
     QList<qint64> answeredMs;
     int tlsSessions = 0;      // TLS handshakes that succeeded
     int failedHandshakes = 0; // connections closed before TLS was up
+
+    // The requests to the path, in their order.
+    QList<HttpTestRequest> requestsTo(const QString &path) const;
+    // The requests to the path after the first `seen` ones, up to the first
+    // whose form field `key` holds `marker`, which the test posts last: so
+    // exactly what came in between. Waits for the marker up to `timeoutMs`;
+    // `complete` tells whether it came.
+    QList<HttpTestRequest> requestsBefore(const QString &path, int seen, const QString &key, const QString &marker,
+                                          int timeoutMs, bool *complete) const;
 
     // Answers a held request.
     void respond(int index, const HttpTestResponse &response);

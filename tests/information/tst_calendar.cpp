@@ -2,6 +2,7 @@
 // answer grouped by nation, the read-error box, and the dialog with one tab
 // per group, its entries, links, flags and the pick.
 
+#include "ShotSupport.h"
 #include "HttpCompetitionWidget.h"
 #include "HttpEngine.h"
 #include "HttpSarnetReader.h"
@@ -349,8 +350,7 @@ private slots:
         tabs->setCurrentIndex(0);
         dialog.resize(760, 420);
         const QString shot = QCoreApplication::applicationDirPath() + "/calendar-dialog.png";
-        QVERIFY(dialog.grab().save(shot));
-        qInfo("screenshot: %s", qPrintable(shot));
+        QVERIFY(ShotTest::saveShot(&dialog, shot));
     }
 
     void emptyDeliveryShowsTheSource()

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QNetworkReply>
 #include <QSettings>
 #include <QSignalSpy>
@@ -478,6 +479,8 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString old = QDir::currentPath();
+        // Back where the suite runs, also when a check below fails.
+        const auto back = qScopeGuard([&old] { QDir::setCurrent(old); });
         QVERIFY(QDir::setCurrent(dir.path()));
         QFile secret("secret.txt");
         QVERIFY(secret.open(QIODevice::WriteOnly));
@@ -515,6 +518,9 @@ private slots:
         QVERIFY(!key.isNull());
 
         const QSslConfiguration systemDefault = QSslConfiguration::defaultConfiguration();
+        // The test authority never outlives this case, also when it fails.
+        const auto restore =
+            qScopeGuard([&systemDefault] { QSslConfiguration::setDefaultConfiguration(systemDefault); });
         if (trusted) {
             QSslConfiguration withTestCa = systemDefault;
             withTestCa.addCaCertificate(certs.first());

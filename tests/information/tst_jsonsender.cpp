@@ -2,6 +2,9 @@
 // every area event on a UDP listener, texts that JSON must escape, and
 // silence while the feed is off.
 
+#include "../net/ProtocolTestSupport.h"
+#include "../widgets/WidgetTestSupport.h"
+#include "ShotSupport.h"
 #include "JsonSender.h"
 #include "LumoPrompt.h"
 #include "LumoTools.h"
@@ -19,7 +22,6 @@
 #include <QUdpSocket>
 #include <QtTest>
 
-#include <cstring>
 #include <functional>
 
 namespace {
@@ -28,38 +30,17 @@ const int WaitMs = 10000;
 
 using Event = std::function<void(QuarnProtocol &)>;
 
-QuarnNetOptions options()
-{
-    QuarnNetOptions o;
-    o.hostName = QStringLiteral("skorbild");
-    return o;
-}
-
 QuarnAddress area(int flaeche) { return QuarnAddress(Chief, flaeche, 0); }
 
 NetStarterLong nextStarter(int nummer, const QByteArray &name, quint32 given)
 {
-    NetStarterLong s;
-    std::memset(&s, 0, sizeof s);
-    s.Startnummer = quint16(nummer);
-    s.aufgestellt = given;
-    std::strncpy(s.WbName, name.constData(), sizeof s.WbName - 1);
-    std::strcpy(s.Vereine, "RV Musterstadt");
-    std::strcpy(s.Kategorie, "1er Kunstradsport Frauen");
-    std::strcpy(s.Verband, "BDR");
-    std::strcpy(s.Nation, "GER");
-    return s;
+    return WidgetTest::starterRecord(nummer, name.constData(), "RV Musterstadt", "1er Kunstradsport Frauen", 0, given,
+                                     0, "BDR", "GER");
 }
 
 NetStarter score(int nummer, const QByteArray &name, int punkte, int state)
 {
-    NetStarter s;
-    std::memset(&s, 0, sizeof s);
-    s.Startnummer = quint16(nummer);
-    s.State = quint8(state);
-    s.Punkte = punkte;
-    std::strncpy(s.Name, name.constData(), sizeof s.Name - 1);
-    return s;
+    return WidgetTest::scoreRecord(nummer, punkte, state, 0, name.constData());
 }
 
 // The datagram text, line by line.
@@ -91,8 +72,7 @@ struct DialogAnswer {
             ++dialogs;
             if (!screenshot.isEmpty()) {
                 dialog->adjustSize();
-                QVERIFY(dialog->grab().save(screenshot));
-                qInfo("screenshot: %s", qPrintable(screenshot));
+                QVERIFY(ShotTest::saveShot(dialog, screenshot));
             }
             if (address.isNull()) {
                 dialog->reject();
@@ -164,7 +144,7 @@ class tst_jsonsender : public QObject {
 private slots:
     void init()
     {
-        io = new QuarnNetIo(0, 0, 0, options());
+        io = new QuarnNetIo(0, 0, 0, protoOptions("skorbild"));
         protocol = new QuarnProtocol(io);
         sender = new JsonSender(protocol);
         listener = new QUdpSocket();

@@ -6,6 +6,7 @@
 // running scores, the command-line options, and the area record the window
 // hands in.
 
+#include "../widgets/WidgetTestSupport.h"
 #include "FlaecheState.h"
 #include "HttpEngine.h"
 #include "HttpTestServer.h"
@@ -32,27 +33,11 @@
 #include <QTranslator>
 #include <QtTest>
 
-#include <cstring>
-
 namespace {
 
 const int WaitMs = 10000;
 
-using Fields = QList<QPair<QString, QString>>;
-
-// The form body field by field, decoded as a form: an unencoded "+" reads
-// as a space, so a value that was not fully encoded shows.
-Fields formFields(const QByteArray &body)
-{
-    Fields fields;
-    for (QByteArray part : body.split('&')) {
-        part.replace('+', ' ');
-        const int eq = part.indexOf('=');
-        fields.append({QString::fromUtf8(QByteArray::fromPercentEncoding(part.left(eq))),
-                       QString::fromUtf8(QByteArray::fromPercentEncoding(part.mid(eq + 1)))});
-    }
-    return fields;
-}
+using Fields = HttpTestRequest::Fields;
 
 QString field(const Fields &fields, const QString &key)
 {
@@ -81,6 +66,14 @@ const QString ErrorTail =
 const QString WrongPassword = QString::fromUtf8(
     "Der Wettkampf konnte <b>nicht beim Liveticker angemeldet</b> werden.<br><br><b>Sie haben ein falsches "
     "Kennwort eingegeben</b><br><br>Bitte starten Sie den Liveticker erneut und geben das richtige Kennwort ein.");
+
+// What the ticker posts when a category is finished.
+Fields finishedFields(const char *title)
+{
+    return Fields{{"Startnummer", "0"}, {"ID_Wettbewerb", "4711"}, {"Starter", "0"},
+                  {"Verein", "0"},      {"ausgefahren", "0"},      {"aufgestellt", "0"},
+                  {"Disziplin", title}, {"Benutzer", Password},    {"beendet", "1"}};
+}
 const QString NoId = QString::fromUtf8("Der Liveticker hat <b>keine Wettkampf-ID</b> zurückgegeben.");
 
 // What the user answers to the ticker's questions, and what was asked.
@@ -115,8 +108,7 @@ struct Script {
             boxes << Box{box->icon(), box->windowTitle(), box->text()};
             if (!screenshot.isEmpty()) {
                 box->adjustSize();
-                QVERIFY(box->grab().save(screenshot));
-                qInfo("screenshot: %s", qPrintable(screenshot));
+                QVERIFY(ShotTest::saveShot(box, screenshot));
                 screenshot.clear();
             }
             const auto button = box->icon() == QMessageBox::Question
@@ -178,43 +170,21 @@ Competition lanCompetition()
 
 FlaecheState announced(int nummer, const char *name, const char *club, quint32 given)
 {
-    NetStarterLong s;
-    std::memset(&s, 0, sizeof s);
-    s.Startnummer = quint16(nummer);
-    s.aufgestellt = given;
-    s.category = 1 * 24 + 2 * 8 + 5;
-    std::strcpy(s.WbName, name);
-    std::strcpy(s.Vereine, club);
-    std::strcpy(s.Kategorie, "1er Frauen");
     FlaecheState record;
     record.init(nummer / 100);
-    record.nextStarter(s);
+    record.nextStarter(WidgetTest::starterRecord(nummer, name, club, "1er Frauen", categoryCode(1, 2, 5), given));
     return record;
 }
 
 NetStarter score(int nummer, const char *name, int punkte, int state)
 {
-    NetStarter s;
-    std::memset(&s, 0, sizeof s);
-    s.Startnummer = quint16(nummer);
-    s.State = quint8(state);
-    s.Punkte = punkte;
-    std::strcpy(s.Name, name);
-    return s;
+    return WidgetTest::scoreRecord(nummer, punkte, state, 0, name);
 }
 
 NetStarterLong starterOf(int nummer, const char *name, const char *club, int category, const char *categoryName,
                          quint32 given)
 {
-    NetStarterLong s;
-    std::memset(&s, 0, sizeof s);
-    s.Startnummer = quint16(nummer);
-    s.aufgestellt = given;
-    s.category = quint32(category);
-    std::strcpy(s.WbName, name);
-    std::strcpy(s.Vereine, club);
-    std::strcpy(s.Kategorie, categoryName);
-    return s;
+    return WidgetTest::starterRecord(nummer, name, club, categoryName, category, given);
 }
 
 struct OfficeMessage {
@@ -254,14 +224,7 @@ class tst_liveticker : public QObject {
         connect(ticker, &LiveTicker::connected, this, [this] { ++connects; });
     }
 
-    QList<HttpTestRequest> uploads() const
-    {
-        QList<HttpTestRequest> list;
-        for (const HttpTestRequest &r : server->requests)
-            if (r.path() == QLatin1String("/lt/livedaten_eingabe.php"))
-                list << r;
-        return list;
-    }
+    QList<HttpTestRequest> uploads() const { return server->requestsTo(QStringLiteral("/lt/livedaten_eingabe.php")); }
 
     // Registers with the script's answers; the service answers 4711.
     void registerTicker(Script &script)
@@ -278,24 +241,15 @@ class tst_liveticker : public QObject {
     QList<Fields> uploadsUpToMarker(int seen)
     {
         ticker->disziFinished(QStringLiteral("marker"));
+        bool complete = false;
         QList<Fields> got;
-        QElapsedTimer timer;
-        timer.start();
-        for (;;) {
-            const QList<HttpTestRequest> list = uploads();
-            for (int i = seen; i < list.size(); ++i) {
-                const Fields f = formFields(list.at(i).body);
-                if (field(f, QStringLiteral("Disziplin")) == QLatin1String("marker"))
-                    return got;
-                got << f;
-                seen = i + 1;
-            }
-            if (timer.elapsed() > WaitMs) {
-                got << Fields{{QStringLiteral("no marker"), QString()}};
-                return got;
-            }
-            QTest::qWait(5);
-        }
+        for (const HttpTestRequest &r :
+             server->requestsBefore(QStringLiteral("/lt/livedaten_eingabe.php"), seen, QStringLiteral("Disziplin"),
+                                    QStringLiteral("marker"), WaitMs, &complete))
+            got << r.fields();
+        if (!complete)
+            got << Fields{{QStringLiteral("no marker"), QString()}};
+        return got;
     }
 
 private slots:
@@ -408,7 +362,7 @@ private slots:
                                  {"Ort", "Halle (Saale)"},
                                  {"Name", "Deutsche Meisterschaft 2024"},
                                  {"Benutzer", Password}};
-        QCOMPARE(formFields(post.body), expected);
+        QCOMPARE(post.fields(), expected);
 
         // The news: the public page, to this station and to the office.
         QTRY_COMPARE_WITH_TIMEOUT(script.boxes.size(), 2, WaitMs);
@@ -731,16 +685,7 @@ private slots:
         ticker->disziFinished(QString());
         ticker->disziFinished(QStringLiteral("1er Frauen U19"));
         const QList<Fields> got = uploadsUpToMarker(seen);
-        const Fields expected = {{"Startnummer", "0"},
-                                 {"ID_Wettbewerb", "4711"},
-                                 {"Starter", "0"},
-                                 {"Verein", "0"},
-                                 {"ausgefahren", "0"},
-                                 {"aufgestellt", "0"},
-                                 {"Disziplin", "1er Frauen U19"},
-                                 {"Benutzer", Password},
-                                 {"beendet", "1"}};
-        QCOMPARE(got, QList<Fields>{expected});
+        QCOMPARE(got, QList<Fields>{finishedFields("1er Frauen U19")});
     }
 
     void uploadAnswers_data()
@@ -921,18 +866,13 @@ private slots:
                 f.append({QStringLiteral("Fahrzeit_sec"), QStringLiteral("-100")});
             return f;
         };
-        auto finished = [](const char *title) {
-            return Fields{{"Startnummer", "0"}, {"ID_Wettbewerb", "4711"}, {"Starter", "0"},
-                          {"Verein", "0"},      {"ausgefahren", "0"},      {"aufgestellt", "0"},
-                          {"Disziplin", title}, {"Benutzer", Password},    {"beendet", "1"}};
-        };
         const QList<Fields> expected = {
             entry("101", "Anna&Berg", "RV Halle", "123.45", "25.5", "1er Frauen U19", false),
             entry("102", "Eva Roth", "RSV Nord", "-1", "20", "1er Frauen U19", false),
-            finished("1er Frauen U19"),
+            finishedFields("1er Frauen U19"),
             entry("201", "Paar Ost", "RV Ost", "0", "30", "2er Offene", true),
             entry("302", "Vierer", "RV Sued", "-2", "15", "4er Juniorinnen", false),
-            finished("4er Juniorinnen"),
+            finishedFields("4er Juniorinnen"),
         };
         QCOMPARE(uploadsUpToMarker(0), expected);
 

@@ -10,6 +10,8 @@
 // Time of the areas, the clocks and the ticker's pacing is a hand-moved
 // clock; the LAN runs in real time.
 
+#include "../display/DisplayTestSupport.h"
+#include "../widgets/WidgetTestSupport.h"
 #include "HttpEngine.h"
 #include "HttpTestServer.h"
 #include "JsonSender.h"
@@ -47,7 +49,6 @@
 #include <QUdpSocket>
 #include <QtTest>
 
-#include <cstring>
 #include <memory>
 
 // The station kind of the same name hides the window's class name.
@@ -56,14 +57,7 @@ using Window = class Punktblick;
 namespace {
 
 const int WaitMs = 15000;
-const int Category = 1 * 24 + 2 * 8 + 5;
-
-QuarnNetOptions hostOptions(const char *host)
-{
-    QuarnNetOptions o;
-    o.hostName = QString::fromLatin1(host);
-    return o;
-}
+const int Category = categoryCode(1, 2, 5);
 
 // A station of the scoring network on the project's own transport.
 struct Station {
@@ -71,7 +65,7 @@ struct Station {
     QuarnProtocol protocol;
 
     Station(int kind, int area, const char *host, const LumoClock *clock)
-        : io(0, 0, 0, hostOptions(host)), protocol(&io)
+        : io(0, 0, 0, protoOptions(host)), protocol(&io)
     {
         protocol.setClock(clock);
         io.setOwnAddress(kind, area, 0);
@@ -83,39 +77,21 @@ struct Station {
 
     void nextStarter(const NetStarterLong &starter)
     {
-        NetStarterLong wire = starter;
-        netSwap(wire);
-        QByteArray payload(int(sizeof(NetMessageHeader) + sizeof wire), '\0');
-        payload[0] = char(QuarnMsg::GroupAnzeige);
-        payload[1] = char(QuarnMsg::MsgNextStarter);
-        std::memcpy(payload.data() + sizeof(NetMessageHeader), &wire, sizeof wire);
+        using namespace DisplayTest; // the payload as the chief's station sends it
+        const QByteArray payload = nextStarterPayload(starter);
         const QuarnAddress to = displays();
         QVERIFY(io.sendUserData(payload.constData(), ulong(payload.size()), &to) > 0);
     }
     void score(int number, const char *name, int points, int state, int progress = 0)
     {
-        NetStarter s{};
-        s.Startnummer = quint16(number);
-        s.State = quint8(state);
-        s.progress = quint8(progress);
-        s.Punkte = points;
-        qstrncpy(s.Name, name, sizeof s.Name);
         const QuarnAddress to = displays();
-        QVERIFY(protocol.sendAnzeigeWertung(s, &to) > 0);
+        QVERIFY(protocol.sendAnzeigeWertung(WidgetTest::scoreRecord(number, points, state, progress, name), &to) > 0);
     }
 };
 
 NetStarterLong starter(int number, const char *name, const char *club, int given)
 {
-    NetStarterLong s{};
-    s.Startnummer = quint16(number);
-    s.Uebungen = 20;
-    s.aufgestellt = quint32(given);
-    s.category = Category;
-    qstrncpy(s.WbName, name, sizeof s.WbName);
-    qstrncpy(s.Vereine, club, sizeof s.Vereine);
-    qstrncpy(s.Kategorie, "1er Frauen", sizeof s.Kategorie);
-    return s;
+    return WidgetTest::starterRecord(number, name, club, "1er Frauen", Category, quint32(given), 20);
 }
 
 QString points(int hundredths) { return QString::fromLatin1(punkteToText(hundredths)); }
@@ -157,18 +133,6 @@ bool pageShows(Rangliste *page, const QString &text)
         QCoreApplication::processEvents();
     }
     return false;
-}
-
-QAction *findAction(QMenu *menu, const QStringList &path)
-{
-    for (QAction *action : menu->actions()) {
-        if (action->text() != path.first())
-            continue;
-        if (path.size() == 1)
-            return action;
-        return action->menu() ? findAction(action->menu(), path.mid(1)) : nullptr;
-    }
-    return nullptr;
 }
 
 // The windows log a lot; SKORBILD_LOG=1 shows it.
@@ -247,48 +211,32 @@ class tst_skorbild : public QObject {
     // The next JSON datagram the feed sent.
     QJsonObject nextJson()
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (json.size() <= jsonSeen && timer.elapsed() < WaitMs)
-            QTest::qWait(5);
+        // An empty object when none came.
+        if (!QTest::qWaitFor([this] { return json.size() > jsonSeen; }, WaitMs))
+            qWarning("no JSON datagram");
         return json.value(jsonSeen++);
     }
 
-    QList<HttpTestRequest> uploads() const
-    {
-        QList<HttpTestRequest> list;
-        for (const HttpTestRequest &r : server->requests)
-            if (r.path() == QLatin1String("/lt/livedaten_eingabe.php"))
-                list << r;
-        return list;
-    }
+    QList<HttpTestRequest> uploads() const { return server->requestsTo(QStringLiteral("/lt/livedaten_eingabe.php")); }
 
     // The uploads after the first `seen`, up to a finished mark posted as a
     // marker: exactly what the ticker posted in between.
     QList<HttpTestRequest> uploadsSince(int seen)
     {
         window->liveTicker()->disziFinished(QStringLiteral("marker"));
-        QList<HttpTestRequest> got;
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < WaitMs) {
-            const QList<HttpTestRequest> list = uploads();
-            for (int i = seen; i < list.size(); ++i) {
-                if (list.at(i).formValue(QStringLiteral("Disziplin")) == QLatin1String("marker"))
-                    return got;
-                got << list.at(i);
-                seen = i + 1;
-            }
-            QTest::qWait(5);
-        }
-        qWarning("no marker");
+        bool complete = false;
+        const QList<HttpTestRequest> got =
+            server->requestsBefore(QStringLiteral("/lt/livedaten_eingabe.php"), seen, QStringLiteral("Disziplin"),
+                                   QStringLiteral("marker"), WaitMs, &complete);
+        if (!complete)
+            qWarning("no marker");
         return got;
     }
 
     // Opens the context menu over a pane and chooses the entry of the path.
     void choose(int pane, const QStringList &path)
     {
-        QAction *action = findAction(window->contextMenu(), path);
+        QAction *action = WidgetTest::entryAt(window->contextMenu(), path);
         QVERIFY2(action, qPrintable(path.join(QLatin1String(" > "))));
         QTimer::singleShot(0, this, [this, action] {
             action->trigger();
@@ -307,11 +255,12 @@ class tst_skorbild : public QObject {
         for (const QSize &size : {QSize(1920, 1080), QSize(800, 600)}) {
             window->resize(size);
             QTRY_COMPARE(window->size(), size);
-            QTest::qWait(100); // the labels fit their fonts to the new size
+            // The labels refit a moment after the resize.
+            QTRY_VERIFY2_WITH_TIMEOUT(WidgetTest::labelsFit(*window), qPrintable(WidgetTest::labelMisfit(*window)),
+                                      WaitMs);
             const QString file =
                 QStringLiteral("%1/%2-%3x%4.png").arg(shotDir(), name).arg(size.width()).arg(size.height());
-            QVERIFY(window->grab().save(file));
-            qInfo("screenshot: %s", qPrintable(file));
+            QVERIFY(ShotTest::saveShot(window, file));
         }
     }
 
@@ -320,7 +269,7 @@ class tst_skorbild : public QObject {
         PunktblickOptions o;
         o.arguments = QStringList{QStringLiteral("Skorbild")} + arguments;
         o.clock = &clock;
-        o.net = hostOptions("zweiter");
+        o.net = protoOptions("zweiter");
         o.startupDelayMs = startupDelayMs;
         auto w = std::make_unique<Window>(o);
         w->show();
@@ -367,7 +316,7 @@ private slots:
         o.arguments = QStringList{QStringLiteral("Skorbild"), QStringLiteral("--id=1"),
                                   QStringLiteral("--url=") + server->url(QStringLiteral("/lt/")).toString()};
         o.clock = &clock;
-        o.net = hostOptions("skorbild");
+        o.net = protoOptions("skorbild");
         window = new Window(o);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -438,7 +387,7 @@ private slots:
 
     void feedsSwitchOn()
     {
-        QAction *jsonEntry = findAction(window->contextMenu(), {QStringLiteral("JSON fur Livestream")});
+        QAction *jsonEntry = WidgetTest::entryAt(window->contextMenu(), {QStringLiteral("JSON fur Livestream")});
         QVERIFY(jsonEntry);
         jsonEntry->trigger();
         QVERIFY(window->jsonSender()->isActive());
@@ -453,7 +402,7 @@ private slots:
         QVERIFY(office->protocol.sendWettkampf(competition, &displays) > 0);
         QTRY_COMPARE_WITH_TIMEOUT(window->liveTicker()->competition().Name, competition.Name, WaitMs);
 
-        QAction *tickerEntry = findAction(window->contextMenu(), {QStringLiteral("Liveticker")});
+        QAction *tickerEntry = WidgetTest::entryAt(window->contextMenu(), {QStringLiteral("Liveticker")});
         QVERIFY(tickerEntry);
         tickerEntry->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(window->liveTicker()->tickerId(), 4711, WaitMs);
@@ -748,7 +697,8 @@ private slots:
     void displayOptions()
     {
         // Stored at once, applied to every viewer.
-        QAction *delta = findAction(window->contextMenu(), {QStringLiteral("mit Differenz")});
+        QAction *delta = WidgetTest::entryAt(window->contextMenu(), {QStringLiteral("mit Differenz")});
+        QVERIFY2(delta, "no menu entry mit Differenz");
         delta->trigger();
         QCOMPARE(QSettings().value(QStringLiteral("showDelta")), QVariant(false));
         for (int p = 0; p < 4; ++p)
@@ -758,7 +708,9 @@ private slots:
         delta->trigger();
         QCOMPARE(QSettings().value(QStringLiteral("showDelta")), QVariant(true));
 
-        QAction *judged = findAction(window->contextMenu(), {QStringLiteral("Inhalt"), QStringLiteral("nur gewerted")});
+        QAction *judged =
+            WidgetTest::entryAt(window->contextMenu(), {QStringLiteral("Inhalt"), QStringLiteral("nur gewerted")});
+        QVERIFY2(judged, "no menu entry Inhalt > nur gewerted");
         judged->trigger();
         QVERIFY(!window->judgedOnly());
         judged->trigger();
@@ -823,14 +775,12 @@ private slots:
         const QFont font = QApplication::font();
         boxes.clear();
         this->connectDialogs = 0;
-        bool started = false;
         {
             auto w = extraWindow(arguments, 1000);
             // Start-up ends with the address or the connect dialog.
             QTRY_VERIFY_WITH_TIMEOUT(this->connectDialogs == connectDialogs && w->netIo()->ownAddress() == address &&
                                          boxes.size() == boxTitles.size(),
                                      WaitMs);
-            started = true;
             QCOMPARE(w->liveTicker()->uploadInterval(), interval);
             for (int i = 0; i < boxTitles.size(); ++i)
                 QVERIFY2(boxes.at(i).startsWith(boxTitles.at(i) + QLatin1Char('|')), qPrintable(boxes.at(i)));
@@ -838,7 +788,6 @@ private slots:
                 QVERIFY2(boxes.last().contains(QStringLiteral("duplicated Application")), qPrintable(boxes.last()));
             QCOMPARE(QApplication::font().family(), family.isEmpty() ? font.family() : family);
         }
-        QVERIFY(started);
         QApplication::setFont(font);
         QCOMPARE(window->netIo()->ownAddress(), QuarnAddress(Punktblick, 1, 0));
     }

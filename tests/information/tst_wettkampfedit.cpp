@@ -3,6 +3,7 @@
 // removing through the selector's questions, the failures, the day of a past
 // competition, and the web search that fills the form from the calendar.
 
+#include "ShotSupport.h"
 #include "AddressDB.h"
 #include "HttpCompetitionWidget.h"
 #include "HttpEngine.h"
@@ -30,6 +31,9 @@
 #include <QToolButton>
 #include <QtTest>
 
+// The frame tests' scripted answers to modal questions; needs QtTest first.
+#include "../frame/promptscript.h"
+
 namespace {
 
 const int WaitMs = 10000;
@@ -48,32 +52,17 @@ Competition competition(const char *date, const QString &name, const QString &pl
 
 // Answers the modal questions in order and keeps what was asked; a question
 // beyond the script fails the test.
-struct Prompts {
-    struct Seen {
-        QString text;
-        QMessageBox::Icon icon;
-    };
-    QList<Seen> seen;
-    QStringList answers; // button texts to click, in order
-
-    Prompts()
+struct Prompts : PromptScript {
+    Prompts &answer(const QString &buttonText)
     {
-        LumoPrompt::setHandler([this](QDialog *dialog) {
-            auto *box = qobject_cast<QMessageBox *>(dialog);
-            QVERIFY2(box, "expected a message box");
-            seen << Seen{box->text(), box->icon()};
-            QVERIFY2(!answers.isEmpty(), qPrintable("unexpected question: " + box->text()));
-            const QString answer = answers.takeFirst();
-            for (QAbstractButton *b : box->buttons()) {
-                if (b->text().remove(QLatin1Char('&')) == answer) {
-                    b->click();
-                    return;
-                }
-            }
-            QFAIL(qPrintable("no button " + answer));
-        });
+        then(clickText(buttonText));
+        return *this;
     }
-    ~Prompts() { LumoPrompt::setHandler({}); }
+    ~Prompts()
+    {
+        if (unexpected && !QTest::currentTestFailed())
+            QFAIL(qPrintable(QStringLiteral("unexpected question: ") + seen.last().text));
+    }
 };
 
 // Collects what messageBox() shows.
@@ -285,7 +274,7 @@ private slots:
         QCOMPARE(report, QString());
 
         Prompts prompts;
-        prompts.answers << QStringLiteral("überschreiben");
+        prompts.answer(QStringLiteral("überschreiben"));
         typeInto(edit->organiserEdit(), QStringLiteral("RSV Beta"));
         buttonWithText(&dialog, baseText(73))->click();
         QCOMPARE(prompts.seen.size(), 1);
@@ -437,10 +426,10 @@ private slots:
         edit.setCompetitionId(gamma);
         typeInto(edit.placeEdit(), QStringLiteral("Neue Halle"));
         // Cancel keeps the stored row.
-        prompts.answers << QStringLiteral("Cancel");
+        prompts.answer(QStringLiteral("Cancel"));
         save->click();
         QCOMPARE(stored(db, gamma).Ort, QStringLiteral("Halle G"));
-        prompts.answers << QStringLiteral("überschreiben");
+        prompts.answer(QStringLiteral("überschreiben"));
         save->click();
         QCOMPARE(prompts.seen.size(), 2);
         QVERIFY(prompts.seen.last().text.startsWith(QStringLiteral("der <b>Ort</b> wurde geändert<br>")));
@@ -451,7 +440,7 @@ private slots:
         // A new name for a stored competition: "neu anlegen" stores a second
         // row and leaves the first alone.
         typeInto(edit.selector()->comboBox()->lineEdit(), QStringLiteral("Gamma II"));
-        prompts.answers << QStringLiteral("neu anlegen");
+        prompts.answer(QStringLiteral("neu anlegen"));
         save->click();
         QCOMPARE(db.getCount("wettkampf"), 4);
         const int second = edit.currentId();
@@ -460,15 +449,15 @@ private slots:
         QCOMPARE(stored(db, second).Ort, QStringLiteral("Neue Halle"));
         QCOMPARE(stored(db, gamma).Name, QStringLiteral("Gamma"));
 
-        prompts.answers << QStringLiteral("No");
+        prompts.answer(QStringLiteral("No"));
         remove->click();
         QCOMPARE(db.getCount("wettkampf"), 4);
-        prompts.answers << QStringLiteral("Yes");
+        prompts.answer(QStringLiteral("Yes"));
         remove->click();
         QCOMPARE(db.getCount("wettkampf"), 3);
         QCOMPARE(stored(db, second).ID, -1);
         QCOMPARE(comboTexts(edit), (QStringList{"", "Alpha", "Beta", "Gamma"}));
-        QVERIFY(prompts.answers.isEmpty());
+        QVERIFY(prompts.done());
     }
 
     void refusedWrites_data()
@@ -492,8 +481,7 @@ private slots:
             typeInto(edit.selector()->comboBox()->lineEdit(), QStringLiteral("Neu"));
         } else {
             edit.setCompetitionId(beta);
-            prompts.answers << (action == QLatin1String("update") ? QStringLiteral("überschreiben")
-                                                                  : QStringLiteral("Yes"));
+            prompts.answer(action == QLatin1String("update") ? QStringLiteral("überschreiben") : QStringLiteral("Yes"));
         }
         typeInto(edit.placeEdit(), QStringLiteral("Halle X"));
         buttonWithTip(buttons, action == QLatin1String("remove")
@@ -505,7 +493,7 @@ private slots:
         QCOMPARE(boxes.shown.first().second, QMessageBox::Critical);
         QVERIFY(!boxes.shown.first().first.isEmpty());
         QCOMPARE(boxes.shown.first().first, db.lastError());
-        QVERIFY(prompts.answers.isEmpty());
+        QVERIFY(prompts.done());
         // Nothing changed, and the form keeps what was typed.
         QCOMPARE(db.getCount("wettkampf"), 3);
         QCOMPARE(stored(db, beta).Ort, QStringLiteral("Halle B"));
@@ -592,8 +580,7 @@ private slots:
         }
         QCOMPARE(labels, (QStringList{"Tag:", "Wettbewerb:", "Ort:", "Veranstalter:"}));
         const QString shot = QCoreApplication::applicationDirPath() + "/competition-editor.png";
-        QVERIFY(dialog.grab().save(shot));
-        qInfo("screenshot: %s", qPrintable(shot));
+        QVERIFY(ShotTest::saveShot(&dialog, shot));
 
         // The form as other stations embed it, with its save and remove
         // buttons.
@@ -602,8 +589,7 @@ private slots:
         withButtons.show();
         QVERIFY(QTest::qWaitForWindowExposed(&withButtons));
         const QString second = QCoreApplication::applicationDirPath() + "/competition-form-buttons.png";
-        QVERIFY(withButtons.grab().save(second));
-        qInfo("screenshot: %s", qPrintable(second));
+        QVERIFY(ShotTest::saveShot(&withButtons, second));
     }
 };
 

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include "ManualClock.h"
+#include "ShotSupport.h"
 
 // One record of a STATISTIC report, as a station would send it.
 inline NetStatistic statRecord(quint32 key, quint16 tx = 0, quint16 resend = 0, quint16 drop = 0, quint16 rx = 0,
@@ -37,9 +38,8 @@ inline QString saveShot(QWidget *widget, const QString &name)
     QString dir = qEnvironmentVariable("QUARN_SHOT_DIR");
     if (dir.isEmpty())
         dir = QDir::tempPath();
-    QDir().mkpath(dir);
     const QString file = QDir(dir).filePath(name);
-    widget->grab().save(file);
+    ShotTest::saveShot(widget, file);
     return file;
 }
 

@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(results::starter(db, 1, 1, {2}, 1, 5, "B2"), 16);
         QCOMPARE(results::starter(db, -1, 2, {1, 4}, 2, 5, "Kerber / Albers"), 17);
         QCOMPARE(results::starter(db, -3, 4, {5, 6, 7, 8}, 1, 5, "Frei Team"), 18);
-        sqlite::run(path, "UPDATE starter SET Diszi = '', AK = '', m_w = '' WHERE ID = 14;");
+        QCOMPARE(sqlite::run(path, "UPDATE starter SET Diszi = '', AK = '', m_w = '' WHERE ID = 14;"), QStringList());
 
         QVERIFY(put(1, 101, 1, 4, 9100, 100) > 0 && put(1, 101, 2, 4, 9099, 101) > 0);
         QVERIFY(put(2, 102, 1, 4, 9100, 100) > 0 && put(2, 102, 2, 4, 9100, 100) > 0);
@@ -157,9 +157,11 @@ private slots:
 
         // Officials of starter 1's final judgements (one name in two
         // cases) and of a start that is not final.
-        sqlite::run(path, "UPDATE wertung SET Obmann = 'Meier', Ansager = 'Schulz' WHERE WbID = 1 AND Gericht = 1;"
-                          "UPDATE wertung SET Obmann = 'MEIER', Schreiber = 'Lang' WHERE WbID = 1 AND Gericht = 2;"
-                          "UPDATE wertung SET Obmann = 'Offen' WHERE WbID = 7;");
+        QCOMPARE(sqlite::run(path,
+                             "UPDATE wertung SET Obmann = 'Meier', Ansager = 'Schulz' WHERE WbID = 1 AND Gericht = 1;"
+                             "UPDATE wertung SET Obmann = 'MEIER', Schreiber = 'Lang' WHERE WbID = 1 AND Gericht = 2;"
+                             "UPDATE wertung SET Obmann = 'Offen' WHERE WbID = 7;"),
+                 QStringList());
 
         const QString book = dir.filePath("Reglement.ldb");
         QVERIFY(!writeRulebook(book, "15.03.2026",

@@ -176,7 +176,7 @@ private slots:
     void olderFileIsUpgraded()
     {
         const QString path = filledFile();
-        sqlite::run(path, oldWertung(QString()));
+        QCOMPARE(sqlite::run(path, oldWertung(QString())), QStringList());
         QCOMPARE(layoutOf(path).size(), 152);
         QTest::ignoreMessage(QtDebugMsg, "ALTE WertungsLISTE");
         QTest::ignoreMessage(QtDebugMsg, "add Anfang");
@@ -205,7 +205,8 @@ private slots:
         // T6_CNT is already there: adding it fails after everything before
         // it was added, and the address part had a table to create.
         const QString path = filledFile();
-        sqlite::run(path, oldWertung(QStringLiteral(", T6_CNT INT")) + QStringLiteral("DROP TABLE namen;"));
+        QCOMPARE(sqlite::run(path, oldWertung(QStringLiteral(", T6_CNT INT")) + QStringLiteral("DROP TABLE namen;")),
+                 QStringList());
         const QStringList before = results::dump(path);
         {
             WertungListeDB db;
@@ -218,7 +219,7 @@ private slots:
     void protectedFileKeepsItsColumns()
     {
         const QString path = filledFile();
-        sqlite::run(path, oldWertung(QString()));
+        QCOMPARE(sqlite::run(path, oldWertung(QString())), QStringList());
         const QByteArray before = sqlite::fileHash(path);
         WertungListeDB db;
         QVERIFY(db.open(path, true));
@@ -359,8 +360,9 @@ private slots:
         WertungListeDB db;
         QVERIFY(db.open(path));
         QCOMPARE(store(db, results::judgement(1, 1, 101, 1, 1)), 1);
-        sqlite::run(path, "UPDATE wertung SET T1_LFD = 31, T1_CNT = 2, T1_PKT = 70, T2_LFD = 30, T2_CNT = 1, "
-                          "T2_PKT = 40;");
+        QCOMPARE(sqlite::run(path, "UPDATE wertung SET T1_LFD = 31, T1_CNT = 2, T1_PKT = 70, T2_LFD = 30, T2_CNT = 1, "
+                                   "T2_PKT = 40;"),
+                 QStringList());
         QTest::ignoreMessage(QtDebugMsg, "tactical out-of-range: 31 2 70 ");
         ACJudgementData j;
         QVERIFY(db.getJudgement(j, 1));
@@ -415,7 +417,7 @@ private slots:
         QVERIFY(db.open(path));
         QCOMPARE(store(db, results::judgement(1, wett, 101, 1, state, 9000)), 1);
         QCOMPARE(store(db, results::judgement(2, 1, 102, 1, 4, 9000)), 2);
-        sqlite::run(path, "INSERT INTO zeiten VALUES (1, 5, 0, 0, 0, 0, 0, 0);");
+        QCOMPARE(sqlite::run(path, "INSERT INTO zeiten VALUES (1, 5, 0, 0, 0, 0, 0, 0);"), QStringList());
         const QStringList before = results::dump(path);
         QSignalSpy gone(&db, &WertungListeDB::signalWertungRemoved);
 

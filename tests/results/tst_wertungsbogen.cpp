@@ -16,24 +16,13 @@
 #include <QDateTime>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "sheetfixture.h"
 #include <climits>
 #include <cstring>
 #include <thread>
 
 namespace {
-Starter_t emptyStarter()
-{
-    Starter_t s;
-    std::memset(&s, 0, sizeof s);
-    return s;
-}
-
-void setCodes(Starter_t &s, const QMap<int, const char *> &codes)
-{
-    for (auto it = codes.constBegin(); it != codes.constEnd(); ++it)
-        std::strncpy(s.u[it.key()], it.value(), 8);
-}
-
 // A sheet that shows its judgement list.
 class OpenSheet : public Wertungsbogen {
 public:
@@ -153,7 +142,7 @@ void TestWertungsbogen::personalBest()
     QFETCH(QString, bestText);
     QFETCH(QString, ortText);
     QFETCH(QString, datumText);
-    Starter_t s = emptyStarter();
+    Starter_t s{};
     s.Verein = 1;
     s.Bestleistung = quint16(best);
     s.aufgestellt = 20130;
@@ -178,7 +167,7 @@ void TestWertungsbogen::personalBest()
 
 void TestWertungsbogen::competitionOfTheHeader()
 {
-    Starter_t s = emptyStarter();
+    Starter_t s{};
     s.Verein = 1;
     Competition pokal;
     pokal.Datum = QDate(2025, 3, 1);
@@ -264,7 +253,7 @@ void TestWertungsbogen::clubs()
     QFETCH(QString, vereine);
     QFETCH(QString, verband);
     QFETCH(QString, message);
-    Starter_t s = emptyStarter();
+    Starter_t s{};
     s.Verein = verein;
     // The fixture's IDs are 1 Anna (Nord), 2 Bert (Nord), 3 Carl (West),
     // 4 Dora (Süd), 5 Emil (club 99).
@@ -283,7 +272,7 @@ void TestWertungsbogen::clubs()
 
 void TestWertungsbogen::noDatabase()
 {
-    Starter_t s = emptyStarter();
+    Starter_t s{};
     s.Verein = 1;
     s.Startnummer = 215;
     s.Diszi = 1;
@@ -325,7 +314,7 @@ void TestWertungsbogen::startNumberRule()
     QFETCH(int, judged);
     QFETCH(int, expected);
     QFETCH(QString, field);
-    Starter_t s = emptyStarter();
+    Starter_t s{};
     s.Verein = 1;
     s.Startnummer = record;
     Wertung_t w;
@@ -345,7 +334,7 @@ void TestWertungsbogen::startNumberRule()
 
 void TestWertungsbogen::athletes()
 {
-    Starter_t s = emptyStarter();
+    Starter_t s{};
     s.s[0] = annaNord;
     s.s[2] = emilNoClub; // found, although his club is not
     s.s[3] = carlWest;
@@ -372,7 +361,7 @@ void TestWertungsbogen::athletes()
     QCOMPARE(list.size(), 1);
 
     // Nobody: true and empty.
-    Starter_t none = emptyStarter();
+    Starter_t none{};
     Wertungsbogen empty(&db, &none, nullptr);
     QVERIFY(empty.getAthletes(list, false, false));
     QVERIFY(list.isEmpty());
@@ -396,7 +385,7 @@ void TestWertungsbogen::checksum_data()
 void TestWertungsbogen::checksum()
 {
     QFETCH(QStringList, codes);
-    Starter_t s = emptyStarter();
+    Starter_t s{};
     s.Prufsumme = 12345;
     FigureList figures;
     for (int i = 0; i < codes.size(); ++i) {
@@ -449,7 +438,7 @@ void TestWertungsbogen::checksumOfChangedCodes()
 {
     QFETCH(int, position);
     QFETCH(QByteArray, field);
-    Starter_t original = emptyStarter();
+    Starter_t original{};
     for (int i = 0; i < 16; ++i)
         std::snprintf(original.u[i], sizeof original.u[i], "1%03d%c", 100 + i * 7, 'a' + i % 4);
     std::memcpy(original.u[29], "12345678", 8);
@@ -502,7 +491,7 @@ void TestWertungsbogen::sheetName()
 {
     QFETCH(QByteArray, field);
     QFETCH(QString, name);
-    Starter_t s = emptyStarter();
+    Starter_t s{};
     QVERIFY(field.size() <= int(sizeof s.WbName));
     std::memcpy(s.WbName, field.constData(), size_t(field.size()));
     Wertungsbogen sheet(&db, &s, nullptr);
@@ -515,7 +504,7 @@ void TestWertungsbogen::sheetName()
 
 void TestWertungsbogen::exerciseRows()
 {
-    Starter_t s = emptyStarter();
+    Starter_t s{};
     s.Diszi = 2;
     s.AK = 3;
     Wertungsbogen noBook(&db, &s, nullptr);
@@ -526,20 +515,20 @@ void TestWertungsbogen::exerciseRows()
     Wertungsbogen sheet(&db, &s, &reglement);
     QCOMPARE(sheet.anzahlUebungen(), n);
     // From 2101 at position 1 to 2270 at position 4: two empty rows more.
-    setCodes(s, {{0, "2101a"}, {3, "2270a"}, {4, "2101b"}});
+    setCodes(s, {{1, "2101a"}, {4, "2270a"}, {5, "2101b"}});
     QCOMPARE(sheet.anzahlUebungen(), n + 2);
     // Never more than 30 rows.
-    Starter_t wide = emptyStarter();
+    Starter_t wide{};
     wide.Diszi = 2;
     wide.AK = 3;
-    setCodes(wide, {{0, "2101a"}, {29, "2301a"}});
+    setCodes(wide, {{1, "2101a"}, {30, "2301a"}});
     Wertungsbogen wideSheet(&db, &wide, &reglement);
     QCOMPARE(wideSheet.anzahlUebungen(), 30);
     // Other disciplines take the count as it is.
-    Starter_t single = emptyStarter();
+    Starter_t single{};
     single.Diszi = 1;
     single.AK = 3;
-    setCodes(single, {{0, "1101a"}, {5, "1270a"}});
+    setCodes(single, {{1, "1101a"}, {6, "1270a"}});
     Wertungsbogen singleSheet(&db, &single, &reglement);
     QCOMPARE(singleSheet.anzahlUebungen(), reglement.getFigureCount(1, 3));
 }
@@ -561,7 +550,7 @@ void TestWertungsbogen::genderRule()
     QFETCH(bool, open);
     QFETCH(int, diszi);
     QFETCH(int, rule);
-    Starter_t s = emptyStarter();
+    Starter_t s{};
     s.Diszi = diszi;
     Wertungsbogen before(&db, &s, nullptr);
     Wertungsbogen::setMixedOpen(open);
@@ -573,7 +562,7 @@ void TestWertungsbogen::genderRule()
 
 void TestWertungsbogen::sharedJudgements()
 {
-    Starter_t s = emptyStarter();
+    Starter_t s{};
     OpenSheet sheet(&db, &s, nullptr);
     // A sheet that owns its judgements frees them when it takes others.
     sheet.list().ownsElements = true;

@@ -14,25 +14,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "sheetfixture.h"
+
 #include <cstring>
 
 namespace {
-// Figure codes by 1-based position.
-using Codes = QMap<int, QString>;
-
-Starter_t emptyStarter()
-{
-    Starter_t s;
-    std::memset(&s, 0, sizeof s);
-    return s;
-}
-
-void setCodes(Starter_t &s, const Codes &codes)
-{
-    for (auto it = codes.constBegin(); it != codes.constEnd(); ++it)
-        std::strncpy(s.u[it.key() - 1], it.value().toLatin1().constData(), 8);
-}
-
 QStringList rulebookTables()
 {
     return {
@@ -112,7 +98,7 @@ class TestWertungsbogenCheck : public QObject {
 
     Starter_t starter(int diszi, int ak, int gender, const QStringList &athletes) const
     {
-        Starter_t s = emptyStarter();
+        Starter_t s{};
         s.Diszi = diszi;
         s.AK = ak;
         s.gender = gender;

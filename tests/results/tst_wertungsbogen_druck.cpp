@@ -27,13 +27,6 @@
 #include <cstring>
 
 namespace {
-Starter_t emptyStarter()
-{
-    Starter_t s;
-    std::memset(&s, 0, sizeof s);
-    return s;
-}
-
 // A judgement record as the results database would hand it out.
 Wertung_t *judgement(int jury, int wbId, int wettId, qint32 timeStamp)
 {
@@ -148,7 +141,7 @@ class TestWertungsbogenDruck : public QObject {
     // Anna's single start with four exercises of the sample rule book.
     Starter_t annasStarter() const
     {
-        Starter_t s = emptyStarter();
+        Starter_t s{};
         s.ID = 7;
         s.Verein = 1;
         putFixedText(s.WbName, QStringLiteral("Anna Maier"));

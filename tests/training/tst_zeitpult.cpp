@@ -2,6 +2,7 @@
 // menu entries, the command line that claims the station number, and the
 // schedules a test station sends, as the hall sees them.
 
+#include "../net/ProtocolTestSupport.h"
 #include "../widgets/WidgetTestSupport.h"
 #include "ConnectDialog.h"
 #include "LumoPrompt.h"
@@ -23,8 +24,7 @@
 
 namespace {
 
-// A local time of the test day.
-time_t at(int h, int m, int s = 0) { return QDateTime(QDate(2024, 3, 9), QTime(h, m, s)).toSecsSinceEpoch(); }
+using WidgetTest::at;
 
 TrainingsSlot slotAt(time_t t, const char *group)
 {
@@ -52,26 +52,8 @@ struct Station {
     QuarnNetIo io;
     QuarnProtocol protocol{&io};
 
-    Station(int kind, int area, int number) : io(kind, area, number, options()) {}
-
-    static QuarnNetOptions options()
-    {
-        QuarnNetOptions o;
-        o.hostName = QStringLiteral("station");
-        return o;
-    }
+    Station(int kind, int area, int number) : io(kind, area, number, protoOptions("station")) {}
 };
-
-QString textOf(UebungsuhrWidget *pane, const char *name)
-{
-    return pane->findChild<ResizeLabel *>(QLatin1String(name))->text();
-}
-
-QString countdownOf(UebungsuhrWidget *pane)
-{
-    ResizeLabel *l = pane->findChild<ResizeLabel *>(QStringLiteral("countdown"));
-    return l->isHidden() ? QString() : l->text();
-}
 
 } // namespace
 
@@ -279,16 +261,16 @@ private slots:
         // 10:25 (the first group).
         clock.advance(1);
         Uebungsuhr *d = w->display();
-        QTRY_COMPARE(countdownOf(d->pane(0)), QStringLiteral("7:29"));
-        QTRY_COMPARE(countdownOf(d->pane(1)), QStringLiteral("12:29"));
-        QTRY_COMPARE(countdownOf(d->pane(2)), QStringLiteral("12:29"));
-        QCOMPARE(countdownOf(d->pane(3)), QString());
+        QTRY_COMPARE(WidgetTest::countdownOf(*d->pane(0)), QStringLiteral("7:29"));
+        QTRY_COMPARE(WidgetTest::countdownOf(*d->pane(1)), QStringLiteral("12:29"));
+        QTRY_COMPARE(WidgetTest::countdownOf(*d->pane(2)), QStringLiteral("12:29"));
+        QCOMPARE(WidgetTest::countdownOf(*d->pane(3)), QString());
         const QStringList titles{"FREI", "FREI", "FREI", "KEIN Training"};
         const QStringList next{"Gruppe A", "Gruppe C", "Gruppe E", ""};
         for (int i = 0; i < 4; ++i) {
-            QCOMPARE(textOf(d->pane(i), "title"), titles.at(i));
-            QCOMPARE(textOf(d->pane(i), "next"), next.at(i));
-            QCOMPARE(textOf(d->pane(i), "clock"), QStringLiteral("10:12"));
+            QCOMPARE(WidgetTest::labelText(*d->pane(i), "title"), titles.at(i));
+            QCOMPARE(WidgetTest::labelText(*d->pane(i), "next"), next.at(i));
+            QCOMPARE(WidgetTest::labelText(*d->pane(i), "clock"), QStringLiteral("10:12"));
         }
         WidgetTest::saveShot(w->grab().toImage(), QStringLiteral("zeitpult_lan"));
     }

@@ -1,35 +1,165 @@
 #pragma once
 
-// What the widget tests share: the fixed font that makes fitted sizes
-// machine-independent, and where screenshots go.
+// What the tests of the hall's windows share: the fixed font that makes
+// fitted sizes machine-independent, where screenshots go, whether every
+// fitted label can be read, menu entries by text, the records a chief's
+// station sends and a hand-moved clock.
 
-#include <QApplication>
-#include <QDir>
-#include <QFont>
-#include <QFontInfo>
-#include <QImage>
+#include <QDateTime>
+#include <QMenu>
 #include <QRect>
+#include <QStringList>
+#include <QTextCursor>
+#include <QTextTable>
 #include <QtTest>
+
+#include "ManualClock.h"
+#include "NetMessages.h"
+#include "QuarnClock.h"
+#include "ResizeLabel.h"
+#include "ShotSupport.h"
 
 namespace WidgetTest {
 
-inline const char *const Family = "DejaVu Sans";
+using ShotTest::Family;
+using ShotTest::useFixedFont;
 
-inline void useFixedFont()
-{
-    QVERIFY2(QFontInfo(QFont(Family, 12)).family() == QLatin1String(Family),
-             "the DejaVu fonts (fonts-dejavu-core) are needed");
-    QApplication::setFont(QFont(Family, 12));
-}
-
+#ifdef QUARN_SHOT_DIR
 // Saves a screenshot for a person to look at and prints where it went.
 inline void saveShot(const QImage &image, const QString &name)
 {
-    QDir dir(QStringLiteral(QUARN_SHOT_DIR));
-    QVERIFY(dir.mkpath(QStringLiteral(".")));
-    const QString path = dir.filePath(name + QStringLiteral(".png"));
-    QVERIFY2(image.save(path), qPrintable(path));
-    qInfo("screenshot: %s", qPrintable(path));
+    const QString path = QDir(QStringLiteral(QUARN_SHOT_DIR)).filePath(name + QStringLiteral(".png"));
+    QVERIFY2(ShotTest::saveShot(image, path), qPrintable(path));
+}
+#endif
+
+// Why a visible fitted label inside `area` cannot be read: its text needs
+// more room than the label has, or the label lies outside `area`. Empty when
+// every label fits. Labels refit a moment after a resize, so wait for this
+// before a screenshot.
+inline QString labelMisfit(const QWidget &area)
+{
+    const QRect all(QPoint(0, 0), area.size());
+    const auto labels = area.findChildren<ResizeLabel *>();
+    for (const ResizeLabel *l : labels) {
+        if (!l->isVisibleTo(&area) || l->text().isEmpty())
+            continue;
+        const QRect r(l->mapTo(&area, QPoint(0, 0)), l->size());
+        if (!all.contains(r))
+            return QString("%1 outside %2").arg(l->objectName(), QLatin1String(area.metaObject()->className()));
+        const int flags = l->wordWrap() ? int(Qt::TextWordWrap) : 0;
+        const QRect ink = QFontMetrics(l->font()).boundingRect(QRect(QPoint(0, 0), l->size()), flags, l->text());
+        if (ink.width() > l->width() || ink.height() > l->height())
+            return QString("%1 '%2' needs %3x%4 in %5x%6")
+                .arg(l->objectName(), l->text())
+                .arg(ink.width())
+                .arg(ink.height())
+                .arg(l->width())
+                .arg(l->height());
+    }
+    return QString();
+}
+inline bool labelsFit(const QWidget &area) { return labelMisfit(area).isEmpty(); }
+
+// A menu entry by its text, also in submenus; null when there is none.
+inline QAction *entry(QMenu *menu, const QString &text)
+{
+    const auto actions = menu->actions();
+    for (QAction *a : actions) {
+        if (a->text() == text)
+            return a;
+        if (a->menu())
+            if (QAction *inner = entry(a->menu(), text))
+                return inner;
+    }
+    return nullptr;
+}
+// A menu entry by the texts of its submenus and its own; null when there is
+// none.
+inline QAction *entryAt(QMenu *menu, const QStringList &path)
+{
+    if (!menu || path.isEmpty())
+        return nullptr;
+    const auto actions = menu->actions();
+    for (QAction *a : actions) {
+        if (a->text() != path.first())
+            continue;
+        if (path.size() == 1)
+            return a;
+        return entryAt(a->menu(), path.mid(1));
+    }
+    return nullptr;
+}
+
+// The plain text of a table cell.
+inline QString cellText(QTextTable *table, int row, int column)
+{
+    const QTextTableCell cell = table->cellAt(row, column);
+    QTextCursor c = cell.firstCursorPosition();
+    c.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    return c.selectedText();
+}
+
+// A starter as a chief's station announces it; what is not given stays
+// empty.
+inline NetStarterLong starterRecord(int nr, const char *name, const char *club, const char *kategorie, int category = 0,
+                                    quint32 given = 0, int exercises = 0, const char *verband = "",
+                                    const char *nation = "", int state = 0)
+{
+    NetStarterLong s{};
+    s.Startnummer = quint16(nr);
+    s.State = quint8(state);
+    s.Uebungen = quint8(exercises);
+    s.aufgestellt = given;
+    s.category = quint32(category);
+    qstrncpy(s.WbName, name, sizeof s.WbName);
+    qstrncpy(s.Vereine, club, sizeof s.Vereine);
+    qstrncpy(s.Kategorie, kategorie, sizeof s.Kategorie);
+    qstrncpy(s.Verband, verband, sizeof s.Verband);
+    qstrncpy(s.Nation, nation, sizeof s.Nation);
+    return s;
+}
+
+// A running (state 1) or final score as a chief's station sends it.
+inline NetStarter scoreRecord(int nr, int points, int state = 1, int progress = 0, const char *name = "",
+                              int points2 = 0)
+{
+    NetStarter s{};
+    s.Startnummer = quint16(nr);
+    s.State = quint8(state);
+    s.progress = quint8(progress);
+    s.Punkte = points;
+    s.Punkte2 = points2;
+    qstrncpy(s.Name, name, sizeof s.Name);
+    return s;
+}
+
+// A local time of the day the training-times tests play on.
+inline time_t at(int h, int m, int s = 0) { return QDateTime(QDate(2024, 3, 9), QTime(h, m, s)).toSecsSinceEpoch(); }
+
+// The text of the fitted label of that object name.
+inline QString labelText(QWidget &w, const char *name)
+{
+    const ResizeLabel *l = w.findChild<ResizeLabel *>(QLatin1String(name));
+    return l ? l->text() : QStringLiteral("<no label %1>").arg(QLatin1String(name));
+}
+
+// The countdown of a training-times pane as the hall sees it: its text, or
+// empty while hidden.
+inline QString countdownOf(QWidget &pane)
+{
+    const ResizeLabel *l = pane.findChild<ResizeLabel *>(QStringLiteral("countdown"));
+    return !l ? QStringLiteral("<no countdown>") : l->isHidden() ? QString() : l->text();
+}
+
+// Ticks the clock's display every 500 ms of the hand-moved time up to `ms`
+// after the monotonic time `from`.
+inline void tickTo(QuarnClock &clock, ManualClock &time, qint64 from, qint64 ms)
+{
+    while (time.monotonicMs() - from + 500 <= ms) {
+        time.advanceMs(500);
+        clock.updateDisplay();
+    }
 }
 
 // Bounding box of the pixels that differ clearly from the background colour.

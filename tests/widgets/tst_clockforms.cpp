@@ -43,10 +43,7 @@ LabelButton *timeButton(QWidget &w) { return w.findChild<LabelButton *>(); }
 // Ticks every 500 ms of the hand-moved clock up to `seconds` after `from`.
 void tickTo(QuarnClock &clock, ManualClock &time, qint64 from, int seconds)
 {
-    while (time.monotonicMs() - from + 500 <= qint64(seconds) * 1000) {
-        time.advanceMs(500);
-        clock.updateDisplay();
-    }
+    WidgetTest::tickTo(clock, time, from, qint64(seconds) * 1000);
 }
 
 } // namespace

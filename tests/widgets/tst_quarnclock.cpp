@@ -39,13 +39,7 @@ struct Rig {
         clock.start(sec);
     }
     // Ticks every 500 ms up to the elapsed time `ms`.
-    void tickTo(qint64 ms)
-    {
-        while (elapsedMs() + 500 <= ms) {
-            time.advanceMs(500);
-            clock.updateDisplay();
-        }
-    }
+    void tickTo(qint64 ms) { WidgetTest::tickTo(clock, time, base, ms); }
     // The steady text of elapsed second s: the second tick within it.
     QString steadyAt(int s)
     {

@@ -44,13 +44,7 @@ int ticksToEnd(Rangliste &page, int maxTicks)
     return -1;
 }
 
-QString plainCell(QTextTable *table, int row, int column)
-{
-    QTextTableCell cell = table->cellAt(row, column);
-    QTextCursor c = cell.firstCursorPosition();
-    c.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-    return c.selectedText();
-}
+using WidgetTest::cellText;
 
 } // namespace
 
@@ -72,9 +66,9 @@ private slots:
         QVERIFY(table);
         QCOMPARE(table->rows(), 24);
         QCOMPARE(table->columns(), 3);
-        QCOMPARE(plainCell(table, 0, 0), QString("101"));
-        QCOMPARE(plainCell(table, 23, 1), QString::fromUtf8("Starter #24 auf dieser Fläche."));
-        QCOMPARE(plainCell(table, 23, 2), QString("123.12"));
+        QCOMPARE(cellText(table, 0, 0), QString("101"));
+        QCOMPARE(cellText(table, 23, 1), QString::fromUtf8("Starter #24 auf dieser Fläche."));
+        QCOMPARE(cellText(table, 23, 2), QString("123.12"));
 
         // Row 4 struck out, row 6 bold, rows 1-3 and 5 grey.
         auto format = [&](int row) {

@@ -22,8 +22,8 @@
 // text and colour is checked at an exact second of the sender's clock.
 namespace {
 
-// A local time of the test day.
-time_t at(int h, int m, int s = 0) { return QDateTime(QDate(2024, 3, 9), QTime(h, m, s)).toSecsSinceEpoch(); }
+using WidgetTest::at;
+using WidgetTest::countdownOf;
 
 void setTime(ManualClock &clock, time_t t) { clock.jumpWallMs(qint64(t) * 1000 - clock.nowMs()); }
 
@@ -53,13 +53,7 @@ TrainingsData morning()
 ResizeLabel *labelOf(QWidget &w, const char *name) { return w.findChild<ResizeLabel *>(QLatin1String(name)); }
 LumoTextView *tableOf(QWidget &w) { return w.findChild<LumoTextView *>(QStringLiteral("slots")); }
 
-QString cellText(QTextTable *table, int row, int column)
-{
-    const QTextTableCell cell = table->cellAt(row, column);
-    QTextCursor c = cell.firstCursorPosition();
-    c.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-    return c.selectedText();
-}
+using WidgetTest::cellText;
 
 // The rows of the slot table as "hh:mm group".
 QStringList rowsOf(QWidget &w)
@@ -72,13 +66,6 @@ QStringList rowsOf(QWidget &w)
                 rows << cellText(table, r, 0) + ' ' + cellText(table, r, 1);
     }
     return rows;
-}
-
-// The countdown as the hall sees it: its text, or empty while hidden.
-QString countdownOf(QWidget &w)
-{
-    ResizeLabel *l = labelOf(w, "countdown");
-    return l->isHidden() ? QString() : l->text();
 }
 
 // Background of the countdown: empty without a fill of its own.
@@ -111,20 +98,6 @@ struct Rig {
     }
 };
 
-// A menu entry by text, also in submenus.
-QAction *entry(QMenu *menu, const QString &text)
-{
-    const auto actions = menu->actions();
-    for (QAction *a : actions) {
-        if (a->text() == text)
-            return a;
-        if (a->menu())
-            if (QAction *inner = entry(a->menu(), text))
-                return inner;
-    }
-    return nullptr;
-}
-
 QMenu *submenu(QMenu *menu, const QString &title)
 {
     const auto actions = menu->actions();
@@ -155,25 +128,9 @@ QString legibilityProblem(Uebungsuhr &display, const QSize &screen)
 {
     for (int i = 0; i < 4; ++i) {
         UebungsuhrWidget &pane = *display.pane(i);
-        const QRect paneRect(pane.mapTo(&display, QPoint(0, 0)), pane.size());
-        const auto labels = pane.findChildren<ResizeLabel *>();
-        for (ResizeLabel *l : labels) {
-            if (l->isHidden() || l->text().isEmpty())
-                continue;
-            const QRect r(l->mapTo(&display, QPoint(0, 0)), l->size());
-            if (!paneRect.contains(r))
-                return QString("pane %1: %2 outside the pane").arg(i).arg(l->objectName());
-            const QRect ink =
-                QFontMetrics(l->font()).boundingRect(QRect(QPoint(0, 0), l->size()), Qt::TextWordWrap, l->text());
-            if (ink.width() > l->width() || ink.height() > l->height())
-                return QString("pane %1: %2 '%3' needs %4x%5 in %6x%7")
-                    .arg(i)
-                    .arg(l->objectName(), l->text())
-                    .arg(ink.width())
-                    .arg(ink.height())
-                    .arg(l->width())
-                    .arg(l->height());
-        }
+        const QString misfit = WidgetTest::labelMisfit(pane);
+        if (!misfit.isEmpty())
+            return QString("pane %1: %2").arg(i).arg(misfit);
         // The time row at least a twentieth of the screen's height.
         const int digits = QFontInfo(labelOf(pane, "clock")->font()).pixelSize();
         if (digits < screen.height() / 20)
@@ -476,7 +433,7 @@ private slots:
             auto *main = first.findChild<QSplitter *>(QString(), Qt::FindDirectChildrenOnly);
             main->setSizes({300, 500});
             emit main->splitterMoved(300, 1);
-            first.selectFont(entry(first.contextMenu(), "DejaVu Sans Mono"));
+            first.selectFont(WidgetTest::entry(first.contextMenu(), "DejaVu Sans Mono"));
             QCOMPARE(QApplication::font().family(), QString("DejaVu Sans Mono"));
             // The panes' fitted texts follow the family.
             for (const char *name : {"title", "clock", "countdown"})
@@ -583,7 +540,9 @@ private slots:
         QTRY_VERIFY(window.windowState() & Qt::WindowFullScreen);
         QTest::keyClick(display, Qt::Key_Escape);
         QTRY_VERIFY(!(window.windowState() & Qt::WindowFullScreen));
-        entry(display->contextMenu(), "Fullscreen")->trigger();
+        QAction *fullscreen = WidgetTest::entry(display->contextMenu(), "Fullscreen");
+        QVERIFY2(fullscreen, "no menu entry Fullscreen");
+        fullscreen->trigger();
         QTRY_VERIFY(window.windowState() & Qt::WindowFullScreen);
     }
 
@@ -678,8 +637,11 @@ private slots:
         display.resize(window);
         display.show();
         QVERIFY(QTest::qWaitForWindowExposed(&display));
-        if (still)
-            entry(display.contextMenu(), "don't scroll")->trigger();
+        if (still) {
+            QAction *noScroll = WidgetTest::entry(display.contextMenu(), "don't scroll");
+            QVERIFY2(noScroll, "no menu entry don't scroll");
+            noScroll->trigger();
+        }
         if (hallColours) {
             QColor pick = Qt::black;
             LumoPrompt::setHandler([&](QDialog *d) {

@@ -9,14 +9,13 @@
 
 #include "LumoPrompt.h"
 #include "LumoTextView.h"
+#include "LumoTools.h"
 #include "ManualClock.h"
 #include "NetStore.h"
 #include "QuarnClock.h"
 #include "ResizeLabel.h"
 #include "WertungViewer.h"
 #include "WidgetTestSupport.h"
-
-#include <cstring>
 
 // The live score of one riding area on a hand-moved clock: the 15 s hold of
 // a final score is checked by moving that clock, and the delayed display of
@@ -26,30 +25,13 @@ namespace {
 NetStarterLong starter(int number, const char *name, const char *club = "RSV Nirgendheim", int state = 0,
                        int exercises = 24, int given = 23367, const char *category = "1er Kunstradsport Frauen")
 {
-    NetStarterLong s{};
-    s.Startnummer = quint16(number);
-    s.State = quint8(state);
-    s.Uebungen = quint8(exercises);
-    s.aufgestellt = quint32(given);
-    qstrncpy(s.WbName, name, sizeof s.WbName);
-    qstrncpy(s.Vereine, club, sizeof s.Vereine);
-    qstrncpy(s.Kategorie, category, sizeof s.Kategorie);
-    s.category = 1 * 24 + 2 * 8 + 7;
-    qstrncpy(s.Verband, "Hessen", sizeof s.Verband);
-    qstrncpy(s.Nation, "GER", sizeof s.Nation);
-    return s;
+    return WidgetTest::starterRecord(number, name, club, category, categoryCode(1, 2, 7), quint32(given), exercises,
+                                     "Hessen", "GER", state);
 }
 
 NetStarter score(int number, int points, int progress, int state = 1, const char *name = "", int points2 = 0)
 {
-    NetStarter s{};
-    s.Startnummer = quint16(number);
-    s.State = quint8(state);
-    s.progress = quint8(progress);
-    s.Punkte = points;
-    s.Punkte2 = points2;
-    qstrncpy(s.Name, name, sizeof s.Name);
-    return s;
+    return WidgetTest::scoreRecord(number, points, state, progress, name, points2);
 }
 
 ResizeLabel *label(QWidget &w, const char *name)
@@ -94,24 +76,9 @@ bool highlighted(WertungViewer &v)
 // using less than half of their share in both directions. Empty when fine.
 QString legibilityProblem(WertungViewer &v)
 {
-    const QRect all(QPoint(0, 0), v.size());
-    const auto labels = v.findChildren<ResizeLabel *>();
-    for (ResizeLabel *l : labels) {
-        if (!l->isVisibleTo(&v) || l->text().isEmpty())
-            continue;
-        const QRect r(l->mapTo(&v, QPoint(0, 0)), l->size());
-        if (!all.contains(r))
-            return QString("%1 outside the viewer").arg(l->objectName());
-        const int flags = l->wordWrap() ? int(Qt::TextWordWrap) : 0;
-        const QRect ink = QFontMetrics(l->font()).boundingRect(QRect(QPoint(0, 0), l->size()), flags, l->text());
-        if (ink.width() > l->width() || ink.height() > l->height())
-            return QString("%1 '%2' needs %3x%4 in %5x%6")
-                .arg(l->objectName(), l->text())
-                .arg(ink.width())
-                .arg(ink.height())
-                .arg(l->width())
-                .arg(l->height());
-    }
+    const QString misfit = WidgetTest::labelMisfit(v);
+    if (!misfit.isEmpty())
+        return misfit;
     // Share of the viewer's content: width % x height %.
     struct Share {
         const char *name;

@@ -39,9 +39,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <mutex>
 #include <poll.h>
 #include <thread>
 #include <unistd.h>
@@ -217,7 +219,7 @@ void processFigures()
     Station chief(QuarnAddress(Chief, 1, 0), "chief");
     Station office(QuarnAddress(Buero, 0, 0), "office");
     waitFor([&]() { return chief.io.hasApp(kDisplay) && office.io.hasApp(kDisplay); }, 20000);
-    const int category = 1 * 24 + 2 * 8 + 6;
+    const int category = categoryCode(1, 2, 6);
     QList<Result> results;
     for (int i = 0; i < 60; ++i) {
         const int nr = 101 + i;
@@ -275,7 +277,8 @@ void fullScreenFigures()
     const qint64 pid = tafelwerk.processId();
     Station chief(QuarnAddress(Chief, 1, 0), "chief");
     waitFor([&]() { return chief.io.hasApp(kDisplay); }, 20000);
-    chief.send(nextStarterPayload(nextStarter(101, 1 * 24 + 2 * 8 + 6, "1er Kunstradsport Frauen", "Anna Beispiel")));
+    chief.send(
+        nextStarterPayload(nextStarter(101, categoryCode(1, 2, 6), "1er Kunstradsport Frauen", "Anna Beispiel")));
     chief.deliver(chief.protocol.sendAnzeigeWertung(runningScore(101, 12345, 5), &kDisplay));
     letRun(2000);
     std::printf("resident, full screen 1920x1080 under Xvfb:  %.1f MB\n", statusKb(pid, "VmRSS:") / 1024.0);
@@ -329,17 +332,32 @@ void scoreFigures()
 
     std::vector<Clock::time_point> sent(Rounds);
 
-    std::atomic<int> next{-1}; // the round the sender may send
-    std::atomic<bool> quit{false};
+    // The round the sender may send, and the end; under `turn`.
+    int next = -1;
+    bool quit = false;
+    std::mutex turn;
+    std::condition_variable moved;
+    auto allow = [&](int round, bool end) {
+        {
+            std::lock_guard<std::mutex> g(turn);
+            next = round;
+            quit = end;
+        }
+        moved.notify_one();
+    };
     std::thread sender([&]() {
         NetProbe probe("bench");
         const QuarnAddress chief(Chief, 1, 0);
         quint32 sequence = 1;
         auto data = [&](const QByteArray &payload) { return probe.data(chief, kDisplay, sequence++, payload); };
-        probe.send(data(nextStarterPayload(nextStarter(101, 1 * 24 + 2 * 8 + 6, "1er Frauen", "Anna Beispiel"))));
-        for (int i = 0; i < Rounds && !quit; ++i) {
-            while (next.load() < i && !quit)
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
+        probe.send(data(nextStarterPayload(nextStarter(101, categoryCode(1, 2, 6), "1er Frauen", "Anna Beispiel"))));
+        for (int i = 0; i < Rounds; ++i) {
+            {
+                std::unique_lock<std::mutex> g(turn);
+                moved.wait(g, [&]() { return next >= i || quit; });
+                if (quit)
+                    break;
+            }
             NetStarter s = runningScore(101, 10000 + 7 * i, 1);
             netSwap(s);
             QByteArray payload = Vec(QuarnMsg::GroupAnzeige, QuarnMsg::MsgAnzeigeWertung, 0);
@@ -355,15 +373,14 @@ void scoreFigures()
     for (int i = 0; i < Rounds; ++i) {
         watch.expected = texts.at(i);
         watch.index = i;
-        next.store(i);
+        allow(i, false);
         if (!waitFor([&]() { return watch.done.load() == i; }, 2000))
             continue;
         latencies.push_back(ms(watch.painted[size_t(i)] - sent[size_t(i)]));
         // The station's next score comes a little later, as a judge's would.
         letRun(1);
     }
-    quit = true;
-    next.store(Rounds);
+    allow(Rounds, true);
     sender.join();
     qApp->removeEventFilter(&watch);
     const Stats s = stats(latencies);
@@ -392,6 +409,7 @@ void relayFigures()
     std::vector<Clock::time_point> minuteFrames;
     std::mutex lock;
     std::atomic<bool> quit{false};
+    std::atomic<bool> lampsOff{false}; // the all-off frame that ends the lamp test
     std::thread cards([&]() {
         QByteArray pending;
         while (!quit) {
@@ -411,6 +429,8 @@ void relayFigures()
                     const QByteArray answer = CardTest::frame(254, 0, 1) + CardTest::frame(1, 1, 0);
                     if (::write(fd, answer.constData(), size_t(answer.size())) < 0)
                         return;
+                } else if (f == CardTest::frame(3, 0, 0)) {
+                    lampsOff = true;
                 } else if (f == CardTest::frame(3, 0, RelaisCard::minuteBits(1))) {
                     std::lock_guard<std::mutex> g(lock);
                     minuteFrames.push_back(at);
@@ -439,7 +459,8 @@ void relayFigures()
                 emitted.push_back(Clock::now());
         });
         // The lamp test is over.
-        letRun(100);
+        if (!waitFor([&]() { return lampsOff.load(); }, 5000))
+            std::printf("relay frames: the lamp test did not end\n");
         std::vector<double> latencies, lag;
         for (int i = 0; i < Rounds; ++i) {
             const Clock::time_point started = Clock::now();
