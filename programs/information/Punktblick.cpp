@@ -334,6 +334,9 @@ void Punktblick::startup()
         QApplication::setFont(font);
     }
 
+    // Read before the id, whose acceptance ends start-up.
+    m_ticker->setUploadInterval(LiveTicker::intervalFromArguments(m_arguments, m_ticker->uploadInterval()));
+
     const QString idValue = singleArgumentValue(m_arguments, QStringLiteral("--id="));
     if (!idValue.isNull()) {
         const int area = idValue.toInt();
@@ -344,8 +347,6 @@ void Punktblick::startup()
         else if (m_netIo.setOwnAddress(AppKind::Punktblick, area, 0))
             return;
     }
-
-    m_ticker->setUploadInterval(LiveTicker::intervalFromArguments(m_arguments, m_ticker->uploadInterval()));
 
     if (newsDue) {
         QMessageBox news(QMessageBox::Information, tr("Neuigkeiten"),
