@@ -1,14 +1,19 @@
 # Helpers shared by every folder of the project.
 
-# quarn_library(<name> DEPENDS <lower targets> [QT <Qt5 components>] [EXTRA <libs>])
+# quarn_library(<name> DEPENDS <lower targets> [QT <Qt5 components>] [EXTRA <libs>]
+#               [EXCLUDE <files>])
 # Sources are all .cpp/.h files of the calling folder, so folders can grow
-# without everybody editing the same list.
+# without everybody editing the same list. EXCLUDE leaves files of the folder
+# out (a program's main file, which its executable adds).
 function(quarn_library name)
-    cmake_parse_arguments(ARG "" "" "DEPENDS;QT;EXTRA" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPENDS;QT;EXTRA;EXCLUDE" ${ARGN})
     file(GLOB _src CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/*.h
         ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+    foreach(f ${ARG_EXCLUDE})
+        list(REMOVE_ITEM _src ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+    endforeach()
     set(_qt)
     foreach(c ${ARG_QT})
         list(APPEND _qt Qt5::${c})

@@ -437,6 +437,27 @@ void ApplicationWindow::warnRuleBook(const QString &text)
     ruleBookWarningOpen = false;
 }
 
+void ApplicationWindow::showWarning(const QString &text)
+{
+    if (warningOpen) {
+        if (!pendingWarnings.contains(text))
+            pendingWarnings << text;
+        return;
+    }
+    warningOpen = true;
+    QString next = text;
+    for (;;) {
+        QMessageBox box(QMessageBox::Warning, QString(), next, QMessageBox::Ok, this);
+        LumoPrompt::ask(&box);
+        // What came while the box was open, except the text just read.
+        pendingWarnings.removeAll(next);
+        if (pendingWarnings.isEmpty())
+            break;
+        next = pendingWarnings.takeFirst();
+    }
+    warningOpen = false;
+}
+
 void ApplicationWindow::help()
 {
     HelpViewer::showAnchor(objectName());

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class LanguageDialog;
 class QAction;
@@ -70,6 +71,11 @@ public:
     // The touch style for finger-operated screens (fusion style, 5 mm
     // elements, a fitting font and a style sheet), for the whole application.
     void applyTouchStyle();
+
+    // A warning box (no title, an Ok button). The network transport repeats
+    // some warnings with every heartbeat: one box is open at a time, texts
+    // that come meanwhile wait for it and show once each.
+    void showWarning(const QString &text);
 
 public slots:
     // Points the help viewer at the help file and makes the stored language
@@ -139,6 +145,8 @@ private:
     // The language change queued at start-up arrives while the first
     // rule-book warning is still open; one box of the same warning is enough.
     bool ruleBookWarningOpen = false;
+    bool warningOpen = false;
+    QStringList pendingWarnings;
 
     TooltipEater *tooltipEater = nullptr;
     // Runs only after a termination signal that arrived before the window

@@ -1,20 +1,18 @@
 #include "Uebungsuhr.h"
 
 #include "ApplicationWindow.h"
+#include "ColourChoice.h"
+#include "FontMenu.h"
 #include "LumoAction.h"
 #include "LumoClock.h"
 #include "LumoIcons.h"
-#include "LumoPrompt.h"
 #include "TrainingsZeitenStore.h"
 #include "UebungsuhrWidget.h"
 
 #include <QActionGroup>
 #include <QApplication>
-#include <QColorDialog>
 #include <QContextMenuEvent>
 #include <QCursor>
-#include <QDebug>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSettings>
@@ -116,25 +114,6 @@ void Uebungsuhr::buildMenu()
         connect(still, &QAction::toggled, pane, &UebungsuhrWidget::dontScroll);
 }
 
-void Uebungsuhr::fillFontMenu(QMenu *menu)
-{
-    const QFontDatabase db;
-    QString firstScalable;
-    const QStringList families = db.families(QFontDatabase::Latin);
-    for (const QString &family : families) {
-        if (!db.isSmoothlyScalable(family))
-            continue;
-        if (firstScalable.isEmpty())
-            firstScalable = family;
-        menu->addAction(family);
-    }
-    const QString current = QApplication::font().family();
-    if (!db.isSmoothlyScalable(current)) {
-        qDebug().noquote() << "defaultFont '" + current + "' is not scaleable!";
-        qDebug().noquote() << "default Font set to " + firstScalable;
-    }
-}
-
 void Uebungsuhr::update()
 {
     const qint64 ms = m_store->clock()->nowMs();
@@ -159,11 +138,7 @@ void Uebungsuhr::selectFont(QAction *action)
 
 void Uebungsuhr::choosePaneColour(const QColor &start, const QVector<QPalette::ColorRole> &roles)
 {
-    QColorDialog dialog(start, this);
-    dialog.setWindowTitle(QString());
-    if (LumoPrompt::exec(&dialog) != QDialog::Accepted)
-        return;
-    const QColor colour = dialog.selectedColor();
+    const QColor colour = askColour(this, start);
     if (!colour.isValid())
         return;
     QPalette pal = m_panes[0]->palette();

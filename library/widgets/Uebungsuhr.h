@@ -55,7 +55,6 @@ protected:
 
 private:
     void buildMenu();
-    void fillFontMenu(QMenu *menu);
     // Asks for a colour (starting at `start`) and gives it to the panes'
     // roles; nothing changes when the user cancels.
     void choosePaneColour(const QColor &start, const QVector<QPalette::ColorRole> &roles);

@@ -1,12 +1,15 @@
 #include "AnzeigeWindow.h"
 
 #include "ACStartResult.h"
+#include "ColourChoice.h"
 #include "ConnectDialog.h"
+#include "FontMenu.h"
 #include "LumoAction.h"
 #include "LumoIcons.h"
 #include "LumoPrompt.h"
 #include "LumoVersion.h"
 #include "NetStore.h"
+#include "ProgramArguments.h"
 #include "QuarnClock.h"
 #include "QuarnProtocol.h"
 #include "Rangliste.h"
@@ -15,16 +18,13 @@
 
 #include <QActionGroup>
 #include <QApplication>
-#include <QColorDialog>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDebug>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPixmap>
 #include <QSettings>
 
 namespace {
@@ -49,19 +49,6 @@ constexpr int PageMask = 0x8002;
 constexpr int NationPageMask = 0x8802;
 constexpr int FitChars = 30;
 constexpr int NationFitChars = 34;
-
-QIcon colourSquare(const QColor &colour)
-{
-    QPixmap square(64, 64);
-    square.fill(colour);
-    return QIcon(square);
-}
-
-QString argumentText(const QString &argument)
-{
-    const int eq = argument.indexOf(QLatin1Char('='));
-    return eq < 0 ? QString() : argument.mid(eq + 1);
-}
 
 } // namespace
 
@@ -92,12 +79,10 @@ AnzeigeWindow::AnzeigeWindow(const AnzeigeOptions &options)
     viewer = new WertungViewer(central, options.clock);
     layout->addWidget(viewer);
     clock = viewer->uhr;
-    if (clock) {
-        connect(protocol, &QuarnProtocol::stopClockReceived, clock, &QuarnClock::stop);
-        connect(protocol, &QuarnProtocol::resetClockReceived, clock, &QuarnClock::resetClock);
-        connect(clock, &QuarnClock::stopped, this, &AnzeigeWindow::UhrStopped);
-        connect(protocol, &QuarnProtocol::startClockReceived, this, &AnzeigeWindow::startDelay);
-    }
+    connect(protocol, &QuarnProtocol::stopClockReceived, clock, &QuarnClock::stop);
+    connect(protocol, &QuarnProtocol::resetClockReceived, clock, &QuarnClock::resetClock);
+    connect(clock, &QuarnClock::stopped, this, &AnzeigeWindow::UhrStopped);
+    connect(protocol, &QuarnProtocol::startClockReceived, this, &AnzeigeWindow::startDelay);
 
     connect(protocol, &QuarnProtocol::NextStarterReceived, viewer, &WertungViewer::NextStarter);
     connect(protocol, &QuarnProtocol::AnzeigeWertungReceived, viewer, &WertungViewer::AnzeigeWertung);
@@ -174,21 +159,7 @@ void AnzeigeWindow::buildPopup()
 
     styleMenu = popup->addMenu(menuText(103));
     QMenu *fontMenu = styleMenu->addMenu(menuText(101));
-    const QFontDatabase fonts;
-    QStringList scalable;
-    const QStringList families = fonts.families(QFontDatabase::Latin);
-    for (const QString &family : families) {
-        if (fonts.isSmoothlyScalable(family)) {
-            scalable << family;
-            fontMenu->addAction(family);
-        }
-    }
-    const QString defaultFamily = QApplication::font().family();
-    if (!fonts.isSmoothlyScalable(defaultFamily)) {
-        qDebug().noquote() << "defaultFont " << defaultFamily << " is not scaleable!";
-        if (!scalable.isEmpty())
-            qDebug().noquote() << "default Font set to " << scalable.first();
-    }
+    fillFontMenu(fontMenu);
     connect(fontMenu, &QMenu::triggered, this, &AnzeigeWindow::selectFont);
     new LumoAction(styleMenu, menuText(104), this, SLOT(selectForeground()), QKeySequence(), 104);
     new LumoAction(styleMenu, menuText(105), this, SLOT(selectBackground()), QKeySequence(), 105);
@@ -288,35 +259,21 @@ void AnzeigeWindow::startup()
     if (arguments.contains(QStringLiteral("--fullscreen")))
         toggleFullScreen();
 
-    // An option counts only when exactly one argument names it.
-    auto single = [this](const char *option, QString *argument) {
-        const QStringList found = arguments.filter(QLatin1String(option), Qt::CaseSensitive);
-        if (found.size() != 1)
-            return false;
-        *argument = found.first();
-        return true;
-    };
-
-    QString argument;
-    if (single("--font=", &argument)) {
-        QString family = QString::fromLatin1(QByteArray::fromPercentEncoding(argument.toLatin1()));
-        family.remove(0, family.indexOf(QLatin1Char('=')) + 1);
-        QFont f = QApplication::font();
-        f.setFamily(family);
-        QApplication::setFont(f);
-    }
-    if (single("--onlineDelay=", &argument)) {
+    applyFontArgument(arguments);
+    QString argument = singleArgument(arguments, QStringLiteral("--onlineDelay="));
+    if (!argument.isNull()) {
         bool ok = false;
-        const int delay = argumentText(argument).toInt(&ok);
+        const int delay = singleArgumentValue(arguments, QStringLiteral("--onlineDelay=")).toInt(&ok);
         if (ok && delay >= 0 && delay <= MaxDisplayDelay)
             m_displayDelay = delay;
         else
             qWarning().noquote() << "ignoring" << argument << "- the display delay is 0 to" << MaxDisplayDelay
                                  << "seconds";
     }
-    if (single("--id=", &argument)) {
+    argument = singleArgument(arguments, QStringLiteral("--id="));
+    if (!argument.isNull()) {
         bool ok = false;
-        const int area = argumentText(argument).toInt(&ok);
+        const int area = singleArgumentValue(arguments, QStringLiteral("--id=")).toInt(&ok);
         if (!ok || area < 1 || area > MaxArea) {
             qWarning().noquote() << "ignoring" << argument << "- the riding area is 1 to" << MaxArea;
         } else if (io.setOwnAddress(Anzeige, area, 0)) {
@@ -338,8 +295,6 @@ void AnzeigeWindow::startup()
 
 // --- appearance and settings ----------------------------------------------------
 
-void AnzeigeWindow::languageChanged() { ApplicationWindow::languageChanged(); }
-
 void AnzeigeWindow::about()
 {
     showAbout(tr("Netzwerk Version:<b> %1</b> <br><br>Dieses Programm ist das <b>Anzeige-Modul</b> für die offene "
@@ -347,26 +302,7 @@ void AnzeigeWindow::about()
                   .arg(QuarnNetIo::protocolVersion()));
 }
 
-void AnzeigeWindow::Warning(const QString &text)
-{
-    if (warningOpen) {
-        if (!pendingWarnings.contains(text))
-            pendingWarnings << text;
-        return;
-    }
-    warningOpen = true;
-    QString next = text;
-    for (;;) {
-        QMessageBox box(QMessageBox::Warning, QString(), next, QMessageBox::Ok, this);
-        LumoPrompt::ask(&box);
-        // What came while the box was open, except the text just read.
-        pendingWarnings.removeAll(next);
-        if (pendingWarnings.isEmpty())
-            break;
-        next = pendingWarnings.takeFirst();
-    }
-    warningOpen = false;
-}
+void AnzeigeWindow::Warning(const QString &text) { showWarning(text); }
 
 void AnzeigeWindow::Verbinden()
 {
@@ -418,20 +354,20 @@ void AnzeigeWindow::applyBackground(const QColor &color)
 
 void AnzeigeWindow::selectForeground()
 {
-    QColorDialog dialog(QColor(QStringLiteral("black")), this);
-    if (LumoPrompt::exec(&dialog) != QDialog::Accepted || !dialog.selectedColor().isValid())
+    const QColor colour = askColour(this, QColor(QStringLiteral("black")));
+    if (!colour.isValid())
         return;
-    applyForeground(dialog.selectedColor());
-    QSettings().setValue(QLatin1String(KeyFgColor), dialog.selectedColor());
+    applyForeground(colour);
+    QSettings().setValue(QLatin1String(KeyFgColor), colour);
 }
 
 void AnzeigeWindow::selectBackground()
 {
-    QColorDialog dialog(QColor(QStringLiteral("white")), this);
-    if (LumoPrompt::exec(&dialog) != QDialog::Accepted || !dialog.selectedColor().isValid())
+    const QColor colour = askColour(this, QColor(QStringLiteral("white")));
+    if (!colour.isValid())
         return;
-    applyBackground(dialog.selectedColor());
-    QSettings().setValue(QLatin1String(KeyBgColor), dialog.selectedColor());
+    applyBackground(colour);
+    QSettings().setValue(QLatin1String(KeyBgColor), colour);
 }
 
 void AnzeigeWindow::changeAmpelFgColor(QAction *action)
@@ -439,11 +375,11 @@ void AnzeigeWindow::changeAmpelFgColor(QAction *action)
     if (!action)
         return;
     QColor &colour = action->data().toInt() == 0 ? viewer->ampelGruenFgColor : viewer->ampelRotFgColor;
-    QColorDialog dialog(colour, this);
-    if (LumoPrompt::exec(&dialog) != QDialog::Accepted || !dialog.selectedColor().isValid())
+    const QColor chosen = askColour(this, colour);
+    if (!chosen.isValid())
         return;
-    action->setIcon(colourSquare(dialog.selectedColor()));
-    colour = dialog.selectedColor();
+    action->setIcon(colourSquare(chosen));
+    colour = chosen;
     viewer->updateAmpelColor();
 }
 
@@ -618,13 +554,10 @@ void AnzeigeWindow::SiegerehrungReceived(int code, int limit)
         ceremony = true;
         Pause(true);
     }
-    ceremony = true;
     if (process.isRunning()) {
         // The pause program took the screen: the ceremony wins.
         process.stop();
-        show();
-        if (wasFullScreen && !isFullScreen())
-            toggleFullScreen();
+        processFinished();
     }
     showCeremony(code, limit);
 }
@@ -675,8 +608,6 @@ void AnzeigeWindow::trainingsTimer()
 
 void AnzeigeWindow::startDelay(int sec, const QuarnAddress &from)
 {
-    if (!clock)
-        return;
     const int d = m_displayDelay;
     if (from.kind == Timekeeper) {
         if (d == 0)
@@ -732,7 +663,7 @@ void AnzeigeWindow::relaisCard(bool on)
     }
     relayCardsFound = card.detect();
     disconnectAll();
-    if (relayCardsFound && clock) {
+    if (relayCardsFound) {
         relayConnections << connect(clock, &QuarnClock::started, &card, &RelaisCard::start)
                          << connect(clock, &QuarnClock::minute, &card, &RelaisCard::minute)
                          << connect(clock, &QuarnClock::Achtung, &card, &RelaisCard::Achtung)

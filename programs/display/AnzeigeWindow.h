@@ -95,7 +95,6 @@ public:
     int logo() const { return logoType; }
 
 public slots:
-    void languageChanged() override;
     void about() override;
     void Warning(const QString &text);
     void Verbinden();
@@ -177,10 +176,6 @@ private:
 
     // The four connections of the clock and the LAN reset to the cards.
     QList<QMetaObject::Connection> relayConnections;
-    // The transport repeats some warnings with every heartbeat: one box is
-    // open at a time, later texts wait for it (each once).
-    bool warningOpen = false;
-    QStringList pendingWarnings;
     QStringList arguments;
     const LumoClock *timeSource;
 };

@@ -1,5 +1,6 @@
 #include "HttpCompetitionWidget.h"
 
+#include "HttpEngine.h"
 #include "HttpSarnetReader.h"
 #include "LumoClock.h"
 
@@ -93,13 +94,6 @@ const char *const autFlag[] = {
 };
 // clang-format on
 
-bool isWebPage(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
-           !url.host().isEmpty();
-}
-
 } // namespace
 
 CompetitionButton::CompetitionButton(const HttpCompetition &competition, QWidget *parent)
@@ -183,8 +177,9 @@ QString HttpCompetitionWidget::entryText(const HttpCompetition &competition)
     static const QString plainForm = QStringLiteral("%1");
     const QUrl url(competition.url, QUrl::StrictMode);
     const QString name = competition.name.toHtmlEscaped();
-    const QString headline =
-        isWebPage(url) ? linkForm.arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(), name) : plainForm.arg(name);
+    const QString headline = HttpEngine::isFetchable(url)
+                                 ? linkForm.arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(), name)
+                                 : plainForm.arg(name);
     return QStringLiteral("<b>") + headline + QStringLiteral("</b><br>") + competition.place.toHtmlEscaped() +
            QStringLiteral("<br>") + competition.date.toString(Qt::TextDate);
 }

@@ -45,14 +45,14 @@ const char *operationName(QNetworkAccessManager::Operation op)
     }
 }
 
-bool isFetchable(const QUrl &url)
+} // namespace
+
+bool HttpEngine::isFetchable(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
            !url.host().isEmpty();
 }
-
-} // namespace
 
 // --- InvalidReply ------------------------------------------------------------
 

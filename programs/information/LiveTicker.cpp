@@ -26,7 +26,6 @@ const char LiveTicker::DefaultBaseUrl[] = "http://liveticker.fenko-quarn.org/";
 
 namespace {
 
-const int TimeoutMs = 10000;
 // While registering one attempt: a wrong password must not be tried again.
 const int RegistrationAttempts = 1;
 const int UploadAttempts = 6;
@@ -52,15 +51,14 @@ bool isFinished(int state) { return state == StateFinal || state == StateAttest 
 
 } // namespace
 
-LiveTicker::LiveTicker(NetStore *store) : LiveTicker(store, QCoreApplication::arguments(), nullptr) {}
-
 LiveTicker::LiveTicker(NetStore *store, const QStringList &arguments, const LumoClock *clock)
     : QObject(nullptr), m_store(store), m_clock(LumoClock::orSystem(clock)), m_engine(HttpEngine::instance()),
       m_baseUrl(QString::fromLatin1(DefaultBaseUrl))
 {
     m_competition.Datum = m_clock->today();
     connect(m_engine, &HttpEngine::finished, this, &LiveTicker::httpResponse);
-    m_engine->setTimeout(TimeoutMs);
+    // The engine is shared: the ticker's posts wait the standard time.
+    m_engine->setTimeout(HttpEngine::DefaultTimeoutMs);
     const QString url = singleArgumentValue(arguments, QStringLiteral("--url="));
     if (!url.isNull()) {
         m_baseUrl = url;

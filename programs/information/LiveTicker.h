@@ -41,9 +41,7 @@ public:
     static constexpr int DefaultIntervalMs = 30000;
 
     // The store is not owned and may be null (then nothing is known to
-    // upload in full). The program's arguments give the base address.
-    explicit LiveTicker(NetStore *store);
-    // "--url=" in the arguments (exactly one argument containing it)
+    // upload in full). "--url=" in the arguments (exactly one argument containing it)
     // replaces the base address. The clock gives today, the riding time, the
     // time of the office messages and the upload pacing (null: the real
     // clock; not owned).

@@ -159,8 +159,6 @@ void Punktblick::init()
     showFlaeche(0);
 }
 
-void Punktblick::languageChanged() { ApplicationWindow::languageChanged(); }
-
 QString Punktblick::aboutText()
 {
     return tr("Netzwerk Version:<b> %1</b> <br><br>Dieses Programm ist das <b>Informations-Modul</b> für die "
@@ -323,16 +321,9 @@ void Punktblick::startup()
     if (m_arguments.contains(QStringLiteral("--fullscreen")))
         toggleFullScreen();
 
-    const QString fontArgument = singleArgument(m_arguments, QStringLiteral("--font="));
-    if (!fontArgument.isEmpty()) {
-        // Percent-encoded as UTF-8, so a family beyond ASCII survives the
-        // shell whether it is encoded or not.
-        const QByteArray decoded = QByteArray::fromPercentEncoding(fontArgument.toUtf8());
-        const QString family = QString::fromUtf8(decoded.mid(decoded.indexOf('=') + 1));
-        QFont font = QApplication::font();
-        font.setFamily(family);
-        QApplication::setFont(font);
-    }
+    applyFontArgument(m_arguments);
+    // Read before the id, whose acceptance ends start-up.
+    m_ticker->setUploadInterval(LiveTicker::intervalFromArguments(m_arguments, m_ticker->uploadInterval()));
 
     const QString idValue = singleArgumentValue(m_arguments, QStringLiteral("--id="));
     if (!idValue.isNull()) {
@@ -344,8 +335,6 @@ void Punktblick::startup()
         else if (m_netIo.setOwnAddress(AppKind::Punktblick, area, 0))
             return;
     }
-
-    m_ticker->setUploadInterval(LiveTicker::intervalFromArguments(m_arguments, m_ticker->uploadInterval()));
 
     if (newsDue) {
         QMessageBox news(QMessageBox::Information, tr("Neuigkeiten"),
@@ -373,11 +362,7 @@ void Punktblick::Verbinden()
     delete dialog;
 }
 
-void Punktblick::Warning(const QString &text)
-{
-    QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Ok, this);
-    LumoPrompt::exec(&box);
-}
+void Punktblick::Warning(const QString &text) { showWarning(text); }
 
 void Punktblick::checkInternet()
 {

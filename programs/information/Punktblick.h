@@ -16,7 +16,6 @@
 #include "QuarnNetIo.h"
 #include "TrainingsZeitenStore.h"
 
-#include <QElapsedTimer>
 #include <QStringList>
 #include <QTimer>
 
@@ -90,7 +89,6 @@ public:
     static QString aboutText();
 
 public slots:
-    void languageChanged() override;
     void about() override;
     void init() override;
 
@@ -153,7 +151,6 @@ private:
     static bool validPane(int p) { return p >= 0 && p < PaneCount; }
     void buildPane(QSplitter *splitter, int n);
     void buildContextMenu();
-    void buildFontMenu(QMenu *menu);
     // The record of a sender's area; null for an area outside 1..3.
     FlaecheState *record(const QuarnAddress &from);
     // Runs f on the viewer of every pane that shows the area.

@@ -6,42 +6,23 @@
 #include "Punktblick.h"
 
 #include "ACStartResult.h"
+#include "ColourChoice.h"
+#include "FontMenu.h"
 #include "HttpEngine.h"
 #include "JsonSender.h"
 #include "LiveTicker.h"
 #include "LumoAction.h"
 #include "LumoIcons.h"
-#include "LumoPrompt.h"
 #include "NetStore.h"
 #include "SliderAction.h"
 #include "WertungViewer.h"
 
 #include <QActionGroup>
 #include <QApplication>
-#include <QColorDialog>
-#include <QFontDatabase>
 #include <QMenu>
-#include <QPixmap>
 #include <QSettings>
 
 namespace {
-
-QIcon colorIcon(const QColor &color)
-{
-    QPixmap pixmap(64, 64);
-    pixmap.fill(color);
-    return QIcon(pixmap);
-}
-
-// A colour the user picks, starting at `initial`; invalid when cancelled.
-QColor askColor(QWidget *parent, const QColor &initial)
-{
-    QColorDialog dialog(initial, parent);
-    dialog.setWindowTitle(QString());
-    if (LumoPrompt::exec(&dialog) != QDialog::Accepted)
-        return QColor();
-    return dialog.selectedColor();
-}
 
 QAction *checkable(QMenu *menu, const QString &text, bool checked)
 {
@@ -92,14 +73,16 @@ void Punktblick::buildContextMenu()
 
     m_styleMenu = menu->addMenu(menuText(103));
     QMenu *fonts = m_styleMenu->addMenu(menuText(101));
-    buildFontMenu(fonts);
+    fillFontMenu(fonts);
+    connect(fonts, &QMenu::triggered, this, &Punktblick::selectFont);
     new LumoAction(m_styleMenu, menuText(104), this, SLOT(selectForeground()), QKeySequence(), 104);
     new LumoAction(m_styleMenu, menuText(105), this, SLOT(selectBackground()), QKeySequence(), 105);
     auto *ampelGroup = new QActionGroup(m_styleMenu);
-    QAction *green = m_styleMenu->addAction(colorIcon(m_viewer[0]->ampelGruenFgColor), tr("Schriftfarbe Ampel grün"));
+    QAction *green =
+        m_styleMenu->addAction(colourSquare(m_viewer[0]->ampelGruenFgColor), tr("Schriftfarbe Ampel grün"));
     green->setData(0);
     ampelGroup->addAction(green);
-    QAction *red = m_styleMenu->addAction(colorIcon(m_viewer[0]->ampelRotFgColor), tr("Schriftfarbe Ampel rot"));
+    QAction *red = m_styleMenu->addAction(colourSquare(m_viewer[0]->ampelRotFgColor), tr("Schriftfarbe Ampel rot"));
     red->setData(1);
     ampelGroup->addAction(red);
     connect(ampelGroup, &QActionGroup::triggered, this, &Punktblick::changeAmpelFgColor);
@@ -166,27 +149,6 @@ void Punktblick::buildContextMenu()
     quit->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_Q));
     connect(quit, &QAction::triggered, qApp, &QApplication::closeAllWindows);
     addAction(quit);
-}
-
-void Punktblick::buildFontMenu(QMenu *menu)
-{
-    QFontDatabase database;
-    const QString current = QApplication::font().family();
-    if (!database.isSmoothlyScalable(current))
-        qDebug() << "defaultFont " << current << "is not scaleable!";
-    bool first = true;
-    const QStringList families = database.families(QFontDatabase::Latin);
-    for (const QString &family : families) {
-        if (!database.isSmoothlyScalable(family))
-            continue;
-        if (first) {
-            qDebug() << "default Font set to " << family;
-            first = false;
-        }
-        qDebug() << family;
-        menu->addAction(family);
-    }
-    connect(menu, &QMenu::triggered, this, &Punktblick::selectFont);
 }
 
 // --- option slots ----------------------------------------------------------------
@@ -259,7 +221,7 @@ void Punktblick::selectFont(QAction *action)
 
 void Punktblick::selectForeground()
 {
-    const QColor color = askColor(this, QColor(QStringLiteral("black")));
+    const QColor color = askColour(this, QColor(QStringLiteral("black")));
     if (!color.isValid())
         return;
     applyForegroundColor(color);
@@ -268,7 +230,7 @@ void Punktblick::selectForeground()
 
 void Punktblick::selectBackground()
 {
-    const QColor color = askColor(this, QColor(QStringLiteral("white")));
+    const QColor color = askColour(this, QColor(QStringLiteral("white")));
     if (!color.isValid())
         return;
     applyBackgroundColor(color);
@@ -307,10 +269,10 @@ void Punktblick::changeAmpelFgColor(QAction *action)
         return;
     const bool green = action->data().toInt() == 0;
     const QColor current = green ? m_viewer[0]->ampelGruenFgColor : m_viewer[0]->ampelRotFgColor;
-    const QColor color = askColor(this, current);
+    const QColor color = askColour(this, current);
     if (!color.isValid())
         return;
-    action->setIcon(colorIcon(color));
+    action->setIcon(colourSquare(color));
     for (WertungViewer *viewer : m_viewer) {
         if (green)
             viewer->ampelGruenFgColor = color;

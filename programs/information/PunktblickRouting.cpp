@@ -74,8 +74,7 @@ void Punktblick::NextStarter(const NetStarterLong *starter, const QuarnAddress &
         return;
     rec->nextStarter(*starter);
     forPanesOf(from.Flaeche, [starter](WertungViewer *viewer) { viewer->NextStarter(starter); });
-    if (m_ticker)
-        m_ticker->AnzeigeWertung(rec);
+    m_ticker->AnzeigeWertung(rec);
 }
 
 void Punktblick::AnzeigeWertung(const NetStarter *score, const QuarnAddress &from)
@@ -87,8 +86,7 @@ void Punktblick::AnzeigeWertung(const NetStarter *score, const QuarnAddress &fro
     forPanesOf(from.Flaeche, [score](WertungViewer *viewer) { viewer->AnzeigeWertung(score); });
     // Running scores go up at most once per interval, all areas together;
     // final ones at once.
-    if (m_ticker)
-        m_ticker->scoreReceived(m_flaeche, from.Flaeche, score->State);
+    m_ticker->scoreReceived(m_flaeche, from.Flaeche, score->State);
 }
 
 void Punktblick::PlatzReceived(int place, const QuarnAddress &from)
@@ -104,8 +102,7 @@ void Punktblick::Pause(bool on, const QuarnAddress &from)
     if (!rec)
         return;
     rec->pause = on;
-    if (m_ticker)
-        m_ticker->AnzeigeWertung(rec);
+    m_ticker->AnzeigeWertung(rec);
     qDebug("m_pause[%d]=%d", from.Flaeche - 1, int(on));
     const int area = from.Flaeche;
     forPanesOf(area, [on, area](WertungViewer *viewer) { viewer->setPause(on ? area : 0); });
@@ -123,11 +120,7 @@ void Punktblick::appConnectionChanged()
         m_viewer[p]->setConnected(m_netIo.hasApp(QuarnAddress(Chief, m_paneArea[p], 0)));
 }
 
-void Punktblick::tickerConnected()
-{
-    if (m_ticker)
-        m_ticker->uploadAreas(m_flaeche);
-}
+void Punktblick::tickerConnected() { m_ticker->uploadAreas(m_flaeche); }
 
 void Punktblick::trainingsTimer()
 {
@@ -140,6 +133,7 @@ void Punktblick::trainingsTimer()
     m_lastHalf = half;
 
     for (int p = 0; p < PaneCount; ++p) {
+        // A pane of the result pages has no area.
         const int area = m_paneArea[p];
         if (area == 0)
             continue;
@@ -149,7 +143,7 @@ void Punktblick::trainingsTimer()
                 m_viewer[p]->hide();
             }
             m_uebungsuhr[p]->updateTime(now, half);
-        } else if (!m_rangliste[p]->isVisible()) {
+        } else {
             m_viewer[p]->show();
             m_uebungsuhr[p]->hide();
         }

@@ -4,6 +4,7 @@
 #include "LumoIcons.h"
 #include "LumoPrompt.h"
 #include "LumoVersion.h"
+#include "ProgramArguments.h"
 #include "Uebungsuhr.h"
 
 #include <QAction>
@@ -11,7 +12,6 @@
 #include <QDebug>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QTimer>
 
 namespace {
@@ -21,17 +21,6 @@ constexpr int QuitIcon = 21;
 constexpr int ConnectMenuId = 11;
 constexpr int LanguageMenuId = 110;
 constexpr int QuitMenuId = 99;
-
-// The arguments after the program name that contain `option`.
-QStringList containing(const QStringList &arguments, const QString &option)
-{
-    QStringList found;
-    for (int i = 1; i < arguments.size(); ++i) {
-        if (arguments.at(i).contains(option))
-            found << arguments.at(i);
-    }
-    return found;
-}
 
 } // namespace
 
@@ -50,8 +39,6 @@ Zeitpult::Zeitpult(const ZeitpultOptions &options)
     menuBar()->hide();
 
     QMenu *menu = m_display->contextMenu();
-    if (!menu)
-        menu = new QMenu(this);
     menu->addSeparator();
     QAction *connectAction = menu->addAction(menuText(ConnectMenuId), this, &Zeitpult::Verbinden);
     QAction *languageAction = menu->addAction(menuText(LanguageMenuId), this, &ApplicationWindow::chooseLang);
@@ -93,11 +80,7 @@ int Zeitpult::stationNumber(const QString &argument)
     return ok && n >= 1 && n <= 255 ? n : 0;
 }
 
-void Zeitpult::Warning(const QString &text)
-{
-    QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Ok, this);
-    LumoPrompt::ask(&box);
-}
+void Zeitpult::Warning(const QString &text) { showWarning(text); }
 
 void Zeitpult::Verbinden()
 {
@@ -115,22 +98,17 @@ void Zeitpult::startup()
     if (arguments.indexOf(QStringLiteral("--fullscreen"), 1) > 0)
         toggleFullScreen();
 
-    const QStringList fonts = containing(arguments, QStringLiteral("--font="));
-    if (fonts.size() == 1) {
-        QString family = QString::fromLatin1(QByteArray::fromPercentEncoding(fonts.first().toLatin1()));
-        family.remove(0, family.indexOf(QLatin1Char('=')) + 1);
-        QFont font = QApplication::font();
-        font.setFamily(family);
-        QApplication::setFont(font);
-    }
+    // The options are read after the program name.
+    const QStringList options = arguments.mid(1);
+    applyFontArgument(options);
 
-    const QStringList ids = containing(arguments, QStringLiteral("--id="));
-    if (ids.size() == 1) {
+    const QString id = singleArgument(options, QStringLiteral("--id="));
+    if (!id.isNull()) {
         // A number the wire cannot carry would claim another station's
         // address (256 is 0, "any") or wrap around; the user chooses instead.
-        const int number = stationNumber(ids.first());
+        const int number = stationNumber(id);
         if (number == 0)
-            qWarning("Uebungsuhr: '%s' names no station number (1 to 255)", qPrintable(ids.first()));
+            qWarning("Uebungsuhr: '%s' names no station number (1 to 255)", qPrintable(id));
         else if (m_io.setOwnAddress(TrainingsZeiten, 0, number))
             return;
     }

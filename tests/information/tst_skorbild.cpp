@@ -752,9 +752,9 @@ private slots:
         QTest::newRow("two fonts are ignored")
             << QStringList{QStringLiteral("--font=DejaVu%20Sans"), QStringLiteral("--font=Serif")} << QString() << none
             << 30000 << 1 << QStringList{news};
-        QTest::newRow("an accepted id ends the options")
-            << QStringList{QStringLiteral("--interval=5"), QStringLiteral("--id=2")} << QString()
-            << QuarnAddress(Punktblick, 2, 0) << 30000 << 0 << QStringList();
+        QTest::newRow("an accepted id ends start-up, the interval counts")
+            << QStringList{QStringLiteral("--id=2"), QStringLiteral("--interval=5")} << QString()
+            << QuarnAddress(Punktblick, 2, 0) << 5000 << 0 << QStringList();
         QTest::newRow("a refused id goes on") << QStringList{QStringLiteral("--id=1"), QStringLiteral("--interval=0")}
                                               << QString() << none << 0 << 1 << QStringList{news, QString()};
         QTest::newRow("an id beyond the wire is no area")

@@ -20,6 +20,7 @@
 #include <QSettings>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -66,6 +67,10 @@ private:
     QStringList prompts;
     // The number the connect dialog chooses; 0 cancels it.
     int connectChoice = 0;
+    // Runs while a message box is open; the most boxes open at once.
+    std::function<void()> whileBoxOpen;
+    int boxesOpen = 0;
+    int mostBoxesOpen = 0;
 
     std::unique_ptr<Zeitpult> window(const QStringList &arguments, int startupDelayMs = -1)
     {
@@ -91,6 +96,10 @@ private slots:
         LumoPrompt::setHandler([this](QDialog *dialog) {
             if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
                 prompts << box->text();
+                mostBoxesOpen = qMax(mostBoxesOpen, ++boxesOpen);
+                if (whileBoxOpen)
+                    whileBoxOpen();
+                --boxesOpen;
                 box->done(QMessageBox::Ok);
                 return;
             }
@@ -110,6 +119,8 @@ private slots:
     {
         prompts.clear();
         connectChoice = 0;
+        whileBoxOpen = nullptr;
+        mostBoxesOpen = 0;
         QApplication::setFont(QFont(QLatin1String(WidgetTest::Family), 12));
     }
 
@@ -193,6 +204,11 @@ private slots:
         QTest::newRow("two ids") << QStringList{"--id=2", "--id=3"} << 0 << false << same;
         QTest::newRow("two fonts") << QStringList{"--font=DejaVu%20Serif", "--font=DejaVu%20Sans%20Mono", "--id=4"} << 4
                                    << false << same;
+        // A family beyond Latin-1, percent-encoded as UTF-8 or as typed.
+        QTest::newRow("font encoded") << QStringList{"--font=%C5%81%C3%B3d%C5%BA%20Sans", "--id=3"} << 3 << false
+                                      << QString::fromUtf8("Łódź Sans");
+        QTest::newRow("font as typed") << QStringList{QString::fromUtf8("--font=Łódź Sans"), "--id=3"} << 3 << false
+                                       << QString::fromUtf8("Łódź Sans");
         QTest::newRow("fullscreen not exact") << QStringList{"--fullscreen=1", "--id=5"} << 5 << false << same;
     }
 
@@ -214,6 +230,29 @@ private slots:
         }
         QCOMPARE(w->isFullScreen(), fullScreen);
         QCOMPARE(QApplication::font().family(), family);
+    }
+
+    // The transport repeats some warnings with every heartbeat: one box is
+    // open at a time, what comes meanwhile shows after it, once each.
+    void warningsOneAtATime()
+    {
+        auto w = window({});
+        const QString dup = QStringLiteral("<b>duplicated Application</b>");
+        const QString other = QStringLiteral("Protokoll Version");
+        whileBoxOpen = [&]() {
+            if (prompts.size() > 1)
+                return;
+            for (int i = 0; i < 3; ++i)
+                w->Warning(dup);
+            w->Warning(other);
+            w->Warning(dup);
+        };
+        w->Warning(dup);
+        QCOMPARE(prompts, (QStringList{dup, other}));
+        QCOMPARE(mostBoxesOpen, 1);
+        // Once closed, the next warning shows again.
+        w->Warning(dup);
+        QCOMPARE(prompts, (QStringList{dup, other, dup}));
     }
 
     // A number another station holds: the warning, then the connect dialog.

@@ -1,5 +1,8 @@
 #include "ProgramArguments.h"
 
+#include <QApplication>
+#include <QFont>
+
 QString singleArgument(const QStringList &arguments, const QString &option)
 {
     QString found;
@@ -19,4 +22,16 @@ QString singleArgumentValue(const QStringList &arguments, const QString &option)
     if (found.isNull())
         return QString();
     return found.mid(found.indexOf(QLatin1Char('=')) + 1);
+}
+
+bool applyFontArgument(const QStringList &arguments)
+{
+    const QString argument = singleArgument(arguments, QStringLiteral("--font="));
+    if (argument.isNull())
+        return false;
+    const QByteArray decoded = QByteArray::fromPercentEncoding(argument.toUtf8());
+    QFont font = QApplication::font();
+    font.setFamily(QString::fromUtf8(decoded.mid(decoded.indexOf('=') + 1)));
+    QApplication::setFont(font);
+    return true;
 }
