@@ -75,19 +75,12 @@ struct Station {
     // clock: the time the protocol puts into its messages; the transport
     // keeps the real time, so that stations stay alive for each other.
     Station(const QuarnAddress &own, const char *host, const LumoClock *clock = nullptr)
-        : io(0, 0, 0, options(host)), protocol(&io), address(own)
+        : io(0, 0, 0, protoOptions(host)), protocol(&io), address(own)
     {
         if (clock)
             protocol.setClock(clock);
         io.setOwnAddress(own.kind, own.Flaeche, own.number);
         QObject::connect(&io, &QuarnNetIo::TxSuccess, [this](int sequence) { delivered << sequence; });
-    }
-
-    static QuarnNetOptions options(const char *host)
-    {
-        QuarnNetOptions o;
-        o.hostName = QString::fromLatin1(host);
-        return o;
     }
 
     bool meet(QuarnNetIo &display, int timeoutMs = 15000)
