@@ -1,26 +1,12 @@
 #include "TrainingsData.h"
 
-#include "LumoTools.h"
+#include "FixedText.h"
 
 #include <cstring>
 
-QString TrainingsSlot::textString() const
-{
-    QString s;
-    return fromCString(s, text, int(sizeof text));
-}
+QString TrainingsSlot::textString() const { return fixedText(text); }
 
-void TrainingsSlot::setText(const QString &value)
-{
-    const QByteArray bytes = value.toUtf8();
-    int n = qMin(bytes.size(), int(sizeof text) - 1);
-    // Never end inside a multi-byte character: a reader would take the whole
-    // text for Latin-1.
-    while (n > 0 && n < bytes.size() && (uchar(bytes.at(n)) & 0xC0) == 0x80)
-        --n;
-    std::memcpy(text, bytes.constData(), size_t(n));
-    std::memset(text + n, 0, sizeof text - size_t(n));
-}
+void TrainingsSlot::setText(const QString &value) { putFixedText(text, value); }
 
 bool operator==(const TrainingsSlot &a, const TrainingsSlot &b)
 {
