@@ -64,8 +64,6 @@ bool WertungListeDB::upgradeDatabase(int fileType)
         // A file is upgraded whole or not at all.
         Savepoint transaction(this, "upgrade_results");
         ok = transaction.isOpen() && MeldeListeDB::upgradeDatabase(fileType);
-        if (ok && !hasTable(tableName(zeiten)))
-            ok = exec(zeitenCreate());
         if (ok && !hasTable(tableName(ooc)))
             ok = exec(oocCreate());
         LumoDBResult layout;
@@ -98,7 +96,8 @@ bool WertungListeDB::upgradeDatabase(int fileType)
                 add(QStringLiteral("ALTER TABLE %1 ADD COLUMN E_%2 INT;")
                         .arg(tableName(wertung), QString(QLatin1Char(letter))));
         }
-        ok = ok && addTacticalColumns(this, columns);
+        // Table "zeiten" and the tactical groups, after the columns above.
+        ok = ok && ACJudgementData::upgradeTables(this);
         ok = ok && transaction.commit();
     }
     // Has a transaction of its own; its result does not decide the upgrade.
