@@ -106,6 +106,17 @@ void logRecordDifference(const ACJudgementData &j, const QVariantList &values)
     qDebug() << "Wertung:" << recordValues(record);
 }
 
+// Deletes the placeholders among the judgements the caller has just read
+// inside its transaction.
+bool deletePlaceholders(LumoDB *db, const ACJudgementList &found)
+{
+    for (const ACJudgementData &j : found) {
+        if (isPlaceholderState(j.State) && !ACJudgementData::removeJudgement(db, j.ID))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void ACJudgementData::setClock(const LumoClock *clock) { judgementClock = clock; }
@@ -380,13 +391,7 @@ bool ACJudgementData::removeAbsence(LumoDB *db, int wbId, int wettId)
         return false;
     ACJudgementList found;
     const JudgementFilter filter{0, wbId, wettId};
-    if (!getJudgements(db, found, &filter))
-        return false;
-    for (const ACJudgementData &j : qAsConst(found)) {
-        if (isPlaceholderState(j.State) && !removeJudgement(db, j.ID))
-            return false;
-    }
-    return transaction.commit();
+    return getJudgements(db, found, &filter) && deletePlaceholders(db, found) && transaction.commit();
 }
 
 bool ACJudgementData::setAbsence(LumoDB *db, int wbId, int wettId, bool attest)
@@ -398,9 +403,8 @@ bool ACJudgementData::setAbsence(LumoDB *db, int wbId, int wettId, bool attest)
         return false;
     ACJudgementList found;
     const JudgementFilter filter{0, wbId, wettId};
-    if (!getJudgements(db, found, &filter) || found.hasNonAbsence())
-        return false;
-    if (!removeAbsence(db, wbId, wettId))
+    // Only placeholders may be replaced; those just read go.
+    if (!getJudgements(db, found, &filter) || found.hasNonAbsence() || !deletePlaceholders(db, found))
         return false;
     ACJudgementData placeholder;
     placeholder.WbID = wbId;
