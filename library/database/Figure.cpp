@@ -101,6 +101,40 @@ void FigureList::updateDisci()
     }
 }
 
+namespace {
+// The reflected CRC-32 (0xEDB88320) of one byte, eight bits at once.
+struct CrcTable {
+    quint32 entry[256];
+    constexpr CrcTable() : entry()
+    {
+        for (quint32 i = 0; i < 256; ++i) {
+            quint32 c = i;
+            for (int bit = 0; bit < 8; ++bit)
+                c = (c & 1u) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+            entry[i] = c;
+        }
+    }
+};
+constexpr CrcTable crcTable;
+} // namespace
+
+quint32 pruefsummeStep(quint32 crc, quint32 value)
+{
+    crc = (crc >> 8) ^ crcTable.entry[(crc ^ value) & 0xFFu];
+    return (crc >> 8) ^ crcTable.entry[(crc ^ (value >> 8)) & 0xFFu];
+}
+
+QString pruefsummeText(quint32 sum)
+{
+    // "%08X", without the cost of a format parser and in one allocation: the
+    // LAN starter messages build a sheet header for every message.
+    static const char hexDigits[] = "0123456789ABCDEF";
+    QChar hex[8];
+    for (int i = 7; i >= 0; --i, sum >>= 4)
+        hex[i] = QLatin1Char(hexDigits[sum & 0xFu]);
+    return QString(hex, 8);
+}
+
 quint32 FigureList::pruefsumme() const
 {
     quint32 r = 0;
@@ -113,14 +147,7 @@ quint32 FigureList::pruefsumme() const
         quint32 v = quint32((f.number() % 1000) * 25 + letter);
         if (code.size() == 6)
             v *= 25;
-        // Reflected CRC-32, 16 bits of v per code, no inversion.
-        for (int bit = 0; bit < 16; ++bit) {
-            const quint32 b = (r ^ v) & 1u;
-            r >>= 1;
-            if (b)
-                r ^= 0xEDB88320u;
-            v >>= 1;
-        }
+        r = pruefsummeStep(r, v);
     }
     return r;
 }

@@ -33,6 +33,13 @@ private:
 // pattern test: 1, 2, 4, 5, 6 or 7 from the first character, else 0.
 int figureDiszi(const QString &text);
 
+// One step of the checksum of the exercise codes: the low 16 bits of value
+// folded into crc, least significant first (reflected CRC-32 0xEDB88320,
+// no inversion).
+quint32 pruefsummeStep(quint32 crc, quint32 value);
+// The checksum as sheets and lists show it: eight upper-case hex digits.
+QString pruefsummeText(quint32 sum);
+
 // The 30 codes of one judging sheet (positions 0..29). All codes that are
 // set belong to one discipline, the one of the first code that is set.
 class FigureList {

@@ -14,7 +14,7 @@
 namespace {
 // Shared by every caller on the main thread; the displays call this for each
 // shown score, so no allocation per text.
-char punkteBuffer[10];
+char punkteBuffer[9];
 // What the buffer holds the text of (no separator: nothing yet). The same
 // value is asked for again and again (a sheet's header per LAN message, a
 // score per display refresh); only this function writes the buffer, so
@@ -28,19 +28,25 @@ const char *punkteToText(int hundredths)
     const char sep = LumoProps::getDezimalSeparator();
     if (sep == bufferSeparator && hundredths == bufferValue)
         return punkteBuffer;
-    char full[32];
-    if (hundredths >= -99 && hundredths <= -1)
-        std::snprintf(full, sizeof full, "-%d%c%02d", 0, sep, -hundredths);
-    else
-        std::snprintf(full, sizeof full, "%d%c%02d", hundredths / 100, sep, std::abs(hundredths % 100));
-    // At most eight characters are kept: the displays have room for no more.
-    const size_t kept = std::min<size_t>(std::strlen(full), sizeof punkteBuffer - 2);
-    std::memcpy(punkteBuffer, full, kept);
-    punkteBuffer[kept] = '\0';
+    punkteToText(punkteBuffer, hundredths, sep);
     bufferValue = hundredths;
     bufferSeparator = sep;
     return punkteBuffer;
 }
+
+int punkteToText(char (&text)[9], int hundredths, char separator)
+{
+    // At most eight characters are kept (snprintf cuts the rest): the
+    // displays have room for no more.
+    int length;
+    if (hundredths >= -99 && hundredths <= -1)
+        length = std::snprintf(text, sizeof text, "-0%c%02d", separator, -hundredths);
+    else
+        length = std::snprintf(text, sizeof text, "%d%c%02d", hundredths / 100, separator, std::abs(hundredths % 100));
+    return std::min(length, int(sizeof text) - 1);
+}
+
+QString punkteToString(int hundredths) { return QString::fromLatin1(punkteToText(hundredths)); }
 
 const char *punkteToText(double points)
 {

@@ -15,6 +15,14 @@ const char *punkteToText(int hundredths);
 // The same for points given as a double, rounded to hundredths (ties to even).
 const char *punkteToText(double points);
 
+// The text of punkteToText(int) with the given decimal separator, written
+// into text (at most eight characters and a NUL); its length. For callers
+// that write many texts and ask for the separator once.
+int punkteToText(char (&text)[9], int hundredths, char separator);
+
+// punkteToText(int) as a QString.
+QString punkteToString(int hundredths);
+
 // Hundredths from a typed text with "," or "." as decimal mark; a leading
 // "-" gives the negative of the unsigned text's value. Values of 1000 points
 // or more (in either direction) are refused with a debug line and give 0.

@@ -17,8 +17,6 @@ namespace {
 const char starterTable[] = "starter";
 const char teamTable[] = "Teams";
 
-QString pointsText(int hundredths) { return QString::fromUtf8(punkteToText(hundredths)); }
-
 QString dateText(const QDate &date) { return date.toString(QStringLiteral("dd.MM.yyyy")); }
 
 bool fitsTime32(qint64 seconds)
@@ -348,8 +346,8 @@ bool ACCompetitorData::merge(const ACCompetitorData &other, bool force, QString 
             team.Best = other.team.Best;
             changed = true;
         } else {
-            note(QStringLiteral("<b>PbBest:</b>  ") + pointsText(team.Best) + QStringLiteral("--> ") +
-                 pointsText(other.team.Best) + QStringLiteral("<br>\n"));
+            note(QStringLiteral("<b>PbBest:</b>  ") + punkteToString(team.Best) + QStringLiteral("--> ") +
+                 punkteToString(other.team.Best) + QStringLiteral("<br>\n"));
         }
     }
     if (!other.team.BestOrt.isEmpty() && other.team.BestOrt != team.BestOrt) {
@@ -386,8 +384,8 @@ bool ACCompetitorData::merge(const ACCompetitorData &other, bool force, QString 
         if (aufgestellt == 0 || force)
             changed |= setGiven(other.aufgestellt);
         else
-            note(QStringLiteral("<b>Given:</b>  ") + pointsText(aufgestellt) + QStringLiteral("--> ") +
-                 pointsText(other.aufgestellt) + QStringLiteral("<br>\n"));
+            note(QStringLiteral("<b>Given:</b>  ") + punkteToString(aufgestellt) + QStringLiteral("--> ") +
+                 punkteToString(other.aufgestellt) + QStringLiteral("<br>\n"));
     }
     if (!other.team.members.isEmpty()) {
         team.addMembers(other.team.members);

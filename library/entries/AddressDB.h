@@ -121,7 +121,7 @@ public:
     bool createAthleteTable();
     bool upgradeAthleteTable();
     bool deleteAthlete(unsigned int id);
-    bool deleteAllAthletes();
+    virtual bool deleteAllAthletes();
 
     // --- competitions -------------------------------------------------------
 
@@ -132,7 +132,7 @@ public:
     bool getCompetition(Competition &competition, int id);
     bool deleteCompetition(unsigned int id);
     // Empties table "wettkampf"; no signal.
-    bool deleteAllCompetitions();
+    virtual bool deleteAllCompetitions();
     bool createCompetitionTable();
     bool upgradeCompetitionTable();
 

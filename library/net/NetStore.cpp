@@ -64,7 +64,7 @@ void NetStore::NextStarterReceived(const NetStarterLong *s, const QuarnAddress &
     row.clubs = QStringList{fixedText(s->Vereine)};
     row.federations = QStringList{fixedText(s->Verband)};
     row.nations = QStringList{fixedText(s->Nation)};
-    row.state = (s->State == StateAttest || s->State == StateAbsent) ? int(s->State) : int(StateWaiting);
+    row.state = isPlaceholderState(s->State) ? int(s->State) : int(StateWaiting);
 
     // Only a chief judge's station of this generation sends a whole code;
     // older ones leave the category empty.

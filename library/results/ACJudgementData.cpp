@@ -213,7 +213,7 @@ void ACJudgementData::dump() const
 bool ACJudgementList::hasNonAbsence() const
 {
     for (const ACJudgementData &j : *this) {
-        if (j.State != StateAttest && j.State != StateAbsent)
+        if (!isPlaceholderState(j.State))
             return true;
     }
     return false;

@@ -37,8 +37,6 @@ enum Column {
 // Aborted and final judgements carry times.
 bool keepsTimes(int state) { return state == StateAborted || state == StateFinal; }
 
-QString tableName(const char *name) { return QLatin1String(name); }
-
 // The WHERE clause of a filter, with its values.
 QString filterClause(const JudgementFilter *filter, QVariantList &binds)
 {
@@ -108,12 +106,14 @@ void logRecordDifference(const ACJudgementData &j, const QVariantList &values)
     qDebug() << "Wertung:" << recordValues(record);
 }
 
-bool readCount(LumoDB *db, const QString &sql, const QVariantList &binds, int &count)
+// Deletes the placeholders among the judgements the caller has just read
+// inside its transaction.
+bool deletePlaceholders(LumoDB *db, const ACJudgementList &found)
 {
-    LumoDBResult result;
-    if (!db->query(sql, binds, result) || result.rows.isEmpty())
-        return false;
-    count = textToInt(result.rows.first().value(0));
+    for (const ACJudgementData &j : found) {
+        if (isPlaceholderState(j.State) && !ACJudgementData::removeJudgement(db, j.ID))
+            return false;
+    }
     return true;
 }
 
@@ -300,12 +300,8 @@ bool ACJudgementData::getJudgements(LumoDB *db, ACJudgementList &list, const Jud
             j.marks[lfd].count = quint8(cnt);
             j.marks[lfd].points = quint16(pkt);
         }
-        if (timesRead) {
+        if (timesRead)
             j.times = timesById.value(j.ID);
-            const Zeiten_t &t = j.times;
-            qDebug("Times for %d: %s %d,%d,%d,%d,%d,%d", j.ID, secondsToText(int(t.total)), t.u1, t.u2, t.u3, t.u4,
-                   t.u5, t.u6);
-        }
         list.append(j);
     }
     return true;
@@ -349,9 +345,7 @@ bool ACJudgementData::deleteWertungen(LumoDB *db, int wbId)
     bool ok;
     if (wbId > 0) {
         int count = 0;
-        ok = readCount(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE WbID = ?;").arg(tableName(wertung)), {wbId},
-                       count) &&
-             count > 0;
+        ok = countRows(db, wertung, QStringLiteral("WbID = ?"), {wbId}, count) && count > 0;
         ok = ok && deleteStarterJudgements(db, wbId);
     } else {
         ok = db->exec(QStringLiteral("DELETE FROM %1;DELETE FROM %2;DELETE FROM %3;")
@@ -378,7 +372,7 @@ bool ACJudgementData::removeJudgement(LumoDB *db, int id)
     if (!getJudgements(db, found, &filter) || found.isEmpty())
         return false;
     const ACJudgementData &j = found.first();
-    if (j.WettID != 0 && j.State != StateAttest && j.State != StateAbsent) {
+    if (j.WettID != 0 && !isPlaceholderState(j.State)) {
         qDebug() << "Wettkampf Wertungen können nicht gelöscht werden!";
         return false;
     }
@@ -397,13 +391,7 @@ bool ACJudgementData::removeAbsence(LumoDB *db, int wbId, int wettId)
         return false;
     ACJudgementList found;
     const JudgementFilter filter{0, wbId, wettId};
-    if (!getJudgements(db, found, &filter))
-        return false;
-    for (const ACJudgementData &j : qAsConst(found)) {
-        if ((j.State == StateAttest || j.State == StateAbsent) && !removeJudgement(db, j.ID))
-            return false;
-    }
-    return transaction.commit();
+    return getJudgements(db, found, &filter) && deletePlaceholders(db, found) && transaction.commit();
 }
 
 bool ACJudgementData::setAbsence(LumoDB *db, int wbId, int wettId, bool attest)
@@ -415,9 +403,8 @@ bool ACJudgementData::setAbsence(LumoDB *db, int wbId, int wettId, bool attest)
         return false;
     ACJudgementList found;
     const JudgementFilter filter{0, wbId, wettId};
-    if (!getJudgements(db, found, &filter) || found.hasNonAbsence())
-        return false;
-    if (!removeAbsence(db, wbId, wettId))
+    // Only placeholders may be replaced; those just read go.
+    if (!getJudgements(db, found, &filter) || found.hasNonAbsence() || !deletePlaceholders(db, found))
         return false;
     ACJudgementData placeholder;
     placeholder.WbID = wbId;

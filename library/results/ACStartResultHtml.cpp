@@ -4,6 +4,7 @@
 // database and are escaped; only the page's own markup is written raw.
 
 #include "ACStartResult.h"
+#include "Figure.h"
 #include "LanguageManager.h"
 #include "LumoProps.h"
 #include "LumoPunkte.h"
@@ -12,11 +13,8 @@
 #include <QRegularExpression>
 #include <QtDebug>
 
-#include <algorithm>
 #include <charconv>
 #include <climits>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -52,6 +50,17 @@ QLatin1String tdOpen(Align a)
     case Left: return QLatin1String("<td align=\"left\" >");
     case Right: return QLatin1String("<td align=\"right\" >");
     default: return QLatin1String("<td >");
+    }
+}
+
+// The start of a header cell, up to its attributes after the alignment.
+QLatin1String thOpen(Align a)
+{
+    switch (a) {
+    case Center: return QLatin1String("<th align=\"center\" ");
+    case Left: return QLatin1String("<th align=\"left\" ");
+    case Right: return QLatin1String("<th align=\"right\" ");
+    default: return QLatin1String("<th ");
     }
 }
 
@@ -99,14 +108,9 @@ public:
 
     void append(QString &html, int hundredths) const
     {
-        char text[32];
-        int length;
-        if (hundredths >= -99 && hundredths <= -1)
-            length = std::snprintf(text, sizeof text, "-0%c%02d", separator, -hundredths);
-        else
-            length =
-                std::snprintf(text, sizeof text, "%d%c%02d", hundredths / 100, separator, std::abs(hundredths % 100));
-        html.append(QLatin1String(text, std::min(length, 8))); // at most eight characters, as everywhere
+        char text[9];
+        const int length = punkteToText(text, hundredths, separator);
+        html.append(QLatin1String(text, length));
     }
     QString operator()(int hundredths) const
     {
@@ -241,19 +245,9 @@ void ACStartResultlist::toHtml(QString &html, int mode, int mask)
     QString &header = page.headerRow;
     header = QStringLiteral("<tr>");
     for (int c : qAsConst(page.shown)) {
-        const QString width = QString::number(w[c]);
-        switch (columnAlign[c]) {
-        case Center:
-            header += QStringLiteral("<th align=\"center\" width=\"%1%\">%2</th>").arg(width, headerText[c]);
-            break;
-        case Left:
-            header += QStringLiteral("<th align=\"left\" width=\"%1%\">%2</th>").arg(width, headerText[c]);
-            break;
-        case Right:
-            header += QStringLiteral("<th align=\"right\" width=\"%1%\">%2</th>").arg(width, headerText[c]);
-            break;
-        default: header += QStringLiteral("<th width=\"%1%\"></th>").arg(width); break;
-        }
+        // The columns without alignment have no header text.
+        header += thOpen(columnAlign[c]) + QStringLiteral("width=\"") + QString::number(w[c]) + QStringLiteral("%\">") +
+                  headerText[c] + QStringLiteral("</th>");
     }
     if (mask & NoWidths)
         header.remove(QRegularExpression(QStringLiteral("\\bwidth=\"[0-9%]{1,}\"")));
@@ -318,7 +312,7 @@ void ACStartResultlist::toHtml(QString &html, int mode, int mask)
                     html += QLatin1String(" AK");
                 break;
             case ColName: {
-                const bool struck = r.state == StateAttest || r.state == StateAbsent;
+                const bool struck = isPlaceholderState(r.state);
                 if (struck)
                     html += QLatin1String("<s>");
                 if (mask & AthleteNames) {
@@ -346,7 +340,7 @@ void ACStartResultlist::toHtml(QString &html, int mode, int mask)
                 break;
             case ColChecksum:
                 html += QLatin1String("<small>");
-                html += QString::number(r.pruefsumme, 16).toUpper().rightJustified(8, QLatin1Char('0'));
+                html += pruefsummeText(r.pruefsumme);
                 html += QLatin1String("</small>");
                 break;
             case ColGiven: points.append(html, r.aufgestellt); break;

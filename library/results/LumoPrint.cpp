@@ -34,6 +34,9 @@ void LumoPrint::print(QPainter *p, int *page)
         paintPage(viewport);
     }
     end();
+    // The painter is the caller's and may be gone after this call.
+    printPainter = nullptr;
+    painter = nullptr;
 }
 
 void LumoPrint::begin(QPaintDevice *device, int *page)

@@ -1,5 +1,7 @@
 #include "ResultTables.h"
 
+#include "LumoTools.h"
+
 #include <QtDebug>
 
 namespace resulttables {
@@ -7,6 +9,18 @@ namespace resulttables {
 const char wertung[] = "wertung";
 const char zeiten[] = "zeiten";
 const char ooc[] = "OOC";
+
+bool countRows(LumoDB *db, const char *table, const QString &where, const QVariantList &binds, int &count)
+{
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(tableName(table));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    LumoDBResult result;
+    if (!db->query(sql + QLatin1Char(';'), binds, result) || result.rows.isEmpty())
+        return false;
+    count = textToInt(result.rows.first().value(0));
+    return true;
+}
 
 QString wertungCreate(int tacticalGroups)
 {

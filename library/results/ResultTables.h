@@ -14,6 +14,12 @@ extern const char wertung[]; // "wertung"
 extern const char zeiten[];  // "zeiten"
 extern const char ooc[];     // "OOC"
 
+// One of the names above (or another fixed table name) as a QString.
+inline QString tableName(const char *name) { return QLatin1String(name); }
+// Rows of the table that match the clause (empty: all); false when the
+// count cannot be read.
+bool countRows(LumoDB *db, const char *table, const QString &where, const QVariantList &binds, int &count);
+
 // The CREATE statement of table "wertung": the columns up to E_O, then the
 // tactical groups T1 .. T<tacticalGroups> (their points column without a
 // declared type, as the first files had it). Later columns come by upgrade.

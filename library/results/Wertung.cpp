@@ -4,14 +4,9 @@
 int MarkRecord::get(int index) const
 {
     switch (index) {
-    case FieldX: return X;
-    case FieldW: return W;
-    case FieldS: return S;
-    case FieldO: return O;
-    case FieldP: return P;
     case FieldCount: return count;
     case FieldPoints: return points;
-    default: return 0;
+    default: return markOf(*this, index);
     }
 }
 
@@ -23,6 +18,6 @@ QString MarkRecord::text(int index, bool suppressZero) const
     if (index == FieldCount)
         return QLatin1Char('+') + QString::number(value);
     if (index == FieldPoints)
-        return QString::fromLatin1(punkteToText(value));
+        return punkteToString(value);
     return QString::number(value);
 }

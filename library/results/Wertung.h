@@ -23,6 +23,28 @@ enum WertungState {
     StateWaiting = 7, // no judgement yet; never stored in a judgement
 };
 
+// A medical certificate or an absence: a judgement that holds no marks and
+// only stands for the starter's start.
+inline bool isPlaceholderState(int state) { return state == StateAttest || state == StateAbsent; }
+
+// Hundredths of a point one X, W, S and O mark deducts, in that order.
+inline constexpr int markWeight[4] = {20, 50, 100, 200};
+
+// Mark 0..4 (X, W, S, O, P) of either form of a slot's marks; any other
+// index gives 0.
+template <typename Marks>
+int markOf(const Marks &m, int index)
+{
+    switch (index) {
+    case 0: return m.X;
+    case 1: return m.W;
+    case 2: return m.S;
+    case 3: return m.O;
+    case 4: return m.P;
+    default: return 0;
+    }
+}
+
 // The marks of one slot as the judging sheet counts them, with the slot's
 // tactical entry inline. In memory only: a Wertung_t keeps the first five
 // bytes per slot and moves count and points into its tactical entries.
@@ -62,7 +84,7 @@ struct MarkRecord {
     // text for the points, the number otherwise; 0 with suppressZero is empty.
     QString text(int index, bool suppressZero) const;
     // The execution deduction of the marks, hundredths of a point.
-    int deduction() const { return X * 20 + W * 50 + S * 100 + O * 200; }
+    int deduction() const { return X * markWeight[0] + W * markWeight[1] + S * markWeight[2] + O * markWeight[3]; }
 };
 static_assert(sizeof(MarkRecord) == 8, "MarkRecord is 8 bytes");
 static_assert(offsetof(MarkRecord, points) == 6, "MarkRecord points at byte 6");
@@ -94,6 +116,9 @@ struct WertungMarks_t {
     quint8 S;
     quint8 O;
     quint8 P;
+
+    // Mark 0..4 (X, W, S, O, P); any other index gives 0.
+    int get(int index) const { return markOf(*this, index); }
 };
 
 // One tactical entry of a judgement; not in use while count is 0.

@@ -16,14 +16,10 @@ const char teamTable[] = "Teams";
 const char competitionTable[] = "wettkampf";
 const char athleteTable[] = "sportler";
 
-QString tableName(const char *name) { return QLatin1String(name); }
-
 QString oocCreate()
 {
     return QStringLiteral("CREATE TABLE %1 ( competition INTEGER ,wb INTEGER ) ;").arg(tableName(ooc));
 }
-
-bool isPlaceholder(const ACJudgementData &j) { return j.State == StateAttest || j.State == StateAbsent; }
 
 } // namespace
 
@@ -68,8 +64,6 @@ bool WertungListeDB::upgradeDatabase(int fileType)
         // A file is upgraded whole or not at all.
         Savepoint transaction(this, "upgrade_results");
         ok = transaction.isOpen() && MeldeListeDB::upgradeDatabase(fileType);
-        if (ok && !hasTable(tableName(zeiten)))
-            ok = exec(zeitenCreate());
         if (ok && !hasTable(tableName(ooc)))
             ok = exec(oocCreate());
         LumoDBResult layout;
@@ -102,7 +96,8 @@ bool WertungListeDB::upgradeDatabase(int fileType)
                 add(QStringLiteral("ALTER TABLE %1 ADD COLUMN E_%2 INT;")
                         .arg(tableName(wertung), QString(QLatin1Char(letter))));
         }
-        ok = ok && addTacticalColumns(this, columns);
+        // Table "zeiten" and the tactical groups, after the columns above.
+        ok = ok && ACJudgementData::upgradeTables(this);
         ok = ok && transaction.commit();
     }
     // Has a transaction of its own; its result does not decide the upgrade.
@@ -115,23 +110,11 @@ bool WertungListeDB::upgradeDatabase(int fileType)
 
 // --- helpers -------------------------------------------------------------------------------
 
-bool WertungListeDB::countRows(const char *table, const QString &where, const QVariantList &binds, int &count)
-{
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(tableName(table));
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where;
-    LumoDBResult result;
-    if (!query(sql + QLatin1Char(';'), binds, result) || result.rows.isEmpty())
-        return false;
-    count = textToInt(result.rows.first().value(0));
-    return true;
-}
-
 bool WertungListeDB::unreferenced(const char *table, const QString &where, const QVariantList &binds,
                                   const QString &refusal)
 {
     int count = 0;
-    if (!countRows(table, where, binds, count))
+    if (!countRows(this, table, where, binds, count))
         return false;
     if (count > 0) {
         refuse(refusal);
@@ -149,6 +132,17 @@ int WertungListeDB::changedRows()
 }
 
 void WertungListeDB::refuse(const QString &text) { lastErrorText = text; }
+
+void WertungListeDB::refuseIfNone(const QString &where, int id)
+{
+    // Counted only after a failure: a removal that works needs no count.
+    const QString reason = lastErrorText;
+    int found = 0;
+    if (id != 0 && countRows(this, wertung, where, {id}, found) && found == 0)
+        refuse(notFoundText());
+    else
+        lastErrorText = reason;
+}
 
 QString WertungListeDB::notFoundText() { return tr("Nichts gelöscht: der Eintrag ist nicht vorhanden."); }
 
@@ -257,25 +251,28 @@ bool WertungListeDB::updateStarter(Starter_t &record)
     if (!getJudgements(judgements, &filter))
         return false;
     bool removed = false;
-    if (judgements.size() == 1 && isPlaceholder(judgements.first())) {
+    if (judgements.size() == 1 && isPlaceholderState(judgements.first().State)) {
         if (!deleteStarterJudgements(this, record.ID))
             return false;
         removed = true;
         judgements.clear();
     }
-    Starter_t stored;
-    if (!judgements.isEmpty() && getStarterById(stored, record.ID) &&
-        std::memcmp(stored.u, record.u, sizeof record.u) != 0) {
-        refuse(tr("Der Starter kann nicht geändert werden, weil Wertungen zugeordnet sind!"));
-        qDebug() << lastErrorText;
-        return false;
+    if (!judgements.isEmpty()) {
+        Starter_t stored;
+        // A check that cannot run must not let the change through.
+        if (!getStarterById(stored, record.ID))
+            return false;
+        if (std::memcmp(stored.u, record.u, sizeof record.u) != 0) {
+            refuse(tr("Der Starter kann nicht geändert werden, weil Wertungen zugeordnet sind!"));
+            qDebug() << lastErrorText;
+            return false;
+        }
     }
     return MeldeListeDB::updateStarter(record) && commitEntryUpdate(transaction, record.ID, removed);
 }
 
 bool WertungListeDB::updateACCompetitor(ACCompetitorData &entry)
 {
-    entry.dump();
     if (entry.ID < 1)
         return MeldeListeDB::updateACCompetitor(entry);
     Savepoint transaction(this, "update_competitor");
@@ -293,7 +290,10 @@ bool WertungListeDB::updateACCompetitor(ACCompetitorData &entry)
             removed = true;
         } else {
             ACCompetitorData stored;
-            if (getACCompetitor(stored, entry.ID) && stored != entry) {
+            // A check that cannot run must not let the change through.
+            if (!getACCompetitor(stored, entry.ID))
+                return false;
+            if (stored != entry) {
                 refuse(tr("Der Starter kann nicht geändert werden, weil Wertungen zugeordnet sind!"));
                 return false;
             }
@@ -350,26 +350,21 @@ bool WertungListeDB::updateWertung(const Wertung_t &record)
 
 bool WertungListeDB::removeJudgement(int id)
 {
-    int found = 0;
-    if (id != 0 && countRows(wertung, QStringLiteral("ID = ?"), {id}, found) && found == 0) {
-        refuse(notFoundText());
+    if (!ACJudgementData::removeJudgement(this, id)) {
+        refuseIfNone(QStringLiteral("ID = ?"), id);
         return false;
     }
-    if (!ACJudgementData::removeJudgement(this, id))
-        return false;
     emit signalWertungRemoved(id);
     return true;
 }
 
 bool WertungListeDB::removeStarterWertungen(int wbId)
 {
-    int found = 0;
-    if (wbId > 0 && countRows(wertung, QStringLiteral("WbID = ?"), {wbId}, found) && found == 0) {
-        refuse(notFoundText());
+    if (!ACJudgementData::deleteWertungen(this, wbId)) {
+        if (wbId > 0)
+            refuseIfNone(QStringLiteral("WbID = ?"), wbId);
         return false;
     }
-    if (!ACJudgementData::deleteWertungen(this, wbId))
-        return false;
     emit signalWertungRemoved(0);
     return true;
 }
@@ -485,7 +480,7 @@ bool WertungListeDB::getOOC(int competition, QList<int> &list)
 bool WertungListeDB::isOOC(int competition, int wb)
 {
     int count = 0;
-    return countRows(ooc, QStringLiteral("competition = ? AND wb = ?"), {competition, wb}, count) && count > 0;
+    return countRows(this, ooc, QStringLiteral("competition = ? AND wb = ?"), {competition, wb}, count) && count > 0;
 }
 
 bool WertungListeDB::setOOC(int competition, int wb)
@@ -493,7 +488,7 @@ bool WertungListeDB::setOOC(int competition, int wb)
     Savepoint transaction(this, "set_ooc");
     int count = 0;
     if (!transaction.isOpen() ||
-        !countRows(ooc, QStringLiteral("competition = ? AND wb = ?"), {competition, wb}, count))
+        !countRows(this, ooc, QStringLiteral("competition = ? AND wb = ?"), {competition, wb}, count))
         return false;
     if (count > 0)
         return transaction.commit();

@@ -74,10 +74,10 @@ public:
     // Refused while any judgement exists ("Der Wettbewerk kann nicht
     // gelöscht werden, weil Wertungen zugeordnet sind!"); else empties
     // "wettkampf" and "OOC".
-    bool deleteAllCompetitions();
+    bool deleteAllCompetitions() override;
     // Refused while any entry exists ("Der Sportler kann nicht gelöscht
     // werden, weil Starter zugeordnet sind!").
-    bool deleteAllAthletes();
+    bool deleteAllAthletes() override;
 
     // --- judgements ---------------------------------------------------------------
 
@@ -136,9 +136,6 @@ protected:
 
 private:
     struct Jury;
-    // Rows of the table that match the clause (empty: all); false when the
-    // count cannot be read.
-    bool countRows(const char *table, const QString &where, const QVariantList &binds, int &count);
     // True when no row of the table matches the clause; otherwise the
     // refusal becomes the last-error text. False too when the count cannot
     // be read.
@@ -150,6 +147,9 @@ private:
     // Rows the last statement changed; -1 when that cannot be read.
     int changedRows();
     void refuse(const QString &text);
+    // After a failed removal: the not-found text when no judgement matches
+    // the clause with the ID; else the failure's own text stays.
+    void refuseIfNone(const QString &where, int id);
     // Commits an entry update the guard has let pass; when the commit fails
     // the entry is announced again, as it is back to its stored state. After
     // the commit, removed placeholder judgements are announced.

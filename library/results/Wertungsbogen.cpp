@@ -3,9 +3,11 @@
 #include "AddressDB.h"
 #include "Club.h"
 #include "ExpandedAthlete.h"
+#include "Figure.h"
 #include "FixedText.h"
 #include "LumoClock.h"
 #include "LumoPunkte.h"
+#include "WertungListeDB.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -30,21 +32,6 @@ const LumoClock *&sheetClock()
     static const LumoClock *clock = nullptr;
     return clock;
 }
-
-// The reflected CRC-32 (0xEDB88320) of one byte, eight bits at once.
-struct CrcTable {
-    quint32 entry[256];
-    constexpr CrcTable() : entry()
-    {
-        for (quint32 i = 0; i < 256; ++i) {
-            quint32 c = i;
-            for (int bit = 0; bit < 8; ++bit)
-                c = (c & 1u) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
-            entry[i] = c;
-        }
-    }
-};
-constexpr CrcTable crcTable;
 
 // fixedText() of a header field. Plain ASCII, the usual case, is read as
 // it stands (UTF-8 and Latin-1 agree on it) without the decoder, since the
@@ -92,6 +79,19 @@ long Wertungsbogen::codeNumber(const char (&code)[8])
 }
 
 QString Wertungsbogen::codeText(const char (&code)[8]) { return fixedText(code); }
+
+int Wertungsbogen::codeDiszi(const char (&code)[8])
+{
+    const long diszi = codeNumber(code) / 1000;
+    return diszi >= 0 && diszi <= 7 ? int(diszi) : 0;
+}
+
+bool Wertungsbogen::bikeChangeGap(long before, long after) const
+{
+    const bool wasOneBike = before > kLastTwoBike;
+    const bool isOneBike = after > kLastTwoBike;
+    return (!wasOneBike && isOneBike) || (validYear && wasOneBike && !isOneBike);
+}
 
 int Wertungsbogen::tacticalSum(const Wertung_t *wertung)
 {
@@ -186,22 +186,13 @@ bool Wertungsbogen::getKopf(WertungsbogenKopf &kopf, const Wertung_t *wertung)
     }
 
     calcPruefsumme();
-    // "%08X", without the cost of a format parser and in one allocation:
-    // the LAN starter messages build a header for every message.
-    {
-        static const char hexDigits[] = "0123456789ABCDEF";
-        QChar hex[8];
-        quint32 sum = quint32(starter->Prufsumme);
-        for (int i = 7; i >= 0; --i, sum >>= 4)
-            hex[i] = QLatin1Char(hexDigits[sum & 0xFu]);
-        kopf.Prufsumme = QString(hex, 8);
-    }
+    kopf.Prufsumme = pruefsummeText(quint32(starter->Prufsumme));
 
     kopf.Kategorie.clear();
     if (reglement)
         kopf.Kategorie = reglement->getCategoryName(starter->Diszi, starter->gender, starter->AK);
 
-    kopf.aufgestellt = QString::fromLatin1(punkteToText(int(starter->aufgestellt)));
+    kopf.aufgestellt = punkteToString(int(starter->aufgestellt));
     kopf.WbName = headerText(starter->WbName);
 
     const int nr = startnummer();
@@ -211,7 +202,7 @@ bool Wertungsbogen::getKopf(WertungsbogenKopf &kopf, const Wertung_t *wertung)
     AddressDB *addresses = qobject_cast<AddressDB *>(db);
     if (wertung) {
         Competition stored;
-        if (addresses && db->inherits("WertungListeDB") && addresses->getCompetition(stored, wertung->WettID)) {
+        if (addresses && qobject_cast<WertungListeDB *>(db) && addresses->getCompetition(stored, wertung->WettID)) {
             kopf.Wettkampf = stored;
             if (wertung->Gericht != 0)
                 kopf.Wettkampf.Name += QString::asprintf(" Kr=%d", int(wertung->Gericht));
@@ -330,10 +321,7 @@ void Wertungsbogen::calcPruefsumme()
         qint32 v = qint32(n % 1000) * 25 + (int(uchar(code[4])) - 'a');
         if (code[5] != '\0')
             v *= 25;
-        // The low 16 bits, least significant first.
-        const quint32 bits = quint32(v);
-        crc = (crc >> 8) ^ crcTable.entry[(crc ^ bits) & 0xFFu];
-        crc = (crc >> 8) ^ crcTable.entry[(crc ^ (bits >> 8)) & 0xFFu];
+        crc = pruefsummeStep(crc, quint32(v));
     }
     starter->Prufsumme = qint32(crc);
     std::memcpy(last.codes, starter->u, sizeof last.codes);
@@ -362,9 +350,7 @@ int Wertungsbogen::anzahlUebungen() const
         if (starter->u[i][0] == '\0')
             continue;
         if (previous >= 0) {
-            const long before = codeNumber(starter->u[previous]);
-            const long now = codeNumber(starter->u[i]);
-            if ((before <= 2260 && now > 2260) || (validYear && before > 2260 && now <= 2260))
+            if (bikeChangeGap(codeNumber(starter->u[previous]), codeNumber(starter->u[i])))
                 return qMin(30, n + (i - previous - 1));
         }
         previous = i;

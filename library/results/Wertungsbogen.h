@@ -158,6 +158,14 @@ protected:
     static long codeNumber(const char (&code)[8]);
     // The text of a figure code, never read past its 8 bytes.
     static QString codeText(const char (&code)[8]);
+    // The discipline of a figure code: its number's thousands, 0 outside 0..7.
+    static int codeDiszi(const char (&code)[8]);
+    // Exercise numbers above this are ridden on one bicycle.
+    static constexpr long kLastTwoBike = 2260;
+    // Whether a two-bike sheet may leave rows empty between exercise numbers
+    // before and after: where it goes from two bicycles to one, or (under
+    // the rules with the valid year) back.
+    bool bikeChangeGap(long before, long after) const;
     // The sum of a judgement's tactical points.
     static int tacticalSum(const Wertung_t *wertung);
     // The tactical points of the first tactical entry in use for a slot.

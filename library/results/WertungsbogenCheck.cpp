@@ -19,9 +19,6 @@ namespace {
 constexpr int kErrorByte = 0;
 constexpr int kTestedByte = 4;
 
-// Exercise numbers above this are ridden on one bicycle.
-constexpr long kLastTwoBike = 2260;
-
 void setBit(Starter_t *s, int byte, int bit, bool on)
 {
     if (on)
@@ -47,8 +44,7 @@ bool Wertungsbogen::testAll(bool Handwertung)
         for (const char(&code)[8] : starter->u) {
             std::printf("%s\n", codeText(code).toUtf8().constData());
             if (code[0] != '\0') {
-                const long nr = codeNumber(code) / 1000;
-                starter->Diszi = nr >= 0 && nr <= 7 ? int(nr) : 0;
+                starter->Diszi = codeDiszi(code);
                 break;
             }
         }
@@ -268,18 +264,11 @@ bool Wertungsbogen::testUebungen()
         ++codes;
 
         if (p - 1 > previous) {
-            bool allowed = false;
-            if (starter->Diszi == 2 && previous > 0) {
-                const bool wasOneBike = previousNr > kLastTwoBike;
-                allowed = (!wasOneBike && oneBikeCode) || (validYear && wasOneBike && !oneBikeCode);
-            }
+            const bool allowed = starter->Diszi == 2 && previous > 0 && bikeChangeGap(previousNr, nr);
             if (!allowed)
                 report(tr("Übung %1 bis %2 nicht definiert").arg(previous + 1).arg(p - 1));
         }
-        long disziOfCode = nr / 1000;
-        if (disziOfCode < 0 || disziOfCode > 7)
-            disziOfCode = 0;
-        if (disziOfCode != starter->Diszi)
+        if (codeDiszi(code) != starter->Diszi)
             report(tr("Übung '%1' von anderer Disziplin").arg(codeText(code)));
 
         if (!oneBikeCode) {
@@ -502,15 +491,6 @@ void Wertungsbogen::korrelation(LumoPtrList<Korrelation_t> &out)
     const int n = positions.size();
     QVector<double> x(n);
     QVector<double> y(n);
-    auto kind = [](const WertungMarks_t *m, int k) -> double {
-        switch (k) {
-        case 0: return m->X;
-        case 1: return m->W;
-        case 2: return m->S;
-        case 3: return m->O;
-        default: return m->P;
-        }
-    };
     for (int a = 0; a < wertungen.size(); ++a) {
         for (int b = a + 1; b < wertungen.size(); ++b) {
             const Wertung_t *wa = wertungen.at(a);
@@ -520,13 +500,13 @@ void Wertungsbogen::korrelation(LumoPtrList<Korrelation_t> &out)
             double c[5];
             for (int k = 0; k < 5; ++k) {
                 for (int i = 0; i < n; ++i) {
-                    x[i] = kind(wa->slot(positions.at(i)), k);
-                    y[i] = kind(wb->slot(positions.at(i)), k);
+                    x[i] = wa->slot(positions.at(i))->get(k);
+                    y[i] = wb->slot(positions.at(i))->get(k);
                 }
                 // Start and end marks count with the first exercise.
                 if (k < 4) {
-                    x[0] += kind(&wa->Anfang, k) + kind(&wa->Ende, k);
-                    y[0] += kind(&wb->Anfang, k) + kind(&wb->Ende, k);
+                    x[0] += wa->Anfang.get(k) + wa->Ende.get(k);
+                    y[0] += wb->Anfang.get(k) + wb->Ende.get(k);
                 }
                 c[k] = correlation(x.constData(), y.constData(), n);
             }

@@ -5,6 +5,7 @@
 #include "Wertungsbogen.h"
 
 #include "ExpandedAthlete.h"
+#include "Figure.h"
 #include "FixedText.h"
 #include "LanguageManager.h"
 #include "LumoPrompt.h"
@@ -81,8 +82,6 @@ void at(QPainter *p, int dx, int dy, const std::function<void()> &f)
     p->restore();
 }
 
-QString points(int hundredths) { return QString::fromLatin1(punkteToText(hundredths)); }
-
 // A value with the decimal separator of the preferences.
 QString decimal(double value, int decimals)
 {
@@ -90,25 +89,12 @@ QString decimal(double value, int decimals)
         .replace(QLatin1Char('.'), QLatin1Char(LumoProps::getDezimalSeparator()));
 }
 
-// The marks of a slot by kind: X, W (~), S (|), O.
-int mark(const WertungMarks_t *m, int kind)
-{
-    if (!m)
-        return 0;
-    switch (kind) {
-    case 0: return m->X;
-    case 1: return m->W;
-    case 2: return m->S;
-    default: return m->O;
-    }
-}
-
 // A kind of mark summed over all 32 slots (Anfang, the exercises, Ende).
 int markSum(const Wertung_t *w, int kind)
 {
     int sum = 0;
     for (int slot = 0; slot < 32; ++slot)
-        sum += mark(w->slot(slot), kind);
+        sum += w->slot(slot)->get(kind);
     return sum;
 }
 
@@ -416,10 +402,9 @@ void Wertungsbogen::paintUebungen(QPainter *p, int L, int E, int F)
     getUebungsZeilen(zeilen);
     qDebug("print, got %d Uebungen", int(zeilen.size()));
     if (!zeilen.isEmpty()) {
-        WertungsbogenKopf kopf;
-        getKopf(kopf, nullptr);
+        calcPruefsumme();
         p->drawText(QRect(xText, 0, textW, headH), Qt::AlignRight | Qt::AlignTop,
-                    kopf.Prufsumme + QStringLiteral("  "));
+                    pruefsummeText(quint32(starter->Prufsumme)) + QStringLiteral("  "));
     }
     if (validYear) {
         const QString takt = baseText(21);
@@ -483,7 +468,6 @@ void Wertungsbogen::paintUebungen(QPainter *p, int L, int E, int F)
         const int top = rowTop(validYear ? j + 1 : j);
         const Uebung rec = j >= 1 && j - 1 < zeilen.size() ? zeilen.at(j - 1) : Uebung();
         const bool valid = rec.isValid();
-        qDebug("i=%d idx=%d valid=%d", j, j - 1, int(valid));
         if (j >= 1 && j <= 30) {
             p->setFont(u.font(bodySize, true));
             p->drawText(QRect(0, top, a, rowH), Qt::AlignCenter, QStringLiteral(" %1 ").arg(j));
@@ -509,7 +493,7 @@ void Wertungsbogen::paintUebungen(QPainter *p, int L, int E, int F)
         if (validYear) {
             const int takt = tacticalPoints(first, j);
             if (takt != 0)
-                p->drawText(QRect(xTact, top, e, rowH), Qt::AlignCenter, points(takt));
+                p->drawText(QRect(xTact, top, e, rowH), Qt::AlignCenter, punkteToString(takt));
         }
         for (int k = 0; k < blocks; ++k) {
             const Wertung_t *wk = judged.at(k);
@@ -525,7 +509,7 @@ void Wertungsbogen::paintUebungen(QPainter *p, int L, int E, int F)
                                 decimal(m->P * (rec.Ziffer + tacticalPoints(wk, j) / 100.0) / 100.0, 2));
             }
             for (int q = 0; q < 4; ++q) {
-                const int n = mark(m, q);
+                const int n = m->get(q);
                 if (n != 0)
                     p->drawText(QRect(ex + q * quarter, top, quarter, rowH), Qt::AlignCenter, QString::number(n));
             }
@@ -573,13 +557,13 @@ void Wertungsbogen::paintUebungen(QPainter *p, int L, int E, int F)
                                 QString::number(n));
             }
             const QRect ausf(ex, rowTop(R + 1), r, rowH);
-            p->drawText(ausf, top | Qt::AlignRight, points(wk->AbzugAusf));
+            p->drawText(ausf, top | Qt::AlignRight, punkteToString(wk->AbzugAusf));
             const QRect schw(ex, rowTop(R + 2), r, rowH);
             if (tacticalSum(wk) != 0)
-                p->drawText(schw, top | Qt::AlignLeft, points(tacticalSum(wk)));
-            p->drawText(schw, top | Qt::AlignRight, points(wk->AbzugSchw));
+                p->drawText(schw, top | Qt::AlignLeft, punkteToString(tacticalSum(wk)));
+            p->drawText(schw, top | Qt::AlignRight, punkteToString(wk->AbzugSchw));
             const QRect result(ex, rowTop(R + 3), r, rowH);
-            p->drawText(result, top | Qt::AlignRight, points(ergebnis(wk)));
+            p->drawText(result, top | Qt::AlignRight, punkteToString(ergebnis(wk)));
             p->drawText(QRect(ex - quarter, rowTop(R + 3), r + quarter, rowH), top | Qt::AlignLeft,
                         QString::fromLatin1(secondsToText(wk->total)));
         }
@@ -647,7 +631,7 @@ void Wertungsbogen::paintSumme(QPainter *p, int w, int h)
         p->drawText(middle(2), label, sp + baseText(31));
         if (first) {
             p->setFont(u.font(10));
-            p->drawText(middle(2), value, points(tacticalSum(first)));
+            p->drawText(middle(2), value, punkteToString(tacticalSum(first)));
         }
     } else {
         p->setFont(u.font(8));
@@ -661,12 +645,12 @@ void Wertungsbogen::paintSumme(QPainter *p, int w, int h)
     if (!validYear)
         p->drawText(middle(3), value, kopf.aufgestellt);
     else if (first)
-        p->drawText(middle(3), value, points(tacticalSum(first) + int(starter->aufgestellt)));
+        p->drawText(middle(3), value, punkteToString(tacticalSum(first) + int(starter->aufgestellt)));
     p->setFont(u.font(8));
     p->drawText(middle(4), label, QStringLiteral("  - ") + baseText(40));
     if (first) {
         p->setFont(u.font(10));
-        p->drawText(middle(4), valueTop, points(first->AbzugSchw + first->AbzugAusf));
+        p->drawText(middle(4), valueTop, punkteToString(first->AbzugSchw + first->AbzugAusf));
     }
     p->setFont(u.font(8, true));
     p->drawText(middle(5), label, sp + baseText(33));
@@ -675,7 +659,7 @@ void Wertungsbogen::paintSumme(QPainter *p, int w, int h)
     if (first) {
         total = ergebnis(first);
         p->setFont(u.font(10, true));
-        p->drawText(middle(5), valueTop, points(total));
+        p->drawText(middle(5), valueTop, punkteToString(total));
     }
     // Juries 2 and 3 count when their judgement of the same start follows
     // in the list, each by the rule of jury 1.
@@ -686,7 +670,7 @@ void Wertungsbogen::paintSumme(QPainter *p, int w, int h)
         if (first && other && first->Gericht == 1 && other->Gericht == jury && other->WbID == first->WbID &&
             other->WettID == first->WettID) {
             const int result = ergebnis(other);
-            p->drawText(middle(4 + jury), value, points(result));
+            p->drawText(middle(4 + jury), value, punkteToString(result));
             total += result;
             ++juries;
         }
@@ -695,7 +679,7 @@ void Wertungsbogen::paintSumme(QPainter *p, int w, int h)
     p->drawText(middle(8), label, sp + baseText(36));
     if (juries != 1) {
         p->setFont(u.font(8));
-        p->drawText(middle(8), value, points(total));
+        p->drawText(middle(8), value, punkteToString(total));
     }
     for (int k : {1, 2, 4, 6, 7})
         p->drawLine(t, k * v, um, k * v);
@@ -715,14 +699,13 @@ void Wertungsbogen::paintSumme(QPainter *p, int w, int h)
     p->setFont(u.font(8));
     p->drawText(rightPart(1), label, sp + baseText(38));
     if (first) {
-        p->drawText(valueField(1), value, points(first->AbzugSchw));
+        p->drawText(valueField(1), value, punkteToString(first->AbzugSchw));
     } else {
         p->setPen(thick);
         p->drawLine(valueLeft, v, w, v);
         p->setPen(thin);
     }
     static const char *const kinds[4] = {"X x 0,2 =", "~ x 0,5 =", "| x 1,0 =", "O x 2,0 ="};
-    static const int weights[4] = {20, 50, 100, 200};
     for (int i = 0; i < 4; ++i) {
         const QRect r = rightPart(2 + i);
         p->drawText(r, Qt::AlignCenter, QString::fromLatin1(kinds[i]));
@@ -730,7 +713,8 @@ void Wertungsbogen::paintSumme(QPainter *p, int w, int h)
             const int n = markSum(first, i);
             p->drawText(QRect(countLeft, r.top(), countRight - countLeft + 1, r.height()), Qt::AlignCenter,
                         QString::number(n));
-            p->drawText(QRect(dedLeft, r.top(), w - dedLeft, r.height()), Qt::AlignCenter, points(n * weights[i]));
+            p->drawText(QRect(dedLeft, r.top(), w - dedLeft, r.height()), Qt::AlignCenter,
+                        punkteToString(n * markWeight[i]));
         } else {
             const int y = r.top() + r.height() - 1;
             p->drawLine(countLeft, y, countRight, y);
@@ -739,7 +723,7 @@ void Wertungsbogen::paintSumme(QPainter *p, int w, int h)
     }
     p->drawText(rightPart(6), label, sp + baseText(37));
     if (first) {
-        p->drawText(valueField(6), value, points(first->AbzugAusf));
+        p->drawText(valueField(6), value, punkteToString(first->AbzugAusf));
     } else {
         p->setPen(thick);
         p->drawLine(valueLeft, 6 * v, w, 6 * v);
@@ -748,7 +732,7 @@ void Wertungsbogen::paintSumme(QPainter *p, int w, int h)
     p->setFont(u.font(8, true));
     p->drawText(rightPart(7), label, sp + baseText(40));
     if (first)
-        p->drawText(valueField(7), value, points(first->AbzugSchw + first->AbzugAusf));
+        p->drawText(valueField(7), value, punkteToString(first->AbzugSchw + first->AbzugAusf));
     p->drawLine(um, 7 * v, w, 7 * v);
     QRect taken;
     p->drawText(rightPart(8), label, sp + baseText(41), &taken);
@@ -759,7 +743,7 @@ void Wertungsbogen::paintSumme(QPainter *p, int w, int h)
         // The mean of the juries, centred in the row; where the part is too
         // narrow for that, centred between the label and the unit so that
         // the final score stays readable.
-        const QString mean = points((total + 1) / juries);
+        const QString mean = punkteToString((total + 1) / juries);
         p->setFont(u.font(10, true));
         QRect at = rightPart(8);
         const int width = QFontMetrics(p->font(), p->device()).horizontalAdvance(mean);

@@ -1,5 +1,6 @@
 #include "WertungViewer.h"
 
+#include "FixedText.h"
 #include "LumoClock.h"
 #include "LumoPrompt.h"
 #include "LumoPunkte.h"
@@ -59,13 +60,6 @@ void plainColours(QWidget *w)
 }
 
 int luminance(const QColor &c) { return int(255 * (0.299 * c.redF() + 0.587 * c.greenF() + 0.114 * c.blueF())); }
-
-QString cText(const char *text, int size)
-{
-    QString s;
-    fromCString(s, text, size);
-    return s;
-}
 
 // QProgressBar repaints itself at once when its value changes, apart from
 // the window's update: the tall bar was drawn and put on the screen once
@@ -225,8 +219,8 @@ WertungViewer::~WertungViewer()
     uhr = nullptr;
 }
 
-QString WertungViewer::currentName() const { return cText(m_current.WbName, sizeof m_current.WbName); }
-QString WertungViewer::currentClub() const { return cText(m_current.Vereine, sizeof m_current.Vereine); }
+QString WertungViewer::currentName() const { return fixedText(m_current.WbName, sizeof m_current.WbName); }
+QString WertungViewer::currentClub() const { return fixedText(m_current.Vereine, sizeof m_current.Vereine); }
 int WertungViewer::shownStartNumber() const { return m_startNumber->text().toInt(); }
 
 bool WertungViewer::event(QEvent *e)
@@ -476,7 +470,7 @@ void WertungViewer::displayNextStarter()
     if (m_store)
         m_discipline->setText(m_store->disziName(int(m_current.category)));
     else
-        m_discipline->setText(cText(m_current.Kategorie, sizeof m_current.Kategorie));
+        m_discipline->setText(fixedText(m_current.Kategorie, sizeof m_current.Kategorie));
 
     const int given = qint32(m_current.aufgestellt);
     setSteadyText(m_score, QString::fromLatin1(punkteToText(qMax(given, 0))), ScoreDigits);
@@ -516,7 +510,7 @@ void WertungViewer::AnzeigeWertung(const NetStarter *s)
         // The next-starter message was lost: the score announces the starter.
         qDebug("NextStarter LOST for %d", int(s->Startnummer));
         std::memcpy(&m_current, s, sizeof *s);
-        m_name->setText(cText(s->Name, sizeof s->Name));
+        m_name->setText(fixedText(s->Name, sizeof s->Name));
         showStartNumber(s->Startnummer);
         std::memset(m_current.Vereine, 0, sizeof m_current.Vereine);
         std::memset(m_current.Verband, 0, sizeof m_current.Verband);

@@ -4,6 +4,7 @@
 #include "WertungViewer.h"
 
 #include "DateiDialog.h"
+#include "FixedText.h"
 #include "LanguageManager.h"
 #include "LumoPrompt.h"
 #include "LumoPunkte.h"
@@ -22,15 +23,6 @@
 #include <cstdlib>
 
 namespace {
-
-QString cText(const char *text, int size)
-{
-    QString s;
-    fromCString(s, text, size);
-    return s;
-}
-
-QString pointsText(int hundredths) { return QString::fromLatin1(punkteToText(hundredths)); }
 
 QString bigCentred(const QString &html)
 {
@@ -83,7 +75,7 @@ void WertungViewer::showRanking(const QString &html)
 
 void WertungViewer::showLastResult(int number, const char *name, int points, const char *nation)
 {
-    const QString who = name ? cText(name, sizeof m_previous.WbName) : QString();
+    const QString who = name ? fixedText(name, sizeof m_previous.WbName) : QString();
     if (who.isEmpty()) {
         showRanking(QStringLiteral(""));
         return;
@@ -91,8 +83,8 @@ void WertungViewer::showLastResult(int number, const char *name, int points, con
     QString html = QString::asprintf("<html><table width=\"100%%\"><tr><td>%d&nbsp;</td><td>", number);
     html += who.toHtmlEscaped();
     if (nation)
-        html += QStringLiteral(" (%1)").arg(cText(nation, sizeof m_previous.Nation).toHtmlEscaped());
-    html += QStringLiteral("</td><td align=\"right\">%1</td></tr></table></html>").arg(pointsText(qMax(points, 0)));
+        html += QStringLiteral(" (%1)").arg(fixedText(nation, sizeof m_previous.Nation).toHtmlEscaped());
+    html += QStringLiteral("</td><td align=\"right\">%1</td></tr></table></html>").arg(punkteToString(qMax(points, 0)));
     showRanking(html);
 }
 
@@ -157,7 +149,7 @@ void WertungViewer::showRankingAround(int points)
             m_place->setText(QStringLiteral(" "));
             continue;
         }
-        const QString d = QStringLiteral("(%1)").arg(pointsText(std::abs(h - points)));
+        const QString d = QStringLiteral("(%1)").arg(punkteToString(std::abs(h - points)));
         int rowPlace = k;
         if (h > points) {
             above = d;
@@ -174,7 +166,7 @@ void WertungViewer::showRankingAround(int points)
         html += QStringLiteral("<tr><td align=\"left\"><b>%1</b></td><td >%2%3</td>"
                                "<td align=\"right\"><b>%4</b></td></tr>")
                     .arg(rowPlace)
-                    .arg(row.name.toHtmlEscaped(), nations, pointsText(h));
+                    .arg(row.name.toHtmlEscaped(), nations, punkteToString(h));
     }
     html += QStringLiteral("</table></html>");
     setSteadyText(m_deltaAbove, above, DeltaDigits);
@@ -240,14 +232,14 @@ void WertungViewer::drawGraphicalRanking(int points)
     p.setPen(thin);
     const QRect textRect(QPoint(10, 0), QPoint(w - 11, y - 1));
     if (gapBelow != -1) {
-        p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, pointsText(gapBelow));
-        setSteadyText(m_deltaBelow, QStringLiteral("(%1)").arg(pointsText(gapBelow)), DeltaDigits);
+        p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, punkteToString(gapBelow));
+        setSteadyText(m_deltaBelow, QStringLiteral("(%1)").arg(punkteToString(gapBelow)), DeltaDigits);
     } else {
         m_deltaBelow->setText(QString());
     }
     if (gapAbove != -1) {
-        p.drawText(textRect, Qt::AlignRight | Qt::AlignVCenter, pointsText(gapAbove));
-        setSteadyText(m_deltaAbove, QStringLiteral("(%1)").arg(pointsText(gapAbove)), DeltaDigits);
+        p.drawText(textRect, Qt::AlignRight | Qt::AlignVCenter, punkteToString(gapAbove));
+        setSteadyText(m_deltaAbove, QStringLiteral("(%1)").arg(punkteToString(gapAbove)), DeltaDigits);
     } else {
         m_deltaAbove->setText(QString());
     }
@@ -276,7 +268,7 @@ void WertungViewer::Platz(int place)
     if (m_useFactors) {
         const int f = qMax(qint32(m_current.aufgestellt), 0);
         const int h = factoredPoints(f, int(m_current.category));
-        setSteadyText(m_score, QStringLiteral("* %1 * / %2").arg(pointsText(h), pointsText(f)), ScoreDigits);
+        setSteadyText(m_score, QStringLiteral("* %1 * / %2").arg(punkteToString(h), punkteToString(f)), ScoreDigits);
         loadRanking();
         if (m_rankingList.rows.isEmpty()) {
             text = format.arg(place);
@@ -402,9 +394,9 @@ void WertungViewer::loadLogo()
 {
     QString text;
     switch (m_logoType) {
-    case NationLogo: text = cText(m_current.Nation, sizeof m_current.Nation); break;
-    case VerbandLogo: text = cText(m_current.Verband, sizeof m_current.Verband); break;
-    case ClubLogo: text = cText(m_current.Vereine, sizeof m_current.Vereine); break;
+    case NationLogo: text = fixedText(m_current.Nation, sizeof m_current.Nation); break;
+    case VerbandLogo: text = fixedText(m_current.Verband, sizeof m_current.Verband); break;
+    case ClubLogo: text = fixedText(m_current.Vereine, sizeof m_current.Vereine); break;
     default: break;
     }
     const QString key = text.isEmpty() ? QString() : logoKey(text);

@@ -746,6 +746,59 @@ private slots:
         QCOMPARE(sqlite::value(path, "SELECT COUNT(*) FROM wertung;"), QStringLiteral("1"));
         QCOMPARE(sqlite::value(path, "SELECT COUNT(*) FROM zeiten;"), QStringLiteral("1"));
     }
+
+    // The guards hold whatever type of pointer the caller has.
+    void guardsHoldThroughTheBase()
+    {
+        const QString path = filledFile();
+        WertungListeDB db;
+        QVERIFY(db.open(path));
+        QCOMPARE(store(db, results::judgement(1, 1, 101, 1, 4, 9000)), 1);
+        const QStringList before = results::dump(path);
+        AddressDB *addresses = &db;
+        MeldeListeDB *entries = &db;
+        QVERIFY(!addresses->deleteAllAthletes());
+        QCOMPARE(db.lastError(),
+                 QStringLiteral("Der Sportler kann nicht gelöscht werden, weil Starter zugeordnet sind!"));
+        QVERIFY(!entries->deleteAllAthletes());
+        const QString competitionText =
+            QStringLiteral("Der Wettbewerk kann nicht gelöscht werden, weil Wertungen zugeordnet sind!");
+        QVERIFY(!addresses->deleteAllCompetitions());
+        QCOMPARE(db.lastError(), competitionText);
+        QVERIFY(!entries->deleteAllCompetitions());
+        QCOMPARE(db.lastError(), competitionText);
+        QCOMPARE(results::dump(path), before);
+    }
+
+    // The stored entry the guard compares with cannot be read: the change is
+    // refused, not let through.
+    void entryGuardThatCannotReadRefuses_data()
+    {
+        QTest::addColumn<bool>("asEntry");
+        QTest::newRow("starter record") << false;
+        QTest::newRow("entry") << true;
+    }
+    void entryGuardThatCannotReadRefuses()
+    {
+        QFETCH(bool, asEntry);
+        const QString path = filledFile();
+        WertungListeDB db;
+        QVERIFY(db.open(path));
+        QCOMPARE(store(db, results::judgement(1, 1, 101, 1, 4, 9000)), 1);
+        Starter_t s;
+        ACCompetitorData e;
+        QVERIFY(db.getStarterById(s, 1) && db.getACCompetitor(e, 1));
+        putFixedText(s.u[0], QStringLiteral("1101a"));
+        e.setGiven(12345);
+        // The entry readers join "Teams"; it goes away behind the open file,
+        // while the entry itself could still be written.
+        QVERIFY(sqlite::run(path, "ALTER TABLE Teams RENAME TO hidden;").isEmpty());
+        const QStringList before = results::dump(path);
+        QSignalSpy starterChanged(&db, &WertungListeDB::signalStarterChanged);
+        QVERIFY(asEntry ? !db.updateACCompetitor(e) : !db.updateStarter(s));
+        QCOMPARE(results::dump(path), before);
+        QCOMPARE(starterChanged.size(), 0);
+    }
 };
 
 QTEST_MAIN(tst_wertunglistedb)

@@ -69,6 +69,7 @@ private slots:
     void dialogRejected();
     void quarterInchMargins();
     void beginOnPrinter();
+    void newPageAfterPrintTakesItsPainter();
 
 private:
     QTemporaryDir m_dir;
@@ -222,6 +223,29 @@ void TestPrintBase::beginOnPrinter()
     QCOMPARE(doc.rects.size(), 1);
     QCOMPARE(doc.rects.first(), LumoPrint::viewPort(&printer));
     QCOMPARE(pdfPages(path), 1);
+}
+
+// A page after a printed one is prepared on the painter given for it, not
+// on the one the earlier page was printed with.
+void TestPrintBase::newPageAfterPrintTakesItsPainter()
+{
+    LumoPrompt::setHandler([](QDialog *dialog) { dialog->reject(); });
+    RecordingPrint doc;
+    QImage earlierImage = preview(2100, 2970);
+    QPainter earlier(&earlierImage);
+    int page = 0;
+    doc.print(&earlier, &page);
+    QCOMPARE(page, 1);
+    earlier.end();
+
+    QImage image = preview(2100, 2970);
+    QPainter painter(&image);
+    QRect viewport;
+    QVERIFY(doc.newPage(&painter, &page, &viewport));
+    QCOMPARE(page, 2);
+    QCOMPARE(viewport, QRect(QPoint(90, 90), QPoint(2009, 2829)));
+    painter.end();
+    QVERIFY(darkInRow(image, 2969) > 1000);
 }
 
 QTEST_MAIN(TestPrintBase)
