@@ -621,6 +621,24 @@ bool MeldeListeDB::removeSportler(int id)
     return AddressDB::removeSportler(id);
 }
 
+bool MeldeListeDB::deleteAllAthletes()
+{
+    int entries = 0;
+    int teams = 0;
+    if (!count(QStringLiteral("SELECT COUNT(*) FROM %1;").arg(QLatin1String(starterTable)), {}, entries) ||
+        !count(QStringLiteral("SELECT COUNT(*) FROM %1;").arg(QLatin1String(teamTable)), {}, teams))
+        return false;
+    if (entries > 0) {
+        lastErrorText = tr("Der Sportler ist noch in Wertungsbögen enthalten!");
+        return false;
+    }
+    if (teams > 0) {
+        lastErrorText = tr("Der Sportler ist noch in Teams enthalten!");
+        return false;
+    }
+    return AddressDB::deleteAllAthletes();
+}
+
 void MeldeListeDB::entriesNaming(int personId, QList<int> &entries, QList<int> &teams)
 {
     entries.clear();

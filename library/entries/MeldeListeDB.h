@@ -52,6 +52,8 @@ public:
     // ("Der Sportler ist noch in Teams enthalten!"). An ID no person has is
     // removed at once (true, no signal). A check that cannot run refuses.
     bool removeSportler(int id) override;
+    // Refused while an entry or a team still names anyone.
+    bool deleteAllAthletes() override;
     // The address join (which moves the riders of entries and teams along in
     // its transaction), then signalStarterChanged and signalTeamChanged for
     // every entry and team that named the removed person.

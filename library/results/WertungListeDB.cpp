@@ -196,10 +196,17 @@ bool WertungListeDB::deleteAllCompetitions()
 
 bool WertungListeDB::deleteAllAthletes()
 {
-    if (!deleteAllUnreferenced("delete_sportler", starterTable,
-                               tr("Der Sportler kann nicht gelöscht werden, weil Starter zugeordnet sind!"),
-                               QStringLiteral("DELETE FROM %1;").arg(tableName(athleteTable))))
+    // Teams name their riders as the entries do: neither may be left naming
+    // nobody.
+    Savepoint transaction(this, "delete_sportler");
+    if (!transaction.isOpen() ||
+        !unreferenced(starterTable, QString(), {},
+                      tr("Der Sportler kann nicht gelöscht werden, weil Starter zugeordnet sind!")) ||
+        !unreferenced(teamTable, QString(), {}, MeldeListeDB::tr("Der Sportler ist noch in Teams enthalten!")))
         return false;
+    if (!exec(QStringLiteral("DELETE FROM %1;").arg(tableName(athleteTable))) || !transaction.commit())
+        return false;
+    vacuum();
     emit signalSportlerRemoved(0);
     return true;
 }

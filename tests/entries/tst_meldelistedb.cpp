@@ -433,6 +433,13 @@ private slots:
             return db.removeStarter(5) && db.removeSportler(9);
         }) << false << "Der Sportler ist noch in Teams enthalten!"
                                               << "SELECT COUNT(*) FROM sportler WHERE ID = 9;";
+        QTest::newRow("all persons, entries left") << Removal([](MeldeListeDB &db) { return db.deleteAllAthletes(); })
+                                                   << false << "Der Sportler ist noch in Wertungsbögen enthalten!"
+                                                   << "SELECT COUNT(*) FROM sportler WHERE ID = 2;";
+        QTest::newRow("all persons, teams left") << Removal([](MeldeListeDB &db) {
+            return db.exec(QStringLiteral("DELETE FROM starter;")) && db.deleteAllAthletes();
+        }) << false << "Der Sportler ist noch in Teams enthalten!"
+                                                 << "SELECT COUNT(*) FROM sportler WHERE ID = 2;";
         QTest::newRow("person in nothing")
             << Removal([](MeldeListeDB &db) { return db.removeSportler(2); }) << true << ""
             << "SELECT COUNT(*) FROM sportler WHERE ID = 2;";

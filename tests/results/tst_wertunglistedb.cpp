@@ -562,6 +562,23 @@ private slots:
                  0);
     }
 
+    // Teams name their riders as entries do: without entries the persons
+    // still stay while a team names them.
+    void athletesStayWhileATeamNamesThem()
+    {
+        const QString path = filledFile();
+        QCOMPARE(sqlite::run(path, "DELETE FROM starter;"), QStringList());
+        WertungListeDB db;
+        QVERIFY(db.open(path));
+        const QStringList before = results::dump(path);
+        QVERIFY(!db.deleteAllAthletes());
+        QCOMPARE(db.lastError(), QStringLiteral("Der Sportler ist noch in Teams enthalten!"));
+        QCOMPARE(results::dump(path), before);
+        QVERIFY(db.deleteAllTeams());
+        QVERIFY(db.deleteAllAthletes());
+        QCOMPARE(sqlite::value(path, "SELECT COUNT(*) FROM sportler;"), QStringLiteral("0"));
+    }
+
     void unreferencedRowsAreDeleted()
     {
         const QString path = filledFile();
