@@ -1045,6 +1045,14 @@ of the receiver.</translation>
         <source>Der Sportler ist noch in Teams enthalten!</source>
         <translation>The athlete is still in teams!</translation>
     </message>
+    <message>
+        <source>Die alte Mannschaftstabelle konnte nicht umgewandelt werden und bleibt unverändert in der Datei.</source>
+        <translation>The old team table could not be converted and stays unchanged in the file.</translation>
+    </message>
+    <message>
+        <source>Die alte Mannschaftstabelle wurde umgewandelt. Eine Mannschaft hat höchstens sechs Stammsportler; die weiteren Sportler sind jetzt Ersatzsportler:</source>
+        <translation>The old team table was converted. A team has at most six regular riders; the further riders are now substitutes:</translation>
+    </message>
 </context>
 <context>
     <name>NetStore</name>

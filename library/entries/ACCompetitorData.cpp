@@ -34,7 +34,7 @@ ACCompetitorData::ACCompetitorData(const Starter_t &record)
     Verein = record.Verein;
     setName(fixedText(record.WbName));
     team.fromStarter_t(record);
-    qDebug() << "ACCompetitorData ( const Starter_t) TeamID=" << record.teamID << WbName;
+    qDebug().noquote().nospace() << "ACCompetitorData ( const Starter_t) TeamID=" << record.teamID << ' ' << WbName;
     team.ID = record.teamID;
     aufgestellt = record.aufgestellt;
     // Codes that are not valid figure codes are not taken.
@@ -414,10 +414,12 @@ bool ACCompetitorData::merge(const ACCompetitorData &other, bool force, QString 
 
 void ACCompetitorData::dump() const
 {
-    qDebug() << "ID=" << ID << "ClubID=" << clubId() << "Name=" << WbName << "gender=" << gender()
-             << "ageClass=" << ageClass() << "given=" << aufgestellt << "disci=" << disci();
-    qDebug() << "team=" << team.ID << team.Name << "athlete IDs:" << team.members << team.reserves
-             << "Bestl.:" << team.Best << "on:" << team.BestDatum << "in:" << team.BestOrt << "email:" << team.Email;
+    qDebug().noquote().nospace() << "ID=" << ID << " ClubID=" << clubId() << " Name=" << WbName
+                                 << " gender=" << gender() << " ageClass=" << ageClass() << " given=" << aufgestellt
+                                 << " disci=" << disci();
+    qDebug().noquote().nospace() << "team=" << team.ID << ' ' << team.Name << " athlete IDs: " << team.members << ' '
+                                 << team.reserves << " Bestl.: " << team.Best << " on: " << dateText(team.BestDatum)
+                                 << " in: " << team.BestOrt << " email: " << team.Email;
     QString codes = QStringLiteral("Figures:");
     for (int i = 0; i < FigureList::FigureCount; ++i) {
         const QString code = figure(i);

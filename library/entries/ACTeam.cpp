@@ -83,7 +83,8 @@ bool ACTeam::setCompetitor(const ACCompetitorData &entry)
         }
         if (!pool.isEmpty()) {
             // The team's athletes who are not on the sheet substitute.
-            qDebug() << "ACTeam (ACCompetitorData) Athletes differ team=" << teamData.ID << "substitutes" << pool;
+            qDebug().noquote().nospace() << "ACTeam (ACCompetitorData) Athletes differ team=" << teamData.ID
+                                         << " substitutes " << pool;
             for (int id : qAsConst(pool))
                 teamData.addReserve(id);
         }

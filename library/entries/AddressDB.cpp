@@ -59,7 +59,7 @@ bool AddressDB::checkDatabase()
     unlockRead(nullptr);
     unlockWrite(nullptr);
     lastErrorText = errorText(8);
-    qDebug() << lastErrorText;
+    qDebug().noquote() << lastErrorText;
     return false;
 }
 
@@ -134,7 +134,7 @@ bool AddressDB::getNamen(QList<NameEntry> &list)
     list.clear();
     LumoDBResult result;
     if (!query(QStringLiteral("SELECT ID, NAME FROM %1  ORDER BY NAME;").arg(namesTable), result)) {
-        qDebug() << "getNamen failed: " << lastErrorText;
+        qDebug().noquote() << QStringLiteral("getNamen failed: ") + lastErrorText;
         return false;
     }
     for (const QStringList &row : qAsConst(result.rows)) {
@@ -244,8 +244,10 @@ bool AddressDB::removeSportler(int id)
         lastErrorText = errorText(9);
         return false;
     }
-    if (!deleteAthlete(unsigned(id)))
+    if (!deleteAthlete(unsigned(id))) {
+        lastErrorText = errorText(9);
         return false;
+    }
     emit signalSportlerRemoved(id);
     return true;
 }
@@ -301,14 +303,14 @@ int AddressDB::joinSportler(int id1, int id2)
     sql += QStringLiteral("DELETE FROM sportler WHERE ID = ?;");
     binds << removed;
 
-    qDebug() << "doing joinSportler removing ID=" << removed;
+    qDebug("doing joinSportler removing ID=%d", removed);
     if (!execTransaction(QStringLiteral("join_sportler"), sql, binds)) {
         qDebug() << "joinSportler" << id1 << id2 << "failed:" << lastErrorText;
         return -1;
     }
     joined = true;
     emit signalSportlerRemoved(removed);
-    qDebug().noquote() << QStringLiteral("Sportler %1 + %2 joined to ID=%3").arg(id1).arg(id2).arg(kept);
+    qDebug("Sportler %d + %d joined to ID=%d", id1, id2, kept);
     return kept;
 }
 
@@ -415,8 +417,10 @@ bool AddressDB::removeWettkampf(int id)
         lastErrorText = errorText(9);
         return false;
     }
-    if (!deleteCompetition(unsigned(id)))
+    if (!deleteCompetition(unsigned(id))) {
+        lastErrorText = errorText(9);
         return false;
+    }
     emit signalWettkampfRemoved(id);
     return true;
 }
@@ -458,8 +462,10 @@ bool AddressDB::removeNameIcon(NameIcon &record)
         return false;
     }
     const NameIcon removed = record;
-    if (!record.remove(this))
+    if (!record.remove(this)) {
+        lastErrorText = errorText(9);
         return false;
+    }
     emit signalNameIconRemoved(removed);
     return true;
 }

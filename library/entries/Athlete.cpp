@@ -61,11 +61,17 @@ bool Athlete::merge(const Athlete &other, bool force, QString *report)
         return false;
     bool changed = Person::merge(other, force, report);
 
-    // A record without UCI-ID never wipes a known one, not even by force.
-    QString licence = Lizense.text();
-    if (addressrow::mergeText(licence, other.Lizense.text(), force, report, QStringLiteral("UCI-ID:"))) {
-        Lizense = licence;
-        changed = true;
+    const QString mine = Lizense.text();
+    const QString theirs = other.Lizense.text();
+    if (mine != theirs) {
+        // A record without UCI-ID never wipes a known one, not even by
+        // force; without force the difference is still reported.
+        if (!theirs.isEmpty() && (mine.isEmpty() || force)) {
+            Lizense = theirs;
+            changed = true;
+        } else if (!force) {
+            addressrow::appendConflict(report, QStringLiteral("UCI-ID:"), mine, theirs);
+        }
     }
 
     if (attributes != other.attributes) {

@@ -151,7 +151,7 @@ bool ACCompetitorData::getACCompetitors(LumoDB *db, LumoDBList<ACCompetitorData>
 
     LumoDBResult result;
     if (!db || !db->query(selectText(competitorSelect, conditions, order), binds, result)) {
-        qDebug() << "getStarter failed: " << (db ? db->lastError() : QString());
+        qDebug().noquote() << QStringLiteral("getStarter failed: ") + (db ? db->lastError() : QString());
         return false;
     }
     for (const QStringList &row : qAsConst(result.rows)) {
@@ -330,7 +330,7 @@ bool MeldeListeDB::getStarters(StarterList &list, const Starter_t *f, int order)
 
     LumoDBResult result;
     if (!query(selectText(starterSelect, conditions, order), binds, result)) {
-        qDebug() << "getStarter failed: " << lastErrorText;
+        qDebug().noquote() << QStringLiteral("getStarter failed: ") + lastErrorText;
         return false;
     }
     for (const QStringList &row : qAsConst(result.rows)) {

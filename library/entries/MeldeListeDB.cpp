@@ -90,7 +90,7 @@ bool MeldeListeDB::checkDatabase()
     unlockRead(nullptr);
     unlockWrite(nullptr);
     lastErrorText = errorText(8);
-    qDebug() << lastErrorText;
+    qDebug().noquote() << lastErrorText;
     return false;
 }
 
@@ -213,19 +213,32 @@ bool MeldeListeDB::convertMannschaft2Team()
         this, &MeldeListeDB::signalStarterChanged, this, [&rewritten](int id) { rewritten << id; },
         Qt::DirectConnection);
     QList<int> added;
+    QStringList substituted; // per team: its name and the riders that became substitutes
+    QString refusal;         // the team that fits no row, and why
     const QString transaction = QStringLiteral("convert_mannschaft");
     bool ok = exec(QStringLiteral("BEGIN TRANSACTION %1;").arg(transaction));
     for (int i = 0; ok && i < teams.size(); ++i) {
         ACTeamData &team = teams[i];
         // The old rows knew no substitutes: riders beyond the six a row
-        // holds are kept as substitutes rather than lost.
-        for (int id : team.members.mid(6))
+        // holds are kept as substitutes rather than lost, and the user is
+        // told who they are.
+        const QList<int> beyond = team.members.mid(6);
+        for (int id : beyond)
             team.setReserve(id);
         QString why;
         if (!team.fitsRow(&why)) {
-            lastErrorText = QStringLiteral("convertMannschaft2Team(): ") + why;
+            refusal = QStringLiteral("%1: %2").arg(team.Name, why);
+            lastErrorText = QStringLiteral("convertMannschaft2Team(): ") + refusal;
             ok = false;
             break;
+        }
+        if (!beyond.isEmpty()) {
+            QStringList names;
+            for (int id : beyond) {
+                Athlete rider;
+                names << (getAthlete(rider, id) ? rider.name() : QStringLiteral("ID %1").arg(id));
+            }
+            substituted << QStringLiteral("%1: %2").arg(team.Name, names.join(QStringLiteral(", ")));
         }
         if (team.insert(this) == -1) {
             ok = false;
@@ -245,14 +258,24 @@ bool MeldeListeDB::convertMannschaft2Team()
         const QString reason = lastErrorText;
         exec(QStringLiteral("ROLLBACK TRANSACTION %1;").arg(transaction));
         lastErrorText = reason;
-        qDebug() << "convertMannschaft2Team failed:" << reason;
+        qDebug().noquote() << QStringLiteral("convertMannschaft2Team failed: ") + reason;
         // The entries announced as changed are back as they were.
         for (int id : qAsConst(rewritten))
             emit signalStarterChanged(id);
+        // The file keeps its old table as it was; the user has to know, as
+        // the opening of the file does not fail for it.
+        messageBox(tr("Die alte Mannschaftstabelle konnte nicht umgewandelt werden und bleibt unverändert in der "
+                      "Datei.") +
+                       QLatin1Char('\n') + (refusal.isEmpty() ? reason : refusal),
+                   QMessageBox::Warning);
         return false;
     }
     for (int id : qAsConst(added))
         emit signalTeamChanged(id);
+    if (!substituted.isEmpty())
+        messageBox(tr("Die alte Mannschaftstabelle wurde umgewandelt. Eine Mannschaft hat höchstens sechs "
+                      "Stammsportler; die weiteren Sportler sind jetzt Ersatzsportler:") +
+                   QLatin1Char('\n') + substituted.join(QLatin1Char('\n')));
     return true;
 }
 
@@ -527,8 +550,10 @@ bool MeldeListeDB::removeTeam(int id)
         lastErrorText = tr("Das Team kann nicht gelöscht werden, weil ihm noch Wertungsbogen zugeordnet sind!");
         return false;
     }
-    if (!deleteTeam(id))
+    if (!deleteTeam(id)) {
+        lastErrorText = errorText(9);
         return false;
+    }
     emit signalTeamRemoved(id);
     return true;
 }

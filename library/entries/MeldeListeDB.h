@@ -137,9 +137,12 @@ public:
     bool upgradeTeamTable();
     // Turns the teams of an older file's table "mannschaft" into rows of
     // "Teams", assigns their entries and drops the old table, all in one
-    // transaction: on any failure nothing changes. True also when there is
-    // no such table. The updateStarter() overrides it calls run inside that
-    // transaction and must not open one of their own.
+    // transaction: on any failure nothing changes. Riders beyond the sixth
+    // become substitutes; a team with more than a row holds fails the whole
+    // conversion. Either is told to the user through messageBox(), a failure
+    // also through the last error. True also when there is no such table.
+    // The updateStarter() overrides it calls run inside that transaction and
+    // must not open one of their own.
     bool convertMannschaft2Team();
     // The teams of table "mannschaft" (riders, discipline, name).
     bool readMannschaft(LumoDBList<ACTeamData> &teams);

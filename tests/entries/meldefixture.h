@@ -6,12 +6,14 @@
 // code wrote is read back with the sqlite3 tool (addressfixture.h).
 
 #include "ACCompetitorData.h"
+#include "LumoTools.h"
 #include "MeldeListeDB.h"
 #include "addressfixture.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace melde {
 
@@ -77,6 +79,28 @@ inline ACCompetitorData entry(int club, int diszi, const QList<int> &riders, int
 }
 
 using ::idsOf;
+
+// Collects the texts and icons of messageBox() while it lives; the handler
+// that was there before comes back when it goes, also when a check fails.
+class MessageBoxes {
+public:
+    MessageBoxes()
+    {
+        before = setMessageBoxHandler([this](const QString &text, QMessageBox::Icon icon) {
+            texts << text;
+            icons << icon;
+        });
+    }
+    ~MessageBoxes() { setMessageBoxHandler(before); }
+    MessageBoxes(const MessageBoxes &) = delete;
+    MessageBoxes &operator=(const MessageBoxes &) = delete;
+
+    QStringList texts;
+    QList<QMessageBox::Icon> icons;
+
+private:
+    MessageBoxHandler before;
+};
 
 } // namespace melde
 

@@ -126,13 +126,15 @@ private slots:
         QCOMPARE(mine.Lizense.text(), QStringLiteral("10987654321"));
         QCOMPARE(mine.ID, 1); // ID and club are never merged
 
-        // A record without UCI-ID never wipes a known one, not even by force.
+        // A record without UCI-ID never wipes a known one, not even by force;
+        // without force the difference is reported with an empty right side.
         Athlete none = athlete(3, 7, QStringLiteral("Anna"), QStringLiteral("Maier"));
         none.attributes = mine.attributes;
         report.clear();
         QVERIFY(!mine.merge(none, true, &report));
-        QVERIFY(!mine.merge(none, false, &report));
         QVERIFY(report.isEmpty());
+        QVERIFY(!mine.merge(none, false, &report));
+        QCOMPARE(report, QStringLiteral("<b>UCI-ID:</b>  10987654321 --> <br>\n"));
         QCOMPARE(mine.Lizense.text(), QStringLiteral("10987654321"));
 
         // A record without roles or licence takes them.

@@ -2,6 +2,7 @@
 
 #include <QTemporaryDir>
 
+#include "DebugCapture.h"
 #include "FixedText.h"
 #include "LumoProps.h"
 #include "LumoTools.h"
@@ -67,6 +68,13 @@ ACTeamData team(int diszi, const QList<int> &riders, const QList<int> &substitut
         tm.setReserve(id);
     tm.setName(name);
     return tm;
+}
+
+// Every delete on the table fails from now on.
+bool refuseDeletes(LumoDB &db, const char *table)
+{
+    return db.exec(QStringLiteral("CREATE TRIGGER keep_%1 BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'kept'); END;")
+                       .arg(QLatin1String(table)));
 }
 
 } // namespace
@@ -452,6 +460,13 @@ private slots:
             << "SELECT COUNT(*) FROM Teams WHERE ID = 2;";
         QTest::newRow("team 0") << Removal([](MeldeListeDB &db) { return db.removeTeam(0); }) << false
                                 << QString(indexText) << "SELECT COUNT(*) FROM Teams;";
+        // Nothing holds the row, but the file refuses its delete.
+        QTest::newRow("team whose delete fails")
+            << Removal([](MeldeListeDB &db) { return refuseDeletes(db, "Teams") && db.removeTeam(2); }) << false
+            << QString(indexText) << "SELECT COUNT(*) FROM Teams WHERE ID = 2;";
+        QTest::newRow("person whose delete fails")
+            << Removal([](MeldeListeDB &db) { return refuseDeletes(db, "sportler") && db.removeSportler(2); }) << false
+            << QString(indexText) << "SELECT COUNT(*) FROM sportler WHERE ID = 2;";
     }
     void removalRefusals()
     {
@@ -511,7 +526,10 @@ private slots:
         QSignalSpy teams(&db, &MeldeListeDB::signalTeamChanged);
         QSignalSpy persons(&db, &AddressDB::signalSportlerRemoved);
 
+        DebugLines debug;
         QCOMPARE(db.joinSportler(9, 3), 3);
+        QVERIFY2(debug.lines.contains("doing joinSportler removing ID=9"), qPrintable(debug.lines.join('\n')));
+        QVERIFY2(debug.lines.contains("Sportler 9 + 3 joined to ID=3"), qPrintable(debug.lines.join('\n')));
         QCOMPARE(sqlite::run(path, "SELECT ID, s0, s1 FROM starter WHERE ID IN (2, 5) ORDER BY ID;"),
                  (QStringList{"2|3|5", "5|3|0"}));
         QCOMPARE(sqlite::value(path, "SELECT r1 FROM Teams WHERE ID = 1;"), QStringLiteral("3"));
@@ -601,8 +619,9 @@ private slots:
         QVERIFY(db.open(path));
         QSignalSpy changed(&db, &MeldeListeDB::signalTeamChanged);
 
-        // The documented example: a 4er team, female, age class 3, one
-        // substitute, no best result.
+        // A 4er team without ID, female, age class 3, one substitute, no UCI
+        // name, no best result and no e-mail: every column of the row with
+        // its empty or zero value.
         ACTeamData a = team(4, {11, 12, 13, 14}, {15}, "Team A 2");
         a.gender = 2;
         a.ak = 3;
@@ -614,6 +633,11 @@ private slots:
         QCOMPARE(a.ID, 1);
         QCOMPARE(sqlite::run(path, "SELECT * FROM Teams;"),
                  QStringList{"1|11|12|13|14|0|0|4|Team A 2||0||0|w|3|15|0|"});
+        // A negative ID names no team, also when the file holds just one.
+        ACTeamData none = a;
+        QVERIFY(!db.getTeam(none, -1));
+        QCOMPARE(none.ID, 0);
+        QVERIFY(none.members.isEmpty());
 
         ACTeamData b = team(6, {21, 22, 23, 24, 25, 26}, {27, 28}, "Name \"mit\" \\ & ;");
         b.UCIName = "ab;c";
@@ -706,7 +730,9 @@ private slots:
         QVERIFY2(db.open(path), qPrintable(db.lastError()));
         QSignalSpy teams(&db, &MeldeListeDB::signalTeamChanged);
         QSignalSpy entries(&db, &MeldeListeDB::signalStarterChanged);
+        melde::MessageBoxes boxes;
         QVERIFY(db.convertMannschaft2Team());
+        QCOMPARE(boxes.texts, QStringList()); // nothing to tell
         QCOMPARE(sqlite::run(path, "SELECT ID, s0, s1, s2, s3, Diszi, Name FROM Teams ORDER BY ID;"),
                  (QStringList{"1|5|6|7|8|4|Frei Team", "2|1|0|0|0|1|Anna"}));
         QCOMPARE(sqlite::run(path, "SELECT ID, teamID FROM starter ORDER BY ID;"),
@@ -738,6 +764,7 @@ private slots:
         const QByteArray before = sqlite::fileHash(path);
         QSignalSpy teams(&db, &MeldeListeDB::signalTeamChanged);
         QSignalSpy entries(&db, &MeldeListeDB::signalStarterChanged);
+        melde::MessageBoxes boxes;
         QVERIFY(!db.convertMannschaft2Team());
         QVERIFY2(db.lastError().contains("Ersatzsportler"), qPrintable(db.lastError()));
         QCOMPARE(sqlite::fileHash(path), before);
@@ -746,12 +773,22 @@ private slots:
         // The first team's entry was announced, and announced again when the
         // change was rolled back.
         QCOMPARE(entries.size(), 2);
+        // The user learns that the old table stays, and which team is why.
+        QCOMPARE(boxes.icons, QList<QMessageBox::Icon>{QMessageBox::Warning});
+        QVERIFY2(boxes.texts.first().contains("bleibt unverändert") &&
+                     boxes.texts.first().contains("Neun: Das Team hat 3 Ersatzsportler"),
+                 qPrintable(boxes.texts.first()));
 
-        // Two extra riders fit as substitutes.
-        sqlite::run(path, "UPDATE mannschaft SET c = 0 WHERE Name = 'Neun';");
+        // Two extra riders fit as substitutes, and the user is told who.
+        sqlite::run(path, "UPDATE mannschaft SET a = 5, b = 6, c = 0 WHERE Name = 'Neun';");
+        boxes.texts.clear();
+        boxes.icons.clear();
         QVERIFY2(db.convertMannschaft2Team(), qPrintable(db.lastError()));
         QCOMPARE(sqlite::value(path, "SELECT s0, s5, r1, r2 FROM Teams WHERE Name = 'Neun';"),
-                 QStringLiteral("11|16|17|18"));
+                 QStringLiteral("11|16|5|6"));
+        QCOMPARE(boxes.icons, QList<QMessageBox::Icon>{QMessageBox::Information});
+        QVERIFY2(boxes.texts.first().endsWith("Ersatzsportler:\nNeun: Emil Frei, Fritz Frei"),
+                 qPrintable(boxes.texts.first()));
     }
 };
 
