@@ -196,10 +196,10 @@ bool ACJudgementData::setTimes(const QList<TimeEntry> &list)
 
 void ACJudgementData::dump() const
 {
-    qDebug() << "ACJudgementData: " << ID << WbID << WettID << Startnummer;
-    qDebug() << timeStamp << "jury=" << Gericht << "state=" << State << "devalDifficulty=" << AbzugSchw
-             << "devalPerformance=" << AbzugAusf;
-    qDebug() << "Announcer=" << Ansager << "Writer=" << Schreiber << "Chief=" << Obmann;
+    qDebug("ACJudgementData: %d %d %d %d", ID, WbID, WettID, Startnummer);
+    qDebug().noquote().nospace() << timeStamp.toString(Qt::ISODate) << " jury=" << Gericht << " state=" << State
+                                 << " devalDifficulty=" << AbzugSchw << " devalPerformance=" << AbzugAusf;
+    qDebug().noquote().nospace() << "Announcer=" << Ansager << " Writer=" << Schreiber << " Chief=" << Obmann;
     for (int i = 0; i < marks.size(); ++i) {
         const MarkRecord &m = marks.at(i);
         qDebug().noquote().nospace() << "[" << i << "]\t" << int(m.X) << "\t" << int(m.W) << "\t" << int(m.S) << "\t"

@@ -124,10 +124,9 @@ public:
     // False for a starter or competition below 1.
     static bool getLatestJudgements(LumoDB *db, ACJudgementList &out, int wbId, int wettId, int *state);
     // Deletes the judgements of one starter (all for 0 or less) with their
-    // times rows and the out-of-competition rows of the starts they belonged
-    // to, in one transaction; the file is compacted afterwards. False when
-    // anything failed (nothing is deleted then) and when the starter has no
-    // judgement.
+    // times rows in one transaction; the file is compacted afterwards. Who
+    // runs out of competition stays as it was. False when anything failed
+    // (nothing is deleted then) and when the starter has no judgement.
     static bool deleteWertungen(LumoDB *db, int wbId);
     // Deletes one judgement and its times rows in one transaction. Refused
     // (false, logged) for a judgement of a competition that is not a

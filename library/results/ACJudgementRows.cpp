@@ -232,7 +232,7 @@ bool ACJudgementData::getJudgements(LumoDB *db, ACJudgementList &list, const Jud
     const QString where = filterClause(filter, binds);
     LumoDBResult result;
     if (!db->query(QStringLiteral("SELECT * FROM %1%2 ORDER BY ID;").arg(tableName(wertung), where), binds, result)) {
-        qDebug() << "getJudgement failed: " << db->lastError();
+        qDebug().noquote() << QStringLiteral("getJudgement failed: ") + db->lastError();
         return false;
     }
 
@@ -300,8 +300,12 @@ bool ACJudgementData::getJudgements(LumoDB *db, ACJudgementList &list, const Jud
             j.marks[lfd].count = quint8(cnt);
             j.marks[lfd].points = quint16(pkt);
         }
-        if (timesRead)
+        if (timesRead) {
             j.times = timesById.value(j.ID);
+            const Zeiten_t &t = j.times;
+            qDebug("Times for %d: %s %d,%d,%d,%d,%d,%d", j.ID, secondsToText(int(t.total)), t.u1, t.u2, t.u3, t.u4,
+                   t.u5, t.u6);
+        }
         list.append(j);
     }
     return true;
@@ -348,8 +352,7 @@ bool ACJudgementData::deleteWertungen(LumoDB *db, int wbId)
         ok = countRows(db, wertung, QStringLiteral("WbID = ?"), {wbId}, count) && count > 0;
         ok = ok && deleteStarterJudgements(db, wbId);
     } else {
-        ok = db->exec(QStringLiteral("DELETE FROM %1;DELETE FROM %2;DELETE FROM %3;")
-                          .arg(tableName(zeiten), tableName(ooc), tableName(wertung)));
+        ok = db->exec(QStringLiteral("DELETE FROM %1;DELETE FROM %2;").arg(tableName(zeiten), tableName(wertung)));
     }
     if (!ok || !transaction.commit())
         return false;

@@ -81,8 +81,9 @@ ACStartResultlist ACStartResultlist::ReadFromDB(WertungListeDB *db, ReglementDB 
             }
             row.state = state;
             if (!judgements.isEmpty())
-                qDebug() << "ReadFromDB: " << judgements.size() << "judgements for :" << entry.name()
-                         << "state:" << judgements.first().State;
+                qDebug().noquote().nospace()
+                    << "ReadFromDB: " << judgements.size() << " judgements for : " << entry.name()
+                    << " state: " << judgements.first().State;
             if (state == StateFinal) {
                 for (const ACJudgementData &j : qAsConst(judgements)) {
                     for (const QString &official : {j.Ansager, j.Schreiber, j.Obmann}) {

@@ -139,9 +139,10 @@ bool LumoPrint::newPage(int *page, QRect *viewport)
     pen.setWidth(qMax(3, pen.width() * 3));
     pen.setStyle(Qt::DashDotLine);
     printPainter->setPen(pen);
-    // The page's last row: the bottom margin is 14 mm upright, 9 mm across.
-    const int edge = viewport->bottom() + (h > w ? mm(14, y) : mm(9, x));
-    printPainter->drawLine(0, edge, viewport->right() + mm(9, x), edge);
+    // The page's last row across the whole page. Taken from the margins it
+    // would miss the page wherever the millimetres round differently or the
+    // two resolutions differ.
+    printPainter->drawLine(0, h - 1, w - 1, h - 1);
     pen.setWidth(pen.width() / 3);
     pen.setStyle(Qt::SolidLine);
     printPainter->setPen(pen);

@@ -50,14 +50,13 @@ QString zeitenCreate()
 
 bool deleteStarterJudgements(LumoDB *db, int wbId)
 {
-    // The times and out-of-competition rows go first, while the judgements
-    // still tell which they are.
-    return db->exec(
-        QStringLiteral("DELETE FROM %1 WHERE ID IN (SELECT ID FROM %2 WHERE WbID = ?);"
-                       "DELETE FROM %3 WHERE wb = ? AND competition IN (SELECT WettID FROM %2 WHERE WbID = ?);"
-                       "DELETE FROM %2 WHERE WbID = ?;")
-            .arg(QLatin1String(zeiten), QLatin1String(wertung), QLatin1String(ooc)),
-        {wbId, wbId, wbId, wbId});
+    // The times rows go first, while the judgements still tell which they
+    // are. Whether the starter runs out of competition is not a judgement:
+    // its rows stay.
+    return db->exec(QStringLiteral("DELETE FROM %1 WHERE ID IN (SELECT ID FROM %2 WHERE WbID = ?);"
+                                   "DELETE FROM %2 WHERE WbID = ?;")
+                        .arg(QLatin1String(zeiten), QLatin1String(wertung)),
+                    {wbId, wbId});
 }
 
 bool hasColumn(const QStringList &columns, const QString &name) { return columns.contains(name, Qt::CaseInsensitive); }

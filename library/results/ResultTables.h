@@ -29,9 +29,8 @@ QString zeitenCreate();
 // Adds the tactical groups that "wertung" lacks (T1 .. T9), each column
 // declared INT; stops at the first failure. columns: the present names.
 bool addTacticalColumns(LumoDB *db, const QStringList &columns);
-// Deletes the judgements of one starter with their times rows and the
-// out-of-competition rows of the starts they belong to; one part of the
-// caller's transaction.
+// Deletes the judgements of one starter with their times rows; one part of
+// the caller's transaction. The out-of-competition rows stay.
 bool deleteStarterJudgements(LumoDB *db, int wbId);
 // Whether the names hold the column (SQLite compares names ignoring case).
 bool hasColumn(const QStringList &columns, const QString &name);

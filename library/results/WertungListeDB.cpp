@@ -51,7 +51,7 @@ bool WertungListeDB::checkDatabase()
     unlockRead(nullptr);
     unlockWrite(nullptr);
     lastErrorText = errorText(8);
-    qDebug() << lastErrorText;
+    qDebug().noquote() << lastErrorText;
     return false;
 }
 
@@ -160,8 +160,10 @@ bool WertungListeDB::removeWettkampf(int competition)
                       tr("Der Wettkampf kann nicht gelöscht werden, weil Wertungen zugeordnet sind!")))
         return false;
     if (!exec(QStringLiteral("DELETE FROM %1 WHERE competition = ?;").arg(tableName(ooc)), {competition}) ||
-        !deleteCompetition(unsigned(competition)))
+        !deleteCompetition(unsigned(competition))) {
+        lastErrorText = errorText(9);
         return false;
+    }
     if (changedRows() < 1) {
         refuse(notFoundText());
         return false;
@@ -271,7 +273,7 @@ bool WertungListeDB::updateStarter(Starter_t &record)
             return false;
         if (std::memcmp(stored.u, record.u, sizeof record.u) != 0) {
             refuse(tr("Der Starter kann nicht geändert werden, weil Wertungen zugeordnet sind!"));
-            qDebug() << lastErrorText;
+            qDebug().noquote() << lastErrorText;
             return false;
         }
     }
@@ -280,6 +282,7 @@ bool WertungListeDB::updateStarter(Starter_t &record)
 
 bool WertungListeDB::updateACCompetitor(ACCompetitorData &entry)
 {
+    entry.dump();
     if (entry.ID < 1)
         return MeldeListeDB::updateACCompetitor(entry);
     Savepoint transaction(this, "update_competitor");
@@ -508,19 +511,21 @@ bool WertungListeDB::setOOC(int competition, int wb)
 
 bool WertungListeDB::removeOOC(int competition, int wb)
 {
-    Savepoint transaction(this, "remove_ooc");
-    if (!transaction.isOpen() ||
-        !exec(QStringLiteral("DELETE FROM %1 WHERE competition = ? AND wb = ?;").arg(tableName(ooc)),
-              {competition, wb}))
-        return false;
-    if (changedRows() < 1) {
-        refuse(notFoundText());
-        return false;
+    bool removed = false;
+    {
+        Savepoint transaction(this, "remove_ooc");
+        if (transaction.isOpen() &&
+            exec(QStringLiteral("DELETE FROM %1 WHERE competition = ? AND wb = ?;").arg(tableName(ooc)),
+                 {competition, wb})) {
+            if (changedRows() < 1)
+                refuse(notFoundText());
+            else
+                removed = transaction.commit();
+        }
     }
-    if (!transaction.commit())
-        return false;
+    // Announced whatever came of it: receivers read the flag again.
     emit signalStarterChanged(wb);
-    return true;
+    return removed;
 }
 
 bool WertungListeDB::getStartnummern(QList<StartnummerEntry> &list)

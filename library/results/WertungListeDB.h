@@ -108,8 +108,8 @@ public:
     bool isOOC(int competition, int wb);
     // Writes the row unless it exists; signalStarterChanged(wb) when written.
     bool setOOC(int competition, int wb);
-    // signalStarterChanged(wb) when a row was deleted; false when there was
-    // none.
+    // False when there was no row or it could not be deleted;
+    // signalStarterChanged(wb) in every case.
     bool removeOOC(int competition, int wb);
 
     // --- results --------------------------------------------------------------------

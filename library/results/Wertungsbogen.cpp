@@ -108,7 +108,7 @@ int Wertungsbogen::tacticalPoints(const Wertung_t *wertung, int slot)
     if (!wertung)
         return 0;
     for (const TaktischWertung &t : wertung->Taktisch)
-        if (t.count != 0 && t.exercise == slot)
+        if (t.exercise == slot)
             return t.points;
     return 0;
 }

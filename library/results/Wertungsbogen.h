@@ -168,7 +168,8 @@ protected:
     bool bikeChangeGap(long before, long after) const;
     // The sum of a judgement's tactical points.
     static int tacticalSum(const Wertung_t *wertung);
-    // The tactical points of the first tactical entry in use for a slot.
+    // The tactical points of the first tactical entry whose exercise is the
+    // slot; 0 without one.
     static int tacticalPoints(const Wertung_t *wertung, int slot);
     // The result of a judgement, the same rule for every jury: tactical
     // points (only under rules after 2007) + submitted points - deductions.

@@ -468,6 +468,7 @@ void Wertungsbogen::paintUebungen(QPainter *p, int L, int E, int F)
         const int top = rowTop(validYear ? j + 1 : j);
         const Uebung rec = j >= 1 && j - 1 < zeilen.size() ? zeilen.at(j - 1) : Uebung();
         const bool valid = rec.isValid();
+        qDebug("i=%d idx=%d valid=%d", j, j - 1, int(valid));
         if (j >= 1 && j <= 30) {
             p->setFont(u.font(bodySize, true));
             p->drawText(QRect(0, top, a, rowH), Qt::AlignCenter, QStringLiteral(" %1 ").arg(j));

@@ -2,6 +2,7 @@
 
 #include <QTemporaryDir>
 
+#include "DebugCapture.h"
 #include "FixedText.h"
 #include "LumoTools.h"
 #include "ManualClock.h"
@@ -214,6 +215,45 @@ private slots:
             QVERIFY2(db.lastError().contains("T6_CNT"), qPrintable(db.lastError()));
         }
         QCOMPARE(results::dump(path), before);
+    }
+
+    // A results file of the time before the teams: opening it converts the
+    // old team table, or leaves it whole when a team fits no row; either way
+    // the file opens and the user is told.
+    void oldTeamTableOnOpening_data()
+    {
+        QTest::addColumn<QString>("beyondSix");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QStringList>("tables");
+        QTest::newRow("two more riders") << "5, 6, 0" << int(QMessageBox::Information)
+                                         << "Ersatzsportler:\nNeun: Emil Frei, Fritz Frei"
+                                         << QStringList{"1|0|0|Frei 1", "2|15|16|Neun"};
+        QTest::newRow("three more riders") << "5, 6, 7" << int(QMessageBox::Warning)
+                                           << "bleibt unverändert in der Datei.\nNeun: Das Team hat 3 Ersatzsportler"
+                                           << QStringList{"1|0|0|Frei 1", "mannschaft"};
+    }
+    void oldTeamTableOnOpening()
+    {
+        QFETCH(QString, beyondSix);
+        QFETCH(int, icon);
+        QFETCH(QString, told);
+        QFETCH(QStringList, tables);
+        const QString path = filledFile();
+        QCOMPARE(sqlite::run(path, QStringLiteral("CREATE TABLE mannschaft (s0, s1, s2, s3, s4, s5, Diszi, Name, a, "
+                                                  "b, c); INSERT INTO mannschaft VALUES (11, 12, 13, 14, 15, 16, "
+                                                  "'6', 'Neun', %1);")
+                                       .arg(beyondSix)),
+                 QStringList());
+        melde::MessageBoxes boxes;
+        WertungListeDB db;
+        QVERIFY2(db.open(path), qPrintable(db.lastError()));
+        QCOMPARE(boxes.icons, QList<QMessageBox::Icon>{QMessageBox::Icon(icon)});
+        QVERIFY2(boxes.texts.first().contains(told), qPrintable(boxes.texts.first()));
+        QStringList found = sqlite::run(path, "SELECT ID, s4, s5, Name FROM Teams ORDER BY ID;");
+        if (sqlite::tables(path).contains("mannschaft"))
+            found << "mannschaft";
+        QCOMPARE(found, tables);
     }
 
     void protectedFileKeepsItsColumns()
@@ -449,13 +489,13 @@ private slots:
         QCOMPARE(sqlite::run(path, "SELECT ID FROM zeiten ORDER BY ID;"), (QStringList{"1", "2", "3"}));
         QSignalSpy gone(&db, &WertungListeDB::signalWertungRemoved);
 
-        // Starter 1: its judgements with their times, and its flag in the
-        // competition they belong to; the flag of competition 2 stays.
+        // Starter 1: its judgements with their times. Who runs out of
+        // competition is no judgement: every flag stays.
+        const QStringList flags{"1|1", "2|1", "1|2"};
         QVERIFY(db.removeStarterWertungen(1));
         QCOMPARE(sqlite::run(path, "SELECT ID FROM wertung;"), QStringList{"3"});
         QCOMPARE(sqlite::run(path, "SELECT ID FROM zeiten;"), QStringList{"3"});
-        QCOMPARE(sqlite::run(path, "SELECT competition, wb FROM OOC ORDER BY wb, competition;"),
-                 (QStringList{"2|1", "1|2"}));
+        QCOMPARE(sqlite::run(path, "SELECT competition, wb FROM OOC ORDER BY wb, competition;"), flags);
         QCOMPARE(gone.size(), 1);
         QCOMPARE(gone.first().first().toInt(), 0);
 
@@ -464,9 +504,53 @@ private slots:
         QCOMPARE(gone.size(), 1);
 
         QVERIFY(db.removeStarterWertungen(0));
-        QCOMPARE(sqlite::value(path, "SELECT (SELECT COUNT(*) FROM wertung) + (SELECT COUNT(*) FROM zeiten) + "
-                                     "(SELECT COUNT(*) FROM OOC);"),
+        QCOMPARE(sqlite::value(path, "SELECT (SELECT COUNT(*) FROM wertung) + (SELECT COUNT(*) FROM zeiten);"),
                  QStringLiteral("0"));
+        QCOMPARE(sqlite::run(path, "SELECT competition, wb FROM OOC ORDER BY wb, competition;"), flags);
+    }
+
+    // A starter out of competition with an absence placeholder whose entry
+    // gets a new name: the rewrite clears the placeholder, the flag stays.
+    void entryEditKeepsOutOfCompetition_data()
+    {
+        QTest::addColumn<Operation>("rename");
+        QTest::newRow("record") << Operation([](WertungListeDB &db) {
+            Starter_t s;
+            if (!db.getStarterById(s, 1))
+                return false;
+            putFixedText(s.WbName, QStringLiteral("Anna Neu"));
+            return db.updateStarter(s);
+        });
+        QTest::newRow("entry") << Operation([](WertungListeDB &db) {
+            ACCompetitorData e;
+            if (!db.getACCompetitor(e, 1))
+                return false;
+            e.setName(QStringLiteral("Anna Neu"));
+            return db.updateACCompetitor(e);
+        });
+        QTest::newRow("entry through the hook") << Operation([](WertungListeDB &db) {
+            ACCompetitorData e;
+            if (!db.getACCompetitor(e, 1))
+                return false;
+            e.setName(QStringLiteral("Anna Neu"));
+            return db.updateStarter(e);
+        });
+    }
+    void entryEditKeepsOutOfCompetition()
+    {
+        QFETCH(Operation, rename);
+        const QString path = filledFile();
+        WertungListeDB db;
+        QVERIFY(db.open(path));
+        QVERIFY(db.setOOC(1, 1) && db.setOOC(2, 1));
+        QVERIFY(db.setAbsence(1, 1, false));
+
+        QVERIFY2(rename(db), qPrintable(db.lastError()));
+        QCOMPARE(sqlite::value(path, "SELECT WbName FROM starter WHERE ID = 1;"), QStringLiteral("Anna Neu"));
+        QCOMPARE(sqlite::value(path, "SELECT COUNT(*) FROM wertung;"), QStringLiteral("0"));
+        QVERIFY(db.isOOC(1, 1));
+        QCOMPARE(sqlite::run(path, "SELECT competition, wb FROM OOC ORDER BY competition;"),
+                 (QStringList{"1|1", "2|1"}));
     }
 
     void placeholdersReplaceEachOther()
@@ -535,8 +619,6 @@ private slots:
             << Operation([](WertungListeDB &db) { return db.removeStarter(77); }) << notFoundText;
         QTest::newRow("competition nobody has")
             << Operation([](WertungListeDB &db) { return db.removeWettkampf(9); }) << notFoundText;
-        QTest::newRow("flag nobody set") << Operation([](WertungListeDB &db) { return db.removeOOC(2, 3); })
-                                         << notFoundText;
     }
     void refusalsChangeNothing()
     {
@@ -608,9 +690,32 @@ private slots:
                  QStringLiteral("0"));
         QCOMPARE(starterRemoved.last().first().toInt(), 0);
         QVERIFY(db.deleteAllAthletes());
+        // The flags go with the competitions: a new competition gets ID 1
+        // again and must not find starters out of competition.
+        QVERIFY(db.setOOC(1, 1));
         QVERIFY(db.deleteAllCompetitions());
-        QCOMPARE(sqlite::value(path, "SELECT (SELECT COUNT(*) FROM sportler) + (SELECT COUNT(*) FROM wettkampf);"),
+        QCOMPARE(sqlite::value(path, "SELECT (SELECT COUNT(*) FROM sportler) + (SELECT COUNT(*) FROM wettkampf) + "
+                                     "(SELECT COUNT(*) FROM OOC);"),
                  QStringLiteral("0"));
+    }
+
+    // Nothing holds the competition, but the file refuses its delete: the
+    // removal reports the index text and its flags stay.
+    void competitionWhoseDeleteFails()
+    {
+        const QString path = filledFile();
+        QCOMPARE(sqlite::run(path, "CREATE TRIGGER keep BEFORE DELETE ON wettkampf BEGIN SELECT RAISE(ABORT, "
+                                   "'kept'); END;"),
+                 QStringList());
+        WertungListeDB db;
+        QVERIFY(db.open(path));
+        QVERIFY(db.setOOC(2, 1));
+        const QStringList before = results::dump(path);
+        QSignalSpy competitionRemoved(&db, &WertungListeDB::signalWettkampfRemoved);
+        QVERIFY(!db.removeWettkampf(2));
+        QCOMPARE(db.lastError(), indexText);
+        QCOMPARE(results::dump(path), before);
+        QCOMPARE(competitionRemoved.size(), 0);
     }
 
     void starterRewriteGuard_data()
@@ -702,8 +807,42 @@ private slots:
         QVERIFY(db.removeOOC(1, 3));
         QCOMPARE(changed.size(), 3);
         QCOMPARE(sqlite::run(path, "SELECT competition, wb FROM OOC;"), QStringList{"1|2"});
+        // A flag nobody set: nothing deleted, said so, and still announced.
+        const QStringList before = results::dump(path);
         QVERIFY(!db.removeOOC(1, 3));
-        QCOMPARE(changed.size(), 3);
+        QCOMPARE(db.lastError(), notFoundText);
+        QCOMPARE(results::dump(path), before);
+        QCOMPARE(changed.size(), 4);
+        QCOMPARE(changed.last().first().toInt(), 3);
+    }
+
+    // The debug lines of a read with times and of an entry rewrite.
+    void debugLinesOfReadsAndRewrites()
+    {
+        const QString path = filledFile();
+        WertungListeDB db;
+        QVERIFY(db.open(path));
+        ACJudgementData j = results::judgement(1, 1, 101, 1, 4, 9000);
+        j.times.total = 95;
+        j.times.u1 = 3;
+        j.times.u6 = 30;
+        QCOMPARE(store(db, j), 1);
+        ACCompetitorData e;
+        QVERIFY(db.getACCompetitor(e, 1));
+
+        DebugLines debug;
+        ACJudgementList list;
+        const JudgementFilter filter{1, 0, -1};
+        QVERIFY(db.getJudgements(list, &filter));
+        QVERIFY2(debug.lines.contains("Times for 1: 1:35 3,0,0,0,0,30"), qPrintable(debug.lines.join('\n')));
+
+        debug.lines.clear();
+        QVERIFY(db.updateACCompetitor(e));
+        QVERIFY(debug.lines.size() >= 3);
+        QCOMPARE(debug.lines.at(0), QStringLiteral("ID=1 ClubID=1 Name=Anna gender=2 ageClass=5 given=10000 disci=1"));
+        QVERIFY2(debug.lines.at(1).startsWith("team=0 Anna athlete IDs: (1) () Bestl.: 0 on: "),
+                 qPrintable(debug.lines.at(1)));
+        QVERIFY2(debug.lines.at(2).startsWith("Figures: . . ."), qPrintable(debug.lines.at(2)));
     }
 
     void officialsOfACompetition()
@@ -724,6 +863,11 @@ private slots:
         QStringList list{"alt"};
         QVERIFY(db.getKampfrichter(list, 1));
         QCOMPARE(list, (QStringList{"Meier", "Schulz", "Lang"}));
+
+        // A read that fails says so, with an empty list.
+        QCOMPARE(sqlite::run(path, "ALTER TABLE wertung RENAME TO hidden;"), QStringList());
+        QVERIFY(!db.getKampfrichter(list, 1));
+        QVERIFY(list.isEmpty());
     }
 
     void smallRefusals()

@@ -3,6 +3,7 @@
 // orientation, texts), the millimetre geometry on a preview image, the
 // print job's one printer and dialog, and the results of the three juries.
 
+#include "DebugCapture.h"
 #include "../common/ManualClock.h"
 #include "AddressDB.h"
 #include "Club.h"
@@ -179,6 +180,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase() { Wertungsbogen::setClock(nullptr); }
     void cleanup() { LumoPrompt::setHandler(LumoPrompt::Handler()); }
+    void judgingSheet_data();
     void judgingSheet();
     void juries_data();
     void juries();
@@ -239,8 +241,18 @@ void TestWertungsbogenDruck::initTestCase()
     pokal.Name = QStringLiteral("Frühjahrspokal");
 }
 
+void TestWertungsbogenDruck::judgingSheet_data()
+{
+    // The tactical entry of exercise 2 is printed by its exercise, whatever
+    // its count holds.
+    QTest::addColumn<int>("tacticalCount");
+    QTest::newRow("tactical entry counted") << 1;
+    QTest::newRow("tactical entry without count") << 0;
+}
+
 void TestWertungsbogenDruck::judgingSheet()
 {
+    QFETCH(int, tacticalCount);
     Starter_t s = annasStarter();
     s.Bestleistung = 15234;
     s.PbDatum = qint32(QDateTime(QDate(2023, 9, 2), QTime(12, 0), Qt::UTC).toSecsSinceEpoch());
@@ -255,6 +267,7 @@ void TestWertungsbogenDruck::judgingSheet()
     w->Uebung[1].O = 1; // exercise 2
     w->Uebung[1].P = 50;
     addTactical(w, 2, 100);
+    w->Taktisch[0].count = quint8(tacticalCount);
     list.append(w);
     Wertungsbogen sheet(&db, &s, &sample, &pokal);
     sheet.setWertungen(list);
@@ -377,16 +390,21 @@ void TestWertungsbogenDruck::geometry_data()
 {
     QTest::addColumn<bool>("validYear");
     QTest::addColumn<int>("underHeader");
+    // The debug line of every body row: the first, exercise 1 and the last.
+    QTest::addColumn<QStringList>("rowLines");
     // 179 mm of table at 10 px/mm: 33 rows of 54 px and a header of 62 px,
     // or 29 rows of 61 px and a header of 82 px.
-    QTest::newRow("rules after 2007") << true << 515 + 62;
-    QTest::newRow("rules up to 2007") << false << 515 + 82;
+    QTest::newRow("rules after 2007") << true << 515 + 62
+                                      << QStringList{"i=0 idx=-1 valid=0", "i=1 idx=0 valid=1", "i=31 idx=30 valid=0"};
+    QTest::newRow("rules up to 2007") << false << 515 + 82
+                                      << QStringList{"i=1 idx=0 valid=1", "i=1 idx=0 valid=1", "i=28 idx=27 valid=0"};
 }
 
 void TestWertungsbogenDruck::geometry()
 {
     QFETCH(bool, validYear);
     QFETCH(int, underHeader);
+    QFETCH(QStringList, rowLines);
     // A 180 mm x 270 mm viewport at 10 pixels per millimetre.
     QImage image(1800, 2700, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -395,8 +413,17 @@ void TestWertungsbogenDruck::geometry()
     Starter_t s = annasStarter();
     PreviewSheet sheet(&db, &s, validYear ? &sample : &old, &pokal);
     QPainter painter(&image);
-    sheet.paintOn(&painter, QRect(0, 0, 1800, 2700));
+    QStringList rows;
+    {
+        DebugLines debug;
+        sheet.paintOn(&painter, QRect(0, 0, 1800, 2700));
+        for (const QString &l : qAsConst(debug.lines))
+            if (l.startsWith(QLatin1String("i=")))
+                rows << l;
+    }
     painter.end();
+    QCOMPARE(rows.size(), validYear ? 32 : 28);
+    QCOMPARE((QStringList{rows.first(), rows.at(validYear ? 1 : 0), rows.last()}), rowLines);
     if (validYear) {
         const QString shot = QDir(QDir::currentPath()).filePath("wertungsbogen_geometry.png");
         image.save(shot);

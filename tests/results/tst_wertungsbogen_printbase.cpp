@@ -64,6 +64,8 @@ private slots:
     void cleanup() { LumoPrompt::setHandler(LumoPrompt::Handler()); }
     void previewPortrait();
     void previewLandscape();
+    void lowerEdgeOfAnyPreview_data();
+    void lowerEdgeOfAnyPreview();
     void activePrinterAndRange();
     void dialogAccepted();
     void dialogRejected();
@@ -118,6 +120,39 @@ void TestPrintBase::previewLandscape()
     painter.end();
     QVERIFY(darkInRow(image, 2099) > 1000);
     QCOMPARE(darkInRow(image, 2090), 0);
+}
+
+void TestPrintBase::lowerEdgeOfAnyPreview_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("dotsPerMeterX");
+    QTest::addColumn<int>("dotsPerMeterY");
+    // 200 dpi: the millimetre margins do not add up to whole pixels.
+    QTest::newRow("upright, 200 dpi") << QSize(1654, 2339) << 7874 << 7874;
+    QTest::newRow("across, 200 dpi") << QSize(2339, 1654) << 7874 << 7874;
+    QTest::newRow("upright, 200 x 300 dpi") << QSize(1654, 3508) << 7874 << 11811;
+    QTest::newRow("across, 300 x 200 dpi") << QSize(3508, 1654) << 11811 << 7874;
+}
+
+void TestPrintBase::lowerEdgeOfAnyPreview()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, dotsPerMeterX);
+    QFETCH(int, dotsPerMeterY);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setDotsPerMeterX(dotsPerMeterX);
+    image.setDotsPerMeterY(dotsPerMeterY);
+    QPainter painter(&image);
+    RecordingPrint doc;
+    int page = 0;
+    QRect viewport;
+    QVERIFY(doc.newPage(&painter, &page, &viewport));
+    painter.end();
+    // The dash-dot line lies on the last row of the page, nothing above it.
+    QVERIFY2(darkInRow(image, size.height() - 1) > size.width() / 3,
+             qPrintable(QString::number(darkInRow(image, size.height() - 1))));
+    QCOMPARE(darkInRow(image, size.height() - 10), 0);
 }
 
 void TestPrintBase::activePrinterAndRange()
