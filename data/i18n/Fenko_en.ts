@@ -701,6 +701,14 @@
         <translation>The file %1 could not be saved.</translation>
     </message>
     <message>
+        <source>Die Antwort von %1 ist größer als %2 kB und wurde abgebrochen.</source>
+        <translation>The reply from %1 is larger than %2 kB and was cut off.</translation>
+    </message>
+    <message>
+        <source>Die Antwort von %1 war nach %2 Sekunden nicht vollständig und wurde abgebrochen.</source>
+        <translation>The reply from %1 was not complete after %2 seconds and was cut off.</translation>
+    </message>
+    <message>
         <source>Internetzugriff</source>
         <translation>Internet access</translation>
     </message>

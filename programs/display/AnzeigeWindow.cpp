@@ -205,6 +205,9 @@ void AnzeigeWindow::buildPopup()
     addCheckable(tr("Rangliste nur gewertet"), false, &AnzeigeWindow::toggleJudgedOnly);
     pauseProgramAction = addCheckable(tr("Pausen Programm"), false, &AnzeigeWindow::pauseProgramm);
     relaisAction = addCheckable(tr("Relaiskarte"), false, &AnzeigeWindow::relaisCard);
+    // Cards unplugged while in use: the entry shows they are off, and
+    // choosing it again looks for them anew.
+    connect(&card, &RelaisCard::portLost, this, [this]() { relaisAction->setChecked(false); });
 
     popup->addSeparator();
     QAction *language = popup->addAction(menuText(110), this, &ApplicationWindow::chooseLang);

@@ -1,6 +1,7 @@
 #include "DesktopLookup.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -101,6 +102,62 @@ bool valueOf(const QByteArray &line, const char *key, QString *value)
     return true;
 }
 
+// The program of an "Exec" value: its first argument, read with the rules
+// of desktop entries. The general escapes of the value's text come first
+// (\s, \n, \t, \r, \\), then the quoting of the command line: blanks
+// separate arguments, an argument may stand in double quotes, and inside
+// them a backslash escapes a double quote, a backtick, a dollar sign or a
+// backslash. A doubled percent sign stands for one.
+QString programOfExec(const QString &value)
+{
+    QString text;
+    text.reserve(value.size());
+    for (int i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c != QLatin1Char('\\') || i + 1 >= value.size()) {
+            text += c;
+            continue;
+        }
+        const QChar next = value.at(i + 1);
+        switch (next.unicode()) {
+        case 's': text += QLatin1Char(' '); break;
+        case 'n': text += QLatin1Char('\n'); break;
+        case 't': text += QLatin1Char('\t'); break;
+        case 'r': text += QLatin1Char('\r'); break;
+        case '\\': text += QLatin1Char('\\'); break;
+        default: text += c; continue; // left for the quoting rules
+        }
+        ++i;
+    }
+
+    auto isBlank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n'); };
+    int i = 0;
+    while (i < text.size() && isBlank(text.at(i)))
+        ++i;
+    QString program;
+    bool quoted = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('"')) {
+                quoted = false;
+            } else if (c == QLatin1Char('\\') && i + 1 < text.size() &&
+                       QStringLiteral("\"`$\\").contains(text.at(i + 1))) {
+                program += text.at(++i);
+            } else {
+                program += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (isBlank(c)) {
+            break;
+        } else {
+            program += c;
+        }
+    }
+    return program.replace(QStringLiteral("%%"), QStringLiteral("%"));
+}
+
 } // namespace
 
 void DesktopTools::setCommandTimeout(int ms) { g_commandTimeout = ms; }
@@ -123,10 +180,7 @@ bool DesktopTools::wrapsShell(const QString &program)
                                          QStringLiteral("zsh"), QStringLiteral("ksh"),     QStringLiteral("mksh"),
                                          QStringLiteral("csh"), QStringLiteral("tcsh"),    QStringLiteral("fish"),
                                          QStringLiteral("ash"), QStringLiteral("busybox"), QStringLiteral("env")};
-    QString first = program.trimmed().section(QLatin1Char(' '), 0, 0);
-    first.remove(QLatin1Char('"'));
-    first.remove(QLatin1Char('\''));
-    return shells.contains(QFileInfo(first).fileName());
+    return shells.contains(QFileInfo(program).fileName());
 }
 
 QStringList runCommand(const QString &program, const QStringList &arguments)
@@ -165,9 +219,15 @@ bool readDesktopEntry(const QString &name, DesktopEntry &entry)
         file.setFileName(name);
         file.open(QIODevice::ReadOnly);
     } else {
+        // A bare name is an entry of the application folders: one that leads
+        // out of them ("../") is not read.
         const QStringList dirs = DesktopTools::searchDirectories();
         for (const QString &dir : dirs) {
-            file.setFileName(dir + (dir.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + name);
+            const QString base = QDir::cleanPath(dir);
+            const QString path = QDir::cleanPath(base + QLatin1Char('/') + name);
+            if (!path.startsWith(base + QLatin1Char('/')))
+                continue;
+            file.setFileName(path);
             if (file.open(QIODevice::ReadOnly))
                 break;
         }
@@ -182,8 +242,7 @@ bool readDesktopEntry(const QString &name, DesktopEntry &entry)
     while ((length = file.readLine(buffer, sizeof buffer)) > 0) {
         const QByteArray line(buffer, int(length));
         if (valueOf(line, "Exec", &value)) {
-            const int blank = value.indexOf(QLatin1Char(' '));
-            entry.program = (blank > 0 ? value.left(blank) : value).trimmed();
+            entry.program = programOfExec(value.trimmed());
         } else if (valueOf(line, "GenericName", &value)) {
             if (genericName.isEmpty())
                 genericName = value.trimmed();
@@ -211,6 +270,10 @@ bool defaultApplication(const QString &file, DesktopEntry &entry)
             continue;
         const QString name = QFile::decodeName(lines.first());
         qDebug().noquote() << "Default: '" + name + "'";
+        // The answer names an entry of the application folders; a path
+        // would reach any file.
+        if (QDir::isAbsolutePath(name))
+            continue;
         if (readDesktopEntry(name, entry))
             return true;
     }

@@ -22,7 +22,7 @@ class QThread;
 // One desktop application.
 struct DesktopEntry {
     QString name;    // "Name[de]", else "Name", else "GenericName"
-    QString program; // the first word of "Exec"
+    QString program; // the first argument of "Exec", quoting undone
     QString icon;    // "Icon"
 };
 Q_DECLARE_METATYPE(DesktopEntry)

@@ -24,6 +24,7 @@ RelaisCard::RelaisCard()
     qDebug("using RelaisCard with QSerialPort()");
     m_port = new QSerialPort(this);
     connect(m_port, &QSerialPort::readyRead, this, &RelaisCard::recvData);
+    connect(m_port, &QSerialPort::errorOccurred, this, &RelaisCard::portFailed);
     m_blinkTimer.setSingleShot(false);
     connect(&m_blinkTimer, &QTimer::timeout, this, &RelaisCard::blink);
 }
@@ -41,6 +42,8 @@ RelaisCard::~RelaisCard()
 }
 
 QString RelaisCard::portName() const { return m_port ? m_port->portName() : QString(); }
+
+bool RelaisCard::isOpen() const { return m_port && m_port->isOpen(); }
 
 void RelaisCard::setTimings(int answerWaitMs, int allOnMs)
 {
@@ -139,8 +142,15 @@ bool RelaisCard::detect()
 
     const QStringList ports = portsToTry();
     qDebug("%d serial devices found", int(ports.size()));
+    m_detecting = true;
+    struct Done {
+        bool &flag;
+        ~Done() { flag = false; }
+    } done{m_detecting};
     for (const QString &name : ports) {
         m_port->setPortName(name);
+        ++m_opening;
+        m_failed = false;
         if (!m_port->open(QIODevice::ReadWrite)) {
             messageBox(tr("unable to open device '%1', %2").arg(name, m_port->errorString()), QMessageBox::Critical);
             m_port->close();
@@ -208,6 +218,42 @@ void RelaisCard::recvData()
         if (!ok)
             break;
     }
+}
+
+void RelaisCard::portFailed(QSerialPort::SerialPortError error)
+{
+    // Failures to open are reported by the detection, and a bounded wait
+    // that ends is no failure; what is left means the port is gone.
+    switch (error) {
+    case QSerialPort::ResourceError:
+    case QSerialPort::ReadError:
+    case QSerialPort::WriteError:
+    case QSerialPort::UnknownError: break;
+    default: return;
+    }
+    if (!m_port || !m_port->isOpen() || m_failed)
+        return;
+    m_failed = true;
+    qDebug().noquote() << "RelaisCard: port" << m_port->portName() << "failed:" << m_port->errorString()
+                       << "- closed, relay cards off";
+    // Closed from the event loop, not from inside the port's own
+    // notification that reported the failure.
+    const int opening = m_opening;
+    QMetaObject::invokeMethod(
+        this,
+        [this, opening]() {
+            if (opening != m_opening || !m_port->isOpen())
+                return;
+            m_blinkTimer.stop();
+            m_port->close();
+            m_port->clearError();
+            m_cardCount = 0;
+            m_received = 0;
+            // A detection reports the port among the others it tries.
+            if (!m_detecting)
+                emit portLost();
+        },
+        Qt::QueuedConnection);
 }
 
 void RelaisCard::processMsg()

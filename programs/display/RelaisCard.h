@@ -6,11 +6,11 @@
 // 4-byte frames: command, card address, data, XOR check.
 
 #include <QObject>
+#include <QSerialPort>
 #include <QStringList>
 #include <QTimer>
 
 class QEventLoop;
-class QSerialPort;
 
 class RelaisCard : public QObject {
     Q_OBJECT
@@ -52,6 +52,7 @@ public:
     int cardCount() const { return m_cardCount; }
     bool blinking() const { return m_blinkTimer.isActive(); }
     QString portName() const;
+    bool isOpen() const;
 
     // The relay bits that show minute m: relay 1 for minute 0 up to all eight
     // for minute 7; a negative minute shows nothing, a later one all eight.
@@ -71,7 +72,16 @@ public slots:
     void recvData();
     void blink();
 
+signals:
+    // The open port failed (the cards were unplugged, the adapter removed):
+    // it is closed, and the cards are gone until the next detection.
+    void portLost();
+
 private:
+    // A failing port stays readable to the system, which would wake the
+    // program again and again; it is closed at the first failure.
+    void portFailed(QSerialPort::SerialPortError error);
+
     QStringList portsToTry() const;
     void processMsg();
     // Blocks until what was written has left for the port (bounded), so that
@@ -88,4 +98,10 @@ private:
     int m_allOnMs = AllOnMs;
     // Set while detect() waits for answers on a port; an answer ends the wait.
     QEventLoop *m_detectLoop = nullptr;
+    // Counts the openings of the port, so that a close scheduled for a port
+    // that failed never hits a later opening.
+    int m_opening = 0;
+    // The failure of the current opening is being handled.
+    bool m_failed = false;
+    bool m_detecting = false;
 };

@@ -26,6 +26,10 @@ const char *const secretFields[] = {"Benutzer"};
 
 HttpEngine *s_instance = nullptr;
 
+// The reply's buffer while a download streams into its file: the network
+// waits while this much is unwritten.
+constexpr qint64 DownloadChunkBytes = 256 * 1024;
+
 QString &agentText()
 {
     static QString agent = QStringLiteral("Fenko-HttpEngine");
@@ -89,6 +93,8 @@ HttpEngine::HttpEngine() : QObject(nullptr)
     connect(m_manager, &QNetworkAccessManager::finished, this, &HttpEngine::httpResponse);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &HttpEngine::timeout);
+    m_deadlineTimer.setSingleShot(true);
+    connect(&m_deadlineTimer, &QTimer::timeout, this, &HttpEngine::deadlinePassed);
     // The pauses are part of what the services are promised.
     m_sendTimer.setSingleShot(true);
     m_sendTimer.setTimerType(Qt::PreciseTimer);
@@ -114,6 +120,14 @@ bool HttpEngine::httpEnabled() { return QSettings().value(QLatin1String(enabledK
 void HttpEngine::setTimeout(int ms) { m_timeout = ms; }
 
 void HttpEngine::setMaxAttempts(int attempts) { m_maxAttempts = attempts; }
+
+void HttpEngine::setDeadline(int ms) { m_deadline = ms; }
+
+void HttpEngine::setSizeLimits(qint64 replyBytes, qint64 downloadBytes)
+{
+    m_replyLimit = replyBytes;
+    m_downloadLimit = downloadBytes;
+}
 
 void HttpEngine::setPauses(int afterSuccessMs, int afterFailureMs)
 {
@@ -365,11 +379,21 @@ void HttpEngine::sendFromQueue()
         schedule(m_pauseFailure);
         return;
     }
-    m_current->setReadBufferSize(0);
+    // A bounded buffer makes the network wait for the engine instead of
+    // piling the reply up in memory. A reply kept in memory may fill it to
+    // one byte past its limit, which tells that it is too large; a download
+    // is written to its file as it arrives.
+    m_current->setReadBufferSize(entry.fileName.isEmpty() ? m_replyLimit + 1 : DownloadChunkBytes);
     m_current->setProperty(fileNameProperty, entry.fileName);
+    m_partBytes = 0;
+    m_cutoff = Cutoff::None;
     connect(m_current, &QNetworkReply::downloadProgress, this, &HttpEngine::progress);
     connect(m_current, &QNetworkReply::uploadProgress, this, &HttpEngine::progress);
+    // The progress signals come at most every 100 ms; every piece of data
+    // is looked at.
+    connect(m_current, &QIODevice::readyRead, this, &HttpEngine::progress);
     m_timer.start(m_timeout);
+    m_deadlineTimer.start(m_deadline);
 }
 
 QByteArray HttpEngine::maskedBody(const QByteArray &body)
@@ -425,6 +449,7 @@ void HttpEngine::httpResponse(QNetworkReply *reply)
         return;
     }
     m_timer.stop();
+    m_deadlineTimer.stop();
     if (m_guardArmed) {
         QSettings settings;
         settings.setValue(QLatin1String(enabledKey), m_enabled);
@@ -434,9 +459,13 @@ void HttpEngine::httpResponse(QNetworkReply *reply)
     QNetworkReply *current = m_current;
     m_current = nullptr;
     const quint64 serial = m_currentSerial;
+    const Cutoff cutoff = m_cutoff;
+    m_cutoff = Cutoff::None;
 
     int e = current->error();
     const QString fileName = current->property(fileNameProperty).toString();
+    if (cutoff != Cutoff::None && !fileName.isEmpty())
+        QFile::remove(fileName + QStringLiteral(".part"));
 
     if (e == QNetworkReply::NoError && !fileName.isEmpty()) {
         qDebug() << "FINALE saveAs" << fileName << current->bytesAvailable();
@@ -474,6 +503,9 @@ void HttpEngine::httpResponse(QNetworkReply *reply)
         return;
     }
 
+    // The same request would meet the same limit again.
+    if (cutoff != Cutoff::None)
+        m_attempts = m_maxAttempts;
     if (e != 0) {
         ++m_attempts;
         if (m_attempts < m_maxAttempts) {
@@ -486,7 +518,23 @@ void HttpEngine::httpResponse(QNetworkReply *reply)
 
     // A download that could not be stored must not look like a success.
     QNetworkReply *delivered = current;
-    if (e != 0 && current->error() == QNetworkReply::NoError) {
+    if (cutoff == Cutoff::TooLarge) {
+        const qint64 limit = fileName.isEmpty() ? m_replyLimit : m_downloadLimit;
+        delivered = new InvalidReply(QNetworkReply::UnknownContentError,
+                                     tr("Die Antwort von %1 ist größer als %2 kB und wurde abgebrochen.")
+                                         .arg(current->url().toDisplayString())
+                                         .arg(limit / 1024),
+                                     current->url());
+        current->deleteLater();
+    } else if (cutoff == Cutoff::Deadline) {
+        delivered = new InvalidReply(QNetworkReply::TimeoutError,
+                                     tr("Die Antwort von %1 war nach %2 Sekunden nicht vollständig und wurde "
+                                        "abgebrochen.")
+                                         .arg(current->url().toDisplayString())
+                                         .arg((m_deadline + 999) / 1000),
+                                     current->url());
+        current->deleteLater();
+    } else if (e != 0 && current->error() == QNetworkReply::NoError) {
         delivered = new InvalidReply(QNetworkReply::OperationCanceledError,
                                      tr("Die Datei %1 konnte nicht gespeichert werden.").arg(fileName), current->url());
         current->deleteLater();
@@ -515,9 +563,16 @@ void HttpEngine::httpResponse(QNetworkReply *reply)
 void HttpEngine::progress()
 {
     m_timer.start(m_timeout);
-    if (!m_current || m_current->error() != QNetworkReply::NoError)
+    if (!m_current || m_current->error() != QNetworkReply::NoError || m_cutoff != Cutoff::None)
         return;
     const QString fileName = m_current->property(fileNameProperty).toString();
+    // Refused as soon as the size is announced or the data has grown past it.
+    const qint64 limit = fileName.isEmpty() ? m_replyLimit : m_downloadLimit;
+    const qint64 announced = m_current->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    if (announced > limit || m_partBytes + m_current->bytesAvailable() > limit) {
+        cutOff(Cutoff::TooLarge);
+        return;
+    }
     if (fileName.isEmpty())
         return;
     const qint64 n = m_current->bytesAvailable();
@@ -531,6 +586,7 @@ void HttpEngine::progress()
         return;
     }
     file.close();
+    m_partBytes += n;
     emit downloadProgress(fileName, file.size());
 }
 
@@ -539,6 +595,20 @@ void HttpEngine::timeout()
     qDebug("HttpEngine::timeout() m_reply=%p", static_cast<void *>(m_current));
     if (m_current && !m_current->isFinished() && !qobject_cast<InvalidReply *>(m_current))
         m_current->abort(); // finished() follows with OperationCanceledError
+}
+
+void HttpEngine::deadlinePassed() { cutOff(Cutoff::Deadline); }
+
+void HttpEngine::cutOff(Cutoff why)
+{
+    if (!m_current || m_current->isFinished() || qobject_cast<InvalidReply *>(m_current))
+        return;
+    qDebug("HttpEngine: %s, m_reply=%p aborted", why == Cutoff::TooLarge ? "reply too large" : "deadline passed",
+           static_cast<void *>(m_current));
+    m_cutoff = why;
+    m_timer.stop();
+    m_deadlineTimer.stop();
+    m_current->abort(); // finished() follows with OperationCanceledError
 }
 
 void HttpEngine::objectDeleted(QObject *object)
@@ -572,6 +642,7 @@ void HttpEngine::quit()
     clearQueue();
     m_current = nullptr;
     m_timer.stop();
+    m_deadlineTimer.stop();
     m_sendTimer.stop();
     delete m_manager; // with it every reply still open
     m_manager = nullptr;

@@ -58,6 +58,15 @@ public:
     static constexpr int DefaultMaxAttempts = 3;
     static constexpr int PauseAfterSuccessMs = 100;
     static constexpr int PauseAfterFailureMs = 1000;
+    // The addresses come from outside (the calendar service's answers, the
+    // command line), so no reply may hold the engine or the memory for
+    // ever: a reply kept in memory and a download to a file each have a
+    // size limit, and every attempt a time limit that data trickling in
+    // does not extend. A request that reaches either limit fails at once,
+    // without further attempts, and the queue moves on.
+    static constexpr qint64 MaxReplyBytes = 4 * 1024 * 1024;
+    static constexpr qint64 MaxDownloadBytes = 64 * 1024 * 1024;
+    static constexpr int DefaultDeadlineMs = 30000;
 
     // The process-wide engine, created on first use.
     static HttpEngine *instance();
@@ -77,6 +86,10 @@ public:
 
     // Silence allowed per request; counts from the last progress.
     void setTimeout(int ms);
+    // The most an attempt may take in all, from sending to the last byte.
+    void setDeadline(int ms);
+    // The size limits of replies kept in memory and of downloads to a file.
+    void setSizeLimits(qint64 replyBytes, qint64 downloadBytes);
     void setMaxAttempts(int attempts);
     // The pause before the next request after a delivered success, and after
     // a failed attempt or a delivered failure.
@@ -119,6 +132,11 @@ signals:
 private:
     HttpEngine();
 
+    // Why the engine itself ended the reply in flight.
+    enum class Cutoff { None, TooLarge, Deadline };
+    void cutOff(Cutoff why);
+    void deadlinePassed();
+
     bool acceptReceiver(HttpRequest &entry, const char *what);
     void enqueue(HttpRequest entry);
     void removeHead(quint64 serial);
@@ -137,8 +155,14 @@ private:
     int m_pauseSuccess = PauseAfterSuccessMs;
     int m_pauseFailure = PauseAfterFailureMs;
     int m_attempts = 0;
-    QTimer m_timer;     // the time-out watch
-    QTimer m_sendTimer; // the pause before the next request
+    int m_deadline = DefaultDeadlineMs;
+    qint64 m_replyLimit = MaxReplyBytes;
+    qint64 m_downloadLimit = MaxDownloadBytes;
+    qint64 m_partBytes = 0; // of the reply in flight, already in its ".part" file
+    Cutoff m_cutoff = Cutoff::None;
+    QTimer m_timer;         // the time-out watch
+    QTimer m_deadlineTimer; // the whole attempt
+    QTimer m_sendTimer;     // the pause before the next request
     bool m_busy = false;
     bool m_enabled = true;
     bool m_checkPending = true; // the first-request guard still has to run

@@ -61,8 +61,14 @@ LiveTicker::LiveTicker(NetStore *store, const QStringList &arguments, const Lumo
     m_engine->setTimeout(HttpEngine::DefaultTimeoutMs);
     const QString url = singleArgumentValue(arguments, QStringLiteral("--url="));
     if (!url.isNull()) {
-        m_baseUrl = url;
-        qDebug().noquote() << "BASE_URL changed to:" << m_baseUrl;
+        // The engine fetches web addresses only; any other would fail with
+        // the first post, long after the start.
+        if (!HttpEngine::isFetchable(QUrl(url + QString::fromLatin1(RegistrationPage)))) {
+            qWarning().noquote() << "--url=" + url << "is no http or https address - ignored";
+        } else {
+            m_baseUrl = url;
+            qDebug().noquote() << "BASE_URL changed to:" << m_baseUrl;
+        }
     }
     m_passStartMs = m_clock->monotonicMs();
 }

@@ -13,15 +13,13 @@ int main(int argc, char *argv[])
     QObject::connect(&app, SIGNAL(lastWindowClosed()), &app, SLOT(quit()));
     installDebugLog();
 
-    SpaeherWindow *window = new SpaeherWindow();
+    // The window lives as long as the process, and with it the transport:
+    // its SHUTDOWN went out with aboutToQuit. Held in a static, it stays
+    // reachable to the very end.
+    static SpaeherWindow *window = new SpaeherWindow();
     window->show();
     const int result = app.exec();
     if (result != 0)
         qDebug("terminated by a signal\n");
-
-    // The transport's heartbeat thread must be stopped before the
-    // application object and the log go away; deleting the window ends it
-    // (and repeats the SHUTDOWN that aboutToQuit already sent).
-    delete window;
     return 0;
 }

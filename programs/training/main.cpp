@@ -17,7 +17,10 @@ int main(int argc, char *argv[])
     QObject::connect(&app, SIGNAL(lastWindowClosed()), &app, SLOT(quit()));
     installDebugLog();
 
-    Zeitpult *window = new Zeitpult();
+    // The window lives as long as the process, and with it the transport:
+    // its SHUTDOWN went out with aboutToQuit. Held in a static, it stays
+    // reachable to the very end.
+    static Zeitpult *window = new Zeitpult();
     // For start-up measurements: the moment the first frame is painted, on
     // the monotonic clock that the measuring process reads as well.
     if (qEnvironmentVariableIsSet("QUARN_REPORT_SHOWN")) {
@@ -32,10 +35,5 @@ int main(int argc, char *argv[])
     const int result = app.exec();
     if (result != 0)
         qDebug("terminated by a signal\n");
-
-    // The transport's heartbeat thread must end before the application
-    // object and the log go away; deleting the window stops it (and repeats
-    // the SHUTDOWN that aboutToQuit already sent).
-    delete window;
     return 0;
 }

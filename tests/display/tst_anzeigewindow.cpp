@@ -712,6 +712,24 @@ private slots:
         w->relayCard().resetPort();
         QTRY_COMPARE_WITH_TIMEOUT(emulator.frames.size(), before + 1, 10000);
         QCOMPARE(emulator.frames.last(), frame(3, 0, 0));
+
+        // Unplugged while switched on: the entry shows the cards are off and
+        // the port is let go; choosing the entry again finds them anew.
+        relais->setChecked(true);
+        QVERIFY(relais->isChecked());
+        emulator.port.close();
+        pair.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(!relais->isChecked(), 10000);
+        QVERIFY(!w->cardsFound());
+        QVERIFY(!w->relayCard().isOpen());
+        CardEmulator replugged;
+        pair = cardsOn(replugged);
+        QVERIFY(pair);
+        relais->setChecked(true);
+        QVERIFY(relais->isChecked());
+        QVERIFY(w->cardsFound());
+        w->startDelay(125, QuarnAddress(Chief, 1, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(replugged.has(frame(3, 0, 0x07)), 10000);
     }
 
     // The whole competition day of one area, over the LAN.

@@ -151,9 +151,25 @@ private slots:
             << "N"
             << "third"
             << "b";
-        QTest::newRow("an Exec value beginning with a blank stays whole")
-            << QByteArray("Name=N\nExec= player --loop  \n") << "N"
-            << "player --loop"
+        // Blanks around the "=" belong to no value.
+        QTest::newRow("an Exec value after blanks") << QByteArray("Name=N\nExec= player --loop  \n") << "N"
+                                                    << "player"
+                                                    << "";
+        QTest::newRow("a quoted program with blanks")
+            << QByteArray("Name=N\nExec=\"/opt/My App/bin/app\" --full %U\n") << "N"
+            << "/opt/My App/bin/app"
+            << "";
+        QTest::newRow("quote, backtick, dollar and backslash escaped in quotes")
+            << QByteArray("Name=N\nExec=\"/opt/a \\\"b\\\" \\`c\\` \\\\$d \\\\\\\\e\" %f\n") << "N"
+            << "/opt/a \"b\" `c` $d \\e"
+            << "";
+        QTest::newRow("the general escapes come before the quoting")
+            << QByteArray("Name=N\nExec=/opt/My\\sApp/run %F\n") << "N"
+            << "/opt/My"
+            << "";
+        QTest::newRow("a field code is no part of the program, a doubled percent is one")
+            << QByteArray("Name=N\nExec=run50%%\t%u\n") << "N"
+            << "run50%"
             << "";
         QTest::newRow("UTF-8 values") << QByteArray("Name=Bühne\nExec=bühne\n") << QString::fromUtf8("Bühne")
                                       << QString::fromUtf8("bühne") << "";
@@ -182,6 +198,48 @@ private slots:
         DesktopEntry byName;
         QVERIFY(readDesktopEntry(QStringLiteral("quarn-test.desktop"), byName));
         QCOMPARE(byName.program, program);
+    }
+
+    void entryNamesStayInTheFolders_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("read");
+
+        QTest::newRow("an entry of the folder") << "inside.desktop" << true;
+        QTest::newRow("in a folder below") << "vendor/below.desktop" << true;
+        QTest::newRow("down and back up, still inside") << "vendor/../inside.desktop" << true;
+        QTest::newRow("up out of the folder") << "../outside.desktop" << false;
+        QTest::newRow("up to the root") << "../../../../../../../../../../etc/passwd" << false;
+        QTest::newRow("down, then up and out") << "vendor/../../outside.desktop" << false;
+        QTest::newRow("the folder itself") << "." << false;
+    }
+
+    void entryNamesStayInTheFolders()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, read);
+
+        FakeDesktop desktop;
+        const QByteArray content = "[Desktop Entry]\nName=Found\nExec=found\n";
+        desktop.addEntry(FakeDesktop::Home, QStringLiteral("inside.desktop"), content);
+        QDir().mkpath(desktop.appDir(FakeDesktop::Home) + QStringLiteral("vendor"));
+        desktop.addEntry(FakeDesktop::Home, QStringLiteral("vendor/below.desktop"), content);
+        // Beside the user's folder, as any other file of the home directory.
+        QFile outside(desktop.home + QStringLiteral("/.local/share/outside.desktop"));
+        QVERIFY(outside.open(QIODevice::WriteOnly));
+        outside.write(content);
+        outside.close();
+
+        DesktopEntry entry;
+        QCOMPARE(readDesktopEntry(name, entry), read);
+        QCOMPARE(entry.program, read ? QStringLiteral("found") : QString());
+
+        // A default application named by a path is not read either.
+        desktop.setTypes({"video/mp4"}, {});
+        desktop.setDefault(QStringLiteral("video/mp4"), outside.fileName());
+        DesktopEntry standard;
+        QVERIFY(!defaultApplication(QStringLiteral("/tmp/clip.mp4"), standard));
+        QVERIFY(standard.program.isEmpty());
     }
 
     void readEntryMissing()

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -280,6 +281,44 @@ private slots:
                                          frame(8, 0, 0x10), frame(8, 1, 0x10), frame(8, 2, 0x10),
                                          frame(3, 0, 0x00), frame(3, 1, 0x00), frame(3, 2, 0x00)};
         QCOMPARE(emulator.frames, expected);
+    }
+
+    void unpluggedWhileInUse()
+    {
+        // The cards go away (socat ends) while blinking: the port is closed
+        // at once, so nothing keeps waking the program, with one line in the
+        // log; a new detection finds the cards plugged in again.
+        CardEmulator emulator;
+        RelaisCard card;
+        auto pair = chainOf(2, emulator, card);
+        QVERIFY(pair);
+        QSignalSpy lost(&card, &RelaisCard::portLost);
+        card.Achtung();
+        g_debug.clear();
+        boxes.clear();
+        emulator.port.close();
+        pair.reset();
+
+        QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, 10000);
+        QVERIFY(!card.isOpen());
+        QCOMPARE(card.cardCount(), 0);
+        QVERIFY(!card.blinking());
+        const QStringList failures = g_debug.filter(QStringLiteral("failed:"));
+        QCOMPARE(failures.size(), 1);
+        QVERIFY2(failures.first().contains(QStringLiteral("closed")), qPrintable(failures.first()));
+        QVERIFY(boxes.isEmpty());
+        // Writes to the closed port are lost quietly.
+        card.minute(3);
+        card.resetPort();
+        QCOMPARE(lost.size(), 1);
+
+        CardEmulator again;
+        const auto replugged = chainOf(1, again, card);
+        QVERIFY(replugged);
+        QVERIFY(card.isOpen());
+        card.minute(0);
+        QTRY_VERIFY_WITH_TIMEOUT(again.has(frame(3, 0, 0x01)), 10000);
+        QCOMPARE(lost.size(), 1);
     }
 
     void redetectionOnTheOpenPort()

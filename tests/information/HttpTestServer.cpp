@@ -151,8 +151,13 @@ void HttpTestServer::respond(int index, const HttpTestResponse &response)
 void HttpTestServer::answer(QTcpSocket *socket, int index, const HttpTestResponse &response)
 {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + (response.status < 400 ? " OK" : " Error") +
-                      "\r\nContent-Type: " + response.contentType +
-                      "\r\nContent-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n";
+                      "\r\nContent-Type: " + response.contentType;
+    if (response.announceLength)
+        head += "\r\nContent-Length: " + QByteArray::number(response.body.size());
+    else
+        head += "\r\nConnection: close";
+    head += "\r\n\r\n";
+    const bool closeAfter = !response.announceLength;
     switch (response.mode) {
     case HttpTestResponse::Stall: socket->write(head); return;
     case HttpTestResponse::Trickle: {
@@ -171,11 +176,17 @@ void HttpTestServer::answer(QTcpSocket *socket, int index, const HttpTestRespons
             if (++*sent >= pieces) {
                 answeredMs[index] = nowMs();
                 timer->deleteLater();
+                if (closeAfter)
+                    guard->disconnectFromHost();
             }
         });
         timer->start(response.pieceMs);
         return;
     }
-    default: socket->write(head + response.body); answeredMs[index] = nowMs();
+    default:
+        socket->write(head + response.body);
+        answeredMs[index] = nowMs();
+        if (closeAfter)
+            socket->disconnectFromHost();
     }
 }

@@ -53,6 +53,8 @@ struct HttpTestResponse {
     Mode mode = Now;
     int pieces = 1;
     int pieceMs = 0;
+    // Without it the body ends when the server closes the connection.
+    bool announceLength = true;
 };
 
 class HttpTestServer : public QTcpServer {

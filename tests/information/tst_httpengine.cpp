@@ -254,6 +254,102 @@ private slots:
         }
     }
 
+    // Replies from outside addresses: one too large or one that never ends
+    // fails at once with a clear error, and the next request goes out.
+    void replyLimits_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("bodyBytes");
+        QTest::addColumn<bool>("announced"); // the size in the header
+        QTest::addColumn<bool>("toFile");
+        QTest::addColumn<int>("expectedError");
+
+        const int limit = 64 * 1024; // in memory; a file may take four times that
+        const int now = int(HttpTestResponse::Now), trickle = int(HttpTestResponse::Trickle);
+        const int tooLarge = int(QNetworkReply::UnknownContentError);
+        QTest::newRow("in memory, at the limit") << now << limit << true << false << 0;
+        QTest::newRow("in memory, past the limit") << now << limit + 1 << true << false << tooLarge;
+        QTest::newRow("in memory, past the limit, size unannounced") << now << 8 * limit << false << false << tooLarge;
+        QTest::newRow("in memory, unannounced, at the limit") << now << limit << false << false << 0;
+        QTest::newRow("to a file, at its limit") << now << 4 * limit << true << true << 0;
+        QTest::newRow("to a file, past its limit") << now << 4 * limit + 1 << true << true << tooLarge;
+        QTest::newRow("to a file, past its limit, size unannounced") << now << 8 * limit << false << true << tooLarge;
+        // Every piece comes well within the silence allowed, the whole
+        // takes far longer than an attempt may.
+        QTest::newRow("trickling past the deadline")
+            << trickle << 1000 << true << false << int(QNetworkReply::TimeoutError);
+        QTest::newRow("to a file, trickling past the deadline")
+            << trickle << 1000 << false << true << int(QNetworkReply::TimeoutError);
+    }
+
+    void replyLimits()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, bodyBytes);
+        QFETCH(bool, announced);
+        QFETCH(bool, toFile);
+        QFETCH(int, expectedError);
+
+        const int limit = 64 * 1024;
+        engine->setSizeLimits(limit, 4 * limit);
+        engine->setTimeout(1000);
+        engine->setDeadline(1500);
+        engine->setMaxAttempts(3);
+        engine->setPauses(10, 10);
+        HttpTestServer server;
+        QVERIFY(server.start());
+        QByteArray body(bodyBytes, 'x');
+        for (int i = 0; i < bodyBytes; i += 997)
+            body[i] = char('a' + i % 26);
+        server.handler = [&](const HttpTestRequest &r) {
+            HttpTestResponse response;
+            if (r.path() == QLatin1String("/big")) {
+                response.mode = HttpTestResponse::Mode(mode);
+                response.body = body;
+                response.announceLength = announced;
+                response.pieces = 100; // 100 ms apart: 10 s in all
+                response.pieceMs = 100;
+            }
+            return response;
+        };
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString target = toFile ? dir.filePath("big.bin") : QString();
+        Receiver receiver;
+        QVERIFY(engine->get(server.url("/big"), target, &receiver, SLOT(take(QNetworkReply *))));
+        QVERIFY(engine->get(server.url("/next"), &receiver, SLOT(take(QNetworkReply *))));
+
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.got.size(), 2, WaitMs);
+        const Got &got = receiver.got.first();
+        QCOMPARE(got.error, expectedError);
+        // Tried once only: the same request would meet the same limit.
+        QCOMPARE(paths(server), (QStringList{"/big", "/next"}));
+        QCOMPARE(receiver.got.at(1).error, 0);
+        QCOMPARE(receiver.got.at(1).body, QByteArray("ok"));
+        if (expectedError == 0) {
+            QCOMPARE(toFile ? QFile(target).size() : got.body.size(), qint64(bodyBytes));
+            if (toFile) {
+                QFile file(target);
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                QCOMPARE(file.readAll(), body);
+            } else {
+                QCOMPARE(got.body, body);
+            }
+            return;
+        }
+        QVERIFY(got.body.isEmpty());
+        const QString clear = expectedError == int(QNetworkReply::TimeoutError)
+                                  ? QStringLiteral("war nach 2 Sekunden nicht vollständig")
+                              : toFile ? QStringLiteral("ist größer als 256 kB")
+                                       : QStringLiteral("ist größer als 64 kB");
+        QVERIFY2(got.errorString.contains(clear), qPrintable(got.errorString));
+        QVERIFY2(got.errorString.contains(server.url("/big").toDisplayString()), qPrintable(got.errorString));
+        if (toFile) {
+            QVERIFY(!QFile::exists(target));
+            QVERIFY(!QFile::exists(target + ".part"));
+        }
+    }
+
     void permissionGuard_data()
     {
         QTest::addColumn<QVariant>("stored"); // invalid: never asked

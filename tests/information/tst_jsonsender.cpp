@@ -344,6 +344,10 @@ private slots:
         QTest::newRow("UTF-8") << QByteArray("Jürgen Weiß") << QString::fromUtf8("Jürgen Weiß");
         QTest::newRow("Latin-1 bytes") << QByteArray("M\xfcller") << QString::fromUtf8("Müller");
         QTest::newRow("JSON in a name") << QByteArray("\"}, {\"x\": \"") << QString::fromUtf8("\"}, {\"x\": \"");
+        QTest::newRow("line and paragraph separators") << QByteArray("A\xe2\x80\xa8"
+                                                                     "B\xe2\x80\xa9"
+                                                                     "C")
+                                                       << QString::fromUtf8("A\u2028B\u2029C");
     }
 
     void escapedTexts()
@@ -368,8 +372,10 @@ private slots:
             QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString() + got.at(i)));
             QCOMPARE(object.value(keys.at(i)).toString(), values.at(i));
             QCOMPARE(object.value(QStringLiteral("area")).toInt(), i < 2 ? 1 : 115);
-            // Still the template's layout: one field per line.
+            // Still the template's layout: one field per line, also for a
+            // reader to whom the Unicode separators end a line (JavaScript).
             QCOMPARE(got.at(i).count('\n'), i == 0 ? 11 : i == 1 ? 8 : 5);
+            QVERIFY2(!got.at(i).contains("\xe2\x80\xa8") && !got.at(i).contains("\xe2\x80\xa9"), got.at(i).constData());
         }
     }
 

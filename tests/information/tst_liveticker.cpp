@@ -11,6 +11,7 @@
 #include "HttpEngine.h"
 #include "HttpTestServer.h"
 #include "LiveTicker.h"
+#include "ProgramArguments.h"
 #include "LumoComboBox.h"
 #include "LumoDBSelector.h"
 #include "LumoPrompt.h"
@@ -317,6 +318,12 @@ private slots:
         QTest::newRow("negative interval") << QStringList{"--interval=-5"} << standard << -5000;
         QTest::newRow("interval no number") << QStringList{"--interval=x"} << standard << 0;
         QTest::newRow("case matters") << QStringList{"--URL=http://a/", "--Interval=3"} << standard << 30000;
+        QTest::newRow("https") << QStringList{"--url=https://h.example/t/"} << "https://h.example/t/" << 30000;
+        // Addresses the engine never fetches are refused at the start.
+        QTest::newRow("a file") << QStringList{"--url=file:///etc/"} << standard << 30000;
+        QTest::newRow("a path") << QStringList{"--url=/etc/"} << standard << 30000;
+        QTest::newRow("ftp") << QStringList{"--url=ftp://h.example/"} << standard << 30000;
+        QTest::newRow("no host") << QStringList{"--url=http:///t/"} << standard << 30000;
     }
 
     void options()
@@ -324,8 +331,13 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, url);
         QFETCH(int, intervalMs);
+        logLines.clear();
         makeTicker(arguments);
         QCOMPARE(ticker->baseUrl(), url);
+        // A given address that is not taken is named in the log.
+        const bool given = !singleArgumentValue(arguments, QStringLiteral("--url=")).isNull();
+        const QStringList refusals = logLines.filter(QStringLiteral("is no http or https address - ignored"));
+        QCOMPARE(refusals.size(), given && url == QString::fromLatin1(LiveTicker::DefaultBaseUrl) ? 1 : 0);
         QCOMPARE(LiveTicker::intervalFromArguments(arguments, LiveTicker::DefaultIntervalMs), intervalMs);
         QCOMPARE(ticker->tickerId(), -1);
         QCOMPARE(ticker->competition().Datum, clock.today());
@@ -886,13 +898,36 @@ private slots:
         ticker = nullptr;
     }
 
+    void areaRecord_data()
+    {
+        QTest::addColumn<QString>("translation"); // empty: the German source texts
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("category");
+
+        QTest::newRow("German") << QString() << QString::fromUtf8("Fläche 2")
+                                << QStringLiteral("Kunstrad- / Einradsport");
+        // The placeholder is shown only on this station, never sent to the
+        // office: it speaks the station's language.
+        QTest::newRow("English") << QStringLiteral(QUARN_SAMPLE_DIR "/GB/Fenko.qm") << QStringLiteral("Area 2")
+                                 << QStringLiteral("Artistic cycling / unicycling");
+    }
+
     void areaRecord()
     {
+        QFETCH(QString, translation);
+        QFETCH(QString, name);
+        QFETCH(QString, category);
+        QTranslator translator;
+        if (!translation.isEmpty()) {
+            QVERIFY(translator.load(translation));
+            QVERIFY(QCoreApplication::installTranslator(&translator));
+        }
         FlaecheState record;
         record.init(2);
+        QCoreApplication::removeTranslator(&translator);
         QCOMPARE(record.startnummer(), 200);
-        QCOMPARE(record.name(), QString::fromUtf8("Fläche 2"));
-        QCOMPARE(QString::fromUtf8(record.starter.Kategorie), QStringLiteral("Kunstrad- / Einradsport"));
+        QCOMPARE(record.name(), name);
+        QCOMPARE(QString::fromUtf8(record.starter.Kategorie), category);
         QVERIFY(record.ampel);
         QVERIFY(!record.pause && !record.running);
         QCOMPARE(record.clock, qint64(0));

@@ -1,6 +1,6 @@
 // The Lauscher program as a user starts it: it joins the network as a
-// station of kind 0, answers a PING, and on SIGTERM sends SHUTDOWN and ends
-// with status 0.
+// station of kind 0, answers a PING, and on SIGTERM sends one SHUTDOWN and
+// ends with status 0.
 
 #include "ProcessTestSupport.h"
 
@@ -44,6 +44,10 @@ private slots:
         if (!ProcessTest::terminate(lauscher))
             return;
         QTRY_VERIFY(count(listener, NetShutdown) >= 1);
+        // One SHUTDOWN, with the end of the event loop: the window is left
+        // to the end of the process, not torn down with a second one.
+        listener.drain();
+        QCOMPARE(count(listener, NetShutdown), 1);
 
         QByteArray lines;
         if (!ProcessTest::debugLog(QStringLiteral("Lauscher"), lines))

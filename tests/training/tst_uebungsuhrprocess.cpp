@@ -1,6 +1,6 @@
 // The Uebungsuhr program as a user starts it: with --id=2 it joins the
 // network as training-times station 2, acknowledges a schedule, and on
-// SIGTERM sends SHUTDOWN and ends with status 0.
+// SIGTERM sends one SHUTDOWN and ends with status 0.
 
 #include "ProcessTestSupport.h"
 #include "QuarnNetIo.h"
@@ -47,6 +47,10 @@ private slots:
         if (!ProcessTest::terminate(program))
             return;
         QTRY_VERIFY(!listener.from(NetShutdown, own).isEmpty());
+        // One SHUTDOWN, with the end of the event loop: the window is left
+        // to the end of the process, not torn down with a second one.
+        listener.drain();
+        QCOMPARE(listener.from(NetShutdown, own).size(), 1);
     }
 };
 
