@@ -901,6 +901,10 @@ of the receiver.</translation>
         <source>Dieses Passwort kann nicht verschlüsselt werden.</source>
         <translation>This password cannot be encrypted.</translation>
     </message>
+    <message>
+        <source>Die Datenbank ist beschädigt: %1</source>
+        <translation>The database is damaged: %1</translation>
+    </message>
 </context>
 <context>
     <name>LumoDBList</name>

@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QUrl>
 
 #include <crypt.h>
 #include <sqlite3.h>
@@ -83,6 +85,17 @@ QString cutVersion(const char *text)
     return fromSqlite(bytes.constData(), bytes.size());
 }
 
+// Whether the file is an SQLite database in WAL mode: the read version in
+// byte 19 of its header is 2.
+bool isWalFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(20);
+    return head.size() == 20 && head.startsWith(QByteArray("SQLite format 3", 16)) && head.at(19) == 2;
+}
+
 } // namespace
 
 LumoDB::LumoDB() : QObject(nullptr) {}
@@ -138,11 +151,21 @@ bool LumoDB::open(const QString &path, bool readOnly)
     lastErrorText = QString::fromLatin1(okText);
     dbFileName = path;
 
-    const int flags =
-        readOnly ? (SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE)
-                 : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE);
+    int flags = readOnly
+                    ? (SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE)
+                    : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE);
+    QByteArray target = utf8Path;
+    if (readOnly && isWalFile(path) && !QFileInfo::exists(path + QStringLiteral("-wal"))) {
+        // Even a read-only connection to a WAL file creates "-wal" and "-shm"
+        // beside it and cannot remove them again; a file that is only read or
+        // checked must be left as it is. Without a "-wal" file nobody has the
+        // database open and all of it is in the file itself, so it is read
+        // as unchanging. With one, the reader must share the writer's index.
+        target = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";
+        flags |= SQLITE_OPEN_URI;
+    }
     sqlite3 *h = nullptr;
-    const int rc = sqlite3_open_v2(utf8Path.constData(), &h, flags, nullptr);
+    const int rc = sqlite3_open_v2(target.constData(), &h, flags, nullptr);
     if (rc != SQLITE_OK) {
         lastErrorText = h ? fromSqlite(sqlite3_errmsg(h)) : QString::fromLatin1(sqlite3_errstr(rc));
         if (lastErrorText.isEmpty() || lastErrorText == QLatin1String(okText))
@@ -160,6 +183,14 @@ bool LumoDB::open(const QString &path, bool readOnly)
     readProtected = false;
     writeProtected = false;
     readDescriptor();
+    if (!damage.isEmpty()) {
+        // Not a file of another type: the file cannot be read at all.
+        lastErrorText = tr("Die Datenbank ist beschädigt: %1").arg(damage);
+        close();
+        messageBox(path.toHtmlEscaped() + QStringLiteral("<br>") + lastErrorText.toHtmlEscaped(),
+                   QMessageBox::Critical);
+        return false;
+    }
     readProtected = !rdPasswd.isEmpty();
     writeProtected = !wrPasswd.isEmpty() || locked;
 
@@ -360,6 +391,7 @@ bool LumoDB::queryLocked(const QByteArray &sql, const QVariantList *binds, LumoD
 {
     QMutexLocker lock(&mutex);
     result.clear();
+    queryCode = SQLITE_OK;
     if (!handle) {
         lastErrorText = errorText(1);
         return false;
@@ -372,6 +404,7 @@ bool LumoDB::queryLocked(const QByteArray &sql, const QVariantList *binds, LumoD
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(handle, sql.constData(), sql.size(), &st, nullptr) != SQLITE_OK) {
         lastErrorText = fromSqlite(sqlite3_errmsg(handle));
+        queryCode = sqlite3_errcode(handle) & 0xff;
         return false;
     }
     if (!st)
@@ -410,8 +443,10 @@ bool LumoDB::queryLocked(const QByteArray &sql, const QVariantList *binds, LumoD
     }
     // A read that breaks off (a damaged file, a busy lock) is no success.
     const bool ok = rc == SQLITE_DONE;
-    if (!ok)
+    if (!ok) {
         lastErrorText = fromSqlite(sqlite3_errmsg(handle));
+        queryCode = rc & 0xff;
+    }
     sqlite3_finalize(st);
     return ok;
 }
@@ -466,7 +501,11 @@ void LumoDB::readDescriptor()
     readProtected = false;
     descriptorValid = false;
     LumoDBResult result;
-    query("SELECT * FROM Descriptor;", result);
+    const bool read = query("SELECT * FROM Descriptor;", result);
+    // A missing table is an answer; a file SQLite cannot make sense of is not.
+    damage.clear();
+    if (!read && (queryCode == SQLITE_CORRUPT || queryCode == SQLITE_NOTADB))
+        damage = lastErrorText;
     readProtected = wasReadProtected;
     lastErrorText = error;
 

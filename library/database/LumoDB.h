@@ -157,6 +157,10 @@ private:
     bool unlock(const char *password, bool write);
 
     QMutex mutex;
+    int queryCode = 0; // SQLite's primary result code of the last failed query
+    // SQLite's message when the last Descriptor read found the file damaged
+    // (or no SQLite file at all); empty otherwise.
+    QString damage;
 
     Q_DISABLE_COPY(LumoDB)
 };

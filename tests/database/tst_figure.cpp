@@ -145,6 +145,26 @@ private slots:
         QCOMPARE(QString::number(l.pruefsumme(), 16).toUpper(), QString::number(sum, 16).toUpper());
     }
 
+    // Sheets and lists show the checksum as exactly eight upper-case hex
+    // digits, zeros in front included.
+    void checksumText_data()
+    {
+        QTest::addColumn<quint32>("sum");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << 0u << "00000000";
+        QTest::newRow("one digit") << 0xAu << "0000000A";
+        QTest::newRow("leading zero") << 0x0ABCDEF0u << "0ABCDEF0";
+        QTest::newRow("all eight") << 0x9B00A918u << "9B00A918";
+        QTest::newRow("top bit") << 0x80000001u << "80000001";
+        QTest::newRow("largest") << 0xFFFFFFFFu << "FFFFFFFF";
+    }
+    void checksumText()
+    {
+        QFETCH(quint32, sum);
+        QFETCH(QString, text);
+        QCOMPARE(pruefsummeText(sum), text);
+    }
+
     void checksumIgnoresGapsAndDisciplineDigit()
     {
         FigureList a, b, c;

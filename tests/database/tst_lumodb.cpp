@@ -1,5 +1,6 @@
-#include <QtTest>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QtTest>
 
 #include "LumoDB.h"
 #include "LumoTools.h"
@@ -46,6 +47,21 @@ QByteArray fileBytes(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// Everything a directory holds, and when each file was last written.
+QStringList listing(const QString &dir)
+{
+    QStringList entries;
+    const QFileInfoList infos =
+        QDir(dir).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &info : infos)
+        entries << info.fileName() + QLatin1Char(' ') + QString::number(info.size()) + QLatin1Char(' ') +
+                       info.fileTime(QFileDevice::FileModificationTime).toString(Qt::ISODateWithMs);
+    return entries;
+}
+
+// How a sound file is damaged: cut off, or a stretch of it overwritten.
+enum Damage { CutInHalf, CutInHeader, GarbageHeader, GarbageDescriptorPage };
 
 } // namespace
 
@@ -243,6 +259,134 @@ private slots:
         LumoDBResult r;
         QVERIFY(picky.query("SELECT n FROM t;", r));
         QCOMPARE(r.rows.size(), 2);
+    }
+
+    // A damaged file says so, with SQLite's reason, instead of passing for
+    // a database of another type; and opening it changes nothing in it.
+    void damagedFileIsReported_data()
+    {
+        QTest::addColumn<int>("damage");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<int>("reason");
+        for (bool readOnly : {true, false}) {
+            const QByteArray mode = readOnly ? " (read-only)" : " (read-write)";
+            QTest::newRow("cut in half" + mode) << int(CutInHalf) << readOnly << SQLITE_CORRUPT;
+            QTest::newRow("cut inside the header" + mode) << int(CutInHeader) << readOnly << SQLITE_CORRUPT;
+            QTest::newRow("garbage in the header" + mode) << int(GarbageHeader) << readOnly << SQLITE_NOTADB;
+            QTest::newRow("garbage in the Descriptor page" + mode)
+                << int(GarbageDescriptorPage) << readOnly << SQLITE_CORRUPT;
+        }
+    }
+    void damagedFileIsReported()
+    {
+        QFETCH(int, damage);
+        QFETCH(bool, readOnly);
+        QFETCH(int, reason);
+        const QString p = sampleFile(QByteArray("damaged-") + QTest::currentDataTag());
+        QVERIFY(!p.isEmpty());
+        const int pageSize = raw(p, "PRAGMA page_size;").value(0).toInt();
+        const int descriptorPage =
+            raw(p, "SELECT rootpage FROM sqlite_master WHERE name = 'Descriptor';").value(0).toInt();
+        QVERIFY(pageSize > 0 && descriptorPage > 1);
+        QByteArray bytes = fileBytes(p);
+        switch (damage) {
+        case CutInHalf: bytes.truncate(bytes.size() / 2); break;
+        case CutInHeader: bytes.truncate(50); break;
+        case GarbageHeader: bytes.replace(0, 16, QByteArray(16, '\xa5')); break;
+        case GarbageDescriptorPage:
+            bytes.replace((descriptorPage - 1) * pageSize, pageSize, QByteArray(pageSize, '\xa5'));
+            break;
+        }
+        {
+            QFile f(p);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(f.write(bytes), qint64(bytes.size()));
+        }
+        const QStringList before = listing(dir.path());
+
+        TypedDB db;
+        QSignalSpy spy(&db, &LumoDB::newDB);
+        QVERIFY(!db.open(p, readOnly));
+        QVERIFY(!db.isOpen());
+        QCOMPARE(db.checks, 0);
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(db.lastError(),
+                 QStringLiteral("Die Datenbank ist beschädigt: ") + QString::fromUtf8(sqlite3_errstr(reason)));
+        QCOMPARE(boxes, QStringList(p + "<br>" + db.lastError()));
+        QCOMPARE(fileBytes(p), bytes);
+        QCOMPARE(listing(dir.path()), before);
+    }
+
+    // A file in WAL mode that is only read stays exactly as it was: no
+    // "-wal" or "-shm" beside it, not a byte or a time stamp changed.
+    void walFileReadOnlyLeftAsItWas_data()
+    {
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<QString>("error"); // empty: the open succeeds
+        QTest::newRow("expected type") << int(LumoDB::AddressType) << QString();
+        QTest::newRow("another type") << int(LumoDB::WertungListeType) << LumoDB::errorText(8);
+    }
+    void walFileReadOnlyLeftAsItWas()
+    {
+        QFETCH(int, expected);
+        QFETCH(QString, error);
+        const QString folder = path("wal-" + QByteArray(QTest::currentDataTag()).replace(' ', '-'));
+        QVERIFY(QDir().mkpath(folder));
+        // Characters that mean something in a file URI.
+        const QString p = folder + QStringLiteral("/fremd #1 %41?.ldb");
+        QVERIFY(rawExec(p, "PRAGMA journal_mode=WAL;"
+                           "CREATE TABLE Descriptor ( magic INTEGER, version VARCHAR(128), rdPasswd VARCHAR(16),"
+                           " wrPasswd VARCHAR(16) );"
+                           "INSERT INTO Descriptor VALUES ( 940829, 'v', '', '' );"
+                           "CREATE TABLE t ( n INTEGER ); INSERT INTO t VALUES ( 7 );"));
+        const QStringList before = listing(folder);
+        const QByteArray bytes = fileBytes(p);
+        QCOMPARE(before.size(), 1);
+        QCOMPARE(int(bytes.at(19)), 2); // the header says WAL
+
+        {
+            TypedDB db(expected);
+            QCOMPARE(db.open(p, true), error.isEmpty());
+            if (error.isEmpty()) {
+                QCOMPARE(db.getMagic(), int(LumoDB::AddressType));
+                LumoDBResult r;
+                QVERIFY(db.query("SELECT n FROM t;", r));
+                QCOMPARE(r.rows, QList<QStringList>{QStringList("7")});
+                QCOMPARE(listing(folder), before);
+            } else {
+                QCOMPARE(db.lastError(), error);
+            }
+        }
+        QCOMPARE(listing(folder), before);
+        QCOMPARE(fileBytes(p), bytes);
+    }
+
+    // While another program has the WAL file open, its latest rows are in
+    // the "-wal" file: a reader must see them, not the older main file.
+    void walFileInUseIsReadThroughItsLog()
+    {
+        const QString folder = path("wal-in-use");
+        QVERIFY(QDir().mkpath(folder));
+        const QString p = folder + QStringLiteral("/offen.ldb");
+        sqlite3 *writer = nullptr;
+        QCOMPARE(sqlite3_open(p.toUtf8().constData(), &writer), SQLITE_OK);
+        const auto closeWriter = qScopeGuard([writer] { sqlite3_close(writer); });
+        QCOMPARE(sqlite3_exec(writer,
+                              "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                              "CREATE TABLE Descriptor ( magic INTEGER, version VARCHAR(128), rdPasswd VARCHAR(16),"
+                              " wrPasswd VARCHAR(16) );"
+                              "INSERT INTO Descriptor VALUES ( 940829, 'v', '', '' );"
+                              "CREATE TABLE t ( n INTEGER ); INSERT INTO t VALUES ( 7 );",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        QVERIFY(QFileInfo(p + "-wal").size() > 0);
+
+        TypedDB db;
+        QVERIFY(db.open(p, true));
+        QCOMPARE(db.getMagic(), int(LumoDB::AddressType));
+        LumoDBResult r;
+        QVERIFY(db.query("SELECT n FROM t;", r));
+        QCOMPARE(r.rows, QList<QStringList>{QStringList("7")});
     }
 
     void readOnlyOpenProtectsWriting()

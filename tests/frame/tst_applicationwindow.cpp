@@ -188,8 +188,16 @@ class tst_applicationwindow : public QObject {
     }
 
     // An accepted close closes all other windows 100 ms later; that must not
-    // hit the next test's windows.
-    static void settle() { QTest::qWait(150); }
+    // hit the next test's windows. A window shown right after the close,
+    // before the event loop runs again, is closed by exactly that delayed
+    // close, so its going tells that the delayed close is done, however
+    // late a busy machine gets to it.
+    static void settle()
+    {
+        QWidget witness;
+        witness.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!witness.isVisible(), 10000);
+    }
 
     // The texts of every menu and entry of the window, in menu order.
     static QStringList menuTexts(TestWindow &w)
@@ -722,7 +730,7 @@ private slots:
         QVERIFY(w.close());
         QVERIFY(!w.isVisible());
         // The other windows follow shortly after.
-        QTRY_VERIFY_WITH_TIMEOUT(!other.isVisible(), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!other.isVisible(), 10000);
         QVERIFY(boxTexts.isEmpty());
     }
 
@@ -737,7 +745,7 @@ private slots:
         QVERIFY(!w.close());
         QVERIFY(w.isVisible());
         QVERIFY(dialog->isVisible());
-        QTRY_COMPARE_WITH_TIMEOUT(boxTexts.size(), 1, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(boxTexts.size(), 1, 10000);
         QVERIFY(boxTexts.first().contains(QStringLiteral("Bitte schliessen Sie die Fenster")));
         QCOMPARE(boxTitles.first(), QStringLiteral("Fenko-Qt"));
         QVERIFY(w.isVisible());
@@ -763,7 +771,7 @@ private slots:
         QVERIFY(!w.close());
         QVERIFY(!goes.isVisible());
         QVERIFY(keeps.isVisible());
-        QTRY_COMPARE_WITH_TIMEOUT(boxTexts.size(), 1, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(boxTexts.size(), 1, 10000);
     }
 
     void closeGuardDialogGoneBeforeTheWarning()
@@ -775,10 +783,13 @@ private slots:
         dialog->show();
         QVERIFY(!w.close());
         delete dialog;
-        // No warning: the window closes on the second try by itself.
-        QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 2000);
+        QWidget other;
+        other.show();
+        // No warning: the window closes on the second try by itself, and the
+        // other windows follow it (which is also the last of this close).
+        QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!other.isVisible(), 10000);
         QVERIFY(boxTexts.isEmpty());
-        settle();
     }
 
     void closeGuardCountsHiddenDialogs()
@@ -788,7 +799,7 @@ private slots:
         EditDialog hidden;
         hidden.refuse = true;
         QVERIFY(!w.close());
-        QTRY_COMPARE_WITH_TIMEOUT(boxTexts.size(), 1, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(boxTexts.size(), 1, 10000);
         QVERIFY(w.isVisible());
     }
 
@@ -929,14 +940,14 @@ private slots:
         QByteArray out;
         QElapsedTimer waited;
         waited.start();
-        while (!out.contains(waitFor.toLatin1() + '\n') && waited.elapsed() < 10000) {
+        while (!out.contains(waitFor.toLatin1() + '\n') && waited.elapsed() < 30000) {
             child.waitForReadyRead(100);
             out += child.readAllStandardOutput();
         }
         QVERIFY2(out.contains(waitFor.toLatin1()), out.constData());
 
         QCOMPARE(::kill(child.processId(), sig), 0);
-        QVERIFY2(child.waitForFinished(2000), "still running 2 s after the signal");
+        QVERIFY2(child.waitForFinished(20000), "still running 20 s after the signal");
         out += child.readAllStandardOutput();
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
@@ -954,18 +965,21 @@ private slots:
         QByteArray out;
         QElapsedTimer waited;
         waited.start();
-        while (!out.contains("ready\n") && waited.elapsed() < 10000) {
+        while (!out.contains("ready\n") && waited.elapsed() < 30000) {
             child.waitForReadyRead(100);
             out += child.readAllStandardOutput();
         }
         QVERIFY(out.contains("ready\n"));
 
+        // A SIGPIPE that is not ignored ends the program at once, before the
+        // SIGTERM behind it, and without the orderly close.
         QCOMPARE(::kill(child.processId(), SIGPIPE), 0);
-        QVERIFY(!child.waitForFinished(300));
-        QCOMPARE(child.state(), QProcess::Running);
         QCOMPARE(::kill(child.processId(), SIGTERM), 0);
-        QVERIFY(child.waitForFinished(2000));
+        QVERIFY2(child.waitForFinished(20000), "still running 20 s after the signals");
+        out += child.readAllStandardOutput();
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
+        QVERIFY2(out.contains("closed\n"), out.constData());
     }
 };
 

@@ -3,6 +3,11 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextCodec>
+#include <cerrno>
+#include <grp.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "DateiDialog.h"
@@ -21,6 +26,28 @@ namespace {
 QLineEdit *nameEdit(QDialog *d) { return d->findChild<QLineEdit *>(); }
 
 QImage picture(const QIcon &icon) { return icon.pixmap(32, 32).toImage(); }
+
+// Gives up root's rights over files for those of an unprivileged user: the
+// ids of "nobody", or, where a user namespace has no such user, the
+// capabilities that let root read and enter what it may not.
+bool becomeUnprivileged()
+{
+    const uid_t nobody = 65534;
+    if (setgroups(0, nullptr) == 0 && setresgid(nobody, nobody, nobody) == 0 && setresuid(nobody, nobody, nobody) == 0)
+        return geteuid() == nobody;
+    __user_cap_header_struct head{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct caps[_LINUX_CAPABILITY_U32S_3] = {};
+    if (syscall(SYS_capget, &head, caps) != 0)
+        return false;
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+        const __u32 bit = CAP_TO_MASK(cap);
+        __user_cap_data_struct &c = caps[CAP_TO_INDEX(cap)];
+        c.effective &= ~bit;
+        c.permitted &= ~bit; // access() judges root by these
+        c.inheritable &= ~bit;
+    }
+    return syscall(SYS_capset, &head, caps) == 0;
+}
 
 } // namespace
 
@@ -256,18 +283,49 @@ private slots:
         }
     }
 
+    // Root reads every file, so as root the check runs in a child process
+    // that has given up root's rights first.
     void importRefusesUnreadable()
     {
-        if (geteuid() == 0)
-            QSKIP("root reads every file");
-        const QString path = work.filePath("geheim.xml");
+        const QString folder = work.filePath(QStringLiteral("fremd"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/geheim.xml");
         writeFile(path, "<Meldung/>");
-        QFile::setPermissions(path, QFileDevice::WriteOwner);
-        PromptScript script;
-        script.then(PromptScript::ok());
+        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
         DateiDialog d(nullptr, true, nullptr, 4);
-        submit(d, path);
-        QCOMPARE(script.texts(), QStringList{"die Datei ist nicht lesebar"});
+        auto refused = [&d, this](const QString &name) {
+            PromptScript script;
+            script.then(PromptScript::ok());
+            submit(d, name);
+            return script.texts() == QStringList{"die Datei ist nicht lesebar"} && d.result() != QDialog::Accepted;
+        };
+        if (geteuid() != 0) {
+            QVERIFY(refused(path));
+            return;
+        }
+
+        // The child starts in the file's folder, so it needs the right to
+        // enter that folder only, not the ones above it.
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                                  QFileDevice::ExeOther));
+        const QByteArray nativeFolder = QFile::encodeName(folder);
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            alarm(60); // a child that hangs ends itself
+            int code = 2;
+            if (chdir(nativeFolder.constData()) == 0 && becomeUnprivileged())
+                code = refused(QStringLiteral("geheim.xml")) ? 0 : 1;
+            _exit(code);
+        }
+        int status = 0;
+        pid_t done;
+        while ((done = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+        }
+        QCOMPARE(done, child);
+        QVERIFY2(WIFEXITED(status), "the unprivileged child did not end by itself");
+        QVERIFY2(WEXITSTATUS(status) != 2, "the child could not give up its rights");
+        QCOMPARE(WEXITSTATUS(status), 0);
     }
 
     void cancelLeavesNoName()
