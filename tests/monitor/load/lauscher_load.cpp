@@ -11,8 +11,9 @@
 // The environment variable LAUSCHER_BIN names another build of the program.
 //
 // Printed: PONG times (median, 99th percentile, largest, missing), CPU
-// share, the resident memory after the first 5 s, at most and at the end,
-// and the memory at each 30 s mark.
+// share, the resident memory after the first 5 s, at most and at the end
+// (also without the pages of libraries and fonts, RssAnon), and the memory
+// at each 30 s mark.
 // Run it only in a network namespace of its own (tests/isolate.sh; the
 // CMake target monitor_load_run does that).
 
@@ -273,7 +274,8 @@ int main(int argc, char **argv)
     Traffic traffic(load, seconds, rate);
     const double cpuStart = cpuOf(pid);
     const long rssBefore = statusKiB(pid, "VmRSS");
-    long rssAfter5 = 0, rssMax = 0;
+    const long anonBefore = statusKiB(pid, "RssAnon");
+    long rssAfter5 = 0, rssMax = 0, anonMax = 0;
     std::vector<long> marks;
     const qint64 started = monotonicNs();
     traffic.start();
@@ -282,6 +284,7 @@ int main(int argc, char **argv)
         const long rss = statusKiB(pid, "VmRSS");
         const double at = (monotonicNs() - started) / 1e9;
         rssMax = std::max(rssMax, rss);
+        anonMax = std::max(anonMax, statusKiB(pid, "RssAnon"));
         if (!rssAfter5 && at >= 5)
             rssAfter5 = rss;
         if (at >= 30.0 * double(marks.size() + 1))
@@ -290,6 +293,7 @@ int main(int argc, char **argv)
     traffic.join();
     const double cpu = cpuOf(pid) - cpuStart;
     const long rssEnd = statusKiB(pid, "VmRSS");
+    const long anonEnd = statusKiB(pid, "RssAnon");
 
     lauscher.terminate();
     lauscher.waitForFinished(20000);
@@ -301,6 +305,9 @@ int main(int argc, char **argv)
     std::printf("CPU   %.1f%%\n", 100.0 * cpu / std::max(1, seconds));
     std::printf("RSS   before %.1f MB  at 5 s %.1f MB  largest %.1f MB  end %.1f MB\n", rssBefore / 1024.0,
                 rssAfter5 / 1024.0, rssMax / 1024.0, rssEnd / 1024.0);
+    // Without the pages of libraries and fonts that the load first touched.
+    std::printf("RssAnon  before %.1f MB  largest %.1f MB  end %.1f MB\n", anonBefore / 1024.0, anonMax / 1024.0,
+                anonEnd / 1024.0);
     std::printf("RSS every 30 s:");
     for (long m : marks)
         std::printf(" %.1f", m / 1024.0);
