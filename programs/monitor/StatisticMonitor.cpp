@@ -3,6 +3,7 @@
 #include "QuarnNetStatistic.h"
 
 #include <QDebug>
+#include <QVector>
 
 #include <algorithm>
 #include <limits>
@@ -74,11 +75,15 @@ QString StatisticMonitor::stateText(int state, const QString &receiverName)
 
 NetStatistic StatisticMonitor::sumOf(uint linkKey) const
 {
-    NetStatistic sum;
     const auto it = m_links.constFind(linkKey);
-    if (it == m_links.constEnd())
-        return zeroRecord();
-    for (const NetStatistic &r : it->history) {
+    return it == m_links.constEnd() ? zeroRecord() : sumOf(*it);
+}
+
+NetStatistic StatisticMonitor::sumOf(const Link &link)
+{
+    NetStatistic sum;
+    for (int i = 0; i < link.historySize; ++i) {
+        const NetStatistic &r = link.history[size_t(i)];
         addTo(sum.txCount, r.txCount);
         addTo(sum.resendCount, r.resendCount);
         addTo(sum.dropCount, r.dropCount);
@@ -123,13 +128,15 @@ void StatisticMonitor::book(const NetStatisticList &list, quint16 sender)
         }
         const quint16 peer = quint16(r.key);
         if (Link *tx = linkFor(linkKey(sender, peer))) {
-            NetStatistic &head = tx->history.first();
+            tx->bookedBySender = true;
+            NetStatistic &head = tx->history.front();
             addTo(head.txCount, r.txCount);
             addTo(head.resendCount, r.resendCount);
             addTo(head.dropCount, r.dropCount);
         }
         if (Link *rx = linkFor(linkKey(peer, sender))) {
-            NetStatistic &head = rx->history.first();
+            rx->bookedByReceiver = true;
+            NetStatistic &head = rx->history.front();
             addTo(head.rxCount, r.rxCount);
             addTo(head.rxTwice, r.rxTwice);
             addTo(head.aliveCount, r.aliveCount);
@@ -159,33 +166,43 @@ StatisticMonitor::Link *StatisticMonitor::linkFor(quint32 key)
     if (it == m_links.end()) {
         makeRoom();
         Link link;
-        link.history.append(zeroRecord());
+        link.history.front() = zeroRecord();
         it = m_links.insert(key, link);
     }
     it->lastRound = m_round;
     it->lastUse = ++m_bookings;
-    m_changed.insert(key);
+    m_booked.insert(key);
     return &it.value();
+}
+
+void StatisticMonitor::forget(QHash<quint32, Link>::iterator it)
+{
+    if (it->ratedUnshown)
+        --m_ratedUnshown;
+    m_booked.remove(it.key());
+    m_links.erase(it);
 }
 
 void StatisticMonitor::makeRoom()
 {
     if (m_links.size() < MaxLinks)
         return;
-    // The links no report has named for the longest time go first: real
-    // links are named every minute, made-up ones once. An eighth of the
-    // table goes at once, so a flood of new links does not search the whole
-    // table for each of them.
+    // Links that only one end reports go first, then those no report has
+    // named for the longest time: a real link is named by both of its
+    // stations every minute, a made-up one by the single report that made
+    // it up, so a flood of made-up stations pushes out only its own links.
+    // An eighth of the table goes at once, so a flood of new links does not
+    // search the whole table for each of them.
     QVector<QPair<quint64, quint32>> byUse;
     byUse.reserve(m_links.size());
-    for (auto it = m_links.cbegin(); it != m_links.cend(); ++it)
-        byUse.append(qMakePair(it->lastUse, it.key()));
+    for (auto it = m_links.cbegin(); it != m_links.cend(); ++it) {
+        const bool bothEnds = it->bookedBySender && it->bookedByReceiver;
+        byUse.append(qMakePair(it->lastUse | (quint64(bothEnds) << 63), it.key()));
+    }
     const int drop = qMax(1, MaxLinks / 8);
     std::nth_element(byUse.begin(), byUse.begin() + (drop - 1), byUse.end());
-    for (int i = 0; i < drop; ++i) {
-        m_links.remove(byUse.at(i).second);
-        m_changed.remove(byUse.at(i).second);
-    }
+    for (int i = 0; i < drop; ++i)
+        forget(m_links.find(byUse.at(i).second));
     if (!m_fullLogged) {
         qWarning("StatisticMonitor: link table full (%d links), forgetting the %d oldest", MaxLinks, drop);
         m_fullLogged = true;
@@ -196,25 +213,45 @@ void StatisticMonitor::maintain()
 {
     for (auto it = m_links.begin(); it != m_links.end();) {
         Link &link = it.value();
-        const int next = newState(sumOf(it.key()), link.alertState);
+        const int next = newState(sumOf(link), link.alertState);
         if (next != link.alertState) {
             qDebug("alertState changed %d --> %d", link.alertState, next);
             if (next > link.alertState)
                 qDebug("need to alert");
             link.alertState = next;
-            m_changed.insert(it.key());
+            if (!link.ratedUnshown) {
+                link.ratedUnshown = true;
+                ++m_ratedUnshown;
+                m_rated.enqueue(it.key());
+            }
         }
         if (m_round - link.lastRound >= quint64(ExpireRounds)) {
             qDebug("link %s --> %s expired", qPrintable(keyName(it.key() >> 16)),
                    qPrintable(keyName(it.key() & 0xFFFF)));
-            m_changed.remove(it.key());
-            it = m_links.erase(it);
+            const auto gone = it++;
+            forget(gone);
             continue;
         }
-        link.history.prepend(zeroRecord());
-        while (link.history.size() > HistoryLength)
-            link.history.removeLast();
+        // A fresh zero record in front; the oldest beyond the fifth drops out.
+        const int kept = qMin(link.historySize, HistoryLength - 1);
+        std::move_backward(link.history.begin(), link.history.begin() + kept, link.history.begin() + kept + 1);
+        link.history.front() = zeroRecord();
+        link.historySize = kept + 1;
         ++it;
+    }
+    // Entries of links that were shown or forgotten meanwhile are dropped
+    // before the queue outgrows the table.
+    if (m_rated.size() > 2 * m_ratedUnshown + 64) {
+        QQueue<quint32> waiting;
+        QSet<quint32> seen;
+        for (quint32 key : qAsConst(m_rated)) {
+            const auto it = m_links.constFind(key);
+            if (it != m_links.constEnd() && it->ratedUnshown && !seen.contains(key)) {
+                seen.insert(key);
+                waiting.enqueue(key);
+            }
+        }
+        m_rated.swap(waiting);
     }
     ++m_round;
     m_fullLogged = false;
@@ -224,11 +261,29 @@ QString StatisticMonitor::dump() const { return summary(m_links.keys()); }
 
 QString StatisticMonitor::dumpChanged()
 {
-    if (m_changed.isEmpty())
+    QList<quint32> keys = m_booked.values();
+    m_booked.clear();
+    for (quint32 key : qAsConst(keys)) {
+        const auto it = m_links.find(key);
+        if (it != m_links.end() && it->ratedUnshown) {
+            it->ratedUnshown = false;
+            --m_ratedUnshown;
+        }
+    }
+    int rated = 0;
+    while (rated < RatedPerSummary && !m_rated.isEmpty()) {
+        const quint32 key = m_rated.dequeue();
+        const auto it = m_links.find(key);
+        if (it == m_links.end() || !it->ratedUnshown)
+            continue;
+        it->ratedUnshown = false;
+        --m_ratedUnshown;
+        keys.append(key);
+        ++rated;
+    }
+    if (keys.isEmpty())
         return QString();
-    const QString text = summary(m_changed.values());
-    m_changed.clear();
-    return text;
+    return summary(keys);
 }
 
 QString StatisticMonitor::summary(const QList<quint32> &links) const
@@ -239,14 +294,17 @@ QString StatisticMonitor::summary(const QList<quint32> &links) const
 
     QString text = QStringLiteral("<p>StatisticMonitor::dump()<br>");
     for (quint32 key : qAsConst(keys)) {
-        const NetStatistic sum = sumOf(key);
+        const auto it = m_links.constFind(key);
+        if (it == m_links.constEnd())
+            continue;
+        const NetStatistic sum = sumOf(*it);
         const QString receiver = keyName(key & 0xFFFF);
         text += QStringLiteral("<b>") + keyName(key >> 16) + QStringLiteral(" --> ") + receiver;
         // Each text function returns its own buffer; take them one at a time.
         const QString tx = QString::fromLatin1(sum.txCountText());
         const QString rx = QString::fromLatin1(sum.rxCountText());
         text += QStringLiteral("&nbsp;&nbsp;Tx:</b>%1 &nbsp;&nbsp;&nbsp; <b>Rx:</b> %2 ").arg(tx, rx);
-        text += stateText(m_links.value(key).alertState, receiver);
+        text += stateText(it->alertState, receiver);
         text += QStringLiteral("<br>");
     }
     return text;

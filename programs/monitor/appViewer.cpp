@@ -4,6 +4,7 @@
 #include "NetPacket.h"
 #include "QuarnNetIo.h"
 
+#include <QCollator>
 #include <QDebug>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -19,66 +20,156 @@
 
 namespace {
 
-constexpr int SortRole = Qt::UserRole + 1;
-
-// The station list asks for room for all three columns, so the monitor
-// shows area, program and computer at first sight instead of hiding the
-// computer behind a horizontal scroll bar.
-class StationTree : public QTreeWidget {
-public:
-    using QTreeWidget::QTreeWidget;
-
-    QSize sizeHint() const override
-    {
-        QSize hint = QTreeWidget::sizeHint();
-        int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
-        for (int c = 0; c < columnCount(); ++c) {
-            int column = qMax(header()->sectionSizeHint(c), sizeHintForColumn(c));
-            // The computer column, last, also fits a host name of usual length.
-            if (c == columnCount() - 1)
-                column = qMax(column, fontMetrics().averageCharWidth() * 16);
-            width += column;
-        }
-        hint.setWidth(qMax(hint.width(), width));
-        return hint;
-    }
-};
+// Host names sort as the user's language sorts them; the collation key is
+// made once per row, so sorting a long list compares bytes, not texts.
+QCollatorSortKey hostSortKey(const QString &host)
+{
+    static const QCollator collator;
+    return collator.sortKey(host);
+}
 
 // Areas and kinds sort by their numbers ("9" before "15"); whatever the
 // sorted column leaves equal is ordered by the other columns, so the list
 // keeps one order.
 class StationItem : public QTreeWidgetItem {
 public:
-    StationItem(const AppLocation &app) : QTreeWidgetItem(appViewer::StationItemType)
+    explicit StationItem(const AppLocation &app)
+        : QTreeWidgetItem(appViewer::StationItemType),
+          // No area sorts before area 0: the monitor and programs without
+          // an address have none.
+          m_area(app.address.kind == Spaeher ? -1 : int(app.address.Flaeche)),
+          m_kind(app.address.kind * 256 + app.address.number),
+          m_host(hostSortKey(QString::fromUtf8(app.host, int(qstrnlen(app.host, sizeof app.host)))))
     {
         const QuarnAddress &a = app.address;
-        // The monitor and programs without an address have no area.
         if (a.kind != Spaeher)
             setText(0, QString::number(a.Flaeche));
         setText(1, QString::fromLatin1(a.typeName()));
         // Plain item text: a host name from the network is never read as markup.
         setText(2, QString::fromUtf8(app.host, int(qstrnlen(app.host, sizeof app.host))));
         setTextAlignment(0, Qt::AlignHCenter | Qt::AlignVCenter);
-        // No area sorts before area 0.
-        setData(0, SortRole, a.kind == Spaeher ? -1 : int(a.Flaeche));
-        setData(1, SortRole, a.kind * 256 + a.number);
     }
 
     bool operator<(const QTreeWidgetItem &other) const override
     {
+        if (other.type() != appViewer::StationItemType)
+            return QTreeWidgetItem::operator<(other);
+        const StationItem &o = static_cast<const StationItem &>(other);
         const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        const int area = data(0, SortRole).toInt(), otherArea = other.data(0, SortRole).toInt();
-        const int kind = data(1, SortRole).toInt(), otherKind = other.data(1, SortRole).toInt();
-        const int host = QString::localeAwareCompare(text(2), other.text(2));
+        auto host = [&]() { return m_host.compare(o.m_host); };
         switch (column) {
-        case 1: return std::make_tuple(kind, area, host) < std::make_tuple(otherKind, otherArea, 0);
-        case 2: return std::make_tuple(host, area, kind) < std::make_tuple(0, otherArea, otherKind);
-        default: return std::make_tuple(area, kind, host) < std::make_tuple(otherArea, otherKind, 0);
+        case 1:
+            if (m_kind != o.m_kind)
+                return m_kind < o.m_kind;
+            if (m_area != o.m_area)
+                return m_area < o.m_area;
+            return host() < 0;
+        case 2: {
+            const int h = host();
+            if (h != 0)
+                return h < 0;
+            return std::make_tuple(m_area, m_kind) < std::make_tuple(o.m_area, o.m_kind);
+        }
+        default:
+            if (m_area != o.m_area)
+                return m_area < o.m_area;
+            if (m_kind != o.m_kind)
+                return m_kind < o.m_kind;
+            return host() < 0;
         }
     }
+
+    // The width each cell needs, measured once when the row is shown.
+    int width[3] = {0, 0, 0};
+
+private:
+    int m_area;
+    int m_kind;
+    QCollatorSortKey m_host;
 };
 
 } // namespace
+
+// The station list keeps the width each column's contents need up to date
+// row by row: a new station measures its own three cells, a lost one takes
+// its widths away, and nothing measures every row again. The columns fit
+// their contents, and the list asks for room for all three, so the monitor
+// shows area, program and computer at first sight instead of hiding the
+// computer behind a horizontal scroll bar.
+class StationTree : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+
+    void rowAdded(StationItem *item)
+    {
+        ensurePolished();
+        const QStyleOptionViewItem option = viewOptions();
+        for (int c = 0; c < Columns; ++c) {
+            const QModelIndex index = indexFromItem(item, c);
+            item->width[c] = itemDelegate(index)->sizeHint(option, index).width();
+            ++m_widths[c][item->width[c]];
+        }
+    }
+
+    void rowRemoved(const StationItem *item)
+    {
+        for (int c = 0; c < Columns; ++c) {
+            auto it = m_widths[c].find(item->width[c]);
+            if (it != m_widths[c].end() && --it.value() <= 0)
+                m_widths[c].erase(it);
+        }
+    }
+
+    void rowsCleared()
+    {
+        for (auto &widths : m_widths)
+            widths.clear();
+    }
+
+    // Widest cell of the column, 0 without rows.
+    int contentWidth(int column) const { return m_widths[column].isEmpty() ? 0 : m_widths[column].lastKey(); }
+
+    // Every column as wide as its widest cell or its header, whichever is wider.
+    void fitColumns()
+    {
+        for (int c = 0; c < Columns; ++c)
+            header()->resizeSection(c, qMax(contentWidth(c), header()->sectionSizeHint(c)));
+    }
+
+    QSize sizeHint() const override
+    {
+        QSize hint = QTreeWidget::sizeHint();
+        int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+        for (int c = 0; c < Columns; ++c) {
+            int column = qMax(header()->sectionSizeHint(c), contentWidth(c));
+            // The computer column, last, also fits a host name of usual length.
+            if (c == Columns - 1)
+                column = qMax(column, fontMetrics().averageCharWidth() * 16);
+            width += column;
+        }
+        hint.setWidth(qMax(hint.width(), width));
+        return hint;
+    }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        QTreeWidget::changeEvent(event);
+        if (event->type() != QEvent::FontChange && event->type() != QEvent::StyleChange)
+            return;
+        // Another font or style measures every cell anew.
+        rowsCleared();
+        for (int i = 0; i < topLevelItemCount(); ++i)
+            if (topLevelItem(i)->type() == appViewer::StationItemType)
+                rowAdded(static_cast<StationItem *>(topLevelItem(i)));
+        fitColumns();
+    }
+
+private:
+    static constexpr int Columns = 3;
+    // Per column: how many cells need each width.
+    QMap<int, int> m_widths[Columns];
+};
 
 appViewer::appViewer(QWidget *parent, QuarnNetIo *transport) : QWidget(parent), m_transport(transport)
 {
@@ -93,6 +184,7 @@ appViewer::appViewer(QWidget *parent, QuarnNetIo *transport) : QWidget(parent), 
 
     m_tree = new StationTree(this);
     m_tree->setColumnCount(3);
+    m_tree->setUniformRowHeights(true);
     m_tree->setRootIsDecorated(false);
     m_tree->setSortingEnabled(true);
     m_tree->sortByColumn(0, Qt::AscendingOrder);
@@ -115,6 +207,8 @@ appViewer::appViewer(QWidget *parent, QuarnNetIo *transport) : QWidget(parent), 
     appDetails();
 }
 
+QTreeWidget *appViewer::tree() const { return m_tree; }
+
 appViewer::~appViewer()
 {
     if (m_ownsTransport)
@@ -124,8 +218,7 @@ appViewer::~appViewer()
 void appViewer::languageChanged()
 {
     m_tree->setHeaderLabels(QStringList() << tr("Fläche") << tr("    Programm   ") << tr("Rechner"));
-    for (int c = 0; c < m_tree->columnCount(); ++c)
-        m_tree->resizeColumnToContents(c);
+    m_tree->fitColumns();
     m_title->setText(tr("gefundene Quarn Komponenten:"));
 }
 
@@ -151,6 +244,7 @@ void appViewer::addRow(const AppLocation &app)
         return;
     StationItem *item = new StationItem(app);
     m_tree->addTopLevelItem(item);
+    m_tree->rowAdded(item);
     m_rows.insert(key, item);
 }
 
@@ -160,6 +254,7 @@ void appViewer::appDetails()
     m_changes.clear();
     m_tree->setSortingEnabled(false);
     m_tree->clear();
+    m_tree->rowsCleared();
     m_rows.clear();
     const QList<AppLocation> stations = m_transport->apps();
     for (const AppLocation &app : stations)
@@ -193,6 +288,7 @@ void appViewer::applyChanges()
         if (c.added) {
             addRow(c.app);
         } else if (QTreeWidgetItem *item = m_rows.take(rowKey(c.app))) {
+            m_tree->rowRemoved(static_cast<StationItem *>(item));
             delete item;
         }
     }
@@ -207,8 +303,7 @@ void appViewer::finishUpdate()
     m_count->setText(QString::number(m_rows.size()));
     // Whole host names: the columns fit their contents, and the window grows
     // (never beyond the screen) when the list asks for more room.
-    for (int c = 0; c < m_tree->columnCount(); ++c)
-        m_tree->resizeColumnToContents(c);
+    m_tree->fitColumns();
     m_tree->updateGeometry();
     QWidget *top = window();
     const int missing = m_tree->sizeHint().width() - m_tree->width();

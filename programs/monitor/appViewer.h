@@ -16,6 +16,7 @@ class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QuarnNetIo;
+class StationTree;
 
 class appViewer : public QWidget {
     Q_OBJECT
@@ -30,7 +31,7 @@ public:
     appViewer(QWidget *parent, QuarnNetIo *transport);
     ~appViewer() override;
 
-    QTreeWidget *tree() const { return m_tree; }
+    QTreeWidget *tree() const;
     QLabel *countLabel() const { return m_count; }
     QuarnNetIo *transport() const { return m_transport; }
 
@@ -59,7 +60,7 @@ private:
     void finishUpdate();
 
     QuarnNetIo *m_transport = nullptr;
-    QTreeWidget *m_tree = nullptr;
+    StationTree *m_tree = nullptr;
     QLabel *m_count = nullptr;
     QLabel *m_title = nullptr;
     bool m_warningOpen = false;

@@ -229,6 +229,60 @@ private slots:
         qInfo("screenshot: %s", qPrintable(saveShot(window, QStringLiteral("lauscher-sorted.png"))));
     }
 
+    void columnsFollowStationsThatComeAndGo()
+    {
+        // A list of its own on the monitor's transport, fed stations directly.
+        appViewer viewer(nullptr, frame->transport());
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QTreeWidget *tree = viewer.tree();
+        const QAbstractItemView *view = tree;
+        // The last column would otherwise stretch over the rest of the width.
+        tree->header()->setStretchLastSection(false);
+        // Each column exactly as wide as its widest cell or its header.
+        auto fits = [&]() {
+            for (int c = 0; c < tree->columnCount(); ++c) {
+                const int wanted = qMax(tree->header()->sectionSizeHint(c), view->sizeHintForColumn(c));
+                if (tree->columnWidth(c) != wanted)
+                    return QStringLiteral("column %1: %2 instead of %3").arg(c).arg(tree->columnWidth(c)).arg(wanted);
+            }
+            return QString();
+        };
+        auto ours = [&]() {
+            int n = 0;
+            for (const Row &r : rows(&viewer))
+                n += r.host.startsWith(QLatin1String("breit-"));
+            return n;
+        };
+        QList<AppLocation> stations;
+        for (int i = 0; i < 200; ++i) {
+            AppLocation a{};
+            a.address = QuarnAddress(1 + i % 8, 1 + i % 15, i % 4);
+            const QByteArray host = "breit-" + QByteArray(1 + i % 40, 'w') + QByteArray::number(i);
+            qstrncpy(a.host, host.constData(), sizeof a.host);
+            stations << a;
+            viewer.newApp(a);
+        }
+        QTRY_COMPARE(ours(), 200);
+        QVERIFY2(fits().isEmpty(), qPrintable(fits()));
+        const int wide = tree->columnWidth(2);
+
+        // The stations with the longest names leave: the computer column
+        // narrows to the names that are left.
+        for (const AppLocation &a : qAsConst(stations))
+            if (qstrlen(a.host) > 40)
+                viewer.appLost(a);
+        QTRY_VERIFY(ours() < 200);
+        QTRY_VERIFY2(fits().isEmpty(), qPrintable(fits()));
+        QVERIFY(tree->columnWidth(2) < wide);
+
+        for (const AppLocation &a : qAsConst(stations))
+            viewer.appLost(a);
+        QTRY_COMPARE(ours(), 0);
+        QVERIFY2(fits().isEmpty(), qPrintable(fits()));
+        QCOMPARE(viewer.countLabel()->text(), QString::number(tree->topLevelItemCount()));
+    }
+
     void heartbeatKeepsStationFresh()
     {
         // A station beating fast (interval divided by 50) refreshes its entry.

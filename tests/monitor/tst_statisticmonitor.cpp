@@ -11,6 +11,8 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include <random>
+
 namespace {
 const QuarnAddress chief1(Chief, 1, 0);
 const QuarnAddress jury1(Jury, 1, 1);
@@ -209,6 +211,110 @@ private slots:
         // The newest links are kept.
         QVERIFY(m.hasLink(link(kChief1, quint16(key - 1))));
         QVERIFY(m.hasLink(link(quint16(key - 1), kChief1)));
+    }
+
+    void ratedLinksFollowInLaterSummaries()
+    {
+        StatisticMonitor m;
+        // Links the Chief sends on to judges of area 2 without any answer:
+        // all of them turn DEAD at the same maintenance.
+        const int links = 3 * StatisticMonitor::RatedPerSummary + 5;
+        NetStatisticList list;
+        for (int i = 0; i < links; ++i)
+            list.append(statRecord(0x2200 | quint32(i + 1), 1));
+        m.updateStatistic(list, chief1);
+        m.dumpChanged();
+        m.maintain();
+        QCOMPARE(m.ratedUnshownCount(), 2 * links);
+
+        // Each later report shows what it booked and the oldest few of the
+        // links rated anew; together they show each link once.
+        QMap<QString, int> shown;
+        for (int report = 0; report < 2 * links; ++report) {
+            if (m.ratedUnshownCount() == 0)
+                break;
+            m.updateStatistic({statRecord(kChief1, 0, 0, 0, 0, 0, 1)}, jury1);
+            const QStringList lines = m.dumpChanged().split(QStringLiteral("<br>"), Qt::SkipEmptyParts);
+            int rated = 0;
+            for (const QString &line : lines) {
+                if (!line.contains(QStringLiteral(" --> ")))
+                    continue;
+                if (line.contains(QStringLiteral("Jury_1_1")))
+                    continue; // booked by this report
+                ++shown[line.section(QStringLiteral("&nbsp;"), 0, 0)];
+                ++rated;
+            }
+            QVERIFY(rated <= StatisticMonitor::RatedPerSummary);
+        }
+        QCOMPARE(m.ratedUnshownCount(), 0);
+        QCOMPARE(shown.size(), 2 * links);
+        for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+            QVERIFY2(it.value() == 1, qPrintable(it.key()));
+        QCOMPARE(m.dumpChanged().count(QStringLiteral(" --> ")), 0);
+    }
+
+    void floodOfRandomStationsStaysBounded()
+    {
+        ManualClock clock;
+        StatisticWindow w(nullptr, nullptr, &clock);
+        std::mt19937 random(4711);
+        auto randomReport = [&random]() {
+            NetStatisticList list;
+            for (int i = 0; i < 32; ++i)
+                list.append(statRecord(1 + random() % 0xFFFF, quint16(random() % 200), quint16(random() % 4),
+                                       quint16(random() % 8 == 0), quint16(random() % 200), 0, quint16(random() % 13)));
+            return list;
+        };
+        // The real network inside the flood: the Chief resends to its judge,
+        // which answers everything; both report once a minute.
+        const NetStatisticList fromChief{statRecord(kJury1, 10, 1, 0, 5, 0, 6)};
+        const NetStatisticList fromJury{statRecord(kChief1, 5, 0, 0, 10, 0, 6)};
+        const int rounds = 12, reportsPerRound = 100;
+        QList<int> reportedRounds;
+        for (int round = 0; round < rounds; ++round) {
+            if (round % 2 == 0) {
+                w.updateStatistic(fromChief, chief1);
+                w.updateStatistic(fromJury, jury1);
+                reportedRounds.append(round);
+            }
+            for (int report = 0; report < reportsPerRound; ++report) {
+                const QuarnAddress sender(1 + random() % 8, random() % 16, random() % 8);
+                const int before = w.log()->document()->characterCount();
+                w.updateStatistic(randomReport(), sender);
+                clock.advanceMs(300);
+                QVERIFY(w.monitor().linkCount() <= StatisticMonitor::MaxLinks);
+                QVERIFY(w.log()->document()->characterCount() <= StatisticWindow::MaxLogCharacters + 20000);
+                // The report's 32 lines, the links it booked in both
+                // directions and a few of those rated anew, however many
+                // the last maintenance rated.
+                if (w.log()->document()->characterCount() > before) {
+                    QTextCursor added(w.log()->document());
+                    added.setPosition(before - 1);
+                    added.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+                    QVERIFY(added.selectedText().count(QStringLiteral(" --> ")) <=
+                            2 * 32 + StatisticMonitor::RatedPerSummary);
+                }
+            }
+            w.monitor().maintain();
+            QVERIFY(w.monitor().ratedUnshownCount() <= w.monitor().linkCount());
+        }
+        // The flood filled the table many times over.
+        QVERIFY(w.monitor().linkCount() > StatisticMonitor::MaxLinks / 2);
+
+        // The real links were kept through the flood, each with its last
+        // five records (the fresh one and four rounds) and its rating.
+        int inHistory = 0;
+        for (int round : qAsConst(reportedRounds))
+            if (round >= rounds - (StatisticMonitor::HistoryLength - 1))
+                ++inHistory;
+        const NetStatistic out = w.monitor().sumOf(link(kChief1, kJury1));
+        QCOMPARE(int(out.txCount), 10 * inHistory);
+        QCOMPARE(int(out.rxCount), 10 * inHistory);
+        QCOMPARE(w.monitor().alertState(link(kChief1, kJury1)), int(StatisticMonitor::StateWarn));
+        const NetStatistic back = w.monitor().sumOf(link(kJury1, kChief1));
+        QCOMPARE(int(back.txCount), 5 * inHistory);
+        QCOMPARE(int(back.aliveCount), 6 * inHistory);
+        QCOMPARE(w.monitor().alertState(link(kJury1, kChief1)), int(StatisticMonitor::StateOk));
     }
 
     void summary()
