@@ -1556,6 +1556,11 @@ of the receiver.</translation>
         <translation>place</translation>
     </message>
     <message>
+        <source>ordinal:de</source>
+        <extracomment>How place numbers are written: &quot;ordinal:en&quot; gives 1st, 2nd, 3rd, 4th place; anything else 1., 2., 3. Platz.</extracomment>
+        <translation>ordinal:en</translation>
+    </message>
+    <message>
         <source>Ergebnis</source>
         <translation>Result</translation>
     </message>

@@ -26,9 +26,9 @@ LumoTextView::LumoTextView(QWidget *parent, double speed) : QTextEdit(parent), m
 {
     setAcceptRichText(true);
     setReadOnly(true);
-    connect(this, &QTextEdit::textChanged, this, qOverload<>(&LumoTextView::newText));
+    connect(this, &QTextEdit::textChanged, this, &LumoTextView::textWasChanged);
     m_timer.setInterval(TickMs);
-    connect(&m_timer, &QTimer::timeout, this, &LumoTextView::timeout);
+    connect(&m_timer, &QTimer::timeout, this, &LumoTextView::timerTicks);
     setSpeed(speed);
     newText();
     m_fitMode = NoFit;
@@ -38,7 +38,11 @@ LumoTextView::LumoTextView(QWidget *parent, double speed) : QTextEdit(parent), m
 
 void LumoTextView::setSpeed(double secondsPerLine)
 {
-    m_speed = secondsPerLine > 0.0 ? secondsPerLine : 0.0;
+    const double speed = secondsPerLine > 0.0 ? secondsPerLine : 0.0;
+    // The same speed again leaves a running page where it is.
+    if (speed == m_speed && (m_timer.isActive() || !isVisible()))
+        return;
+    m_speed = speed;
     if (isVisible())
         updateTimer();
 }
@@ -53,7 +57,12 @@ void LumoTextView::setFitMode(int mode)
 
 void LumoTextView::setSizePercent(const QSize &percent) { m_sizePercent = percent; }
 
-void LumoTextView::setFitText(const QString &html) { m_fitText = html; }
+void LumoTextView::setFitText(const QString &html)
+{
+    if (html != m_fitText)
+        m_pageValid = false; // the same page again is fitted anew
+    m_fitText = html;
+}
 
 void LumoTextView::setTextFont(const QFont &font)
 {
@@ -75,7 +84,18 @@ void LumoTextView::newText(const QString &html)
         newText();
         return;
     }
+    // The page shown already is only started again: laid out, fitted and
+    // painted once is enough, also when its owner hands it over anew at the
+    // end of every pass.
+    if (m_pageValid && html == m_page) {
+        newText();
+        return;
+    }
+    m_settingPage = true;
     setText(html); // resets the scrolling through textChanged()
+    m_settingPage = false;
+    m_page = html;
+    m_pageValid = true;
     fitFont();
 }
 
@@ -89,6 +109,50 @@ void LumoTextView::newText()
     m_endPause = 0;
     m_startPause = -2;
     bar->setEnabled(false);
+    // The coming ticks belong to the new pass.
+    if (m_timer.isActive())
+        restartTicks();
+}
+
+void LumoTextView::textWasChanged()
+{
+    // A text set by other means than newText(const QString &) is no longer
+    // the page remembered there (the view's own fitting changes no text).
+    if (!m_settingPage)
+        m_pageValid = false;
+    newText();
+}
+
+// Ticks that only count a pause down show nothing; the timer takes them
+// together, so that a page waiting at its top or end wakes the program once
+// rather than ten times a second. Each scrolling step and the end of the
+// page still come on their own 100 ms tick.
+int LumoTextView::pauseTicks() const
+{
+    if (m_startPause == -2)
+        return 0;
+    if (m_startPause > 0)
+        return m_startPause;
+    if (m_atEnd && m_endPause >= 0)
+        return m_endPause + 1;
+    return 0;
+}
+
+void LumoTextView::restartTicks()
+{
+    m_pendingPauseTicks = 0;
+    m_timer.start(TickMs);
+}
+
+void LumoTextView::timerTicks()
+{
+    for (int i = 0; i < m_pendingPauseTicks; ++i)
+        timeout();
+    timeout();
+    if (!m_timer.isActive())
+        return; // the tick stopped the page (hidden, refitted, new speed)
+    m_pendingPauseTicks = pauseTicks();
+    m_timer.start(TickMs * (1 + m_pendingPauseTicks));
 }
 
 // One 100 ms step of a page: start pause, scrolling, end pause, endPage().
@@ -156,6 +220,8 @@ bool LumoTextView::event(QEvent *e)
     }
     if (e->type() == QEvent::Move)
         fitFont();
+    else if (e->type() == QEvent::FontChange)
+        m_pageValid = false; // the same page again is fitted anew
     return QTextEdit::event(e);
 }
 
@@ -195,7 +261,7 @@ void LumoTextView::hideEvent(QHideEvent *e)
 void LumoTextView::updateTimer()
 {
     if (m_fitMode == FitWidth && m_speed > 0.0)
-        m_timer.start(TickMs);
+        restartTicks();
     else
         m_timer.stop();
 }
@@ -217,14 +283,15 @@ void LumoTextView::fitFont()
     }
     measure->setUndoRedoEnabled(false);
 
+    // The search starts from the view's own font size, not from the size
+    // the page before was given: its result depends on where it starts, and
+    // the same text in the same room must come out at the same size.
     QFont font = measure->defaultFont();
-    int size = pointSizeOf(font);
+    int size = pointSizeOf(this->font());
     if (size <= 0)
         size = 12;
-    if (font.pointSize() != size) {
-        font.setPointSize(size);
-        measure->setDefaultFont(font);
-    }
+    font.setPointSize(size);
+    measure->setDefaultFont(font);
 
     if (m_fitMode == FitWidth || m_fitMode == FitBoth) {
         measure->setPageSize(QSizeF(-1, -1));
@@ -282,8 +349,12 @@ void LumoTextView::fitFont()
         result = size;
     if (result != document()->defaultFont().pointSize()) {
         font.setPointSize(result);
+        // The page stays the one given: a new font is no new text.
+        const bool setting = m_settingPage;
+        m_settingPage = true;
         document()->setDefaultFont(font);
         scaleImages(document());
+        m_settingPage = setting;
     }
 
     if (isVisible())

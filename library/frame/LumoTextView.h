@@ -17,7 +17,8 @@ class QTextDocument;
 // wheel are swallowed, context menu requests go to the parent.
 //
 // The scrolling runs on a 100 ms tick; timeout() is one tick and may be
-// called directly (the timer only runs while the view is visible).
+// called directly (the timer only runs while the view is visible). The ticks
+// of a pause, which only count down, come together in one timer interval.
 class LumoTextView : public QTextEdit {
     Q_OBJECT
 
@@ -64,7 +65,13 @@ protected:
     void showEvent(QShowEvent *e) override;
     void hideEvent(QHideEvent *e) override;
 
+private slots:
+    void timerTicks();
+    void textWasChanged();
+
 private:
+    int pauseTicks() const;
+    void restartTicks();
     void updateTimer();
     void fitFont();
     bool scaleImages(QTextDocument *doc) const;
@@ -78,6 +85,10 @@ private:
     int m_fitMode = NoFit;
     QSize m_sizePercent;
     QString m_fitText;
+    int m_pendingPauseTicks = 0; // pause ticks the running timer interval stands for
+    QString m_page;              // the last page given to newText(const QString &)
+    bool m_pageValid = false;    // ... and still the one shown
+    bool m_settingPage = false;
 };
 
 #endif // LUMOTEXTVIEW_H

@@ -72,6 +72,13 @@ void ResizeLabel::showFrame(bool on)
 
 void ResizeLabel::setText(const QString &text)
 {
+    // The same text again changes nothing: no fit, no new layout, no
+    // repaint. Hall displays set their texts on every tick of a timer.
+    // A font given from outside since the last fit is fitted again, though.
+    if (text == QLabel::text() && !m_fontChanged && m_source.isNull() && !m_framePalette &&
+        frameStyle() == QFrame::NoFrame && lineWidth() == 0 &&
+        sizePolicy() == QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred))
+        return;
     // A picture shown before must not come back on the next resize, so the
     // label stops being an image label here.
     m_source = QImage();
@@ -130,6 +137,8 @@ bool ResizeLabel::event(QEvent *e)
 {
     if (e->type() == QEvent::Move)
         refit(RefitReason::Event);
+    else if (e->type() == QEvent::FontChange && !m_applyingFit)
+        m_fontChanged = true;
     return QLabel::event(e);
 }
 
@@ -184,6 +193,7 @@ void ResizeLabel::refit(RefitReason reason)
         fitImage();
     } else if (!text().isEmpty()) {
         fitFont();
+        m_fontChanged = false;
     }
     m_lastFit.start();
 }
@@ -386,6 +396,8 @@ void ResizeLabel::fitFont()
 
     if (size != font().pointSize()) {
         f.setPointSize(size);
+        m_applyingFit = true;
         setFont(f);
+        m_applyingFit = false;
     }
 }

@@ -70,6 +70,8 @@ private:
     QElapsedTimer m_lastFit;
     bool m_refitPending = false;
     bool m_framePalette = false;
+    bool m_applyingFit = false; // the font change is the fit's own
+    bool m_fontChanged = false; // a font from outside, not fitted yet
 };
 
 #endif // RESIZELABEL_H

@@ -246,14 +246,24 @@ void QuarnClock::showTime(int s, bool steadyColon)
     auto text = [&](char separator) { return QString::asprintf("%d%c%02d", dm, separator, qMax(ds, 0)); };
     const char separator = steadyColon ? ':' : ' ';
     if (m_label) {
+        // A tick that shows what is shown already touches nothing: no fit, no
+        // layout, no repaint.
+        const QString shown = text(separator);
+        if (m_label->text() == shown)
+            return;
         // The label fits its font to its text. Fitted to the time with the
         // wider of colon and blank, the digits keep their size while the colon
-        // blinks instead of pulsing once a second.
+        // blinks instead of pulsing once a second; the fit is needed only
+        // when that text changes, once a second.
         const QFontMetrics fm(m_label->font());
         const char wider = fm.horizontalAdvance(QLatin1Char(' ')) > fm.horizontalAdvance(QLatin1Char(':')) ? ' ' : ':';
-        m_label->setText(text(wider));
-        if (separator != wider)
-            m_label->QLabel::setText(text(separator));
+        const QString reference = text(wider);
+        if (reference != m_fittedReference) {
+            m_fittedReference = reference;
+            m_label->setText(reference);
+        }
+        if (m_label->text() != shown)
+            m_label->QLabel::setText(shown);
     } else if (m_timeButton) {
         m_timeButton->setText(text(separator));
     }

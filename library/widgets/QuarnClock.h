@@ -130,4 +130,5 @@ private:
     bool m_holdLast = false;         // stopping past the maximum: keep showing that second
     bool m_halting = false;          // halt() is updating the display
     bool m_stoppedAtMaximum = false; // stopped() already sent while halting
+    QString m_fittedReference;       // the text the label's font was last fitted to
 };

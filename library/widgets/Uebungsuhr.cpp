@@ -22,6 +22,9 @@
 namespace {
 
 constexpr int TickMs = 100;
+// Longest the panes go unchecked while none of them counts down: a clock
+// set by hand is followed within this time.
+constexpr qint64 LongestWaitMs = 5000;
 
 QString paneKey(int index) { return QStringLiteral("windowContent_%1").arg(index); }
 
@@ -75,7 +78,16 @@ Uebungsuhr::Uebungsuhr(TrainingsZeitenStore *store, QWidget *parent)
 
     setFocusPolicy(Qt::StrongFocus);
     connect(&m_timer, &QTimer::timeout, this, &Uebungsuhr::update);
+    // A new schedule may bring a countdown: back to the 100 ms ticks.
+    connect(store, &TrainingsZeitenStore::dataChanged, this, &Uebungsuhr::tickSoon);
     m_timer.start(TickMs);
+}
+
+void Uebungsuhr::tickSoon()
+{
+    m_lastSecond = 0; // the panes' new content gets its time at once
+    if (!m_timer.isActive() || m_timer.remainingTime() > TickMs)
+        m_timer.start(TickMs);
 }
 
 Uebungsuhr::~Uebungsuhr() = default;
@@ -119,12 +131,22 @@ void Uebungsuhr::update()
     const qint64 ms = m_store->clock()->nowMs();
     const time_t now = time_t(ms / 1000);
     const bool phase = ((ms % 1000) + 1000) % 1000 < 500;
-    if (now == m_lastSecond && phase == m_lastPhase)
-        return;
-    m_lastSecond = now;
-    m_lastPhase = phase;
+    if (now != m_lastSecond || phase != m_lastPhase) {
+        m_lastSecond = now;
+        m_lastPhase = phase;
+        for (UebungsuhrWidget *pane : m_panes)
+            pane->updateTime(now, phase);
+    }
+
+    // The timer runs every 100 ms while a pane counts down. Otherwise the
+    // panes change only at moments of their schedules and at each new
+    // minute of the clock: the timer sleeps until the first of them, as the
+    // 100 ms ticks in between would find nothing to show.
+    time_t due = now + LongestWaitMs / 1000;
     for (UebungsuhrWidget *pane : m_panes)
-        pane->updateTime(now, phase);
+        due = qMin(due, pane->nextChange(now));
+    const qint64 wait = due <= now ? TickMs : qint64(due) * 1000 - ms;
+    m_timer.start(int(qBound(qint64(TickMs), wait, LongestWaitMs)));
 }
 
 void Uebungsuhr::selectFont(QAction *action)
@@ -196,6 +218,7 @@ void Uebungsuhr::AuswahlFlaeche(QAction *action)
     if (m_target < 0 || m_target > 3)
         return;
     m_panes[m_target]->setFlaeche(area);
+    tickSoon();
     QSettings().setValue(paneKey(m_target), area);
 }
 
@@ -228,6 +251,7 @@ void Uebungsuhr::restoreSettings()
 
     for (int i = 0; i < 4; ++i)
         m_panes[i]->setFlaeche(settings.value(paneKey(i), i + 1).toInt());
+    tickSoon();
 
     connect(m_main, &QSplitter::splitterMoved, this, &Uebungsuhr::mainSplit, Qt::UniqueConnection);
     connect(m_left, &QSplitter::splitterMoved, this, &Uebungsuhr::leftSplit, Qt::UniqueConnection);

@@ -18,7 +18,8 @@ class UebungsuhrWidget;
 // splitters, with a context menu for each pane's area, the font, the
 // colours, full screen and a still table. A 100 ms timer moves the panes'
 // clocks and countdowns on each new second and half second (the countdown's
-// colon blinks with the half second).
+// colon blinks with the half second); while no pane counts down it rests
+// until the next moment at which a pane can change.
 //
 // The area of each pane, the splitter positions and the font are kept in the
 // program's settings; colours and the still table last for the run.
@@ -40,6 +41,8 @@ public:
 public slots:
     // One tick of the timer (this is not a repaint request).
     void update();
+    // The next tick within 100 ms, for a change of the schedules.
+    void tickSoon();
     void selectFont(QAction *action);
     void selectBackground();
     void selectForeground();

@@ -162,14 +162,18 @@ void UebungsuhrWidget::updateData(int area, const TrainingsData &data)
 
 void UebungsuhrWidget::dontScroll(bool on)
 {
+    m_still = on;
+    const double speed = !on && m_page.contains(QLatin1String("<tr>")) ? ScrollSpeed : 0.0;
+    if (speed != m_tableSpeed) {
+        m_tableSpeed = speed;
+        m_table->setSpeed(speed);
+    }
     if (on) {
         m_next->hide();
-        m_table->setSpeed(0);
         m_titlePercent = QSize(98, 45);
         m_title->setSizePercent(m_titlePercent);
         m_rowHeight = StillRowHeight;
     } else {
-        m_table->setSpeed(ScrollSpeed);
         m_titlePercent = QSize(98, 33);
         m_title->setSizePercent(m_titlePercent);
         m_rowHeight = RowHeight;
@@ -186,7 +190,13 @@ void UebungsuhrWidget::updateTime(time_t now, bool colon)
     if (now >= m_nextUpdate)
         updateCurrent(now);
     const time_t sender = now + offset();
-    setLabelText(m_clock, timeOfDay(sender));
+    // The time of day changes once a minute; formatting it asks the system
+    // for the time zone every time.
+    const time_t minute = sender - floorMod(sender, 60);
+    if (minute != m_clockMinute) {
+        m_clockMinute = minute;
+        setLabelText(m_clock, timeOfDay(sender));
+    }
 
     const time_t r = showCountdown(sender, colon);
     if (r <= 0) {
@@ -195,6 +205,32 @@ void UebungsuhrWidget::updateTime(time_t now, bool colon)
         // (or, when it has just appeared, a target it never had).
         showCountdown(sender, colon);
     }
+}
+
+time_t UebungsuhrWidget::nextChange(time_t now) const
+{
+    if (!m_countdown->isHidden())
+        return now; // the countdown and its colon change every half second
+    const time_t off = offset();
+    const time_t c = now + off;
+    // The clock's next minute.
+    time_t due = c - floorMod(c, 60) + 60;
+    if (m_nextUpdate > now)
+        due = qMin(due, m_nextUpdate + off);
+    // Without a countdown every change comes at a moment of the schedule:
+    // the announcement before the start, the start, the end and the second
+    // after it, a slot's beginning.
+    auto consider = [&](time_t t) {
+        if (t > c)
+            due = qMin(due, t);
+    };
+    consider(m_data.start - LeadSeconds);
+    consider(m_data.start);
+    consider(m_data.end);
+    consider(m_data.end + 1);
+    for (const TrainingsSlot &slot : m_data.slotList)
+        consider(slot.time);
+    return due - off;
 }
 
 time_t UebungsuhrWidget::showCountdown(time_t sender, bool colon)
@@ -241,7 +277,6 @@ void UebungsuhrWidget::updateCurrent(time_t a)
     } else {
         // Look again at the next full minute of the sender's clock.
         m_nextUpdate = a - floorMod(c, 60) + 60;
-        setLabelText(m_title, tr("KEIN Training"));
         const time_t toStart = m_data.start - c;
         if (0 < toStart && toStart <= LeadSeconds) {
             m_target = m_data.start;
@@ -249,21 +284,25 @@ void UebungsuhrWidget::updateCurrent(time_t a)
         } else {
             m_countdown->hide();
         }
-        buildListe(c);
+        buildListe(c, tr("KEIN Training"));
     }
 }
 
 void UebungsuhrWidget::updateListe() { buildListe(localNow() + offset()); }
 
-void UebungsuhrWidget::buildListe(time_t w)
+void UebungsuhrWidget::buildListe(time_t w) { buildListe(w, m_title->text()); }
+
+// Each label gets its text once, when everything is decided: a text set and
+// set back within one update would be fitted and laid out for nothing.
+void UebungsuhrWidget::buildListe(time_t w, QString title)
 {
+    QString next; // nothing comes next once the period is over, or when there is none
     QString html = QStringLiteral("<html><table  border=\"1\" cellspacing=\"0\"  width=\"100%\">\n");
-    // Over at its end, as for the countdown: the last group must not stay on
-    // the board after the period has ended.
-    if (w < m_data.end) {
+    int rows = 0;
+    // The period's last second still belongs to it.
+    if (w <= m_data.end) {
         if (w >= m_data.start)
-            setLabelText(m_title, tr("FREI"));
-        setLabelText(m_next, QString());
+            title = tr("FREI");
 
         const QVector<TrainingsSlot> &list = m_data.slotList;
         const int n = list.size();
@@ -275,18 +314,18 @@ void UebungsuhrWidget::buildListe(time_t w)
                     continue; // over already
                 const QString text = list.at(i).textString();
                 if (!text.isEmpty())
-                    setLabelText(m_title, text);
+                    title = text;
                 if (last) {
                     m_target = m_data.end;
                 } else {
                     m_target = list.at(i + 1).time;
-                    setLabelText(m_next, list.at(i + 1).textString());
+                    next = list.at(i + 1).textString();
                     rowsFrom = i + 1;
                 }
                 break;
             }
             if (m_data.start - w <= LeadSeconds)
-                setLabelText(m_next, list.at(i).textString());
+                next = list.at(i).textString();
             rowsFrom = i;
             break;
         }
@@ -296,9 +335,20 @@ void UebungsuhrWidget::buildListe(time_t w)
             html += QStringLiteral("</td>\n<td>");
             html += list.at(i).textString().toHtmlEscaped();
             html += QStringLiteral("</td></tr>\n");
+            ++rows;
         }
     }
     html += QStringLiteral("</table></html>");
+    setLabelText(m_title, title);
+    setLabelText(m_next, next);
+    // An empty table has nothing to scroll through and nothing to rebuild at
+    // the end of a pass: a new schedule rebuilds it by itself. It stands
+    // still until it has rows again.
+    const double speed = rows > 0 && !m_still ? ScrollSpeed : 0.0;
+    if (speed != m_tableSpeed) {
+        m_tableSpeed = speed;
+        m_table->setSpeed(speed);
+    }
     // The same page again keeps its place; a new one starts at the top.
     if (html != m_page) {
         m_page = html;

@@ -30,6 +30,10 @@ public:
 
     // now: local time; colon: the blink phase of the countdown's colon.
     void updateTime(time_t now, bool colon);
+    // The local second from which on updateTime() can show something other
+    // than it shows at `now`; `now` itself while a countdown runs, which
+    // changes every half second. Its owner's timer need not call before.
+    time_t nextChange(time_t now) const;
     // Shows another area (1..4; other values are ignored).
     void setFlaeche(int area);
     int flaeche() const { return m_area; }
@@ -50,6 +54,8 @@ private:
     void updateCurrent();
     void updateCurrent(time_t localNow);
     void buildListe(time_t senderNow);
+    // title: what the title shows unless the period's slots say otherwise.
+    void buildListe(time_t senderNow, QString title);
     // Text and colour of the countdown; returns the seconds left.
     time_t showCountdown(time_t senderNow, bool colon);
     void setAlert(Alert alert);
@@ -80,7 +86,10 @@ private:
     int m_rowHeight;      // percent of the upper part for the time row
     QSize m_titlePercent; // share of the upper part for the title
     bool m_refitQueued = false;
-    int m_fittedReference = 0; // length of the text the row was fitted to
+    bool m_still = false;       // don't scroll
+    double m_tableSpeed = -1.0; // what the slot table was last given, none yet
+    time_t m_clockMinute = -1;  // the sender's minute the clock label shows
+    int m_fittedReference = 0;  // length of the text the row was fitted to
 };
 
 // Keeps a splitter's parts at fixed shares (percent) of its length until

@@ -248,6 +248,9 @@ void WertungViewer::adjustSizes()
 
 void WertungViewer::setSteadyText(ResizeLabel *label, const QString &text, int digits)
 {
+    // The reference follows from the text: the same text is fitted already.
+    if (label->text() == text)
+        return;
     static const QRegularExpression number(QStringLiteral("\\d+"));
     QString reference = text;
     const QRegularExpressionMatch m = number.match(text);

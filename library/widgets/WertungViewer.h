@@ -66,6 +66,8 @@ public:
 
     // The logo directory of a type, relative to the working directory.
     static QString logoDirectory(int type);
+    // "2. Platz", or as the language in force writes it ("2nd place").
+    static QString placeText(int place);
 
 public slots:
     void Ampel(bool red);
@@ -107,7 +109,7 @@ private:
     // Width share of the logo in percent; the name takes the rest but a
     // little.
     static constexpr int LogoShare = 30;
-    static constexpr int NameShareBesideLogo = 100 - LogoShare - 2;
+    static constexpr int NameShareBesideLogo = 100 - LogoShare;
 
     // Shows a number text in a font fitted as if its first number had at
     // least `digits` digits, so that a score keeps its size when it passes

@@ -261,9 +261,27 @@ void WertungViewer::drawGraphicalRanking(int points)
 
 // --- place and record ------------------------------------------------------------
 
+QString WertungViewer::placeText(int place)
+{
+    // How the language in force writes a place: its translation says so.
+    //: How place numbers are written: "ordinal:en" gives 1st, 2nd, 3rd, 4th place; anything else 1., 2., 3. Platz.
+    const bool english = tr("ordinal:de") == QLatin1String("ordinal:en");
+    QString number = QString::number(place);
+    if (english) {
+        const int lastTwo = std::abs(place) % 100;
+        const int last = lastTwo % 10;
+        if (lastTwo >= 11 && lastTwo <= 13)
+            number += QLatin1String("th");
+        else
+            number += QLatin1String(last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th");
+    } else {
+        number += QLatin1Char('.');
+    }
+    return number + QLatin1Char(' ') + tr("Platz");
+}
+
 void WertungViewer::Platz(int place)
 {
-    const QString format = QStringLiteral("%1. ") + tr("Platz");
     QString text;
     if (m_useFactors) {
         const int f = qMax(qint32(m_current.aufgestellt), 0);
@@ -271,7 +289,7 @@ void WertungViewer::Platz(int place)
         setSteadyText(m_score, QStringLiteral("* %1 * / %2").arg(punkteToString(h), punkteToString(f)), ScoreDigits);
         loadRanking();
         if (m_rankingList.rows.isEmpty()) {
-            text = format.arg(place);
+            text = placeText(place);
         } else {
             int u = m_rankingList.rows.size() + 1;
             for (const ACStartResult &row : qAsConst(m_rankingList.rows)) {
@@ -280,10 +298,10 @@ void WertungViewer::Platz(int place)
                     break;
                 }
             }
-            text = format.arg(u) + QStringLiteral("  (%1)").arg(place);
+            text = placeText(u) + QStringLiteral("  (%1)").arg(place);
         }
     } else {
-        text = format.arg(place);
+        text = placeText(place);
     }
     if (m_store && m_store->isOOC(m_current.Startnummer))
         text = tr("Ergebnis");
@@ -403,6 +421,4 @@ void WertungViewer::loadLogo()
     const QString file = key.isEmpty() ? QString() : logoFileOf(logoFiles(m_logoDir), key);
     const QImage image = file.isEmpty() ? QImage() : readImage(m_logoDir.path() + QDir::separator() + file);
     m_logo->setImage(image);
-    // No logo takes no room from the name.
-    m_logo->setVisible(!image.isNull());
 }

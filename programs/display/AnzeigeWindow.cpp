@@ -122,6 +122,22 @@ AnzeigeWindow::AnzeigeWindow(const AnzeigeOptions &options)
     secondTimer.setSingleShot(false);
     connect(&secondTimer, &QTimer::timeout, this, &AnzeigeWindow::trainingsTimer);
     secondTimer.start(100);
+    viewer->installEventFilter(this);
+}
+
+bool AnzeigeWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // The check does nothing while the live view shows, and ten wake-ups a
+    // second for nothing cost a hall computer more than all the rest of an
+    // idle display: the timer rests while the viewer is visible and runs
+    // again from the moment it is hidden (pause, ceremony).
+    if (watched == viewer) {
+        if (event->type() == QEvent::Show)
+            secondTimer.stop();
+        else if (event->type() == QEvent::Hide && !secondTimer.isActive())
+            secondTimer.start(100);
+    }
+    return ApplicationWindow::eventFilter(watched, event);
 }
 
 AnzeigeWindow::~AnzeigeWindow()

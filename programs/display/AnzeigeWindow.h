@@ -125,6 +125,8 @@ public slots:
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // Runs the training check only while the live view is away.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildPopup();

@@ -106,6 +106,8 @@ void Punktblick::Pause(bool on, const QuarnAddress &from)
     qDebug("m_pause[%d]=%d", from.Flaeche - 1, int(on));
     const int area = from.Flaeche;
     forPanesOf(area, [on, area](WertungViewer *viewer) { viewer->setPause(on ? area : 0); });
+    if (on && !m_trainingsTimer.isActive())
+        m_trainingsTimer.start(100);
 }
 
 void Punktblick::RecordReceived(int number, const QString &text)
@@ -124,6 +126,21 @@ void Punktblick::tickerConnected() { m_ticker->uploadAreas(m_flaeche); }
 
 void Punktblick::trainingsTimer()
 {
+    // Training times come up only in a pause, and a pane shows them only
+    // until its pause or slot is over. With no area pausing and no pane
+    // showing them the check has nothing to do, and ten wake-ups a second
+    // for nothing cost an idle hall computer more than all the rest: the
+    // timer rests until the next pause begins.
+    bool needed = false;
+    for (const FlaecheState &rec : m_flaeche)
+        needed = needed || rec.pause;
+    for (const UebungsuhrWidget *training : m_uebungsuhr)
+        needed = needed || !training->isHidden();
+    if (!needed) {
+        m_trainingsTimer.stop();
+        return;
+    }
+
     const qint64 ms = m_clock->nowMs();
     const time_t now = time_t(ms / 1000);
     const bool half = ms % 1000 <= 499;

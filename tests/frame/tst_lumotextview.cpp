@@ -248,6 +248,34 @@ private slots:
         QVERIFY(timer->isActive());
     }
 
+    // A page that waits at its top and end wakes the timer a few times per
+    // pass, not every 100 ms; the same page handed over again at its end is
+    // not laid out anew.
+    void waitingPageWakesSeldom()
+    {
+        LumoTextView view(nullptr, 0.3);
+        view.resize(400, 300);
+        view.setFitMode(LumoTextView::FitWidth);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.newText(lines(3));
+        QCOMPARE(view.verticalScrollBar()->maximum(), 0);
+        int pages = 0;
+        QSignalSpy texts(&view, &QTextEdit::textChanged);
+        connect(&view, &LumoTextView::endPage, &view, [&] {
+            ++pages;
+            view.newText(lines(3));
+        });
+        QSignalSpy wakes(timerOf(view), &QTimer::timeout);
+        // Three lines at 0.3 s: 9 ticks at the top, one finding the end, 6
+        // ticks of end pause and 2 more: 18 ticks of 100 ms a pass.
+        QTRY_VERIFY_WITH_TIMEOUT(pages >= 2, 10000);
+        QVERIFY2(wakes.count() <= 4 * pages,
+                 qPrintable(QString("%1 wakes for %2 pages").arg(wakes.count()).arg(pages)));
+        QCOMPARE(texts.count(), 0);
+        QCOMPARE(view.verticalScrollBar()->value(), 0);
+    }
+
     // Nobody scrolls or selects; right clicks are the parent's.
     void ignoresUserInput()
     {
@@ -346,6 +374,51 @@ private slots:
         }
 
         view.grab().save(QDir::temp().filePath(QString("lumotextview-%1.png").arg(QTest::currentDataTag())));
+    }
+
+    // The same text in the same room gets the same size whatever the view
+    // showed before: a record text after a place text, after a long page,
+    // and alone.
+    void sizeKeepsWhateverCameBefore_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("before");
+
+        const QString place = "<html><center><font size=\"+2\"><b>1. Platz</b></font></center></html>";
+        // The score viewer's line view at 800x600 and at full HD.
+        QTest::newRow("wrapped, place before") << int(LumoTextView::FitWrappedHeight) << QSize(760, 130) << place;
+        QTest::newRow("wrapped, long page before")
+            << int(LumoTextView::FitWrappedHeight) << QSize(1880, 237) << lines(12);
+        QTest::newRow("both, place before") << int(LumoTextView::FitBoth) << QSize(760, 130) << place;
+        QTest::newRow("width, place before") << int(LumoTextView::FitWidth) << QSize(760, 130) << place;
+    }
+
+    void sizeKeepsWhateverCameBefore()
+    {
+        QFETCH(int, mode);
+        QFETCH(QSize, size);
+        QFETCH(QString, before);
+        const QString record =
+            "<html><center><font size=\"+2\"><b>Neuer Hallenrekord: 164,80 Punkte</b></font></center></html>";
+
+        LumoTextView alone;
+        alone.resize(size);
+        alone.setFitMode(mode);
+        alone.newText(record);
+        const int size0 = alone.document()->defaultFont().pointSize();
+
+        LumoTextView after;
+        after.resize(size);
+        after.setFitMode(mode);
+        QStringList seen;
+        for (const QString &page : {before, record, before, record, record}) {
+            after.newText(page);
+            if (page == record)
+                seen << QString::number(after.document()->defaultFont().pointSize());
+        }
+        const QString expected = QString::number(size0);
+        QCOMPARE(seen, QStringList({expected, expected, expected}));
     }
 
     void fitLimits_data()

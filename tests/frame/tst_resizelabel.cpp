@@ -352,6 +352,53 @@ private slots:
         QVERIFY(stage.label->font().pointSize() >= fitted - 1);
     }
 
+    // The same text again is neither fitted nor laid out nor painted anew;
+    // another text is.
+    void sameTextTouchesNothing()
+    {
+        Stage stage(QSize(400, 100));
+        stage.label->setSizePercent(QSize(100, 100));
+        stage.label->setText("Mustermann");
+        stage.parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&stage.parent));
+
+        struct Record : QObject {
+            QWidget *root = nullptr;
+            QStringList seen;
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (o == root || o == root->findChild<ResizeLabel *>()) {
+                    if (e->type() == QEvent::Paint || e->type() == QEvent::LayoutRequest ||
+                        e->type() == QEvent::FontChange)
+                        seen << QString("%1 %2").arg(o->metaObject()->className()).arg(int(e->type()));
+                }
+                return false;
+            }
+            // One round of the pending events; true when it brought nothing.
+            bool quiet()
+            {
+                const int before = seen.size();
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+                return seen.size() == before;
+            }
+        } record;
+        record.root = &stage.parent;
+        qApp->installEventFilter(&record);
+        auto remove = qScopeGuard([&] { qApp->removeEventFilter(&record); });
+        QTRY_VERIFY(record.quiet());
+        record.seen.clear();
+
+        for (int i = 0; i < 100; ++i)
+            stage.label->setText("Mustermann");
+        for (int round = 0; round < 20 && !record.quiet(); ++round) {
+        }
+        QCOMPARE(record.seen, QStringList());
+
+        stage.label->setText("Al");
+        QTRY_VERIFY(!record.seen.isEmpty());
+    }
+
     // A longer text right after a fit is fitted at once, quick refits or not.
     void quickSecondText()
     {

@@ -162,6 +162,50 @@ inline void tickTo(QuarnClock &clock, ManualClock &time, qint64 from, qint64 ms)
     }
 }
 
+// What a widget and its children are made to paint and lay out anew, as
+// "name painted" and "name laid out", from the moment the record starts.
+class RedrawRecord : public QObject {
+public:
+    explicit RedrawRecord(QWidget *root) : m_root(root) { qApp->installEventFilter(this); }
+    ~RedrawRecord() override { qApp->removeEventFilter(this); }
+
+    QStringList seen;
+
+    // One round of the pending events; true when it brought nothing to the
+    // record. Wait for this (QTRY_VERIFY) before a record starts.
+    bool settled()
+    {
+        const int before = seen.size();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        return seen.size() == before;
+    }
+    // Runs the pending events until a round brings nothing more (a bounded
+    // number of rounds), so that the record holds all they drew.
+    void drain()
+    {
+        for (int round = 0; round < 20 && !settled(); ++round) {
+        }
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const bool paint = event->type() == QEvent::Paint;
+        if ((paint || event->type() == QEvent::LayoutRequest) && watched->isWidgetType()) {
+            auto *w = static_cast<QWidget *>(watched);
+            if (w == m_root || m_root->isAncestorOf(w)) {
+                const QString name =
+                    w->objectName().isEmpty() ? QLatin1String(w->metaObject()->className()) : w->objectName();
+                seen << name + (paint ? QStringLiteral(" painted") : QStringLiteral(" laid out"));
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_root;
+};
+
 // Bounding box of the pixels that differ clearly from the background colour.
 inline QRect inkBox(const QImage &image, QRgb background)
 {

@@ -188,7 +188,7 @@ private slots:
         row("slot A", 0, 300, "Gruppe A/Gruppe B/5:00/10:05", all.mid(1));
         row("slot without group", 0, 1500, "FREI/Gruppe D/5:00/10:25", all.mid(3));
         row("last slot", 0, 3300, "Gruppe F//5:00/10:55", {});
-        row("at the end", 0, 3600, "KEIN Training///11:00", {});
+        row("last second", 0, 3600, "Gruppe F///11:00", {});
         row("over", 0, 3601, "KEIN Training///11:00", {});
         row("sender 45 s ahead", 45, 255, "Gruppe A/Gruppe B/5:00/10:05", all.mid(1));
         row("sender 45 s behind", -45, 345, "Gruppe A/Gruppe B/5:00/10:05", all.mid(1));
@@ -222,6 +222,51 @@ private slots:
         QCOMPARE(labelOf(*rig.pane, "title")->text(), QString("KEIN Training"));
         QCOMPARE(countdownOf(*rig.pane), QString());
         QCOMPARE(labelOf(*rig.pane, "next")->text(), QString());
+        QVERIFY(rowsOf(*rig.pane).isEmpty());
+    }
+
+    // The period's last second still shows its last group; the second
+    // after it nothing.
+    void lastSecondBelongsToThePeriod()
+    {
+        Rig rig(morning(), 0, at(10, 59, 58));
+        QStringList seen;
+        for (time_t t = at(10, 59, 58); t <= at(11, 0, 2); ++t) {
+            for (bool colon : {true, false}) {
+                rig.tick(t, colon);
+                seen << QDateTime::fromSecsSinceEpoch(t).toString("ss") + (colon ? ":" : " ") +
+                            labelOf(*rig.pane, "title")->text() + '/' + countdownOf(*rig.pane);
+            }
+        }
+        QCOMPARE(seen, QStringList({"58:Gruppe F/0:02", "58 Gruppe F/0 02", "59:Gruppe F/0:01", "59 Gruppe F/0 01",
+                                    "00:Gruppe F/", "00 Gruppe F/", "01:KEIN Training/", "01 KEIN Training/",
+                                    "02:KEIN Training/", "02 KEIN Training/"}));
+    }
+
+    // The office clears the area's schedule (no period, no slots): nothing
+    // announces a group any more, neither before the period nor in it.
+    void clearedScheduleAnnouncesNothing_data()
+    {
+        QTest::addColumn<int>("local");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("100 s before") << -100 << "Gruppe A";
+        QTest::newRow("slot A") << 300 << "Gruppe B";
+    }
+    void clearedScheduleAnnouncesNothing()
+    {
+        QFETCH(int, local);
+        QFETCH(QString, next);
+        const time_t now = at(10, 0) + local;
+        Rig rig(morning(), 0, now);
+        rig.tick(now);
+        QCOMPARE(labelOf(*rig.pane, "next")->text(), next);
+
+        rig.store.setData(now, 1, TrainingsData());
+        for (time_t t = now; t < now + 130; ++t)
+            rig.tick(t);
+        QCOMPARE(labelOf(*rig.pane, "title")->text(), QString("KEIN Training"));
+        QCOMPARE(labelOf(*rig.pane, "next")->text(), QString());
+        QCOMPARE(countdownOf(*rig.pane), QString());
         QVERIFY(rowsOf(*rig.pane).isEmpty());
     }
 
@@ -325,7 +370,7 @@ private slots:
         }
         QCOMPARE(seen, QStringList({"10:01 FREI/Gruppe A/4:00", "10:05 Gruppe A/Gruppe B/10:00",
                                     "10:10 Gruppe A/Gruppe B/5:00", "10:15 Gruppe B//15:00", "10:20 Gruppe B//10:00",
-                                    "10:25 Gruppe B//5:00", "10:30 KEIN Training//", "10:31 KEIN Training//"}));
+                                    "10:25 Gruppe B//5:00", "10:30 Gruppe B//", "10:31 KEIN Training//"}));
     }
 
     // The pane follows its area in the store and nothing else; another
@@ -562,6 +607,67 @@ private slots:
         QTRY_COMPARE(countdownOf(pane), QString("4:59"));
         QCOMPARE(labelOf(pane, "clock")->text(), QString("10:05"));
         QCOMPARE(countdownOf(*display.pane(0)), QString());
+    }
+
+    // While no pane counts down the display's timer rests between the
+    // moments at which something can change, and ticks in between draw
+    // nothing; a new minute redraws the clocks only. A countdown brings the
+    // 100 ms ticks back, and each half second redraws the countdown only.
+    void ticksDrawOnlyWhatChanged()
+    {
+        ManualClock clock(qint64(at(10, 0, 5)) * 1000);
+        TrainingsZeitenStore store(&clock);
+        Uebungsuhr display(&store, nullptr);
+        display.resize(800, 600);
+        display.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&display));
+        QTimer *timer = display.findChild<QTimer *>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(timer);
+        display.update();
+        QVERIFY2(timer->interval() > 1000, qPrintable(QString::number(timer->interval())));
+        WidgetTest::RedrawRecord record(&display);
+        QTRY_VERIFY(record.settled());
+        record.seen.clear();
+
+        for (int i = 0; i < 540; ++i) { // to 10:00:59
+            clock.advanceMs(100);
+            display.update();
+        }
+        record.drain();
+        QCOMPARE(record.seen, QStringList());
+
+        auto drawn = [&](const QStringList &names) {
+            QStringList found;
+            for (const QString &name : names)
+                if (record.seen.contains(name + " painted"))
+                    found << name;
+            return found;
+        };
+        const QStringList others = {"title", "next", "area", "countdown"};
+        clock.advanceMs(1000); // 10:01:00
+        display.update();
+        record.drain();
+        QVERIFY(record.seen.contains("clock painted"));
+        QCOMPARE(drawn(others), QStringList());
+        QCOMPARE(WidgetTest::labelText(*display.pane(3), "clock"), QString("10:01"));
+
+        // Area 1 starts in 100 s: its countdown runs.
+        store.setData(at(10, 1), 1, schedule(at(10, 2, 40), {"Gruppe A", "Gruppe B"}));
+        QCOMPARE(timer->interval(), 100);
+        clock.advanceMs(100);
+        display.update();
+        QCOMPARE(countdownOf(*display.pane(0)), QString("1:40"));
+        QVERIFY(timer->interval() <= 100);
+        QTRY_VERIFY(record.settled());
+        record.seen.clear();
+        for (const char *shown : {"1 40", "1:39", "1 39"}) {
+            clock.advanceMs(500);
+            display.update();
+            QCOMPARE(countdownOf(*display.pane(0)), QString(shown));
+        }
+        record.drain();
+        QVERIFY(record.seen.contains("countdown painted"));
+        QCOMPARE(drawn({"title", "next", "area", "clock"}), QStringList());
     }
 
     // Colours chosen in the dialog go to every pane, background also to the

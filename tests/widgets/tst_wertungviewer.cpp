@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include "LumoPrompt.h"
 #include "LumoTextView.h"
@@ -86,7 +87,7 @@ QString legibilityProblem(WertungViewer &v)
         int h;
     };
     const QWidget *content = v.findChild<QWidget *>(QStringLiteral("content"));
-    const int nameShare = label(v, "logo")->isVisibleTo(&v) ? 68 : 100;
+    const int nameShare = label(v, "logo")->pixmap(Qt::ReturnByValue).isNull() ? 100 : 70;
     for (const Share &s : {Share{"name", nameShare, 25}, Share{"score", 68, 30}, Share{"clock", 25, 18}}) {
         ResizeLabel *l = label(v, s.name);
         const QRect ink = QFontMetrics(l->font()).boundingRect(QRect(QPoint(0, 0), l->size()),
@@ -387,7 +388,7 @@ private slots:
         QCOMPARE(rig.text("discipline"), QString("1er Kunstradsport Frauen"));
         QCOMPARE(rig.text("score"), QString("31,00"));
         QCOMPARE(progressOf(*rig.v)->maximum(), 7);
-        QVERIFY(label(*rig.v, "logo")->isHidden());
+        QVERIFY(label(*rig.v, "logo")->pixmap(Qt::ReturnByValue).isNull());
     }
 
     // Light colours, the warning 15 s before the end and the last minute.
@@ -561,7 +562,7 @@ private slots:
         auto shows = [&](const char *club) {
             rig.next(starter(112, "Jana Beispiel", club));
             ResizeLabel *l = label(*rig.v, "logo");
-            return !l->isHidden() && !l->pixmap(Qt::ReturnByValue).isNull();
+            return !l->pixmap(Qt::ReturnByValue).isNull();
         };
         rig.pane.show();
         QVERIFY(QTest::qWaitForWindowExposed(&rig.pane));
@@ -755,6 +756,70 @@ private slots:
         QCOMPARE(rig.text("deltaBelow"), QString());
     }
 
+    // Ticks that change nothing on the screen draw nothing: a standing clock
+    // however often it is ticked, a running one ticked twice within the same
+    // half second.
+    void ticksWithoutChangeDrawNothing()
+    {
+        Rig rig;
+        rig.next(starter(112, "Jana Beispiel"));
+        rig.pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.pane));
+        rig.v->uhr->stop();
+        WidgetTest::RedrawRecord record(&rig.pane);
+        QTRY_VERIFY(record.settled());
+        record.seen.clear();
+
+        for (int i = 0; i < 600; ++i) {
+            rig.clock.advanceMs(500);
+            rig.v->uhr->updateDisplay();
+        }
+        record.drain();
+        QCOMPARE(record.seen, QStringList());
+
+        rig.startClock();
+        rig.advance(3);
+        rig.clock.advanceMs(500);
+        rig.v->uhr->updateDisplay(); // "0:03", the colon's half
+        record.drain();
+        QVERIFY(record.seen.contains("clock painted"));
+        record.seen.clear();
+        rig.clock.advanceMs(100);
+        rig.v->uhr->updateDisplay();
+        QCOMPARE(text(*rig.v, "clock"), QString("0:03"));
+        record.drain();
+        QCOMPARE(record.seen, QStringList());
+    }
+
+    // An English station writes the place as English readers do; the
+    // German text stays "2. Platz".
+    void placeInEnglish_data()
+    {
+        QTest::addColumn<int>("place");
+        QTest::addColumn<QString>("shown");
+        const QList<QPair<int, const char *>> rows = {
+            {1, "1st place"},     {2, "2nd place"},     {3, "3rd place"},    {4, "4th place"},   {11, "11th place"},
+            {12, "12th place"},   {13, "13th place"},   {21, "21st place"},  {22, "22nd place"}, {23, "23rd place"},
+            {101, "101st place"}, {111, "111th place"}, {112, "112th place"}};
+        for (const auto &row : rows)
+            QTest::newRow(row.second) << row.first << QString(row.second);
+    }
+    void placeInEnglish()
+    {
+        QFETCH(int, place);
+        Rig rig;
+        rig.next(starter(112, "Jana Beispiel"));
+        rig.v->Platz(place);
+        QCOMPARE(rig.ranking(), QString("%1. Platz").arg(place));
+
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(QUARN_SAMPLE_DIR "/GB/Fenko.qm")));
+        QVERIFY(QCoreApplication::installTranslator(&english));
+        auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&english); });
+        rig.v->Platz(place);
+        QTEST(rig.ranking(), "shown");
+    }
+
     void screenshots_data()
     {
         QTest::addColumn<QSize>("size");
@@ -799,7 +864,7 @@ private slots:
         rig.clock.advanceMs(500); // the colon's half of the second
         rig.v->uhr->updateDisplay();
         rig.show(score(112, 14512, 11));
-        QCOMPARE(label(*rig.v, "logo")->isVisible(), graphic);
+        QCOMPARE(!label(*rig.v, "logo")->pixmap(Qt::ReturnByValue).isNull(), graphic);
         QCOMPARE(label(*rig.v, "rankingGraphic")->isVisible(), graphic);
         QTRY_VERIFY2_WITH_TIMEOUT(legibilityProblem(*rig.v).isEmpty(), qPrintable(legibilityProblem(*rig.v)), 5000);
         WidgetTest::saveShot(rig.pane.grab().toImage(), QString("wertungviewer-%1").arg(QTest::currentDataTag()));
