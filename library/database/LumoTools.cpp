@@ -201,11 +201,11 @@ QString &fromCString(QString &dst, const char *text, int len)
         while (n < len && text[n])
             ++n;
 
-    // A text that fills its field (to its end, or to the NUL in its last
-    // byte) may have been cut there by its sender, inside a character: that
-    // incomplete last character is dropped, so that the rest still reads as
-    // the UTF-8 it is rather than the whole field as Latin-1.
-    const int utf8Length = len >= 0 && n >= len - 1 ? n - incompleteUtf8Tail(text, n) : n;
+    // A text that ends at the NUL in the last byte of its field may have
+    // been cut there by its sender (to size - 1 bytes), inside a character:
+    // that incomplete last character is dropped, so that the rest still
+    // reads as the UTF-8 it is rather than the whole field as Latin-1.
+    const int utf8Length = len > 0 && n == len - 1 ? n - incompleteUtf8Tail(text, n) : n;
     QTextCodec::ConverterState state;
     const QString decoded = utf8->toUnicode(text, utf8Length, &state);
     if (state.invalidChars > 0 || state.remainingChars > 0)

@@ -1027,7 +1027,13 @@ void QuarnProtocol::recvTextMessage(const uchar *data, int size, const QuarnAddr
     NetTextMessage message;
     message.time = QTime(head.hour, head.minute, head.second);
     message.type = head.type;
-    if (size > textAt)
-        message.text = fixedText(reinterpret_cast<const char *>(data) + textAt, size - textAt);
+    if (size > textAt) {
+        const char *text = reinterpret_cast<const char *>(data) + textAt;
+        const int available = size - textAt;
+        const int n = int(strnlen(text, size_t(available)));
+        // Only a text of the largest length can have been cut by its sender
+        // (inside a character, perhaps); any shorter one is read whole.
+        message.text = fixedText(text, n == MaxTextBytes && available > n ? n + 1 : n);
+    }
     emit TextMessageReceived(message, from);
 }

@@ -135,44 +135,39 @@ private slots:
         QTest::newRow("utf-8") << mueller.toUtf8() << -1 << mueller;
         QTest::newRow("len stops") << QByteArray("Meier") << 3 << "Mei";
         QTest::newRow("nul stops") << QByteArray("Ab\0cd", 5) << 5 << "Ab";
-        // A text cut to its field inside a character: the incomplete last
-        // character is dropped, the rest stays UTF-8.
-        QTest::newRow("cut utf-8") << mueller.toUtf8() << 2 << "M";
+        // A cut multi-byte character turns the whole text to Latin-1.
+        QTest::newRow("cut utf-8") << mueller.toUtf8() << 2 << QString::fromLatin1("M\xc3");
     }
 
     // A sender cuts the UTF-8 bytes of a name to its field (size - 1 bytes
-    // and a NUL, or the whole field); the cut may fall inside a character of
-    // two, three or four bytes. Latin-1 from an older sender stays Latin-1.
+    // and a NUL); the cut may fall inside a character of two, three or four
+    // bytes. Latin-1 from an older sender stays Latin-1.
     void fromCStringCutField_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("field");
-        QTest::addColumn<bool>("withNul");
         QTest::addColumn<QString>("text");
         const QString greek = QString::fromUtf8("Ζωή Παπαδοπούλου"); // 2-byte characters
         const QString euros = QString::fromUtf8("€€€€€");            // 3-byte characters
         const QString bikes = QString::fromUtf8("🚲🚲🚲");              // 4-byte characters
         // Field sizes that cut after 1 of 2, 1 and 2 of 3, 1, 2 and 3 of 4 bytes.
-        QTest::newRow("2-byte, one byte left") << greek << 9 << true << QString::fromUtf8("Ζωή ");
-        QTest::newRow("2-byte, no NUL") << greek << 8 << false << QString::fromUtf8("Ζωή ");
-        QTest::newRow("3-byte, one byte left") << euros << 8 << true << QString::fromUtf8("€€");
-        QTest::newRow("3-byte, two bytes left") << euros << 9 << true << QString::fromUtf8("€€");
-        QTest::newRow("3-byte, no NUL") << euros << 8 << false << QString::fromUtf8("€€");
-        QTest::newRow("4-byte, one byte left") << bikes << 6 << true << QString::fromUtf8("🚲");
-        QTest::newRow("4-byte, two bytes left") << bikes << 7 << true << QString::fromUtf8("🚲");
-        QTest::newRow("4-byte, three bytes left") << bikes << 8 << true << QString::fromUtf8("🚲");
-        QTest::newRow("cut on a boundary") << euros << 7 << true << QString::fromUtf8("€€");
-        QTest::newRow("whole") << greek << 64 << true << greek;
+        QTest::newRow("2-byte, one byte left") << greek << 9 << QString::fromUtf8("Ζωή ");
+        QTest::newRow("3-byte, one byte left") << euros << 8 << QString::fromUtf8("€€");
+        QTest::newRow("3-byte, two bytes left") << euros << 9 << QString::fromUtf8("€€");
+        QTest::newRow("4-byte, one byte left") << bikes << 6 << QString::fromUtf8("🚲");
+        QTest::newRow("4-byte, two bytes left") << bikes << 7 << QString::fromUtf8("🚲");
+        QTest::newRow("4-byte, three bytes left") << bikes << 8 << QString::fromUtf8("🚲");
+        QTest::newRow("cut on a boundary") << euros << 7 << QString::fromUtf8("€€");
+        QTest::newRow("whole") << greek << 64 << greek;
     }
     void fromCStringCutField()
     {
         QFETCH(QString, name);
         QFETCH(int, field);
-        QFETCH(bool, withNul);
         QFETCH(QString, text);
-        // The field as the sender fills it: the first bytes of the text,
-        // then a NUL in the last byte when there is one.
-        QByteArray bytes = name.toUtf8().left(withNul ? field - 1 : field);
+        // The field as the sender fills it: the first size - 1 bytes of the
+        // text, then NUL.
+        QByteArray bytes = name.toUtf8().left(field - 1);
         bytes.append(QByteArray(field - bytes.size(), '\0'));
         QString dst;
         QCOMPARE(::fromCString(dst, bytes.constData(), field), text);
@@ -193,6 +188,9 @@ private slots:
         QTest::newRow("full field, Latin-1 throughout") << full.toLatin1() << full.size() << full;
         QTest::newRow("full field with NUL, Latin-1 throughout")
             << full.toLatin1() + QByteArray(1, '\0') << full.size() + 1 << full;
+        // Filled to its very end, without NUL: no sender cut it there.
+        QTest::newRow("full field without NUL, Latin-1 last byte")
+            << QByteArray("lllllll\xe9") << 8 << QString::fromUtf8("lllllllé");
     }
     void fromCStringLatin1()
     {

@@ -158,6 +158,8 @@ private slots:
     void wholeJudgementReceived();
     void textMessage();
     void textMessageBounds();
+    void textMessageCutBySender_data();
+    void textMessageCutBySender();
 
     void trainingTimes();
     void trainingTimesReceived_data();
@@ -1145,6 +1147,30 @@ void TestProtocol::textMessageBounds()
     QCOMPARE(got.at(0).type, 3);
     QCOMPARE(got.at(1).time, QTime(10, 11, 0));
     QVERIFY(got.at(1).text.isEmpty());
+}
+
+void TestProtocol::textMessageCutBySender_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // the text field up to its NUL
+    QTest::addColumn<QString>("text");
+    const QString ae = QString(449, QChar(0xE4));
+    // A sender that cut the UTF-8 bytes to 899 inside the last character.
+    QTest::newRow("cut inside a character") << ae.toUtf8() + "\xc3" << ae;
+    // Shorter texts were not cut: an older sender's Latin-1 stays Latin-1.
+    QTest::newRow("Latin-1 ending in ß") << QByteArray("Strau\xdf") << QString::fromUtf8("Strauß");
+    QTest::newRow("UTF-8") << QString::fromUtf8("Grüße").toUtf8() << QString::fromUtf8("Grüße");
+}
+
+void TestProtocol::textMessageCutBySender()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QList<NetTextMessage> got;
+    connect(&m_station->protocol, &QuarnProtocol::TextMessageReceived, this,
+            [&](const NetTextMessage &r, const QuarnAddress &) { got << r; });
+    deliver(m_station->protocol, QByteArray(Vec(5, 3, 4).u8(0, 10).u8(3, 2)) + bytes + QByteArray(1, '\0'));
+    QCOMPARE(got.size(), 1);
+    QCOMPARE(got.first().text, text);
 }
 
 void TestProtocol::trainingTimes()
