@@ -94,12 +94,12 @@ void netSealHeader(NetPacketHeader *header);
 quint32 netNextSequence(quint32 *counter, bool store);
 // The first sequence number of a station started at `nowMs` (ms since the
 // epoch): 1..0x3FFFFFFF, moving on with the clock. A station killed and
-// started again within the time its peers keep its entry must not begin
-// with the number its last DATA had (a peer takes that for a copy of it)
-// or one less than ten below it (an old packet). Never in the top ten of
-// the range either: a peer that knows a station only from its PING takes
-// those as old. Starting in the lower half keeps the station's numbers out
-// of that top for 2^30 packets.
+// started again while its peers still hold its entry must begin neither with
+// the number of its last DATA (a peer takes it for a copy of that packet)
+// nor up to nine below it (to a peer, an old packet). Nor in the top ten of
+// the range: a peer that knows a station only from its PING drops those as
+// old; starting in the lower half keeps the numbers out of that top for 2^30
+// packets.
 quint32 netFirstSequence(qint64 nowMs);
 
 // Host name helpers: writes/compares only up to the first NUL, bounded by

@@ -74,6 +74,13 @@ void TestQuarnNetIo::loopbackSocketOnly()
     // The own PING comes back over loopback: every program lists itself.
     QTRY_VERIFY(io.hasApp(QuarnAddress(0, 0, 0)));
     QCOMPARE(io.apps().first().host, "hostA");
+    // The receive buffer is asked far above the kernel's default; the kernel
+    // grants at most its limit and reports twice what it grants.
+    QFile limitFile(QStringLiteral("/proc/sys/net/core/rmem_max"));
+    if (limitFile.open(QIODevice::ReadOnly)) {
+        const int limit = limitFile.readAll().trimmed().toInt();
+        QCOMPARE(io.receiveBufferSize(), 2 * qMin(QuarnNet::ReceiveBuffer, limit));
+    }
 }
 
 void TestQuarnNetIo::deliveredOnceAndAcknowledged()
