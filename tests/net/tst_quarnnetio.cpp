@@ -65,6 +65,7 @@ private slots:
     void sendWithoutSocket();
     void stationTableBounded();
     void refusedDatagramsLogBounded();
+    void perMessageLinesBounded();
 };
 
 void TestQuarnNetIo::loopbackSocketOnly()
@@ -750,6 +751,50 @@ void TestQuarnNetIo::refusedDatagramsLogBounded()
     QVERIFY(log.contains(QByteArray::number(2 * each - LumoDebug::LinesPerReason) +
                          " more lines of quarn.net.refused.checksum in one second not written"));
     QVERIFY(log.size() < 20000);
+}
+
+void TestQuarnNetIo::perMessageLinesBounded()
+{
+    // A busy hall sends hundreds of DATA packets a second: the lines the
+    // transport and the protocol write for each are kept to a few a second,
+    // so they do not push the start-up lines out of the log.
+    ManualClock clock;
+    LumoDebug::setClock(&clock);
+    const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+    auto restore = qScopeGuard([previous] {
+        qInstallMessageHandler(previous);
+        LumoDebug::setClock(nullptr);
+    });
+    installDebugLog();
+    NetProbe probe;
+    QuarnNetIo b(0, 0, 0, protoOptions("hostB"));
+    QuarnProtocol protocol(&b);
+    QVERIFY(b.setOwnAddress(Anzeige, 1, 0));
+    Receiver rb(b);
+    const QuarnAddress me(Anzeige, 1, 0);
+    const int count = 200;
+    for (int i = 1; i <= count; ++i) {
+        probe.send(probe.data(QuarnAddress(Chief, 1, 0), me, quint32(i), Vec(2, 3, 1).u8(0, i & 1)));
+        if (i % 40 == 0)
+            QTRY_COMPARE(rb.got.size(), i); // in rounds the socket's buffer holds
+    }
+    clock.advanceMs(1000);
+    qWarning("after the messages");
+    const QString file = LumoDebug::logFileName();
+    restore.dismiss();
+    qInstallMessageHandler(previous);
+    LumoDebug::setClock(nullptr);
+
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray log = f.readAll();
+    QCOMPARE(log.count(" Debug >>>>>>>>>>>> data #"), LumoDebug::LinesPerReason);
+    QCOMPARE(log.count(" Debug QuarnProtocol::dataReceived type: 2/3"), LumoDebug::LinesPerReason);
+    QVERIFY2(log.contains(QByteArray::number(count - LumoDebug::LinesPerReason) +
+                          " more lines of quarn.net.data in one second not written"),
+             log.right(1500).constData());
+    QVERIFY(log.contains(QByteArray::number(count - LumoDebug::LinesPerReason) +
+                         " more lines of quarn.net.message in one second not written"));
 }
 
 QTEST_MAIN(TestQuarnNetIo)
