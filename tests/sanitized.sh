@@ -5,8 +5,9 @@
 #   tests/sanitized.sh <source dir> <build dir> <jobs>
 # Only the test programs are built (target quarn_test_programs), at -O1 and
 # with line tables only, which keeps the second build affordable. The
-# ThreadSanitizer test is left out: it is a clang build of its own and runs
-# with the normal suite.
+# tests that make clang builds of their own (ThreadSanitizer, the fuzzers
+# with AddressSanitizer and UBSan) are left out: they run with the normal
+# suite.
 set -eu
 src=${1:?usage: sanitized.sh <source dir> <build dir> <jobs>}
 build=${2:?usage: sanitized.sh <source dir> <build dir> <jobs>}
@@ -26,4 +27,4 @@ export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_retur
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$src/tests/lsan.supp:print_suppressions=0"
 cd "$build"
-ctest --output-on-failure -j "$jobs" --timeout 600 -LE tsan
+ctest --output-on-failure -j "$jobs" --timeout 600 -LE 'tsan|clang'

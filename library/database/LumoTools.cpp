@@ -168,6 +168,24 @@ char *toCString(char *dst, const QString &text, int size)
     return dst;
 }
 
+namespace {
+// The number of bytes at the end of text[0..n) that begin a UTF-8 sequence
+// without completing it (a lead byte and fewer continuation bytes than it
+// announces); 0 when the text ends on a whole character or on bytes that
+// are no UTF-8 at all.
+int incompleteUtf8Tail(const char *text, int n)
+{
+    for (int tail = 1; tail <= 3 && tail <= n; ++tail) {
+        const uchar c = uchar(text[n - tail]);
+        if ((c & 0xC0) == 0x80)
+            continue; // a continuation byte: its lead lies further back
+        const int needed = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        return needed > tail ? tail : 0;
+    }
+    return 0;
+}
+} // namespace
+
 QString &fromCString(QString &dst, const char *text, int len)
 {
     static QTextCodec *const utf8 = QTextCodec::codecForName("UTF-8");
@@ -183,8 +201,13 @@ QString &fromCString(QString &dst, const char *text, int len)
         while (n < len && text[n])
             ++n;
 
+    // A text that ends at the NUL in the last byte of its field may have
+    // been cut there by its sender (to size - 1 bytes), inside a character:
+    // that incomplete last character is dropped, so that the rest still
+    // reads as the UTF-8 it is rather than the whole field as Latin-1.
+    const int utf8Length = len > 0 && n == len - 1 ? n - incompleteUtf8Tail(text, n) : n;
     QTextCodec::ConverterState state;
-    const QString decoded = utf8->toUnicode(text, n, &state);
+    const QString decoded = utf8->toUnicode(text, utf8Length, &state);
     if (state.invalidChars > 0 || state.remainingChars > 0)
         dst = latin1->toUnicode(text, n);
     else

@@ -63,6 +63,8 @@ char *toCString(char *dst, const QString &text, int size);
 
 // Decodes a C string (len < 0: up to the NUL; else at most len bytes, stopping
 // at a NUL) as UTF-8, or as ISO-8859-1 when the bytes are not valid UTF-8.
+// With a length, a text that ends at a NUL in the last byte (a sender cut it
+// to len - 1 bytes) loses an incomplete UTF-8 character at its end first.
 QString &fromCString(QString &dst, const char *text, int len = -1);
 
 // Leading decimal number of the text's first 255 UTF-8 bytes, 0 for none.

@@ -100,30 +100,42 @@ void timePrefix(char out[13])
 }
 
 // Writes the text to dst as one byte per character and tells whether it
-// was all ASCII (when not, dst holds nothing useful). This runs for every
-// line of the log: one pass without an early exit, sixteen characters at a
-// time where the processor has SSE2.
-bool copyAscii(char *dst, const QChar *text, int length)
+// was all printable ASCII (when not, dst holds nothing useful). This runs
+// for every line of the log: one pass without an early exit, sixteen
+// characters at a time where the processor has SSE2.
+bool copyPlainAscii(char *dst, const QChar *text, int length)
 {
     const ushort *src = reinterpret_cast<const ushort *>(text);
     int i = 0;
     uint bits = 0;
+    uint control = 0;
 #ifdef __SSE2__
     __m128i seen = _mm_setzero_si128();
+    __m128i controls = _mm_setzero_si128();
+    const __m128i space = _mm_set1_epi16(0x20);
+    const __m128i del = _mm_set1_epi16(0x7F);
     for (; i + 16 <= length; i += 16) {
         const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
         const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i + 8));
         seen = _mm_or_si128(seen, _mm_or_si128(low, high));
+        // Signed: a character from 0x8000 up counts as a control here, and
+        // it is not ASCII anyway.
+        controls = _mm_or_si128(controls, _mm_or_si128(_mm_cmplt_epi16(low, space), _mm_cmplt_epi16(high, space)));
+        controls = _mm_or_si128(controls, _mm_or_si128(_mm_cmpeq_epi16(low, del), _mm_cmpeq_epi16(high, del)));
         // Above 0xFF saturates; such a text is encoded again anyway.
         _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), _mm_packus_epi16(low, high));
     }
     const __m128i notAscii = _mm_and_si128(seen, _mm_set1_epi16(short(0xFF80)));
     if (_mm_movemask_epi8(_mm_cmpeq_epi16(notAscii, _mm_setzero_si128())) != 0xFFFF)
         bits = 0x80;
+    if (_mm_movemask_epi8(controls) != 0)
+        control = 1;
 #endif
     for (; i + 4 <= length; i += 4) {
         const uint a = src[i], b = src[i + 1], c = src[i + 2], d = src[i + 3];
         bits |= a | b | c | d;
+        control |= uint(a < 0x20 || a == 0x7F) | uint(b < 0x20 || b == 0x7F) | uint(c < 0x20 || c == 0x7F) |
+                   uint(d < 0x20 || d == 0x7F);
         dst[i] = char(a);
         dst[i + 1] = char(b);
         dst[i + 2] = char(c);
@@ -131,16 +143,47 @@ bool copyAscii(char *dst, const QChar *text, int length)
     }
     for (; i < length; ++i) {
         bits |= src[i];
+        control |= uint(src[i] < 0x20 || src[i] == 0x7F);
         dst[i] = char(src[i]);
     }
-    return bits < 0x80;
+    return bits < 0x80 && control == 0;
+}
+
+// The text with every character that could end the line or steer a
+// terminal written as an escape: "\n", "\r", "\xNN" for the other
+// controls (C0, DEL, C1), "\uNNNN" for the Unicode line and paragraph
+// separators. A tab stays. Texts from the network (a record text, a judge's
+// name) reach the log this way and can forge no line of their own.
+QString escapeControls(const QString &msg)
+{
+    QString out;
+    out.reserve(msg.size() + 16);
+    for (const QChar ch : msg) {
+        const ushort c = ch.unicode();
+        if (c == '\n')
+            out += QLatin1String("\\n");
+        else if (c == '\r')
+            out += QLatin1String("\\r");
+        else if ((c < 0x20 && c != '\t') || (c >= 0x7F && c <= 0x9F)) {
+            static const char hex[] = "0123456789ABCDEF";
+            const char escape[] = {'\\', 'x', hex[c >> 4], hex[c & 15]};
+            out += QLatin1String(escape, 4);
+        } else if (c == 0x2028)
+            out += QLatin1String("\\u2028");
+        else if (c == 0x2029)
+            out += QLatin1String("\\u2029");
+        else
+            out += ch;
+    }
+    return out;
 }
 
 // Appends "%1 %2 %3\n" with the time, the type word and the text in the
 // locale's encoding, one after the other, so that "%1" inside the text stays
 // as it is. Written straight into `out`: a busy network logs thousands of
 // lines a second, and a line of plain ASCII (nearly all of them) needs no
-// codec and no allocation of its own.
+// codec and no allocation of its own. Whatever the text holds, the line
+// ends only with the one newline written here.
 void appendLine(QByteArray &out, const char *word, const QString &msg)
 {
     const int wordLength = int(std::strlen(word));
@@ -153,10 +196,10 @@ void appendLine(QByteArray &out, const char *word, const QString &msg)
     std::memcpy(p + 13, word, size_t(wordLength));
     p[head - 1] = ' ';
     int textLength = length;
-    if (!copyAscii(p + head, msg.constData(), length)) {
+    if (!copyPlainAscii(p + head, msg.constData(), length)) {
         // Every locale encoding writes ASCII as ASCII; anything else goes
         // through the locale's codec.
-        const QByteArray encoded = msg.toLocal8Bit();
+        const QByteArray encoded = escapeControls(msg).toLocal8Bit();
         textLength = encoded.size();
         out.resize(start + head + textLength + 1);
         p = out.data() + start;

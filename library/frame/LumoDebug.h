@@ -7,10 +7,13 @@ class LumoClock;
 
 // The programs' plain-text log of the toolkit's diagnostic messages: one line
 // per message ("hh:mm:ss:zzz Type text") in <temp dir>/<executable>.log,
-// truncated at every start. A log held by a running program is never
-// truncated by another: the second takes <name>.log.<uid> (and, when that is
-// held too, <name>.log.<uid>.<pid>). Installed by each main function right
-// after the application object exists.
+// truncated at every start. One line also when the text holds a line break:
+// controls in a text (many come from other stations) are written as escapes
+// ("\n", "\x1B"), so no text can forge a line or steer a terminal. A log
+// held by a running program is never truncated by another: the second takes
+// <name>.log.<uid> (and, when that is held too, <name>.log.<uid>.<pid>).
+// Installed by each main function right after the application object
+// exists.
 void installDebugLog();
 
 // The message handler that installDebugLog() installs. Safe to call from any

@@ -48,6 +48,12 @@ quint32 netNextSequence(quint32 *counter, bool store)
     return next;
 }
 
+quint32 netFirstSequence(qint64 nowMs)
+{
+    constexpr qint64 span = 0x3FFFFFFF;
+    return quint32(1 + ((nowMs % span) + span) % span);
+}
+
 void netNormalizeHost(char *host)
 {
     host[QuarnNet::HostSize - 1] = 0;

@@ -23,6 +23,7 @@ constexpr int HeaderSize = 80;
 constexpr int MaxPayload = 1024;
 constexpr int MaxDatagram = HeaderSize + MaxPayload; // 1104
 constexpr int HostSize = 60;
+constexpr int ReceiveBuffer = 4 * 1024 * 1024; // asked of the kernel per socket
 } // namespace QuarnNet
 
 enum NetPacketType : quint8 {
@@ -91,6 +92,15 @@ void netSwapHeader(NetPacketHeader *header);
 void netSealHeader(NetPacketHeader *header);
 // Sequence number following *counter (1..0x7FFFFFFE, then 1 again).
 quint32 netNextSequence(quint32 *counter, bool store);
+// The first sequence number of a station started at `nowMs` (ms since the
+// epoch): 1..0x3FFFFFFF, moving on with the clock. A station killed and
+// started again while its peers still hold its entry must begin neither with
+// the number of its last DATA (a peer takes it for a copy of that packet)
+// nor up to nine below it (to a peer, an old packet). Nor in the top ten of
+// the range: a peer that knows a station only from its PING drops those as
+// old; starting in the lower half keeps the numbers out of that top for 2^30
+// packets.
+quint32 netFirstSequence(qint64 nowMs);
 
 // Host name helpers: writes/compares only up to the first NUL, bounded by
 // the 60-byte field; bytes after the NUL are zero.

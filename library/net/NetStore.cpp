@@ -243,8 +243,14 @@ QString NetStore::disziName(int category) const
 {
     if (category == -1)
         return QStringLiteral("all");
-    if (reglement)
-        return reglement->getCategoryName(category);
+    // A rule book that lacks the code (another year's, or another
+    // language's) does not blank the titles: the name the next-starter
+    // messages carried stands in.
+    if (reglement) {
+        const QString name = reglement->getCategoryName(category);
+        if (!name.isEmpty())
+            return name;
+    }
     return m_names.value(category);
 }
 

@@ -48,7 +48,8 @@ public:
     // The row's out-of-competition flag; false for an unknown start number.
     bool isOOC(int startNumber) const;
     // "all" for -1; the rule book's name of the category code when a rule
-    // book is set, else the name learned from the LAN (empty when none).
+    // book is set and knows the code, else the name learned from the LAN
+    // (empty when none).
     QString disziName(int category) const;
 
     // The list's rows become copies of all rows of the area (start number /

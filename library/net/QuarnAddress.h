@@ -59,6 +59,10 @@ struct AppLocation {
     time_t dataHeard = 0;     // creation or last DATA packet
     quint32 lastCounter = 0;  // transmit counter of that packet
     quint32 lastSequence = 0; // last DATA sequence seen (0 = none)
+    // A PING came after that DATA: the station may have started again and
+    // numbers afresh (kept apart from lastSequence, so that a late copy of
+    // that DATA is still known as one).
+    bool pingSinceData = false;
 
     // Same kind, area, number and host name.
     bool sameStation(const AppLocation &o) const;

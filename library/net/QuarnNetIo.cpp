@@ -195,6 +195,19 @@ int QuarnNetIo::activeSocketCount() const
     return m_targets.size();
 }
 
+int QuarnNetIo::receiveBufferSize() const
+{
+    int smallest = -1;
+    for (auto it = m_sockets.cbegin(); it != m_sockets.cend(); ++it) {
+        if (it.key()->state() != QAbstractSocket::BoundState)
+            continue;
+        const int size = it.key()->socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt();
+        if (smallest < 0 || size < smallest)
+            smallest = size;
+    }
+    return smallest;
+}
+
 void QuarnNetIo::postWarning(const QString &text)
 {
     QMetaObject::invokeMethod(
@@ -258,7 +271,12 @@ void QuarnNetIo::newIface(const ExtendedNetworkInterface *iface)
                                        : QLatin1String(QuarnNet::MulticastGroup));
     socket->bind(bindTo, QuarnNet::Port, QAbstractSocket::ShareAddress);
     socket->setSocketOption(QAbstractSocket::MulticastTtlOption, QuarnNet::MulticastTtl);
-    qDebug() << "socket descriptor" << socket->socketDescriptor() << "  ifaceptr" << iface;
+    // A hall's stations send in bursts, and a busy computer may not read for
+    // a moment: the kernel's default buffer loses datagrams then. The kernel
+    // caps the size at its own limit (net.core.rmem_max).
+    socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, QuarnNet::ReceiveBuffer);
+    qDebug() << "socket descriptor" << socket->socketDescriptor() << "  ifaceptr" << iface << " receive buffer"
+             << socket->socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt();
     if (!loopback) {
         qDebug("setting up for Multicast ...");
         socket->joinMulticastGroup(QHostAddress(QLatin1String(QuarnNet::MulticastGroup)), *iface);

@@ -126,6 +126,9 @@ public:
     int queueLength() const;
     // Sockets that currently transmit (bound, interface connected).
     int activeSocketCount() const;
+    // The smallest receive buffer of the bound sockets as the kernel reports
+    // it, -1 without one.
+    int receiveBufferSize() const;
 
     // Sets up (again) the socket of one interface.
     void newIface(const ExtendedNetworkInterface *iface);

@@ -3,6 +3,7 @@
 #include "FixedText.h"
 #include "LumoClock.h"
 #include "QuarnNetIo.h"
+#include "QuarnNetLog.h"
 #include "ExpandedAthlete.h"
 #include "Wertungsbogen.h"
 
@@ -75,7 +76,8 @@ quint64 codeUntilNul(const char (&code)[8])
 // form noted at each use, at a fraction of its cost.
 class DebugLine {
 public:
-    explicit DebugLine(int expected) { m_text.reserve(expected); }
+    // A line of the category (qCDebug(category, ...)).
+    DebugLine(const QLoggingCategory &category, int expected) : m_category(category) { m_text.reserve(expected); }
 
     DebugLine &operator<<(QLatin1String ascii)
     {
@@ -104,23 +106,25 @@ public:
     void write() const
     {
 #ifndef QT_NO_DEBUG_OUTPUT
-        const QMessageLogContext context(QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC, "default");
+        const QMessageLogContext context(QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC,
+                                         m_category.categoryName());
         qt_message_output(QtDebugMsg, context, m_text);
 #endif
     }
 
-    // Whether qDebug() would pass a line on at all.
-    static bool wanted()
+    // Whether qCDebug(category, ...) would pass a line on at all.
+    static bool wanted(const QLoggingCategory &category)
     {
 #ifdef QT_NO_DEBUG_OUTPUT
+        Q_UNUSED(category);
         return false;
 #else
-        const QLoggingCategory *category = QLoggingCategory::defaultCategory();
-        return !category || category->isDebugEnabled();
+        return category.isDebugEnabled();
 #endif
     }
 
 private:
+    const QLoggingCategory &m_category;
     QString m_text;
 };
 } // namespace
@@ -287,8 +291,9 @@ int QuarnProtocol::sendStarter(Wertungsbogen &sheet, const QuarnAddress *to, boo
             r.year = quint16(date.year());
     }
     // "Kopf: %d'%s' von '%s' Reglement =%d"
-    if (DebugLine::wanted())
-        (DebugLine(40 + kopf.WbName.size() + kopf.Vereine.size())
+    const QLoggingCategory &plain = *QLoggingCategory::defaultCategory();
+    if (DebugLine::wanted(plain))
+        (DebugLine(plain, 40 + kopf.WbName.size() + kopf.Vereine.size())
          << QLatin1String("Kopf: ") << uint(r.Startnummer) << QLatin1String("'") << kopf.WbName
          << QLatin1String("' von '") << kopf.Vereine << QLatin1String("' Reglement =") << uint(r.year))
             .write();
@@ -338,9 +343,9 @@ int QuarnProtocol::sendUebungsWertung(const Wertung_t &w, int index)
     r.State = quint8(w.State);
     const WertungMarks_t *mark = index < 1 ? &w.Anfang : index <= 30 ? &w.Uebung[index - 1] : &w.Ende;
     std::memcpy(r.mark, mark, sizeof r.mark);
-    // Unused entries are all zero; only an entry in use names an exercise.
+    // The first entry that names the exercise, whatever its count.
     for (const TaktischWertung &t : w.Taktisch) {
-        if (t.count != 0 && int(t.exercise) == index) {
+        if (int(t.exercise) == index) {
             r.taktPunkte = quint32(t.points);
             r.taktAnzahl = t.count;
             break;
@@ -699,14 +704,15 @@ int QuarnProtocol::sendTextMessage(const QString &text)
 void QuarnProtocol::dataReceived(const void *data, int size, const QuarnAddress &from)
 {
     if (!data || size < FrameSize) {
-        qDebug("QuarnProtocol: msg to short (%d < %ld)", size, long(BufferSize));
+        qCDebug(lcNetRefusedMessage, "QuarnProtocol: msg to short (%d < %ld)", size, long(BufferSize));
         return;
     }
     const uchar *p = static_cast<const uchar *>(data);
-    // "QuarnProtocol::dataReceived type: %d/%d"
-    if (DebugLine::wanted())
-        (DebugLine(48) << QLatin1String("QuarnProtocol::dataReceived type: ") << uint(p[0]) << QLatin1String("/")
-                       << uint(p[1]))
+    // "QuarnProtocol::dataReceived type: %d/%d", one line per message: of
+    // the rate-bounded kind.
+    if (DebugLine::wanted(lcNetMessage()))
+        (DebugLine(lcNetMessage(), 48) << QLatin1String("QuarnProtocol::dataReceived type: ") << uint(p[0])
+                                       << QLatin1String("/") << uint(p[1]))
             .write();
     switch (p[0]) {
     case GroupClock: handleClockMsg(p, size, from); break;
@@ -714,7 +720,7 @@ void QuarnProtocol::dataReceived(const void *data, int size, const QuarnAddress 
     case GroupObmann: handleObmannMsg(p, size, from); break;
     case GroupGericht: handleGerichtMsg(p, size, from); break;
     case GroupBuero: handleBueroMsg(p, size, from); break;
-    default: qDebug("unknown message ID=%d", p[0]); break;
+    default: qCDebug(lcNetRefusedMessage, "unknown message ID=%d", p[0]); break;
     }
 }
 
@@ -731,7 +737,7 @@ void QuarnProtocol::handleClockMsg(const uchar *data, int size, const QuarnAddre
         if (size == FrameSize + 1)
             emit countDownReceived(readBody<quint8>(data, size) != 0, from);
         break;
-    default: qDebug("QuarnProtocol::handleClockMsg unknown sub=%d", data[1]); break;
+    default: qCDebug(lcNetRefusedMessage, "QuarnProtocol::handleClockMsg unknown sub=%d", data[1]); break;
     }
 }
 
@@ -787,7 +793,7 @@ void QuarnProtocol::handleAnzeigeMsg(const uchar *data, int size, const QuarnAdd
         emit SiegerehrungReceived(r.category, size >= FrameSize + 4 ? r.limit : 0);
         break;
     }
-    default: qDebug("QuarnProtocol::handleAnzeigeMsg unknown sub=%d", data[1]); break;
+    default: qCDebug(lcNetRefusedMessage, "QuarnProtocol::handleAnzeigeMsg unknown sub=%d", data[1]); break;
     }
 }
 
@@ -857,7 +863,7 @@ void QuarnProtocol::recvTrainingsZeiten(const uchar *data, int size, const Quarn
 void QuarnProtocol::recvRecord(const uchar *data, int size)
 {
     if (size != FrameSize + int(sizeof(NetRecord_t))) {
-        qDebug(">>>>>>>>> QuarnProtocol::recvRecord  INVALID size <<<<<<<<<<<<");
+        qCDebug(lcNetRefusedMessage, ">>>>>>>>> QuarnProtocol::recvRecord  INVALID size <<<<<<<<<<<<");
         return;
     }
     NetRecord_t r = readBody<NetRecord_t>(data, size);
@@ -890,7 +896,7 @@ void QuarnProtocol::handleObmannMsg(const uchar *data, int size, const QuarnAddr
         break;
     }
     case MsgReady: emit ReadyReceived(from); break;
-    default: qDebug("QuarnProtocol::handleObmannMsg unknown sub=%d", data[1]); break;
+    default: qCDebug(lcNetRefusedMessage, "QuarnProtocol::handleObmannMsg unknown sub=%d", data[1]); break;
     }
 }
 
@@ -950,7 +956,7 @@ void QuarnProtocol::handleGerichtMsg(const uchar *data, int size, const QuarnAdd
         break;
     }
     case MsgStatusRequest: emit StatusRequestReceived(from); break;
-    default: qDebug("QuarnProtocol::handleGerichtMsg unknown sub=%d", data[1]); break;
+    default: qCDebug(lcNetRefusedMessage, "QuarnProtocol::handleGerichtMsg unknown sub=%d", data[1]); break;
     }
 }
 
@@ -960,7 +966,7 @@ void QuarnProtocol::handleBueroMsg(const uchar *data, int size, const QuarnAddre
     case MsgWholeWertung: recvWholeWertung(data, size, from); break;
     case MsgAllKampfrichter: recvAllKampfrichter(data, size, from); break;
     case MsgTextMessage: recvTextMessage(data, size, from); break;
-    default: qDebug("QuarnProtocol::handleBueroMsg unknown sub=%d", data[1]); break;
+    default: qCDebug(lcNetRefusedMessage, "QuarnProtocol::handleBueroMsg unknown sub=%d", data[1]); break;
     }
 }
 
@@ -969,7 +975,7 @@ void QuarnProtocol::recvWholeWertung(const uchar *data, int size, const QuarnAdd
     const int head = FrameSize + int(sizeof(NetWholeStarter_t));
     const int block = int(sizeof(FullWertung));
     if (size < head || (size - head) % block != 0) {
-        qDebug("recvWholeWertung: invalid size %d != %ld", size - head, long(block));
+        qCDebug(lcNetRefusedMessage, "recvWholeWertung: invalid size %d != %ld", size - head, long(block));
         return;
     }
     NetWholeStarter_t s = readBody<NetWholeStarter_t>(data, size);
@@ -1021,7 +1027,13 @@ void QuarnProtocol::recvTextMessage(const uchar *data, int size, const QuarnAddr
     NetTextMessage message;
     message.time = QTime(head.hour, head.minute, head.second);
     message.type = head.type;
-    if (size > textAt)
-        message.text = fixedText(reinterpret_cast<const char *>(data) + textAt, size - textAt);
+    if (size > textAt) {
+        const char *text = reinterpret_cast<const char *>(data) + textAt;
+        const int available = size - textAt;
+        const int n = int(strnlen(text, size_t(available)));
+        // Only a text of the largest length can have been cut by its sender
+        // (inside a character, perhaps); any shorter one is read whole.
+        message.text = fixedText(text, n == MaxTextBytes && available > n ? n + 1 : n);
+    }
     emit TextMessageReceived(message, from);
 }

@@ -180,10 +180,12 @@ void QuarnReceivePath::handlePacket(NetPacketBuffer &buffer, const QHostAddress 
     const quint32 lastCounter = known ? q->lastCounter : 0;
     bool repeated = false;
 
-    if (h.type == NetData && known && last == 0 && record.lastCounter == lastCounter) {
-        // A PING cleared the sequence memory, but this is the transmission
-        // the entry was last built from, arriving again over a slower path.
-        repeated = true;
+    if (h.type == NetData && known && q->pingSinceData) {
+        // The station PINGed since its last DATA: it may have started again
+        // and number from anywhere, so no sequence test. Only the very
+        // transmission the entry was built from, arriving again over a
+        // slower path, is known as a copy.
+        repeated = h.sequence == last && record.lastCounter == lastCounter;
     } else if (h.type == NetData && known) {
         qint64 old = 0;
         qint64 ahead = 0;
@@ -206,9 +208,8 @@ void QuarnReceivePath::handlePacket(NetPacketBuffer &buffer, const QHostAddress 
     switch (h.type) {
     case NetPing:
         if (AppLocation *e = findApp(record, false)) {
-            // A restarted station numbers its packets from 1 again. The
-            // counter stays: a late copy of the last DATA is still known.
-            e->lastSequence = 0;
+            // A restarted station numbers its packets afresh.
+            e->pingSinceData = true;
         }
         m_io.answerPing(&h, &from);
         break;
@@ -246,8 +247,8 @@ void QuarnReceivePath::handlePacket(NetPacketBuffer &buffer, const QHostAddress 
             m_io.m_statistics->countRxTwice(senderKey);
             return;
         }
-        qDebug(">>>>>>>>>>>> data #%d received from %s <<<<<<<<<<<<<<<<", int(h.sequence),
-               netLogText(record.host).constData());
+        qCDebug(lcNetData, ">>>>>>>>>>>> data #%d received from %s <<<<<<<<<<<<<<<<", int(h.sequence),
+                netLogText(record.host).constData());
         m_io.sendAck(&h);
         findApp(record, true);
         QElapsedTimer processing;

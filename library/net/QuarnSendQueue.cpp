@@ -12,6 +12,7 @@
 
 QuarnSendQueue::QuarnSendQueue(QuarnNetIo &io, int maxQueue) : m_io(io), m_maxQueue(qMax(1, maxQueue))
 {
+    m_sequence = netFirstSequence(io.nowMs()) - 1;
     m_resendTimer.setSingleShot(true);
     m_resendTimer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&m_resendTimer, &QTimer::timeout, &io,

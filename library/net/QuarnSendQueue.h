@@ -45,7 +45,7 @@ private:
 
     QuarnNetIo &m_io;
     QuarnAddress m_defaultTo{Chief, 0, 0}; // its area comes with setDefaultArea()
-    quint32 m_sequence = 0;
+    quint32 m_sequence = 0;                // the last number used; the first one comes from the clock
     QueuePacket *m_current = nullptr;
     QList<QueuePacket *> m_queue; // owns its packets
     QTimer m_resendTimer;

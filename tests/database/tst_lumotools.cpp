@@ -138,6 +138,68 @@ private slots:
         // A cut multi-byte character turns the whole text to Latin-1.
         QTest::newRow("cut utf-8") << mueller.toUtf8() << 2 << QString::fromLatin1("M\xc3");
     }
+
+    // A sender cuts the UTF-8 bytes of a name to its field (size - 1 bytes
+    // and a NUL); the cut may fall inside a character of two, three or four
+    // bytes. Latin-1 from an older sender stays Latin-1.
+    void fromCStringCutField_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        const QString greek = QString::fromUtf8("Ζωή Παπαδοπούλου"); // 2-byte characters
+        const QString euros = QString::fromUtf8("€€€€€");            // 3-byte characters
+        const QString bikes = QString::fromUtf8("🚲🚲🚲");              // 4-byte characters
+        // Field sizes that cut after 1 of 2, 1 and 2 of 3, 1, 2 and 3 of 4 bytes.
+        QTest::newRow("2-byte, one byte left") << greek << 9 << QString::fromUtf8("Ζωή ");
+        QTest::newRow("3-byte, one byte left") << euros << 8 << QString::fromUtf8("€€");
+        QTest::newRow("3-byte, two bytes left") << euros << 9 << QString::fromUtf8("€€");
+        QTest::newRow("4-byte, one byte left") << bikes << 6 << QString::fromUtf8("🚲");
+        QTest::newRow("4-byte, two bytes left") << bikes << 7 << QString::fromUtf8("🚲");
+        QTest::newRow("4-byte, three bytes left") << bikes << 8 << QString::fromUtf8("🚲");
+        QTest::newRow("cut on a boundary") << euros << 7 << QString::fromUtf8("€€");
+        QTest::newRow("whole") << greek << 64 << greek;
+    }
+    void fromCStringCutField()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        // The field as the sender fills it: the first size - 1 bytes of the
+        // text, then NUL.
+        QByteArray bytes = name.toUtf8().left(field - 1);
+        bytes.append(QByteArray(field - bytes.size(), '\0'));
+        QString dst;
+        QCOMPARE(::fromCString(dst, bytes.constData(), field), text);
+    }
+
+    void fromCStringLatin1_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("len");
+        QTest::addColumn<QString>("text");
+        const QString weiss = QString::fromUtf8("Weiß");
+        QTest::newRow("ends in ß, field not full") << weiss.toLatin1() << 32 << weiss;
+        QTest::newRow("ends in é, up to the NUL")
+            << QString::fromUtf8("Café").toLatin1() << -1 << QString::fromUtf8("Café");
+        // A full field: the incomplete-looking end is not enough, the rest
+        // is no UTF-8 either, so the whole field is Latin-1.
+        const QString full = QString::fromUtf8("Müllerß");
+        QTest::newRow("full field, Latin-1 throughout") << full.toLatin1() << full.size() << full;
+        QTest::newRow("full field with NUL, Latin-1 throughout")
+            << full.toLatin1() + QByteArray(1, '\0') << full.size() + 1 << full;
+        // Filled to its very end, without NUL: no sender cut it there.
+        QTest::newRow("full field without NUL, Latin-1 last byte")
+            << QByteArray("lllllll\xe9") << 8 << QString::fromUtf8("lllllllé");
+    }
+    void fromCStringLatin1()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, len);
+        QFETCH(QString, text);
+        QString dst;
+        QCOMPARE(::fromCString(dst, bytes.constData(), len), text);
+    }
     void fromCString()
     {
         QFETCH(QByteArray, bytes);
@@ -156,7 +218,8 @@ private slots:
         QCOMPARE(::toCString(buf, QStringLiteral("abcdefghijklmnopqrst"), 16), buf);
         QCOMPARE(QByteArray(buf), QByteArray("abcdefghijklmno"));
         QCOMPARE(::toCString(nullptr, QStringLiteral("abc"), 16), static_cast<char *>(nullptr));
-        // UTF-8 bytes, and a cut in a character reads back as Latin-1.
+        // UTF-8 bytes; a cut in a character read without its field's length
+        // cannot be told from Latin-1.
         char small[3];
         ::toCString(small, QStringLiteral("\u00fc\u00fc"), 3);
         QCOMPARE(QByteArray(small), QStringLiteral("\u00fc").toUtf8());

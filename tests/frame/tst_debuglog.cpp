@@ -110,21 +110,29 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("word");
-        QTest::newRow("debug") << int(QtDebugMsg) << "hallo"
-                               << "Debug";
-        QTest::newRow("warning") << int(QtWarningMsg) << "achtung"
-                                 << "Warning";
-        QTest::newRow("critical") << int(QtCriticalMsg) << "kritisch"
-                                  << "Critical";
-        QTest::newRow("fatal") << int(QtFatalMsg) << "aus"
-                               << "Fatal";
-        QTest::newRow("info") << int(QtInfoMsg) << "info"
-                              << "Assert";
-        QTest::newRow("placeholder") << int(QtWarningMsg) << "50%1 %2%"
-                                     << "Warning";
-        QTest::newRow("newline") << int(QtWarningMsg) << "zwei\nZeilen"
-                                 << "Warning";
-        QTest::newRow("umlaut") << int(QtWarningMsg) << QString::fromUtf8("Müller") << "Warning";
+        QTest::addColumn<QString>("written");
+        auto row = [](const char *name, int type, const QString &text, const char *word, const QString &written) {
+            QTest::newRow(name) << type << text << QString::fromLatin1(word) << written;
+        };
+        row("debug", QtDebugMsg, "hallo", "Debug", "hallo");
+        row("warning", QtWarningMsg, "achtung", "Warning", "achtung");
+        row("critical", QtCriticalMsg, "kritisch", "Critical", "kritisch");
+        row("fatal", QtFatalMsg, "aus", "Fatal", "aus");
+        row("info", QtInfoMsg, "info", "Assert", "info");
+        row("placeholder", QtWarningMsg, "50%1 %2%", "Warning", "50%1 %2%");
+        row("umlaut", QtWarningMsg, QString::fromUtf8("Müller"), "Warning", QString::fromUtf8("Müller"));
+        // Nothing inside a text ends its line or reaches a terminal as a
+        // control: one line, the controls written as escapes.
+        row("newline", QtWarningMsg, "zwei\nZeilen", "Warning", "zwei\\nZeilen");
+        row("forged line", QtDebugMsg, "x\r\n12:00:00:000 Warning forged", "Debug",
+            "x\\r\\n12:00:00:000 Warning forged");
+        row("terminal escape", QtDebugMsg, "\x1b[2J\x1b]0;title\x07", "Debug", "\\x1B[2J\\x1B]0;title\\x07");
+        row("tab stays", QtDebugMsg, "a\tb", "Debug", "a\tb");
+        row("C1 control", QtDebugMsg, QStringLiteral("a") + QChar(0x9B) + QStringLiteral("31m"), "Debug", "a\\x9B31m");
+        row("line separator", QtDebugMsg, QStringLiteral("a") + QChar(0x2028) + QStringLiteral("b"), "Debug",
+            "a\\u2028b");
+        row("umlaut and newline", QtWarningMsg, QString::fromUtf8("Müller\nMeier"), "Warning",
+            QString::fromUtf8("Müller\\nMeier"));
     }
 
     void lineFormat()
@@ -132,17 +140,21 @@ private slots:
         QFETCH(int, type);
         QFETCH(QString, text);
         QFETCH(QString, word);
+        QFETCH(QString, written);
         installDebugLog();
         // The handler directly: a fatal message through qFatal would end the test.
         debugLogHandler(QtMsgType(type), QMessageLogContext(), text);
         debugLogHandler(QtWarningMsg, QMessageLogContext(), QStringLiteral("end"));
         const QString content = QString::fromLocal8Bit(onDisk());
-        const QString expectedTail = QLatin1Char(' ') + word + QLatin1Char(' ') + text + QLatin1Char('\n');
+        const QString expectedTail = QLatin1Char(' ') + word + QLatin1Char(' ') + written + QLatin1Char('\n');
         QVERIFY2(content.indexOf(linePattern) == 0, qPrintable(content));
         QCOMPARE(content.indexOf(expectedTail), 12);
         QVERIFY(content.endsWith(QStringLiteral(" Warning end\n")));
-        // exactly the two lines (the text's own newline aside)
-        QCOMPARE(content.count(QLatin1Char('\n')), 2 + text.count(QLatin1Char('\n')));
+        // exactly the two lines, and nothing but printable text in them
+        QCOMPARE(content.count(QLatin1Char('\n')), 2);
+        for (const QChar c : content)
+            QVERIFY2(c == QLatin1Char('\n') || c == QLatin1Char('\t') || (c.isPrint() && c.unicode() != 0x2028),
+                     qPrintable(QString::number(c.unicode(), 16)));
     }
 
     // The text of a line is exactly what the locale's encoding makes of it,
@@ -153,30 +165,43 @@ private slots:
     void textInLocaleEncoding_data()
     {
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("written"); // empty: the text in the locale's encoding
         const QString ascii = QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJ");
-        QTest::newRow("empty") << QString();
-        QTest::newRow("one character") << QStringLiteral("x");
+        QTest::newRow("empty") << QString() << QByteArray();
+        QTest::newRow("one character") << QStringLiteral("x") << QByteArray();
         for (const int n : {15, 16, 17, 32, 35, 47})
-            QTest::newRow(qPrintable(QStringLiteral("ascii %1").arg(n))) << ascii.left(n);
-        QTest::newRow("DEL and NUL") << QString::fromLatin1("a\x7f b", 4) + QChar(0) + QStringLiteral("c");
-        QTest::newRow("umlaut first") << QString::fromUtf8("Ärger") + ascii;
-        QTest::newRow("umlaut in a block") << ascii.left(9) + QString::fromUtf8("ß") + ascii;
-        QTest::newRow("umlaut in the rest") << ascii.left(33) + QString::fromUtf8("ö");
+            QTest::newRow(qPrintable(QStringLiteral("ascii %1").arg(n))) << ascii.left(n) << QByteArray();
+        QTest::newRow("DEL and NUL") << QString::fromLatin1("a\x7f b", 4) + QChar(0) + QStringLiteral("c")
+                                     << QByteArray("a\\x7F b\\x00c");
+        // A control in the blocks of sixteen, in the blocks of four, in the
+        // last characters: each is found.
+        for (const int at : {0, 15, 16, 31, 32, 35, 36, 39})
+            QTest::newRow(qPrintable(QStringLiteral("newline at %1 of 40").arg(at)))
+                << ascii.left(at) + QLatin1Char('\n') + ascii.left(39 - at)
+                << (ascii.left(at) + QStringLiteral("\\n") + ascii.left(39 - at)).toLatin1();
+        QTest::newRow("DEL in a block") << ascii.left(20) + QChar(0x7F) + ascii.left(20)
+                                        << (ascii.left(20) + QStringLiteral("\\x7F") + ascii.left(20)).toLatin1();
+        QTest::newRow("umlaut first") << QString::fromUtf8("Ärger") + ascii << QByteArray();
+        QTest::newRow("umlaut in a block") << ascii.left(9) + QString::fromUtf8("ß") + ascii << QByteArray();
+        QTest::newRow("umlaut in the rest") << ascii.left(33) + QString::fromUtf8("ö") << QByteArray();
         for (const int at : {16, 17, 18, 19})
             QTest::newRow(qPrintable(QStringLiteral("umlaut at %1 of 24").arg(at)))
-                << ascii.left(at) + QString::fromUtf8("é") + ascii.left(23 - at);
-        QTest::newRow("euro in a block") << ascii.left(3) + QString::fromUtf8("€") + ascii;
-        QTest::newRow("0x80 last of a block") << ascii.left(15) + QChar(0x80) + ascii.left(4);
-        QTest::newRow("0x100 in a block") << ascii.left(20) + QChar(0x100) + ascii.left(12);
-        QTest::newRow("surrogate pair") << ascii.left(5) + QString::fromUtf8("\xF0\x9F\x9A\xB2") + ascii.left(20);
-        QTest::newRow("lone surrogate") << ascii.left(18) + QChar(0xD800) + ascii.left(18);
-        QTest::newRow("huge ascii") << QString(100000, QLatin1Char('h'));
-        QTest::newRow("huge umlauts") << QString(50000, QChar(0xFC));
+                << ascii.left(at) + QString::fromUtf8("é") + ascii.left(23 - at) << QByteArray();
+        QTest::newRow("euro in a block") << ascii.left(3) + QString::fromUtf8("€") + ascii << QByteArray();
+        QTest::newRow("0x80 last of a block") << ascii.left(15) + QChar(0x80) + ascii.left(4)
+                                              << (ascii.left(15) + QStringLiteral("\\x80") + ascii.left(4)).toLatin1();
+        QTest::newRow("0x100 in a block") << ascii.left(20) + QChar(0x100) + ascii.left(12) << QByteArray();
+        QTest::newRow("surrogate pair") << ascii.left(5) + QString::fromUtf8("\xF0\x9F\x9A\xB2") + ascii.left(20)
+                                        << QByteArray();
+        QTest::newRow("lone surrogate") << ascii.left(18) + QChar(0xD800) + ascii.left(18) << QByteArray();
+        QTest::newRow("huge ascii") << QString(100000, QLatin1Char('h')) << QByteArray();
+        QTest::newRow("huge umlauts") << QString(50000, QChar(0xFC)) << QByteArray();
     }
 
     void textInLocaleEncoding()
     {
         QFETCH(QString, text);
+        QFETCH(QByteArray, written);
         installDebugLog();
         qDebug("before");
         debugLogHandler(QtDebugMsg, QMessageLogContext(), text);
@@ -184,7 +209,9 @@ private slots:
         qDebug("next");
         qWarning("last");
         const QList<QByteArray> expected = {
-            "Debug before", "Debug " + text.toLocal8Bit(), "Warning after", "Debug next", "Warning last", ""};
+            "Debug before",  "Debug " + (written.isEmpty() ? text.toLocal8Bit() : written),
+            "Warning after", "Debug next",
+            "Warning last",  ""};
         const QList<QByteArray> lines = onDisk().split('\n');
         QCOMPARE(lines.size(), expected.size());
         static const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d:\\d\\d\\d $"));

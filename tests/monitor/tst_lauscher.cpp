@@ -6,6 +6,7 @@
 #include "LumoPrompt.h"
 #include "LumoTools.h"
 #include "MonitorTestSupport.h"
+#include "NetBarrier.h"
 #include "ProcessTestSupport.h"
 #include "SpaeherMainWindow.h"
 #include "SpaeherWindow.h"
@@ -416,7 +417,7 @@ private slots:
         QVERIFY(text.contains(QStringLiteral(" DEAD")));
         // The monitor's own report (kind 0) is never logged.
         frame->transport()->sendStatistic({statRecord(0x2101, 99)});
-        QTest::qWait(200);
+        QVERIFY(NetBarrier().pass(QuarnAddress(Spaeher, 0, 0)));
         QVERIFY(!stats->log()->toPlainText().contains(QStringLiteral("Spaeher FL=0")));
 
         QTest::mouseClick(frame->statisticButton(), Qt::LeftButton);

@@ -6,6 +6,7 @@
 // so a test can play a peer that withholds ACKs or sends broken packets.
 // Every test runs in a network namespace of its own holding only loopback.
 
+#include "NetBarrier.h"
 #include "NetPacket.h"
 #include "QuarnNetIo.h"
 
@@ -89,6 +90,10 @@ public:
             const qint64 n = m_socket.readDatagram(b.bytes, sizeof b.bytes);
             if (netCheckDatagram(&b, n) != DatagramCheck::Ok)
                 continue;
+            if (NetMarker::isEcho(b.header, b.bytes + QuarnNet::HeaderSize, m_markerStamp, m_markerStation))
+                m_echoed = true;
+            if (b.header.type == NetPing && netSameHost(b.header.host, markerHost))
+                continue; // the marker's own PINGs are no traffic of the test
             ProbeDatagram d;
             d.header = b.header;
             d.payload = QByteArray(b.bytes + QuarnNet::HeaderSize, b.header.length);
@@ -155,13 +160,36 @@ public:
         return n;
     }
 
+    // The marker barrier (NetBarrier.h) through the probe's socket: once it
+    // returns true, `station` has handled everything sent to it before the
+    // call, and whatever it sent before its answer is in `received`.
+    bool settle(const QuarnAddress &station, int timeoutMs = 5000)
+    {
+        m_markerStamp = NetMarker::nextStamp();
+        m_markerStation = station;
+        m_echoed = false;
+        send(NetMarker::ping(m_markerStamp, QuarnAddress(Spaeher, 0, 0), markerHost));
+        const bool echoed = QTest::qWaitFor(
+            [&]() {
+                drain();
+                return m_echoed;
+            },
+            timeoutMs);
+        QCoreApplication::sendPostedEvents();
+        return echoed;
+    }
+
     QList<ProbeDatagram> received;
+    static constexpr const char *markerHost = "marker-host";
 
 private:
     QUdpSocket m_socket;
     QElapsedTimer m_clock;
     const char *m_host;
     quint16 m_counter = 100;
+    qint64 m_markerStamp = -1;
+    QuarnAddress m_markerStation;
+    bool m_echoed = false;
 };
 
 #endif

@@ -10,7 +10,6 @@
 #include "QuarnProtocol.h"
 #include "StartErgebnisList.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 #include <cstring>
 #include <memory>
@@ -89,15 +88,10 @@ struct SendingStation {
         (void)QTest::qWaitFor([&]() { return probe.from(NetData, address).size() >= count; }, timeoutMs);
         return probe.from(NetData, address);
     }
-    // Processes events for a little while so that nothing pending is missed
-    // when a test checks that something did not happen.
-    void settle(int ms = 300)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    // The marker barrier through this station: everything sent to it before
+    // has been handled, and what it sent before has reached the probe, so a
+    // test can check that something did not happen.
+    bool settle() { return probe.settle(address); }
 
     NetProbe probe;
     QuarnNetIo io;

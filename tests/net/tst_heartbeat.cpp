@@ -7,6 +7,7 @@
 #include <QtTest>
 #include <algorithm>
 #include <atomic>
+#include <memory>
 
 namespace {
 class FakePrompt : public QuarnNetPrompt {
@@ -25,6 +26,84 @@ const PongPayload *pongOf(const ProbeDatagram &d)
 {
     return reinterpret_cast<const PongPayload *>(d.payload.constData());
 }
+
+// The competition office as the receive rules have it and nothing more: a
+// PING of a known station changes nothing in its entry, so the entry of a
+// station that was killed (it sent no SHUTDOWN) keeps the number of the last
+// DATA it sent. It answers the DATA meant for it with ACKs.
+class RuleOffice {
+public:
+    static QuarnAddress address() { return QuarnAddress(Buero, 0, 0); }
+
+    void announce() { probe.send(probe.pong(address(), "office-pc")); }
+
+    // Handles what the probe has heard since the last call.
+    void poll()
+    {
+        probe.drain();
+        for (; m_handled < probe.received.size(); ++m_handled)
+            handle(probe.received.at(m_handled));
+    }
+
+    NetProbe probe{"office-pc"};
+    QList<QByteArray> delivered;
+    int acknowledgedOnly = 0; // resends acknowledged but not delivered
+    int dropped = 0;          // taken for old packets
+
+private:
+    struct Entry {
+        quint32 lastSequence = 0;
+        quint32 lastCounter = 0;
+    };
+
+    void handle(const ProbeDatagram &d)
+    {
+        const NetPacketHeader &h = d.header;
+        if (QByteArray(h.host) == "office-pc")
+            return;
+        // A killed station sends no SHUTDOWN; the transport's destructor
+        // does, so this office does not act on one.
+        if (h.type == NetShutdown)
+            return;
+        const QByteArray key =
+            QByteArray::number(h.senderLocation) + '/' + QByteArray::number(h.senderNumber) + '/' + QByteArray(h.host);
+        const bool known = m_table.contains(key);
+        Entry &e = m_table[key];
+        if (h.type != NetData) {
+            if (!known)
+                e = Entry{0, h.txCounter};
+            return;
+        }
+        const bool forMe = h.receiverLocation == address().location();
+        if (known && forMe) {
+            switch (netSequenceVerdict(e.lastSequence, h.sequence)) {
+            case SequenceVerdict::Old: ++dropped; return;
+            case SequenceVerdict::Repeat:
+                if (h.txCounter != e.lastCounter) {
+                    ++acknowledgedOnly;
+                    e.lastCounter = h.txCounter;
+                    ack(h);
+                }
+                return;
+            default: break;
+            }
+        }
+        e = Entry{h.sequence, h.txCounter};
+        if (!forMe)
+            return;
+        ack(h);
+        delivered << d.payload;
+    }
+
+    void ack(const NetPacketHeader &data)
+    {
+        probe.send(
+            probe.packet(NetAck, address(), data.senderLocation, data.senderNumber, data.sequence, QByteArray()));
+    }
+
+    QHash<QByteArray, Entry> m_table;
+    int m_handled = 0;
+};
 
 // Receives queued warnings.
 QStringList warningsOf(QSignalSpy &spy)
@@ -53,6 +132,7 @@ private slots:
     void duplicateWarnedOnce();
     void versionConflictOnce();
     void restartedStationDelivered();
+    void restartedStationReachesRuleOffice();
     void queueStuckPerTransport();
     void rejoinMode();
     void shutdownAtQuit();
@@ -233,7 +313,8 @@ void TestHeartbeat::claimRefused()
     QVERIFY(!b.setOwnAddress(Chief, 1, 0));
     QVERIFY(b.ownAddress() == QuarnAddress(0, 0, 0));
     QCOMPARE(changed.count(), 0);
-    QTest::qWait(200);
+    QTRY_COMPARE(warnings.count(), 1);
+    QVERIFY(probe.settle(QuarnAddress(0, 0, 0)));
     QCOMPARE(warnings.count(), 1);
     QVERIFY(warnings.first().first().toString().contains(QStringLiteral("'<b>hostA</b>'")));
     QCOMPARE(probe.from(NetShutdown, QuarnAddress(0, 0, 0)).size(), sentBefore);
@@ -253,7 +334,7 @@ void TestHeartbeat::claimSameAddress()
     QSignalSpy changed(&a, &QuarnNetIo::ownAddrChanged);
     QVERIFY(a.setOwnAddress(Punktblick, 2, 0));
     QCOMPARE(changed.count(), 1);
-    QTest::qWait(200);
+    QVERIFY(probe.settle(me));
     QCOMPARE(probe.from(NetPing, me).size(), 1);
     QCOMPARE(probe.from(NetShutdown, me).size(), 0);
 }
@@ -279,7 +360,7 @@ void TestHeartbeat::duplicateWarnedOnce()
         probe.send(probe.pong(same, "<i>other</i>"));
     probe.send(probe.pong(same, "third"));
     probe.send(probe.pong(same, "third"));
-    QTest::qWait(300);
+    QVERIFY(probe.settle(QuarnAddress(kind, 1, 0)));
     const QStringList w = warningsOf(spy);
     QCOMPARE(w.size(), warnings);
     if (warnings) {
@@ -302,7 +383,7 @@ void TestHeartbeat::versionConflictOnce()
     };
     probe.send(oldPong(QuarnAddress(Chief, 1, 0), "old<pc>"));
     probe.send(oldPong(QuarnAddress(Chief, 1, 0), "old<pc>"));
-    QTest::qWait(100);
+    QVERIFY(probe.settle(QuarnAddress(0, 0, 0)));
     for (int i = 0; i < 12; ++i)
         a.checkAlive();
     QTRY_COMPARE(spy.count(), 1);
@@ -316,7 +397,7 @@ void TestHeartbeat::versionConflictOnce()
     a.newIface(a.interfaceManager()->interfaces().first());
     for (int i = 0; i < 12; ++i)
         a.checkAlive();
-    QTest::qWait(100);
+    QVERIFY(probe.settle(QuarnAddress(0, 0, 0)));
     QCOMPARE(spy.count(), 1);
 }
 
@@ -331,17 +412,63 @@ void TestHeartbeat::restartedStationDelivered()
     const QuarnAddress x(Chief, 1, 0);
     const QuarnAddress me(Anzeige, 1, 0);
     for (quint32 s = 1; s <= 5; ++s)
-        probe.send(probe.data(x, me, s, "before" + QByteArray::number(s)));
+        probe.send(probe.data(x, me, s, "before" + QByteArray::number(s), int(s)));
     QTRY_COMPARE(got.size(), 5);
 
     // The station restarts within 26 s: its PING comes first, then it
-    // numbers from 1 again. Its first messages must not count as old.
-    probe.send(probe.ping(x));
-    probe.send(probe.data(x, me, 1, "after1"));
-    probe.send(probe.data(x, me, 2, "after2"));
+    // numbers from 1 again, its transmit counter from the start as well, so
+    // its first DATA may carry the counter its last one had. Its first
+    // messages must count neither as old nor as copies.
+    probe.send(probe.packet(NetPing, x, 0, 0, 0, probe.ping(x).mid(80), 4));
+    probe.send(probe.data(x, me, 1, "after1", 5));
+    probe.send(probe.data(x, me, 2, "after2", 6));
     QTRY_COMPARE(got.size(), 7);
     QCOMPARE(got.at(5), QByteArray("after1"));
     QCOMPARE(got.at(6), QByteArray("after2"));
+}
+
+void TestHeartbeat::restartedStationReachesRuleOffice()
+{
+    // A display killed and started again at once, long before the office
+    // forgets it: the office still holds the number of its last DATA.
+    ManualClock clock;
+    RuleOffice office;
+    const QuarnAddress display(Anzeige, 1, 0);
+    auto start = [&]() {
+        auto io = std::make_unique<QuarnNetIo>(0, 0, 0, protoOptions("hall-pc", &clock));
+        bool claimed = io->setOwnAddress(display.kind, display.Flaeche, display.number);
+        office.announce();
+        return claimed && QTest::qWaitFor([&]() { return io->hasApp(RuleOffice::address()); }, 5000) ? std::move(io)
+                                                                                                     : nullptr;
+    };
+    auto deliveredToOffice = [&](const QByteArray &text) {
+        return QTest::qWaitFor(
+            [&]() {
+                office.poll();
+                return office.delivered.contains(text);
+            },
+            5000);
+    };
+    const QuarnAddress to = RuleOffice::address();
+
+    std::unique_ptr<QuarnNetIo> first = start();
+    QVERIFY(first);
+    QSignalSpy firstDone(first.get(), &QuarnNetIo::TxSuccess);
+    QVERIFY(first->sendUserData("before", 6, &to) > 0);
+    QVERIFY(deliveredToOffice("before"));
+    QTRY_COMPARE(firstDone.count(), 1);
+    first.reset();
+
+    clock.advanceMs(3000);
+    std::unique_ptr<QuarnNetIo> second = start();
+    QVERIFY(second);
+    QSignalSpy secondDone(second.get(), &QuarnNetIo::TxSuccess);
+    QVERIFY(second->sendUserData("after", 5, &to) > 0);
+    QVERIFY2(deliveredToOffice("after"), qPrintable(QStringLiteral("acknowledged only %1, dropped as old %2")
+                                                        .arg(office.acknowledgedOnly)
+                                                        .arg(office.dropped)));
+    QTRY_COMPARE(secondDone.count(), 1);
+    QCOMPARE(office.delivered, (QList<QByteArray>{"before", "after"}));
 }
 
 void TestHeartbeat::queueStuckPerTransport()

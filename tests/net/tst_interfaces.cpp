@@ -264,7 +264,11 @@ void TestInterfaces::socketPerInterfaceAndDoublePath()
     a.sendUserData("twice", 5, &to);
     QTRY_COMPARE(success.count(), 1);
     QTRY_COMPARE(groupData, 1);
-    QTest::qWait(300); // room for a second delivery that must not come
+    // The second copy must not come: once b has answered a marker over
+    // either path, it has handled what came before on that path.
+    NetBarrier barrier;
+    QVERIFY(barrier.pass(QuarnAddress(Anzeige, 1, 0)));
+    QVERIFY(barrier.passMulticast(QuarnAddress(Anzeige, 1, 0), QNetworkInterface::interfaceFromName("qv0")));
     QCOMPARE(got, QList<QByteArray>{"twice"});
     QCOMPARE(groupData, 1);
     QCOMPARE(int(b.statistics()->record(QuarnAddress(Chief, 1, 0).key()).rxTwice), 0);

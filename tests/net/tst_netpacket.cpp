@@ -19,6 +19,10 @@ private slots:
     void sealedHeaderComesBack();
     void sequenceWrap_data();
     void sequenceWrap();
+    void oldPacketWindow_data();
+    void oldPacketWindow();
+    void restartedStationNumbersOn_data();
+    void restartedStationNumbersOn();
     void locationByte_data();
     void locationByte();
     void typeNames_data();
@@ -154,6 +158,75 @@ void TestNetPacket::sequenceWrap()
     QCOMPARE(c, next);
 }
 
+void TestNetPacket::oldPacketWindow_data()
+{
+    QTest::addColumn<quint32>("last");
+    QTest::addColumn<quint32>("seq");
+    QTest::addColumn<int>("verdict");
+    const int old = int(SequenceVerdict::Old);
+    const int jump = int(SequenceVerdict::Jump);
+    QTest::newRow("same") << 20u << 20u << int(SequenceVerdict::Repeat);
+    QTest::newRow("next") << 20u << 21u << int(SequenceVerdict::InOrder);
+    QTest::newRow("1 behind") << 20u << 19u << old;
+    QTest::newRow("9 behind") << 20u << 11u << old;
+    QTest::newRow("10 behind") << 20u << 10u << jump;
+    QTest::newRow("2 ahead") << 20u << 22u << jump;
+    // Across the wrap the distance counts modulo 0x7FFFFFFF.
+    QTest::newRow("9 behind across the wrap") << 3u << 0x7FFFFFF9u << old;
+    QTest::newRow("10 behind across the wrap") << 3u << 0x7FFFFFF8u << jump;
+    QTest::newRow("after the top") << 0x7FFFFFFEu << 1u << int(SequenceVerdict::InOrder);
+    // A station known only from its PING (last 0): the top ten are old.
+    QTest::newRow("first DATA 1") << 0u << 1u << int(SequenceVerdict::InOrder);
+    QTest::newRow("first DATA at the top") << 0u << 0x7FFFFFFEu << old;
+    QTest::newRow("first DATA ten below the wrap") << 0u << 0x7FFFFFF6u << old;
+    QTest::newRow("first DATA eleven below the wrap") << 0u << 0x7FFFFFF5u << jump;
+}
+
+void TestNetPacket::oldPacketWindow()
+{
+    QFETCH(quint32, last);
+    QFETCH(quint32, seq);
+    QFETCH(int, verdict);
+    QCOMPARE(int(netSequenceVerdict(last, seq)), verdict);
+}
+
+void TestNetPacket::restartedStationNumbersOn_data()
+{
+    QTest::addColumn<qint64>("startedMs");
+    QTest::addColumn<qint64>("restartedAfterMs");
+    QTest::addColumn<int>("sentBefore");
+    const qint64 now = 1700000000123LL;
+    const qint64 span = 0x3FFFFFFF;
+    QTest::newRow("one DATA, restarted 1 ms later") << now << 1LL << 1;
+    QTest::newRow("one DATA, restarted 3 s later") << now << 3000LL << 1;
+    QTest::newRow("100 DATA within 1 s") << now << 1000LL << 100;
+    QTest::newRow("many DATA, restarted within 25 s") << now << 25000LL << 5000;
+    QTest::newRow("started at the top of the span") << (span - 1) << 2LL << 3;
+    QTest::newRow("epoch") << 0LL << 10LL << 1;
+    QTest::newRow("clock before the epoch") << -5000LL << 10LL << 1;
+}
+
+void TestNetPacket::restartedStationNumbersOn()
+{
+    QFETCH(qint64, startedMs);
+    QFETCH(qint64, restartedAfterMs);
+    QFETCH(int, sentBefore);
+    const quint32 first = netFirstSequence(startedMs);
+    QVERIFY(first >= 1 && first <= 0x3FFFFFFFu);
+    quint32 last = first - 1;
+    for (int i = 0; i < sentBefore; ++i)
+        netNextSequence(&last, true);
+    const quint32 again = netFirstSequence(startedMs + restartedAfterMs);
+    QVERIFY(again >= 1 && again <= 0x3FFFFFFFu);
+    // A peer that still holds the station's entry takes the first DATA of
+    // the restarted station, and so does one that knows it by PING only.
+    const SequenceVerdict v = netSequenceVerdict(last, again);
+    QVERIFY2(v == SequenceVerdict::InOrder || v == SequenceVerdict::Jump,
+             qPrintable(QStringLiteral("last %1, first after the restart %2").arg(last).arg(again)));
+    const SequenceVerdict fresh = netSequenceVerdict(0, again);
+    QVERIFY(fresh == SequenceVerdict::InOrder || fresh == SequenceVerdict::Jump);
+}
+
 void TestNetPacket::locationByte_data()
 {
     QTest::addColumn<int>("kind");
@@ -234,6 +307,10 @@ void TestNetPacket::datagramChecks_data()
     QTest::newRow("79 bytes") << sealed(NetAck, 0, 80).left(79) << int(DatagramCheck::TooShort);
     QTest::newRow("ack") << sealed(NetAck, 0, 80) << int(DatagramCheck::Ok);
     QTest::newRow("longer datagram than length") << sealed(NetAck, 0, 90) << int(DatagramCheck::Ok);
+    QTest::newRow("exactly the stated length") << sealed(NetData, 100, 180) << int(DatagramCheck::Ok);
+    QTest::newRow("one byte longer than stated") << sealed(NetData, 100, 181) << int(DatagramCheck::Ok);
+    QTest::newRow("one byte short of the stated length") << sealed(NetData, 100, 179) << int(DatagramCheck::Truncated);
+    QTest::newRow("largest payload one byte short") << sealed(NetData, 1024, 1103) << int(DatagramCheck::Truncated);
     QTest::newRow("bad checksum") << badSum << int(DatagramCheck::BadChecksum);
     QTest::newRow("version 11") << sealed(NetPong, 72, 152, 11) << int(DatagramCheck::BadVersion);
     QTest::newRow("version 13") << sealed(NetAck, 0, 80, 13) << int(DatagramCheck::BadVersion);

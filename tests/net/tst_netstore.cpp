@@ -5,10 +5,14 @@
 // the burst guard, factors. The ranked lists for the pages are checked on a
 // store fed by hand.
 
+#include "LumoTools.h"
 #include "ManualClock.h"
 #include "NetStore.h"
 #include "ProtocolTestSupport.h"
+#include "ReglementDB.h"
+#include "RulebookFixture.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 #include <climits>
 #include <cstring>
@@ -465,6 +469,60 @@ private slots:
         QVERIFY(!store.getDisziList(title, list, -1, 0, false));
         QCOMPARE(title, QStringLiteral("all"));
         QCOMPARE(list.rows.size(), 7);
+    }
+
+    // Page titles come from the rule book; a code the rule book lacks takes
+    // the name the next-starter messages carried rather than none.
+    void titlesWhereTheRuleBookLacksTheCode_data()
+    {
+        QTest::addColumn<bool>("withRulebook");
+        QTest::addColumn<int>("category");
+        QTest::addColumn<QString>("title");
+        const int known = categoryCode(1, 2, 4);   // in the rule book
+        const int missing = categoryCode(2, 1, 1); // not in it
+        QTest::newRow("rule book knows the code") << true << known << QStringLiteral("1er Kunst Juniorinnen");
+        QTest::newRow("rule book lacks the code") << true << missing << QString::fromUtf8("2er Schüler");
+        QTest::newRow("no rule book") << false << missing << QString::fromUtf8("2er Schüler");
+        QTest::newRow("unknown everywhere") << true << categoryCode(3, 1, 1) << QString();
+    }
+    void titlesWhereTheRuleBookLacksTheCode()
+    {
+        QFETCH(bool, withRulebook);
+        QFETCH(int, category);
+        QFETCH(QString, title);
+        QTemporaryDir dir;
+        const QString path =
+            writeRulebook(dir.filePath(QStringLiteral("Reglement.ldb")), QStringLiteral("15.03.2020"),
+                          {disciplineTable(), "INSERT INTO Disziplinen VALUES ('1', '1er Kunst', 1);", ageClassTable(),
+                           "INSERT INTO Altersklassen VALUES ('4', 15, 16, '', 0, 'Junioren', 'Juniorinnen', '0');"});
+        QVERIFY(!path.isEmpty());
+        ReglementDB rules;
+        QVERIFY(rules.open(path, true));
+
+        NetStore store(nullptr);
+        if (withRulebook)
+            store.reglement = &rules;
+        announce(store, 101, categoryCode(1, 2, 4), "Einer Juniorinnen");
+        announce(store, 102, categoryCode(2, 1, 1), "2er Schüler");
+        announce(store, 103, categoryCode(3, 1, 1), "");
+
+        QCOMPARE(store.disziName(category), title);
+        // The pages' titles: the category's list, and the page cycle that
+        // the pause and award pages step through.
+        QString listTitle;
+        ACStartResultlist list;
+        store.getDisziList(listTitle, list, category, 0, false);
+        QCOMPARE(listTitle, title);
+        if (!title.isEmpty()) {
+            QString cycled;
+            bool found = false;
+            for (int i = 0; i < 3 && !found; ++i) {
+                store.nextDiszi(cycled, list, 0, false);
+                found = !list.rows.isEmpty() && list.rows.first().category == category;
+            }
+            QVERIFY(found);
+            QCOMPARE(cycled, title);
+        }
     }
 
     // Each area steps through the categories learned, in the order learned,

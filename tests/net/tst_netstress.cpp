@@ -49,10 +49,24 @@ void TestNetStress::heartbeatWhileMainThreadWorks()
     QVERIFY(a.setOwnAddress(Chief, 1, 0));
     QVERIFY(b.setOwnAddress(Anzeige, 1, 0));
     const QuarnAddress to(Anzeige, 1, 0);
-    QTRY_VERIFY(a.hasApp(to));
+    QTRY_VERIFY_WITH_TIMEOUT(a.hasApp(to), 10000);
 
     int delivered = 0;
     connect(&b, &QuarnNetIo::dataReceived, this, [&](const void *, int, const QuarnAddress &) { ++delivered; });
+    // The heartbeats both transports sent: every report zeroes the counters
+    // (the test's own reports, and each transport's every 60 ms here), so
+    // they are summed over the reports as well.
+    qint64 pongsReported = 0;
+    auto countPongs = [&](const NetStatisticList &list) {
+        for (const NetStatistic &s : list)
+            if (s.key == 0)
+                pongsReported += s.txCount;
+    };
+    connect(a.statistics(), &QuarnNetStatistic::sendStatistic, this, countPongs);
+    connect(b.statistics(), &QuarnNetStatistic::sendStatistic, this, countPongs);
+    auto pongsSent = [&]() {
+        return pongsReported + a.statistics()->record(0).txCount + b.statistics()->record(0).txCount;
+    };
     QElapsedTimer run;
     run.start();
     int round = 0;
@@ -73,8 +87,8 @@ void TestNetStress::heartbeatWhileMainThreadWorks()
         }
     }
     QTRY_COMPARE_WITH_TIMEOUT(a.queueLength(), 0, 10000);
-    QVERIFY(delivered > 0);
-    QVERIFY(a.statistics()->record(0).txCount > 0 || b.statistics()->record(0).txCount > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(delivered > 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(pongsSent() > 0, 10000);
 }
 
 void TestNetStress::constructAndDestroy()

@@ -4,10 +4,14 @@
 // addressees, and a few messages end to end between two transports. Runs in
 // a network namespace holding only loopback (tests/isolate.sh).
 
+#include "LumoDebug.h"
 #include "ManualClock.h"
 #include "ProtocolTestSupport.h"
 
+#include <QFile>
 #include <QMetaMethod>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtTest>
 #include <functional>
 
@@ -70,7 +74,7 @@ Wertung_t sampleWertung()
     w.Uebung[29] = {0, 0, 0, 1, 3};
     w.Anfang = {2, 0, 0, 0, 0};
     w.Ende = {0, 1, 0, 0, 0};
-    w.Taktisch[0] = {80, 2, 0, {0, 0}}; // not in use: count 0
+    w.Taktisch[0] = {80, 2, 0, {0, 0}}; // count 0
     w.Taktisch[1] = {120, 5, 2, {0, 0}};
     w.Taktisch[8] = {-40, 30, 1, {0, 0}};
     w.total = 300;
@@ -154,6 +158,8 @@ private slots:
     void wholeJudgementReceived();
     void textMessage();
     void textMessageBounds();
+    void textMessageCutBySender_data();
+    void textMessageCutBySender();
 
     void trainingTimes();
     void trainingTimesReceived_data();
@@ -165,6 +171,8 @@ private slots:
     void endToEndClockStartDelay_data();
     void endToEndClockStartDelay();
     void endToEndTrainingTimesDelay();
+    void controlBytesFromTheNetworkInTheLog_data();
+    void controlBytesFromTheNetworkInTheLog();
 
 private:
     // Sends with the station and compares payload and addressee.
@@ -384,7 +392,8 @@ void TestProtocol::refusedAddressee()
     // the Chief of the own area (area 1 here).
     const QuarnAddress display(Anzeige, 15, 3);
     sendAndCompare([&](QuarnProtocol &q) { return q.sendAmpel(true, &display); }, Vec(2, 3, 1).u8(0, 1), 0x4F, 3);
-    m_station->settle();
+    QCOMPARE(m_station->io.queueLength(), 0);
+    QVERIFY(m_station->settle());
     QCOMPARE(m_station->probe.from(NetData, m_station->address).size(), 1);
 }
 
@@ -910,7 +919,9 @@ void TestProtocol::exerciseMark_data()
     QTest::addColumn<int>("count");
     QTest::newRow("Anfang") << 0 << QByteArray("\x02\x00\x00\x00\x00", 5) << 0 << 0;
     QTest::newRow("exercise 5, tactical") << 5 << QByteArray("\x01\x00\x02\x00\x07", 5) << 120 << 2;
-    QTest::newRow("exercise 2, entry not in use") << 2 << QByteArray("\x00\x00\x00\x00\x00", 5) << 0 << 0;
+    // The first entry that names the exercise, also with a count of 0.
+    QTest::newRow("exercise 2, entry with count 0") << 2 << QByteArray("\x00\x00\x00\x00\x00", 5) << 80 << 0;
+    QTest::newRow("exercise 3, no entry") << 3 << QByteArray("\x00\x00\x00\x00\x00", 5) << 0 << 0;
     QTest::newRow("exercise 30") << 30 << QByteArray("\x00\x00\x00\x01\x03", 5) << -40 << 1;
     QTest::newRow("Ende") << 40 << QByteArray("\x00\x01\x00\x00\x00", 5) << 0 << 0;
 }
@@ -1108,7 +1119,8 @@ void TestProtocol::textMessage()
     sendAndCompare(
         [&](QuarnProtocol &) {
             emit m_station->io.sendTextMessage(QStringLiteral("Netzwerk"));
-            return int(m_station->probe.from(NetData, m_station->address).size()) + 1; // the next sequence
+            // the number after the last one sent
+            return int(m_station->probe.from(NetData, m_station->address).last().header.sequence) + 1;
         },
         nowHead + QByteArray("Netzwerk", 9), 0x30, 0);
 }
@@ -1135,6 +1147,30 @@ void TestProtocol::textMessageBounds()
     QCOMPARE(got.at(0).type, 3);
     QCOMPARE(got.at(1).time, QTime(10, 11, 0));
     QVERIFY(got.at(1).text.isEmpty());
+}
+
+void TestProtocol::textMessageCutBySender_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // the text field up to its NUL
+    QTest::addColumn<QString>("text");
+    const QString ae = QString(449, QChar(0xE4));
+    // A sender that cut the UTF-8 bytes to 899 inside the last character.
+    QTest::newRow("cut inside a character") << ae.toUtf8() + "\xc3" << ae;
+    // Shorter texts were not cut: an older sender's Latin-1 stays Latin-1.
+    QTest::newRow("Latin-1 ending in ß") << QByteArray("Strau\xdf") << QString::fromUtf8("Strauß");
+    QTest::newRow("UTF-8") << QString::fromUtf8("Grüße").toUtf8() << QString::fromUtf8("Grüße");
+}
+
+void TestProtocol::textMessageCutBySender()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QList<NetTextMessage> got;
+    connect(&m_station->protocol, &QuarnProtocol::TextMessageReceived, this,
+            [&](const NetTextMessage &r, const QuarnAddress &) { got << r; });
+    deliver(m_station->protocol, QByteArray(Vec(5, 3, 4).u8(0, 10).u8(3, 2)) + bytes + QByteArray(1, '\0'));
+    QCOMPARE(got.size(), 1);
+    QCOMPARE(got.first().text, text);
 }
 
 void TestProtocol::trainingTimes()
@@ -1326,6 +1362,53 @@ void TestProtocol::endToEndTrainingTimesDelay()
                                       Vec(2, 9, 24).be32(12, 1750000000).be32(20, 1), 1500));
     QTRY_COMPARE_WITH_TIMEOUT(got.size(), 1, 5000);
     QCOMPARE(got.first(), qint64(1750000002));
+}
+
+void TestProtocol::controlBytesFromTheNetworkInTheLog_data()
+{
+    // A station that puts line breaks and terminal escapes into its texts:
+    // the log still holds one line per message, the bytes escaped.
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<QByteArray>("line");
+    const QByteArray forged = "Rekord\r\n12:00:00:000 Warning forged\x1b[2J";
+    QTest::newRow("record text") << QByteArray(Vec(2, 11, 64).be16(0, 107).text(2, forged))
+                                 << QByteArray("QuarnProtocol::recvRecord 107 'Rekord\\r\\n12:00:00:000 Warning "
+                                               "forged\\x1B[2J'");
+    QTest::newRow("judge names") << QByteArray(Vec(4, 2, 96).text(0, "An\nja").text(32, "\x1b]0;x\x07").text(64, "O"))
+                                 << QByteArray("Kampfrichter: 'An\\nja' '\\x1B]0;x\\x07' 'O'");
+    QTest::newRow("all judge names") << QByteArray(Vec(5, 2, 288).text(0, "A\r1").text(64, "Ob\nmann"))
+                                     << QByteArray("Namen(1.1). 'A\\r1' '' 'Ob\\nmann'");
+}
+
+void TestProtocol::controlBytesFromTheNetworkInTheLog()
+{
+    QFETCH(QByteArray, payload);
+    QFETCH(QByteArray, line);
+    const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+    auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    installDebugLog();
+    QuarnNetIo displayIo(0, 0, 0, protoOptions("display"));
+    QVERIFY(displayIo.setOwnAddress(Anzeige, 1, 0));
+    QuarnProtocol display(&displayIo);
+    int handled = 0;
+    connect(&displayIo, &QuarnNetIo::dataReceived, this, [&]() { ++handled; });
+    m_station->probe.send(delayedData(QuarnAddress(Chief, 1, 0), QuarnAddress(Anzeige, 1, 0), 1, payload, 0));
+    QTRY_COMPARE(handled, 1);
+    qWarning("end of the messages");
+    qInstallMessageHandler(previous);
+    restore.dismiss();
+
+    QFile f(LumoDebug::logFileName());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray log = f.readAll();
+    QVERIFY2(log.contains(" Debug " + line + "\n"), log.constData());
+    static const QRegularExpression format(
+        QStringLiteral("^\\d\\d:\\d\\d:\\d\\d:\\d\\d\\d (Debug|Warning|Critical|Fatal|Assert) "));
+    for (const QByteArray &l : log.split('\n')) {
+        QVERIFY2(l.isEmpty() || QString::fromUtf8(l).contains(format), l.constData());
+        QVERIFY2(!l.contains('\r') && !l.contains('\x1b') && !l.contains('\x07'), l.constData());
+        QVERIFY2(!l.contains("Warning forged") || l.contains("recvRecord"), l.constData());
+    }
 }
 
 QTEST_MAIN(TestProtocol)

@@ -39,7 +39,6 @@ struct Receiver {
 class TestQuarnNetIo : public QObject {
     Q_OBJECT
 private slots:
-    void init();
     void loopbackSocketOnly();
     void deliveredOnceAndAcknowledged();
     void repeatAcknowledgedNotDelivered();
@@ -51,6 +50,8 @@ private slots:
     void addressee();
     void malformedDropped_data();
     void malformedDropped();
+    void datagramLength_data();
+    void datagramLength();
     void withheldAckElevenTransmissions();
     void noSuchApp();
     void addressingOnTheWire();
@@ -64,38 +65,8 @@ private slots:
     void sendWithoutSocket();
     void stationTableBounded();
     void refusedDatagramsLogBounded();
-
-private:
-    // Waits until the probe's marker DATA (from a station of its own) was
-    // acknowledged by `station`: everything sent before it was handled.
-    bool settle(NetProbe &probe, const QuarnAddress &station);
-    quint32 m_markerSequence = 0;
+    void perMessageLinesBounded();
 };
-
-void TestQuarnNetIo::init() { m_markerSequence = 0; }
-
-bool TestQuarnNetIo::settle(NetProbe &probe, const QuarnAddress &station)
-{
-    // A PING from a marker station: the PONG that echoes it shows that
-    // everything sent before it was handled.
-    const QuarnAddress marker(Buero, 0, 0);
-    const qint64 stamp = qint64(++m_markerSequence) * 1000 + 7;
-    PingPayload p;
-    netFillPing(&p, stamp, "marker-host");
-    probe.send(probe.packet(NetPing, marker, 0, 0, 0, QByteArray(reinterpret_cast<const char *>(&p), sizeof p), -1,
-                            "marker-host"));
-    return QTest::qWaitFor(
-        [&]() {
-            for (const ProbeDatagram &d : probe.from(NetPong, station)) {
-                const PongPayload *pong = reinterpret_cast<const PongPayload *>(d.payload.constData());
-                if (d.payload.size() >= int(sizeof(PongPayload)) && netPingTimeMs(&pong->ping) == stamp &&
-                    netPongPinger(pong) != 0)
-                    return true;
-            }
-            return false;
-        },
-        5000);
-}
 
 void TestQuarnNetIo::loopbackSocketOnly()
 {
@@ -104,6 +75,13 @@ void TestQuarnNetIo::loopbackSocketOnly()
     // The own PING comes back over loopback: every program lists itself.
     QTRY_VERIFY(io.hasApp(QuarnAddress(0, 0, 0)));
     QCOMPARE(io.apps().first().host, "hostA");
+    // The receive buffer is asked far above the kernel's default; the kernel
+    // grants at most its limit and reports twice what it grants.
+    QFile limitFile(QStringLiteral("/proc/sys/net/core/rmem_max"));
+    if (limitFile.open(QIODevice::ReadOnly)) {
+        const int limit = limitFile.readAll().trimmed().toInt();
+        QCOMPARE(io.receiveBufferSize(), 2 * qMin(QuarnNet::ReceiveBuffer, limit));
+    }
 }
 
 void TestQuarnNetIo::deliveredOnceAndAcknowledged()
@@ -121,9 +99,9 @@ void TestQuarnNetIo::deliveredOnceAndAcknowledged()
     QSignalSpy failure(&a, &QuarnNetIo::TxFailure);
     const QuarnAddress to(Anzeige, 1, 0);
     const int seq = a.sendUserData("hello", 5, &to);
-    QCOMPARE(seq, 1);
+    QVERIFY(seq > 0);
     QTRY_COMPARE(success.count(), 1);
-    QCOMPARE(success.first().first().toInt(), 1);
+    QCOMPARE(success.first().first().toInt(), seq);
     QCOMPARE(rb.got.size(), 1);
     QCOMPARE(rb.got.first().payload, QByteArray("hello"));
     QVERIFY(rb.got.first().from == QuarnAddress(Chief, 1, 0));
@@ -131,14 +109,15 @@ void TestQuarnNetIo::deliveredOnceAndAcknowledged()
     QCOMPARE(a.queueLength(), 0);
 
     // Nothing more arrives later: one transmission, one ACK.
-    QTest::qWait(400);
+    QVERIFY(probe.settle(QuarnAddress(Anzeige, 1, 0)));
+    QVERIFY(probe.settle(QuarnAddress(Chief, 1, 0)));
     QCOMPARE(rb.got.size(), 1);
     QCOMPARE(failure.count(), 0);
     QCOMPARE(probe.from(NetData, QuarnAddress(Chief, 1, 0)).size(), 1);
-    QCOMPARE(probe.acks(QuarnAddress(Anzeige, 1, 0), 1), 1);
+    QCOMPARE(probe.acks(QuarnAddress(Anzeige, 1, 0), quint32(seq)), 1);
 
     // The next message gets the next number.
-    QCOMPARE(a.sendUserData("again", 5, &to), 2);
+    QCOMPARE(a.sendUserData("again", 5, &to), seq + 1);
     QTRY_COMPARE(success.count(), 2);
     QCOMPARE(rb.count("again"), 1);
 }
@@ -159,13 +138,13 @@ void TestQuarnNetIo::repeatAcknowledgedNotDelivered()
 
     // The same transmission again (a second interface): silently ignored.
     probe.send(probe.data(x, me, 1, "one", 10));
-    QVERIFY(settle(probe, me));
+    QVERIFY(probe.settle(me));
     QCOMPARE(probe.acks(me, 1), 1);
     QCOMPARE(rb.count("one"), 1);
 
     // A resend (new transmit counter): acknowledged again, not delivered.
     probe.send(probe.data(x, me, 1, "one", 11));
-    QVERIFY(settle(probe, me));
+    QVERIFY(probe.settle(me));
     QCOMPARE(probe.acks(me, 1), 2);
     QCOMPARE(rb.count("one"), 1);
 
@@ -193,7 +172,7 @@ void TestQuarnNetIo::lateCopiesOfPingAndDataDeliveredOnce()
     for (int path = 0; path < 2; ++path) {
         probe.send(ping);
         probe.send(data);
-        QVERIFY(settle(probe, me));
+        QVERIFY(probe.settle(me));
     }
     QCOMPARE(rb.count("once"), 1);
     QCOMPARE(probe.acks(me, 1), 1);
@@ -225,6 +204,9 @@ void TestQuarnNetIo::sequenceTest_data()
     QTest::newRow("in order") << 8u << 9u << true;
     QTest::newRow("3 behind is old") << 8u << 5u << false;
     QTest::newRow("9 behind is old") << 20u << 11u << false;
+    QTest::newRow("10 behind is a jump") << 20u << 10u << true;
+    QTest::newRow("9 behind across the wrap is old") << 3u << 0x7FFFFFF9u << false;
+    QTest::newRow("10 behind across the wrap is a jump") << 3u << 0x7FFFFFF8u << true;
     QTest::newRow("20 behind is a jump") << 30u << 10u << true;
     QTest::newRow("gap ahead") << 8u << 500u << true;
     QTest::newRow("wrap to 1") << 0x7FFFFFFEu << 1u << true;
@@ -249,7 +231,7 @@ void TestQuarnNetIo::sequenceTest()
     QCOMPARE(rb.count("first"), 1);
 
     probe.send(probe.data(x, me, second, "second"));
-    QVERIFY(settle(probe, me));
+    QVERIFY(probe.settle(me));
     QCOMPARE(rb.count("second"), delivered ? 1 : 0);
     QCOMPARE(probe.acks(me, second), delivered ? 1 : 0);
 }
@@ -297,7 +279,7 @@ void TestQuarnNetIo::addressee()
     const QuarnAddress sender(senderKind, senderKind == Ausbilder ? 0 : 1, 0);
 
     probe.send(probe.data(sender, to, 7, "payload"));
-    QVERIFY(settle(probe, own));
+    QVERIFY(probe.settle(own));
     QCOMPARE(rb.count("payload"), taken ? 1 : 0);
     QCOMPARE(probe.acks(own, 7), taken ? 1 : 0);
     // Either way the sender is now known, with its sequence number.
@@ -350,10 +332,43 @@ void TestQuarnNetIo::malformedDropped()
     const QuarnAddress me(Anzeige, 1, 0);
 
     probe.send(datagram);
-    QVERIFY(settle(probe, me)); // the program runs on and still answers
+    QVERIFY(probe.settle(me)); // the program runs on and still answers
     QCOMPARE(rb.got.size(), 0);
     QCOMPARE(probe.acks(me, 1), 0);
     QVERIFY(!b.hasApp(x));
+}
+
+void TestQuarnNetIo::datagramLength_data()
+{
+    QTest::addColumn<int>("extra");
+    QTest::addColumn<bool>("delivered");
+    QTest::newRow("one byte short") << -1 << false;
+    QTest::newRow("exactly the stated length") << 0 << true;
+    QTest::newRow("one byte more") << 1 << true;
+    QTest::newRow("up to the largest datagram") << 1104 - 80 - 40 << true;
+}
+
+void TestQuarnNetIo::datagramLength()
+{
+    // The checksum covers the stated length; bytes beyond it are not read,
+    // a datagram that does not hold them all is refused.
+    QFETCH(int, extra);
+    QFETCH(bool, delivered);
+    NetProbe probe;
+    QuarnNetIo b(0, 0, 0, protoOptions("hostB"));
+    QVERIFY(b.setOwnAddress(Anzeige, 1, 0));
+    Receiver rb(b);
+    const QuarnAddress me(Anzeige, 1, 0);
+    const QByteArray payload(40, 'p');
+    QByteArray datagram = probe.data(QuarnAddress(Timekeeper, 1, 0), me, 1, payload);
+    if (extra < 0)
+        datagram.chop(-extra);
+    else
+        datagram.append(QByteArray(extra, 'x'));
+    probe.send(datagram);
+    QVERIFY(probe.settle(me));
+    QCOMPARE(rb.count(payload), delivered ? 1 : 0);
+    QCOMPARE(probe.acks(me, 1), delivered ? 1 : 0);
 }
 
 void TestQuarnNetIo::withheldAckElevenTransmissions()
@@ -408,8 +423,8 @@ void TestQuarnNetIo::noSuchApp()
     QCOMPARE(failure.count(), 1);
     QCOMPARE(failure.first().at(0).toInt(), seq);
     QCOMPARE(failure.first().at(1).toString(), QStringLiteral("no such app: 4 fl: 2 sub:0 "));
-    QTRY_COMPARE(probe.from(NetData, QuarnAddress(Chief, 1, 0)).size(), 1);
-    QTest::qWait(300);
+    QCOMPARE(a.queueLength(), 0); // nothing left that a timer could send again
+    QVERIFY(probe.settle(QuarnAddress(Chief, 1, 0)));
     QCOMPARE(probe.from(NetData, QuarnAddress(Chief, 1, 0)).size(), 1);
 }
 
@@ -420,7 +435,8 @@ void TestQuarnNetIo::addressingOnTheWire()
     QVERIFY(a.setOwnAddress(Jury, 2, 3));
     const QuarnAddress me(Jury, 2, 3);
 
-    QVERIFY(a.sendUserData("default", 7) > 0); // the Chief of the own area
+    const int first = a.sendUserData("default", 7); // the Chief of the own area
+    QVERIFY(first > 0);
     const QuarnAddress office(Buero, 5, 7);
     QVERIFY(a.sendUserData("office", 6, &office) > 0); // always 0x30 / 0
     const QuarnAddress display(Anzeige, 2, 4);
@@ -446,7 +462,7 @@ void TestQuarnNetIo::addressingOnTheWire()
     for (int i = 0; i < 5; ++i) {
         QCOMPARE(int(d.at(i).header.senderLocation), 0x22);
         QCOMPARE(int(d.at(i).header.senderNumber), 3);
-        QCOMPARE(d.at(i).header.sequence, quint32(i + 1));
+        QCOMPARE(d.at(i).header.sequence, quint32(first + i));
     }
 
     // Student mode is for judges only.
@@ -535,7 +551,7 @@ void TestQuarnNetIo::floodYieldsToEventLoop()
     QuarnNetIo b(0, 0, 0, protoOptions("hostB"));
     QVERIFY(b.setOwnAddress(Anzeige, 1, 0));
     Receiver rb(b);
-    QVERIFY(settle(probe, QuarnAddress(Anzeige, 1, 0)));
+    QVERIFY(probe.settle(QuarnAddress(Anzeige, 1, 0)));
     const QuarnAddress x(Chief, 1, 0);
     const QuarnAddress me(Anzeige, 1, 0);
 
@@ -566,7 +582,7 @@ void TestQuarnNetIo::ackFromUnknownStationEntersNothing()
     QSignalSpy stats(&b, &QuarnNetIo::StatisticReceived);
     probe.send(
         probe.packet(NetStatisticPacket, reporter, 0, 0, 0, QByteArray(reinterpret_cast<const char *>(wire), 32)));
-    QVERIFY(settle(probe, QuarnAddress(Anzeige, 1, 0)));
+    QVERIFY(probe.settle(QuarnAddress(Anzeige, 1, 0)));
     QVERIFY(!b.hasApp(stranger));
     QVERIFY(!b.hasApp(reporter));
     QCOMPARE(stats.count(), 1);
@@ -589,7 +605,7 @@ void TestQuarnNetIo::hostBytesAfterNulOneStation()
         qToBigEndian(sum, reinterpret_cast<uchar *>(d.data()));
         probe.send(d);
     }
-    QVERIFY(settle(probe, QuarnAddress(0, 0, 0)));
+    QVERIFY(probe.settle(QuarnAddress(0, 0, 0)));
     int entries = 0;
     for (const AppLocation &a : b.apps())
         entries += a.address == x;
@@ -658,7 +674,7 @@ void TestQuarnNetIo::stationTableBounded()
     QuarnNetIo b(0, 0, 0, o);
     QVERIFY(b.setOwnAddress(Anzeige, 1, 0));
     const QuarnAddress me(Anzeige, 1, 0);
-    QVERIFY(settle(probe, me)); // itself and the marker station
+    QVERIFY(probe.settle(me)); // itself and the marker station
     const QuarnAddress chief(Chief, 1, 0);
     probe.send(probe.pong(chief, "chief-pc"));
     QTRY_VERIFY(b.hasApp(chief));
@@ -668,7 +684,7 @@ void TestQuarnNetIo::stationTableBounded()
     const QuarnAddress flood(Timekeeper, 5, 0);
     for (int i = 0; i < 40; ++i)
         probe.send(probe.pong(flood, qPrintable(QStringLiteral("made-up-%1").arg(i))));
-    QVERIFY(settle(probe, me));
+    QVERIFY(probe.settle(me));
     QCOMPARE(b.apps().size(), 6);
     QCOMPARE(added.count(), 6 - 3);
     QVERIFY(b.hasApp(chief));
@@ -713,7 +729,7 @@ void TestQuarnNetIo::refusedDatagramsLogBounded()
             probe.send(badSum);         // checksum
             probe.send(good.left(100)); // truncated
         }
-        QVERIFY(settle(probe, QuarnAddress(Anzeige, 1, 0)));
+        QVERIFY(probe.settle(QuarnAddress(Anzeige, 1, 0)));
     }
     clock.advanceMs(1000);
     qWarning("after the garbage");
@@ -735,6 +751,50 @@ void TestQuarnNetIo::refusedDatagramsLogBounded()
     QVERIFY(log.contains(QByteArray::number(2 * each - LumoDebug::LinesPerReason) +
                          " more lines of quarn.net.refused.checksum in one second not written"));
     QVERIFY(log.size() < 20000);
+}
+
+void TestQuarnNetIo::perMessageLinesBounded()
+{
+    // A busy hall sends hundreds of DATA packets a second: the lines the
+    // transport and the protocol write for each are kept to a few a second,
+    // so they do not push the start-up lines out of the log.
+    ManualClock clock;
+    LumoDebug::setClock(&clock);
+    const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+    auto restore = qScopeGuard([previous] {
+        qInstallMessageHandler(previous);
+        LumoDebug::setClock(nullptr);
+    });
+    installDebugLog();
+    NetProbe probe;
+    QuarnNetIo b(0, 0, 0, protoOptions("hostB"));
+    QuarnProtocol protocol(&b);
+    QVERIFY(b.setOwnAddress(Anzeige, 1, 0));
+    Receiver rb(b);
+    const QuarnAddress me(Anzeige, 1, 0);
+    const int count = 200;
+    for (int i = 1; i <= count; ++i) {
+        probe.send(probe.data(QuarnAddress(Chief, 1, 0), me, quint32(i), Vec(2, 3, 1).u8(0, i & 1)));
+        if (i % 40 == 0)
+            QTRY_COMPARE(rb.got.size(), i); // in rounds the socket's buffer holds
+    }
+    clock.advanceMs(1000);
+    qWarning("after the messages");
+    const QString file = LumoDebug::logFileName();
+    restore.dismiss();
+    qInstallMessageHandler(previous);
+    LumoDebug::setClock(nullptr);
+
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray log = f.readAll();
+    QCOMPARE(log.count(" Debug >>>>>>>>>>>> data #"), LumoDebug::LinesPerReason);
+    QCOMPARE(log.count(" Debug QuarnProtocol::dataReceived type: 2/3"), LumoDebug::LinesPerReason);
+    QVERIFY2(log.contains(QByteArray::number(count - LumoDebug::LinesPerReason) +
+                          " more lines of quarn.net.data in one second not written"),
+             log.right(1500).constData());
+    QVERIFY(log.contains(QByteArray::number(count - LumoDebug::LinesPerReason) +
+                         " more lines of quarn.net.message in one second not written"));
 }
 
 QTEST_MAIN(TestQuarnNetIo)

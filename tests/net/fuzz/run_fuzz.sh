@@ -3,8 +3,10 @@
 # their own, for fuzzing sessions:
 #   run_fuzz.sh <build dir> [datagram|transport] [libFuzzer arguments]
 # Without libFuzzer arguments the target's corpus is replayed; with them
-# (e.g. -max_total_time=600) new inputs go to <build dir>/new-corpus-<target>,
-# never into the checked-in corpus. Copy the ones worth keeping by hand.
+# (e.g. -max_total_time=600) the corpus is replayed first and then fuzzed:
+# new inputs go to <build dir>/new-corpus-<target> and a crashing input to
+# <build dir>/crash-<target>-*, never into the checked-in corpus. Copy the
+# ones worth keeping by hand. The test suite fuzzes each target briefly.
 # Run it in a network namespace of its own (tests/isolate.sh).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -27,4 +29,4 @@ if [ $# -eq 0 ]; then
     exec "$build/fuzz_$target" -runs=0 "$corpus"
 fi
 mkdir -p "$build/new-corpus-$target"
-exec "$build/fuzz_$target" "$@" "$build/new-corpus-$target" "$corpus"
+exec "$build/fuzz_$target" -artifact_prefix="$build/crash-$target-" "$@" "$build/new-corpus-$target" "$corpus"

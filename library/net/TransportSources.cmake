@@ -1,0 +1,20 @@
+# The transport's own files: sockets and interfaces, station table, send
+# queue, heartbeat, liveness and traffic statistics; they build on the
+# database folder's helpers alone. The message protocol and the stores
+# above it (which need the results, entries and frame folders) are not
+# among them. The separate sanitizer builds of the transport
+# (tests/net/fuzz, tests/net/tsan) take this list; a transport file added
+# to the folder belongs here too, or those builds fail to link.
+set(QUARN_TRANSPORT_SOURCES
+    IfManager.cpp IfManager.h
+    NetPacket.cpp NetPacket.h
+    NetStatistic.cpp NetStatistic.h
+    QuarnAddress.cpp QuarnAddress.h
+    QuarnNetIo.cpp QuarnNetIo.h
+    QuarnNetLog.cpp QuarnNetLog.h
+    QuarnNetStatistic.cpp QuarnNetStatistic.h
+    QuarnReceivePath.cpp QuarnReceivePath.h
+    QuarnSendQueue.cpp QuarnSendQueue.h
+    QuarnStationIdentity.cpp QuarnStationIdentity.h
+    QuarnStationTable.cpp QuarnStationTable.h)
+list(TRANSFORM QUARN_TRANSPORT_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
