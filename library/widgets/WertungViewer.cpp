@@ -12,6 +12,7 @@
 
 #include <QDebug>
 #include <QEvent>
+#include <QLoggingCategory>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -19,6 +20,10 @@
 #include <QVBoxLayout>
 
 #include <cstring>
+
+// One line per running score: a busy hall sends several a second, so the
+// line has a reason of its own, which the debug log bounds in rate.
+Q_LOGGING_CATEGORY(lcViewerProgress, "quarn.viewer.progress")
 
 namespace {
 
@@ -547,7 +552,7 @@ void WertungViewer::AnzeigeWertung(const NetStarter *s)
     if (uhr->lastSeconds() > 120 || 3 * done > max)
         showRankingAround(points);
 
-    qDebug("progress: %d -> %d max.: %d", done, int(s->progress), max);
+    qCDebug(lcViewerProgress, "progress: %d -> %d max.: %d", done, int(s->progress), max);
     if (s->progress <= max && s->progress != done)
         changeProgress(m_progress, [this, s]() { m_progress->setValue(s->progress); });
 
