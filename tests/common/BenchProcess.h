@@ -126,8 +126,9 @@ public:
     FlushReader()
     {
         static int serial = 0;
-        m_path = QDir(QDir::tempPath())
-                     .filePath(QStringLiteral("bench-flush-%1-%2").arg(QCoreApplication::applicationPid()).arg(++serial));
+        m_path =
+            QDir(QDir::tempPath())
+                .filePath(QStringLiteral("bench-flush-%1-%2").arg(QCoreApplication::applicationPid()).arg(++serial));
         ::mkfifo(qPrintable(m_path), 0600);
         // Read and write: the FIFO never reads as ended while the program
         // has not opened it yet, or after it has gone.
@@ -321,7 +322,8 @@ struct Footprint {
     std::vector<double> peakMb;      // at the end of the idle stretch
     std::vector<double> idlePercent; // of one core, scheduler's count
     std::vector<double> idleTicks;   // the same by the tick count
-    std::vector<QByteArray> endings; // how runs that did not end with status 0 ended
+    std::vector<QByteArray> endings; // how runs that did not end with status 0 ended (the
+                                     // minimal station leaves SIGTERM to the system)
 };
 
 inline void measureStart(const Program &program, const Screen &screen, Footprint *f)
@@ -415,7 +417,8 @@ inline void footprint(const Program &subject, const Program &reference, const Sc
                 median(r.residentMb), verdict(resident <= 40.0).constData());
     const double idle = median(s.idlePercent);
     const double floor = median(r.idlePercent);
-    const double ratio = floor > 0 ? idle / floor : 0;
+    // A floor of nothing measured makes any load an unbounded multiple.
+    const double ratio = floor > 0 ? idle / floor : (idle > 0 ? std::numeric_limits<double>::infinity() : 1.0);
     std::printf("processor time while idle over %d s, %d runs each (%% of one core): %s median %.3f (%s; by ticks "
                 "%s); %s median %.3f (%s)\n",
                 idleSeconds, idleRounds, subject.name.constData(), idle, list(s.idlePercent, 3).constData(),
@@ -426,8 +429,6 @@ inline void footprint(const Program &subject, const Program &reference, const Sc
                 ratio, verdict(idle <= 0.1).constData(), verdict(ratio <= 2.0).constData());
     for (const QByteArray &e : s.endings)
         std::printf("note: a run of %s %s\n", subject.name.constData(), e.constData());
-    for (const QByteArray &e : r.endings)
-        std::printf("note: a run of the %s %s\n", reference.name.constData(), e.constData());
     std::fflush(stdout);
 }
 

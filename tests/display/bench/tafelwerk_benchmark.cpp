@@ -212,8 +212,8 @@ int main(int argc, char *argv[])
                          idleSeconds);
         if (screen.environment().value(QStringLiteral("QT_QPA_PLATFORM")) == QLatin1String("xcb"))
             Bench::footprint(
-                Bench::quarnProgram("Tafelwerk", {QStringLiteral("--id=1"), QStringLiteral("--fullscreen")}),
-                reference, screen, 3, 1, idleSeconds);
+                Bench::quarnProgram("Tafelwerk", {QStringLiteral("--id=1"), QStringLiteral("--fullscreen")}), reference,
+                screen, 3, 1, idleSeconds);
         scoreFigures(screen, scores);
     }
     relayFigures();

@@ -197,7 +197,8 @@ std::vector<Phase> flood(const Bench::Program &program, const Bench::Screen &scr
                               {"PING flood, new host names", seconds[1], {}},
                               {"quiet, the flood expires", seconds[2], {}},
                               {"statistics flood, 30 stations", seconds[3], {}}};
-    QFile::remove(logFile);
+    if (!logFile.isEmpty())
+        QFile::remove(logFile);
     Bench::Run run;
     if (!run.start(program, screen.environment(), false))
         return {};
@@ -230,7 +231,8 @@ std::vector<Phase> flood(const Bench::Program &program, const Bench::Screen &scr
     }
     traffic.join();
     const QByteArray ended = run.stop();
-    if (ended != "ended with status 0")
+    // The minimal station leaves SIGTERM to the system.
+    if (!logFile.isEmpty() && ended != "ended with status 0")
         std::printf("note: %s %s\n", program.name.constData(), ended.constData());
     return phases;
 }

@@ -134,22 +134,22 @@ public:
     bool open()
     {
         QObject::connect(&m_socket, &QUdpSocket::readyRead, [this] { read(); });
-        return m_socket.bind(QHostAddress(QLatin1String(QuarnNet::LoopbackAddress)), QtPort,
-                             QUdpSocket::ShareAddress);
+        return m_socket.bind(QHostAddress(QLatin1String(QuarnNet::LoopbackAddress)), QtPort, QUdpSocket::ShareAddress);
     }
     qint64 round()
     {
         ++m_sequence;
         NetPacketBuffer b;
         std::memset(&b, 0, sizeof b);
-        b.header = {0, m_sequence, 64, QuarnNet::ProtocolVersion, quint8(Chief << 4 | 2), 0, quint8(Anzeige << 4 | 2),
-                    0, NetData, {}, 0, quint16(m_sequence)};
+        b.header = {
+            0,       m_sequence, 64, QuarnNet::ProtocolVersion, quint8(Chief << 4 | 2), 0, quint8(Anzeige << 4 | 2), 0,
+            NetData, {},         0,  quint16(m_sequence)};
         std::strcpy(b.header.host, "bench-a");
         std::memset(b.bytes + QuarnNet::HeaderSize, 'x', 64);
         const qint64 t0 = Bench::monotonicNs();
         netSealHeader(&b.header);
-        m_socket.writeDatagram(b.bytes, QuarnNet::HeaderSize + 64, QHostAddress(QLatin1String(QuarnNet::LoopbackAddress)),
-                               QtPort);
+        m_socket.writeDatagram(b.bytes, QuarnNet::HeaderSize + 64,
+                               QHostAddress(QLatin1String(QuarnNet::LoopbackAddress)), QtPort);
         m_acked = false;
         QTimer limit;
         limit.setSingleShot(true);
@@ -192,7 +192,10 @@ public:
         for (int i = 0; i < 64; ++i)
             m_message[i] = char('A' + i % 26);
     }
-    bool open() { return Bench::waitUntil([this] { return m_a.hasApp(m_to); }, 10000); }
+    bool open()
+    {
+        return Bench::waitUntil([this] { return m_a.hasApp(m_to); }, 10000);
+    }
     qint64 round()
     {
         const qint64 t0 = Bench::monotonicNs();
@@ -271,7 +274,8 @@ int main(int argc, char **argv)
     }
     Bench::pump(500); // the minimal station's socket is bound by now
 
-    Variant v[3] = {{"plain C loop", {}}, {"Qt floor: QUdpSocket and the minimal Qt station", {}},
+    Variant v[3] = {{"plain C loop", {}},
+                    {"Qt floor: QUdpSocket and the minimal Qt station", {}},
                     {"transport: QuarnNetIo to QuarnNetIo", {}}};
     const char *keys[3] = {"plain", "qt", "quarn"};
     for (int block = 0; block < rounds / Block; ++block) {

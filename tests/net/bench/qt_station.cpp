@@ -50,8 +50,9 @@ int main(int argc, char *argv[])
     auto send = [&](quint8 type, quint32 sequence, quint8 toLocation, quint8 toNumber, const void *payload, int n) {
         NetPacketBuffer b;
         std::memset(&b, 0, sizeof b);
-        b.header = {0, sequence, quint16(n), QuarnNet::ProtocolVersion, location, quint8(number), toLocation,
-                    toNumber, type, {}, 0, counter++};
+        b.header = {
+            0,  sequence, quint16(n), QuarnNet::ProtocolVersion, location, quint8(number), toLocation, toNumber, type,
+            {}, 0,        counter++};
         std::memcpy(b.header.host, host.constData(), size_t(host.size()));
         std::memcpy(b.bytes + QuarnNet::HeaderSize, payload, size_t(n));
         netSealHeader(&b.header);
@@ -82,7 +83,8 @@ int main(int argc, char *argv[])
                 p.pinger = from.toIPv4Address();
                 send(NetPong, 0, 0, 0, &p, sizeof p);
             } else if (h.type == NetData) {
-                const bool forMe = h.receiverLocation == location && (h.receiverNumber == 0 || h.receiverNumber == number);
+                const bool forMe =
+                    h.receiverLocation == location && (h.receiverNumber == 0 || h.receiverNumber == number);
                 if (!forMe && !(kind == Punktblick && h.receiverLocation >> 4 == Anzeige))
                     continue;
                 send(NetAck, h.sequence, h.senderLocation, h.senderNumber, nullptr, 0);
