@@ -9,8 +9,8 @@
 // (tests/isolate.sh), and one measured process runs at a time, so each has
 // that network to itself and its peers.
 //
-// What a frame is "shown" means: the program handed it to the window system.
-// Runs that time frames preload BenchFlushShim (LD_PRELOAD), which takes
+// A frame counts as shown once the program has handed it to the window
+// system. Runs that time frames preload BenchFlushShim (LD_PRELOAD), which takes
 // each QBackingStore::flush, reads the monotonic clock when Qt's flush has
 // returned and reports the label texts that frame carried; runs that count
 // processor time and memory start the program without it.
@@ -29,7 +29,6 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <functional>
 #include <map>
@@ -386,8 +385,8 @@ inline QByteArray list(const std::vector<double> &v, int decimals)
 inline void footprint(const Program &subject, const Program &reference, const Screen &screen, int startRounds,
                       int idleRounds, int idleSeconds)
 {
-    std::printf("-- start, memory and idle load: %s %s beside the %s (%s), on %s, one heartbeat peer\n",
-                subject.name.constData(), qPrintable(subject.arguments.join(QLatin1Char(' '))),
+    std::printf("-- start, memory and idle load: %s beside the %s (%s), on %s, one heartbeat peer\n",
+                qPrintable((QStringList(QString::fromLatin1(subject.name)) + subject.arguments).join(QLatin1Char(' '))),
                 reference.name.constData(), qPrintable(reference.arguments.join(QLatin1Char(' '))),
                 screen.name().constData());
     std::fflush(stdout);

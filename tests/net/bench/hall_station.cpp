@@ -12,7 +12,7 @@
 //   bench_hall_station --schedules --count=N --await=K:A:N
 //       the office: N training schedules for area 1, paced the same way.
 // On standard output: "READY" once the awaited station is heard, then per
-// message "S <area> <n> <ns>" just before it is handed to the transport
+// message "S <area> <n> <ns>" with the moment it was handed to the transport
 // (CLOCK_MONOTONIC, the clock every process of the machine shares),
 // "X <area> <n>" when the transport gave it up, and "END" at the end. A score
 // n of area a carries the points a * 10000 + n; schedule n names its first
@@ -74,8 +74,9 @@ struct Sender : QObject {
             return;
         }
         ++sent;
-        std::printf("S %d %d %lld\n", area, sent, (long long)Bench::monotonicNs());
+        const qint64 handed = Bench::monotonicNs();
         pending = message(sent);
+        std::printf("S %d %d %lld\n", area, sent, (long long)handed);
     }
 
     void delivered(int sequence, bool ok)
