@@ -4,7 +4,7 @@
 // PONG, acknowledges every DATA packet meant for it, and shows in its label
 // the running score sent to the display of its area and the first slot of
 // the training times it gets. Nothing else: no station table, no resends,
-// no log.
+// no log, no OpenGL.
 //   bench_qt_station [--kind=K] [--area=A] [--number=N] [--port=P]
 
 #include "LumoPunkte.h"
@@ -22,6 +22,11 @@
 
 int main(int argc, char *argv[])
 {
+    // It draws with widgets only: on X11 the platform is told not to load an
+    // OpenGL integration it would never use (some 50 MB resident and a
+    // slower start), unless the caller chose one.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
     QApplication app(argc, argv);
     int kind = 4, area = 1, number = 0, port = QuarnNet::Port;
     for (const QString &a : app.arguments().mid(1)) {
