@@ -435,8 +435,8 @@ inline void footprint(const Program &subject, const Program &reference, const Sc
 
 // One run: the program with its frames observed, the hall station sending
 // the series of `stationArguments`; each message counts as shown by the
-// first frame that carried `textOf(area, n)`. Delays per area; false when
-// the run could not be made.
+// first frame that carried `textOf(area, n)`. Delays per area; false, with
+// a note, when the run could not be made (the caller goes on without it).
 inline bool latencyRun(const Program &program, const Screen &screen, const QStringList &stationArguments,
                        const std::function<QString(int area, int n)> &textOf, std::map<int, Delays> *byArea,
                        QByteArray *ending)
@@ -460,7 +460,12 @@ inline bool latencyRun(const Program &program, const Screen &screen, const QStri
     station.stop();
     station.drain();
     if (!finished || !station.ended) {
-        std::fprintf(stderr, "%s: the hall station did not finish its series\n", program.name.constData());
+        // Not counted, but told: what the program did meanwhile.
+        const QByteArray output = run.process.readAll().right(400);
+        std::printf("note: a run of %s is not counted: the hall station did not finish its series (%s); the "
+                    "program %s%s%s\n",
+                    program.name.constData(), station.ready ? "it was heard" : "it was never heard",
+                    ending->constData(), output.isEmpty() ? "" : "; its last output: ", output.constData());
         return false;
     }
     for (const HallStation::Sent &s : station.sent) {

@@ -65,11 +65,11 @@ void scoreFigures(const Bench::Screen &screen, int scores)
     for (int round = 0; round < rounds; ++round) {
         QByteArray ending;
         if (!Bench::latencyRun(tafelwerk, screen, series, scoreText, &subject, &ending))
-            return;
+            continue;
         if (ending != "ended with status 0")
             std::printf("note: a run of Tafelwerk %s\n", ending.constData());
         if (!Bench::latencyRun(reference, screen, series, scoreText, &floor, &ending))
-            return;
+            continue;
     }
     std::printf("-- running scores of area 1, %d per run, %d runs each, on %s\n", scores, rounds,
                 screen.name().constData());

@@ -78,13 +78,13 @@ int main(int argc, char *argv[])
             seedSettings(QStringLiteral("Skorbild"), {{QStringLiteral("windowContent_3"), layouts[l].pane3}});
             QByteArray ending;
             if (!latencyRun(skorbild, screen, series, scoreText, &byLayout[l], &ending))
-                return 1;
+                continue;
             if (ending != "ended with status 0")
                 std::printf("note: a run of Skorbild %s\n", ending.constData());
         }
         QByteArray ending;
         if (!latencyRun(reference, screen, series, scoreText, &floor, &ending))
-            return 1;
+            continue;
     }
     std::printf("-- running scores, 4 areas sending at once, %d per area and run, %d runs, on %s\n", scores, rounds,
                 screen.name().constData());

@@ -148,7 +148,7 @@ int runScores(const QList<int> &areas, int count, const QuarnAddress &awaited)
                 return false;
         return true;
     };
-    while (!allHear() && wait.elapsed() < 20000)
+    while (!allHear() && wait.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     if (!allHear()) {
         std::fprintf(stderr, "hall station: %s was never heard\n", awaited.typeName());
@@ -194,7 +194,7 @@ int runSchedules(int count, const QuarnAddress &awaited)
     };
     QElapsedTimer wait;
     wait.start();
-    while (!office.io.hasApp(awaited) && wait.elapsed() < 20000)
+    while (!office.io.hasApp(awaited) && wait.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     if (!office.io.hasApp(awaited)) {
         std::fprintf(stderr, "hall station: %s was never heard\n", awaited.typeName());

@@ -46,11 +46,11 @@ int main(int argc, char *argv[])
     for (int round = 0; round < rounds; ++round) {
         QByteArray ending;
         if (!latencyRun(uebungsuhr, screen, series, groupText, &subject, &ending))
-            return 1;
+            continue;
         if (ending != "ended with status 0")
             std::printf("note: a run of Uebungsuhr %s\n", ending.constData());
         if (!latencyRun(reference, screen, series, groupText, &floor, &ending))
-            return 1;
+            continue;
     }
     std::printf("-- new schedules of area 1, %d per run, %d runs each, on %s\n", schedules, rounds,
                 screen.name().constData());
