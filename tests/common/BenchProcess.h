@@ -361,6 +361,11 @@ inline void measureIdle(const Program &program, const Screen &screen, int second
         pump(500);
         cpu.sample();
     }
+    if (run.process.state() == QProcess::NotRunning) {
+        f->endings.push_back("ended during the idle stretch, not counted: " + run.stop() +
+                             "; its last output: " + run.process.readAll().right(300));
+        return;
+    }
     f->idlePercent.push_back(cpu.percent());
     f->idleTicks.push_back(cpu.tickPercent());
     f->peakMb.push_back(double(statusKiB(run.pid, "VmHWM:")) / 1024.0);
@@ -428,6 +433,9 @@ inline void footprint(const Program &subject, const Program &reference, const Sc
                 ratio, verdict(idle <= 0.1).constData(), verdict(ratio <= 2.0).constData());
     for (const QByteArray &e : s.endings)
         std::printf("note: a run of %s %s\n", subject.name.constData(), e.constData());
+    for (const QByteArray &e : r.endings)
+        if (e != "ended by a signal")
+            std::printf("note: a run of the %s %s\n", reference.name.constData(), e.constData());
     std::fflush(stdout);
 }
 
