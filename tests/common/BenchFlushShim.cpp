@@ -10,7 +10,8 @@
 // from the widgets library into the GUI library, so the dynamic linker lets
 // this definition take it), which makes the moment of the flush observable
 // from outside without anything in the program knowing of it.
-// Without BENCH_FLUSH_FIFO it only passes the calls on.
+// Without BENCH_FLUSH_FIFO it only passes the calls on; with
+// BENCH_FLUSH_FIRST_ONLY it reports the first frame alone.
 
 #include <QApplication>
 #include <QBackingStore>
@@ -107,8 +108,17 @@ void report(qint64 ns, const QRegion &region, QWindow *window)
 void QBackingStore::flush(const QRegion &region, QWindow *window, const QPoint &offset)
 {
     realFlush()(this, region, window, offset);
-    if (reportFd() < 0)
+    // With BENCH_FLUSH_FIRST_ONLY set only the first frame is reported, so
+    // runs that count processor time know the program got going and pay
+    // for nothing after it.
+    static const bool firstOnly = qEnvironmentVariableIsSet("BENCH_FLUSH_FIRST_ONLY");
+    static bool reported = false;
+    if (reportFd() < 0 || (firstOnly && reported))
         return;
+    reported = true;
     const qint64 ns = monotonicNs();
-    report(ns, region, window ? window : this->window());
+    if (firstOnly)
+        writeLine("F " + QByteArray::number(ns));
+    else
+        report(ns, region, window ? window : this->window());
 }

@@ -13,7 +13,7 @@
 // system. Runs that time frames preload BenchFlushShim (LD_PRELOAD), which takes
 // each QBackingStore::flush, reads the monotonic clock when Qt's flush has
 // returned and reports the label texts that frame carried; runs that count
-// processor time and memory start the program without it.
+// processor time and memory have it report the first frame alone.
 //
 // Under an X server (Xvfb, when installed) the programs draw through the
 // xcb platform as on a hall's screen; without one they run offscreen, where
@@ -212,15 +212,18 @@ inline Program qtStation(int kind, int area, int number = 0)
 // One run of a program as a process.
 class Run {
 public:
-    // Starts it in the sample working data; with `frames`, preloads the
-    // flush reports. Whether it started.
-    bool start(const Program &program, const QProcessEnvironment &screen, bool frames)
+    // Starts it in the sample working data, with the flush reports of all
+    // frames, of the first alone, or none. Whether it started.
+    enum Frames { NoFrames, FirstFrame, AllFrames };
+    bool start(const Program &program, const QProcessEnvironment &screen, Frames frames)
     {
         QProcessEnvironment env = screen;
-        if (frames) {
+        if (frames != NoFrames) {
             flushes = std::make_unique<FlushReader>();
             env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(BENCH_FLUSH_SHIM));
             env.insert(QStringLiteral("BENCH_FLUSH_FIFO"), flushes->path());
+            if (frames == FirstFrame)
+                env.insert(QStringLiteral("BENCH_FLUSH_FIRST_ONLY"), QStringLiteral("1"));
         }
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(QStringLiteral(QUARN_SAMPLE_DIR));
@@ -317,7 +320,7 @@ private:
 
 struct Footprint {
     std::vector<double> startMs;     // process start -> first frame flushed
-    std::vector<double> residentMb;  // 5 s after the start
+    std::vector<double> residentMb;  // 5 s after the first frame
     std::vector<double> peakMb;      // at the end of the idle stretch
     std::vector<double> idlePercent; // of one core, scheduler's count
     std::vector<double> idleTicks;   // the same by the tick count
@@ -328,7 +331,7 @@ struct Footprint {
 inline void measureStart(const Program &program, const Screen &screen, Footprint *f)
 {
     Run run;
-    if (!run.start(program, screen.environment(), true))
+    if (!run.start(program, screen.environment(), Run::AllFrames))
         return;
     waitUntil(
         [&] {
@@ -348,8 +351,20 @@ inline void measureStart(const Program &program, const Screen &screen, Footprint
 inline void measureIdle(const Program &program, const Screen &screen, int seconds, Footprint *f)
 {
     Run run;
-    if (!run.start(program, screen.environment(), false))
+    if (!run.start(program, screen.environment(), Run::FirstFrame))
         return;
+    // A program that never shows a frame is stuck at its start: its stretch
+    // would count nothing.
+    if (!waitUntil(
+            [&] {
+                run.flushes->drain();
+                return run.flushes->firstFrameNs > 0 || run.process.state() == QProcess::NotRunning;
+            },
+            20000) ||
+        run.flushes->firstFrameNs < 0) {
+        f->endings.push_back("showed no frame within 20 s, not counted: " + run.stop());
+        return;
+    }
     // The address is claimed a second after the start, the first answers
     // and heartbeats follow: the stretch begins once that is over.
     pump(5000);
@@ -415,7 +430,7 @@ inline void footprint(const Program &subject, const Program &reference, const Sc
                 startRounds, subject.name.constData(), start, list(s.startMs, 0).constData(),
                 reference.name.constData(), median(r.startMs) / 1000.0, verdict(start <= 0.25).constData());
     const double resident = median(s.residentMb);
-    std::printf("resident memory 5 s after the start, %d runs each: %s median %.1f MB (peak %.1f MB); %s %.1f MB "
+    std::printf("resident memory 5 s after the first frame, %d runs each: %s median %.1f MB (peak %.1f MB); %s %.1f MB "
                 "(target: at most 40 MB, %s)\n",
                 idleRounds, subject.name.constData(), resident, median(s.peakMb), reference.name.constData(),
                 median(r.residentMb), verdict(resident <= 40.0).constData());
@@ -450,7 +465,7 @@ inline bool latencyRun(const Program &program, const Screen &screen, const QStri
                        QByteArray *ending)
 {
     Run run;
-    if (!run.start(program, screen.environment(), true))
+    if (!run.start(program, screen.environment(), Run::AllFrames))
         return false;
     HallStation station;
     if (!station.start(stationArguments))

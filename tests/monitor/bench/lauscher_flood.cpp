@@ -200,9 +200,15 @@ std::vector<Phase> flood(const Bench::Program &program, const Bench::Screen &scr
     if (!logFile.isEmpty())
         QFile::remove(logFile);
     Bench::Run run;
-    if (!run.start(program, screen.environment(), false))
+    if (!run.start(program, screen.environment(), Bench::Run::FirstFrame))
         return {};
     // The windows are up and the transport's sockets bound before the traffic.
+    Bench::waitUntil(
+        [&] {
+            run.flushes->drain();
+            return run.flushes->firstFrameNs > 0;
+        },
+        20000);
     Bench::pump(3000);
     Traffic traffic(&phases);
     int sampled = -1;
