@@ -1,32 +1,33 @@
-// Lauscher under hostile traffic, on loopback. Not a test: it prints
-// figures. Four phases, with a prober that sends a PING every 20 ms and
-// times the PONG that answers it:
-//   1. random datagrams (10000 per second) at the port,
-//   2. a flood of PINGs from ever new host names (200 per second),
-//   3. the quiet while all those stations expire,
-//   4. a flood of STATISTIC reports (30 stations, each twice a second, each
-//      naming the 29 others).
-// Per phase: PING answer times (median, 99th percentile, largest, missing),
-// CPU time used, the resident memory at start, at most and at the end, and
-// the size of the debug log at the end.
-// Run it only in a network namespace of its own (tests/isolate.sh; the
-// CMake target monitor_flood_run does that).
-//   lauscher_flood [garbage s] [ping-flood s] [quiet s] [statistics-flood s]
+// Lauscher under hostile traffic, on loopback, as a process beside the
+// minimal Qt station. Not a test: it prints figures. Run it only in a
+// network namespace of its own (tests/isolate.sh; the CMake target
+// monitor_flood_run does that).
+//
+// 1. "Lauscher" and the minimal Qt station as a station of kind 0, in
+//    alternating runs with one heartbeat peer: process start to first frame
+//    flushed, resident memory, processor time while idle (BenchProcess.h).
+// 2. Each of the two as a process under four phases of traffic from a
+//    thread of this process, with a prober that sends a PING every 20 ms and
+//    times the PONG that answers it:
+//      1. random datagrams (10000 per second) at the port,
+//      2. a flood of PINGs from ever new host names (200 per second),
+//      3. the quiet while all those stations expire,
+//      4. a flood of STATISTIC reports (30 stations, each twice a second,
+//         each naming the 29 others).
+//    Per phase: PING -> PONG times (median, 99th percentile, largest,
+//    missing), the processor time of the measured process alone (from
+//    /proc/<pid>/stat), its resident memory at the start, at most and at the
+//    end, and the size of its debug log at the end.
+//   lauscher_flood [garbage s [ping-flood s [quiet s [statistics-flood s [idle s]]]]]
 
 #include "../../net/NetTestProbe.h"
-#include "BenchSupport.h"
-#include "LumoDebug.h"
+#include "BenchProcess.h"
 #include "NetPacket.h"
-#include "ProcessTestSupport.h"
 #include "NetStatistic.h"
-#include "SpaeherMainWindow.h"
-#include "SpaeherWindow.h"
-#include "StatisticWindow.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QTimer>
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -45,21 +46,21 @@
 
 namespace {
 
-using Bench::cpuSeconds;
 using Bench::monotonicNs;
 using Bench::percentile;
 
 struct Phase {
     const char *name;
     int seconds;
-    std::vector<double> answerMs;
+    std::vector<double> answerMs; // PING sent -> its PONG read
     int probes = 0;
-    double cpu = 0;
+    double cpu = 0; // % of one core, the measured process only
     long rssStart = 0, rssMax = 0, rssEnd = 0;
-    qint64 logBytes = 0;
+    qint64 logBytes = -1;
 };
 
-// The outside stations, on a thread of their own with plain sockets.
+// The outside stations, on a thread of this process with plain sockets; the
+// program under measurement is another process.
 class Traffic {
 public:
     explicit Traffic(std::vector<Phase> *phases) : m_phases(phases) {}
@@ -188,44 +189,42 @@ private:
     quint32 m_counter = 0;
 };
 
-} // namespace
-
-int main(int argc, char **argv)
+// The phases against one program as a process.
+std::vector<Phase> flood(const Bench::Program &program, const Bench::Screen &screen, const int seconds[4],
+                         const QString &logFile)
 {
-    QApplication app(argc, argv);
-    QDir::setCurrent(QStringLiteral(QUARN_SAMPLE_DIR));
-    ProcessTest::chooseGerman(QStringLiteral("Lauscher"));
-
-    installDebugLog();
-    std::vector<Phase> phases{{"random datagrams", argc > 1 ? atoi(argv[1]) : 10, {}},
-                              {"PING flood, new host names", argc > 2 ? atoi(argv[2]) : 20, {}},
-                              {"quiet, the flood expires", argc > 3 ? atoi(argv[3]) : 30, {}},
-                              {"statistics flood, 30 stations", argc > 4 ? atoi(argv[4]) : 120, {}}};
-
-    SpaeherWindow window;
-    window.show();
-    window.frame()->statisticWindow()->show();
-    // The windows are up before the traffic starts.
-    if (!QTest::qWaitForWindowExposed(&window, 10000) ||
-        !QTest::qWaitForWindowExposed(window.frame()->statisticWindow(), 10000)) {
-        std::fprintf(stderr, "the windows were never shown\n");
-        return 1;
-    }
-
+    std::vector<Phase> phases{{"random datagrams", seconds[0], {}},
+                              {"PING flood, new host names", seconds[1], {}},
+                              {"quiet, the flood expires", seconds[2], {}},
+                              {"statistics flood, 30 stations", seconds[3], {}}};
+    if (!logFile.isEmpty())
+        QFile::remove(logFile);
+    Bench::Run run;
+    if (!run.start(program, screen.environment(), Bench::Run::FirstFrame))
+        return {};
+    // The windows are up and the transport's sockets bound before the traffic.
+    Bench::waitUntil(
+        [&] {
+            run.flushes->drain();
+            return run.flushes->firstFrameNs > 0;
+        },
+        20000);
+    Bench::pump(3000);
     Traffic traffic(&phases);
     int sampled = -1;
-    double cpuMark = cpuSeconds();
-    QTimer sampler;
-    QObject::connect(&sampler, &QTimer::timeout, [&]() {
+    Bench::CpuMeter cpu(run.pid);
+    traffic.start();
+    while (true) {
         const int now = traffic.phase();
-        const long rss = Bench::residentKiB();
+        const long rss = Bench::statusKiB(run.pid, "VmRSS:");
         if (now != sampled) {
             if (sampled >= 0 && sampled < int(phases.size())) {
-                phases[size_t(sampled)].rssEnd = rss;
-                phases[size_t(sampled)].logBytes = QFileInfo(LumoDebug::logFileName()).size();
-                phases[size_t(sampled)].cpu = cpuSeconds() - cpuMark;
+                Phase &p = phases[size_t(sampled)];
+                p.rssEnd = rss;
+                p.logBytes = logFile.isEmpty() ? -1 : QFileInfo(logFile).size();
+                p.cpu = cpu.tickPercent();
             }
-            cpuMark = cpuSeconds();
+            cpu.start();
             sampled = now;
             if (now < int(phases.size()))
                 phases[size_t(now)].rssStart = rss;
@@ -233,20 +232,54 @@ int main(int argc, char **argv)
         if (now < int(phases.size()))
             phases[size_t(now)].rssMax = std::max(phases[size_t(now)].rssMax, rss);
         if (traffic.finished())
-            app.quit();
-    });
-    sampler.start(100);
-    traffic.start();
-    app.exec();
-    traffic.join();
-
-    std::printf("%-32s %6s %8s %8s %8s %8s %6s %9s %9s %9s\n", "phase", "probes", "median", "p99", "largest", "missing",
-                "CPU", "RSS start", "RSS max", "RSS end");
-    for (const Phase &p : phases) {
-        std::printf("%-32s %6d %6.2fms %6.2fms %6.1fms %8d %5.0f%% %7ldMB %7ldMB %7ldMB %7lldkB\n", p.name, p.probes,
-                    percentile(p.answerMs, 0.5), percentile(p.answerMs, 0.99), percentile(p.answerMs, 1.0),
-                    p.probes - int(p.answerMs.size()), 100.0 * p.cpu / std::max(1, p.seconds), p.rssStart / 1024,
-                    p.rssMax / 1024, p.rssEnd / 1024, p.logBytes / 1024);
+            break;
+        Bench::pump(100);
     }
-    return 0;
+    traffic.join();
+    const QByteArray ended = run.stop();
+    // The minimal station leaves SIGTERM to the system.
+    if (!logFile.isEmpty() && ended != "ended with status 0")
+        std::printf("note: %s %s\n", program.name.constData(), ended.constData());
+    return phases;
+}
+
+void print(const char *name, const std::vector<Phase> &phases)
+{
+    std::printf("%s:\n", name);
+    std::printf("  %-32s %6s %10s %10s %10s %7s %6s %9s %9s %9s %9s\n", "phase", "probes", "PING->PONG", "p99",
+                "largest", "missing", "CPU", "RSS start", "RSS max", "RSS end", "log");
+    for (const Phase &p : phases) {
+        const QByteArray log = p.logBytes < 0 ? QByteArray("-") : QByteArray::number(p.logBytes / 1024) + "kB";
+        std::printf("  %-32s %6d %8.2fms %8.2fms %8.1fms %7d %5.1f%% %7ldMB %7ldMB %7ldMB %9s\n", p.name, p.probes,
+                    percentile(p.answerMs, 0.5), percentile(p.answerMs, 0.99), percentile(p.answerMs, 1.0),
+                    p.probes - int(p.answerMs.size()), p.cpu, p.rssStart / 1024, p.rssMax / 1024, p.rssEnd / 1024,
+                    log.constData());
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    qInstallMessageHandler(Bench::quietDebug);
+    const int seconds[4] = {argc > 1 ? atoi(argv[1]) : 10, argc > 2 ? atoi(argv[2]) : 20, argc > 3 ? atoi(argv[3]) : 30,
+                            argc > 4 ? atoi(argv[4]) : 120};
+    const int idleSeconds = argc > 5 ? std::max(1, atoi(argv[5])) : 30;
+    Bench::seedSettings(QStringLiteral("Lauscher"));
+
+    Bench::Screen screen;
+    const Bench::Program lauscher = Bench::quarnProgram("Lauscher", {});
+    const Bench::Program reference = Bench::qtStation(Spaeher, 0);
+    Bench::footprint(lauscher, reference, screen, 5, 3, idleSeconds);
+
+    std::printf("-- floods, each program a process of its own on %s; CPU of that process alone\n",
+                screen.name().constData());
+    const std::vector<Phase> subject =
+        flood(lauscher, screen, seconds, QDir(QDir::tempPath()).filePath(QStringLiteral("Lauscher.log")));
+    const std::vector<Phase> floor = flood(reference, screen, seconds, QString());
+    print("Lauscher", subject);
+    print("minimal Qt station", floor);
+    return subject.empty() || floor.empty() ? 1 : 0;
 }
