@@ -46,7 +46,7 @@ Punktblick::Punktblick(const PunktblickOptions &options)
 {
     setLanguage();
 
-    const QIcon icon = getIcon(89, false);
+    const QIcon icon = getIcon(LumoIcon::Program, false);
     setWindowIcon(icon);
     QApplication::setWindowIcon(icon);
 
