@@ -145,12 +145,12 @@ ApplicationWindow::ApplicationWindow(const QString &appName, const QString &vers
 
     fileMenu = addMenuWithId(bar, MenuText::File);
     addSeparatorWithId(fileMenu, MenuText::QuitSeparator);
-    new LumoAction(fileMenu, getIcon(LumoIcon::Close, false), menuText(MenuText::Quit), qApp, SLOT(closeAllWindows()),
-                   QKeySequence(QKeySequence::Quit), MenuText::Quit);
+    new LumoAction(fileMenu, getIcon(LumoIcon::Close, false), menuText(MenuText::Quit), qApp,
+                   &QApplication::closeAllWindows, QKeySequence(QKeySequence::Quit), MenuText::Quit);
 
     settingsMenu = addMenuWithId(bar, MenuText::Settings);
     if (!isTouchPlatform()) {
-        new LumoAction(settingsMenu, menuText(MenuText::Font), this, SLOT(chooseFont()), QKeySequence(),
+        new LumoAction(settingsMenu, menuText(MenuText::Font), this, &ApplicationWindow::chooseFont, QKeySequence(),
                        MenuText::Font);
         QMenu *styleMenu = addMenuWithId(settingsMenu, MenuText::Style);
         const QStringList styles = QStyleFactory::keys();
@@ -160,7 +160,7 @@ ApplicationWindow::ApplicationWindow(const QString &appName, const QString &vers
     }
 
     createLanguageButton();
-    new LumoAction(settingsMenu, menuText(MenuText::Language), this, SLOT(chooseLang()), QKeySequence(),
+    new LumoAction(settingsMenu, menuText(MenuText::Language), this, &ApplicationWindow::chooseLang, QKeySequence(),
                    MenuText::Language);
 
     nameFormatMenu = addMenuWithId(settingsMenu, MenuText::NameFormat);
@@ -177,14 +177,14 @@ ApplicationWindow::ApplicationWindow(const QString &appName, const QString &vers
     applicationMenu = addMenuWithId(bar, MenuText::Application);
 
     helpMenu = addMenuWithId(bar, MenuText::HelpMenu);
-    new LumoAction(helpMenu, getIcon(LumoIcon::Help, false), menuText(MenuText::Help), this, SLOT(help()),
+    new LumoAction(helpMenu, getIcon(LumoIcon::Help, false), menuText(MenuText::Help), this, &ApplicationWindow::help,
                    QKeySequence(QKeySequence::HelpContents), MenuText::Help);
     aboutAction = new LumoAction(helpMenu, getIcon(LumoIcon::Program, false), menuText(MenuText::AboutQuarn), this,
-                                 SLOT(about()), QKeySequence(Qt::CTRL + Qt::Key_F1), MenuText::AboutQuarn);
-    new LumoAction(helpMenu, getIcon(LumoIcon::Video, false), menuText(MenuText::Tutorials), this, SLOT(tutorials()),
-                   QKeySequence(), MenuText::Tutorials);
-    new LumoAction(helpMenu, getIcon(LumoIcon::LetterQ, false), menuText(MenuText::AboutQt), this, SLOT(aboutQt()),
-                   QKeySequence(), MenuText::AboutQt);
+                                 &ApplicationWindow::about, QKeySequence(Qt::CTRL + Qt::Key_F1), MenuText::AboutQuarn);
+    new LumoAction(helpMenu, getIcon(LumoIcon::Video, false), menuText(MenuText::Tutorials), this,
+                   &ApplicationWindow::tutorials, QKeySequence(), MenuText::Tutorials);
+    new LumoAction(helpMenu, getIcon(LumoIcon::LetterQ, false), menuText(MenuText::AboutQt), this,
+                   &ApplicationWindow::aboutQt, QKeySequence(), MenuText::AboutQt);
 
     tooltipEater = new TooltipEater();
     qApp->installEventFilter(tooltipEater);

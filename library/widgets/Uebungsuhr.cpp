@@ -87,7 +87,7 @@ void Uebungsuhr::buildMenu()
     QMenu *menu = m_menu.get();
     auto *full =
         new LumoAction(menu, getIcon(LumoIcon::FullScreen), ApplicationWindow::menuText(MenuText::FullScreen), this,
-                       SLOT(toggleFullScreen()), QKeySequence(QStringLiteral("Ctrl+F")), MenuText::AtFront);
+                       &Uebungsuhr::toggleFullScreen, QKeySequence(QStringLiteral("Ctrl+F")), MenuText::AtFront);
     addAction(full); // the shortcut works while the menu is closed
 
     QMenu *areas = menu->addMenu(tr("Trainingsfläche"));
@@ -106,9 +106,9 @@ void Uebungsuhr::buildMenu()
     fillFontMenu(fonts);
     connect(fonts, &QMenu::triggered, this, &Uebungsuhr::selectFont);
 
-    new LumoAction(menu, ApplicationWindow::menuText(MenuText::Foreground), this, SLOT(selectForeground()),
+    new LumoAction(menu, ApplicationWindow::menuText(MenuText::Foreground), this, &Uebungsuhr::selectForeground,
                    QKeySequence(), MenuText::Foreground);
-    new LumoAction(menu, ApplicationWindow::menuText(MenuText::Background), this, SLOT(selectBackground()),
+    new LumoAction(menu, ApplicationWindow::menuText(MenuText::Background), this, &Uebungsuhr::selectBackground,
                    QKeySequence(), MenuText::Background);
 
     QAction *still = menu->addAction(QStringLiteral("don't scroll"));

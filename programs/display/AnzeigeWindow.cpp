@@ -149,17 +149,18 @@ void AnzeigeWindow::buildPopup()
 
     LumoAction *fullScreen =
         new LumoAction(popup, getIcon(LumoIcon::FullScreen, false), menuText(MenuText::FullScreen), this,
-                       SLOT(toggleFullScreen()), QKeySequence(Qt::CTRL + Qt::Key_F), MenuText::AtFront);
+                       &ApplicationWindow::toggleFullScreen, QKeySequence(Qt::CTRL + Qt::Key_F), MenuText::AtFront);
     addAction(fullScreen);
-    new LumoAction(popup, menuText(MenuText::Connect), this, SLOT(Verbinden()), QKeySequence(), MenuText::Connect);
+    new LumoAction(popup, menuText(MenuText::Connect), this, &AnzeigeWindow::Verbinden, QKeySequence(),
+                   MenuText::Connect);
 
     styleMenu = popup->addMenu(menuText(MenuText::Style));
     QMenu *fontMenu = styleMenu->addMenu(menuText(MenuText::Font));
     fillFontMenu(fontMenu);
     connect(fontMenu, &QMenu::triggered, this, &AnzeigeWindow::selectFont);
-    new LumoAction(styleMenu, menuText(MenuText::Foreground), this, SLOT(selectForeground()), QKeySequence(),
+    new LumoAction(styleMenu, menuText(MenuText::Foreground), this, &AnzeigeWindow::selectForeground, QKeySequence(),
                    MenuText::Foreground);
-    new LumoAction(styleMenu, menuText(MenuText::Background), this, SLOT(selectBackground()), QKeySequence(),
+    new LumoAction(styleMenu, menuText(MenuText::Background), this, &AnzeigeWindow::selectBackground, QKeySequence(),
                    MenuText::Background);
 
     auto *ampelGroup = new QActionGroup(this);

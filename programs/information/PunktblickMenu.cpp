@@ -68,17 +68,17 @@ void Punktblick::buildContextMenu()
 
     QAction *fullscreen =
         new LumoAction(menu, getIcon(LumoIcon::FullScreen, false), menuText(MenuText::FullScreen), this,
-                       SLOT(toggleFullScreen()), QKeySequence(Qt::CTRL + Qt::Key_F), MenuText::AtFront);
+                       &ApplicationWindow::toggleFullScreen, QKeySequence(Qt::CTRL + Qt::Key_F), MenuText::AtFront);
     addAction(fullscreen);
-    new LumoAction(menu, menuText(MenuText::Connect), this, SLOT(Verbinden()), QKeySequence(), MenuText::Connect);
+    new LumoAction(menu, menuText(MenuText::Connect), this, &Punktblick::Verbinden, QKeySequence(), MenuText::Connect);
 
     m_styleMenu = menu->addMenu(menuText(MenuText::Style));
     QMenu *fonts = m_styleMenu->addMenu(menuText(MenuText::Font));
     fillFontMenu(fonts);
     connect(fonts, &QMenu::triggered, this, &Punktblick::selectFont);
-    new LumoAction(m_styleMenu, menuText(MenuText::Foreground), this, SLOT(selectForeground()), QKeySequence(),
+    new LumoAction(m_styleMenu, menuText(MenuText::Foreground), this, &Punktblick::selectForeground, QKeySequence(),
                    MenuText::Foreground);
-    new LumoAction(m_styleMenu, menuText(MenuText::Background), this, SLOT(selectBackground()), QKeySequence(),
+    new LumoAction(m_styleMenu, menuText(MenuText::Background), this, &Punktblick::selectBackground, QKeySequence(),
                    MenuText::Background);
     auto *ampelGroup = new QActionGroup(m_styleMenu);
     QAction *green =
