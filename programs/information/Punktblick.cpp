@@ -257,16 +257,6 @@ void Punktblick::contextMenuEvent(QContextMenuEvent *event)
     m_contextMenu->exec(event->globalPos());
 }
 
-bool Punktblick::event(QEvent *event)
-{
-    if (event->type() == QEvent::Paint && !m_shownLogged) {
-        // Marks in the log when the window first reached the screen.
-        m_shownLogged = true;
-        qDebug("Punktblick shown");
-    }
-    return ApplicationWindow::event(event);
-}
-
 // --- start-up ------------------------------------------------------------------
 
 void Punktblick::startup()

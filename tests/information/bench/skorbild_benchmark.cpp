@@ -3,7 +3,7 @@
 //
 // 1. The program as a user starts it ("Skorbild --id=1"), five times: from
 //    just before the process is started to the window's first paint, which
-//    the program marks in its debug log ("Punktblick shown", with the time
+//    the program marks in its debug log ("window shown", with the time
 //    of day in milliseconds).
 // 2. The last of those processes once it has claimed its address: resident
 //    memory, then the processor time it uses in 30 s without any message.
@@ -294,7 +294,7 @@ int shownAt(const QString &logFile, int timeoutMs)
         QFile log(logFile);
         if (log.open(QIODevice::ReadOnly)) {
             for (const QByteArray &line : log.readAll().split('\n'))
-                if (line.contains("Punktblick shown"))
+                if (line.contains("window shown"))
                     return QTime::fromString(QString::fromLatin1(line.left(12)), QStringLiteral("hh:mm:ss:zzz"))
                         .msecsSinceStartOfDay();
         }
