@@ -143,15 +143,16 @@ ApplicationWindow::ApplicationWindow(const QString &appName, const QString &vers
     setMenuBar(new QMenuBar(this));
     QMenuBar *bar = menuBar();
 
-    fileMenu = addMenuWithId(bar, 0);
-    addSeparatorWithId(fileMenu, 98);
-    new LumoAction(fileMenu, getIcon(21, false), menuText(99), qApp, SLOT(closeAllWindows()),
-                   QKeySequence(QKeySequence::Quit), 99);
+    fileMenu = addMenuWithId(bar, MenuText::File);
+    addSeparatorWithId(fileMenu, MenuText::QuitSeparator);
+    new LumoAction(fileMenu, getIcon(LumoIcon::Close, false), menuText(MenuText::Quit), qApp,
+                   &QApplication::closeAllWindows, QKeySequence(QKeySequence::Quit), MenuText::Quit);
 
-    settingsMenu = addMenuWithId(bar, 100);
+    settingsMenu = addMenuWithId(bar, MenuText::Settings);
     if (!isTouchPlatform()) {
-        new LumoAction(settingsMenu, menuText(101), this, SLOT(chooseFont()), QKeySequence(), 101);
-        QMenu *styleMenu = addMenuWithId(settingsMenu, 103);
+        new LumoAction(settingsMenu, menuText(MenuText::Font), this, &ApplicationWindow::chooseFont, QKeySequence(),
+                       MenuText::Font);
+        QMenu *styleMenu = addMenuWithId(settingsMenu, MenuText::Style);
         const QStringList styles = QStyleFactory::keys();
         for (const QString &style : styles)
             styleMenu->addAction(style);
@@ -159,34 +160,37 @@ ApplicationWindow::ApplicationWindow(const QString &appName, const QString &vers
     }
 
     createLanguageButton();
-    new LumoAction(settingsMenu, menuText(110), this, SLOT(chooseLang()), QKeySequence(), 110);
+    new LumoAction(settingsMenu, menuText(MenuText::Language), this, &ApplicationWindow::chooseLang, QKeySequence(),
+                   MenuText::Language);
 
-    nameFormatMenu = addMenuWithId(settingsMenu, 140);
-    nameFormatGroup = addChoices(this, nameFormatMenu, {141, 142});
+    nameFormatMenu = addMenuWithId(settingsMenu, MenuText::NameFormat);
+    nameFormatGroup = addChoices(this, nameFormatMenu, {MenuText::FirstNameFirst, MenuText::SurnameFirst});
     connect(nameFormatGroup, &QActionGroup::triggered, this, &ApplicationWindow::nameFormatSelected);
 
-    decimalMenu = addMenuWithId(settingsMenu, 145);
-    decimalGroup = addChoices(this, decimalMenu, {146, 147});
+    decimalMenu = addMenuWithId(settingsMenu, MenuText::DecimalSeparator);
+    decimalGroup = addChoices(this, decimalMenu, {MenuText::DecimalComma, MenuText::DecimalPoint});
     connect(decimalGroup, &QActionGroup::triggered, this, &ApplicationWindow::dezimalTrennerSelected);
 
-    addSeparatorWithId(settingsMenu, 179);
+    addSeparatorWithId(settingsMenu, MenuText::SettingsSeparator);
 
-    toolsMenu = addMenuWithId(bar, 200);
-    applicationMenu = addMenuWithId(bar, 300);
+    toolsMenu = addMenuWithId(bar, MenuText::Tools);
+    applicationMenu = addMenuWithId(bar, MenuText::Application);
 
-    helpMenu = addMenuWithId(bar, 900);
-    new LumoAction(helpMenu, getIcon(28, false), menuText(901), this, SLOT(help()),
-                   QKeySequence(QKeySequence::HelpContents), 901);
-    aboutAction = new LumoAction(helpMenu, getIcon(89, false), menuText(912), this, SLOT(about()),
-                                 QKeySequence(Qt::CTRL + Qt::Key_F1), 912);
-    new LumoAction(helpMenu, getIcon(52, false), menuText(980), this, SLOT(tutorials()), QKeySequence(), 980);
-    new LumoAction(helpMenu, getIcon(74, false), menuText(990), this, SLOT(aboutQt()), QKeySequence(), 990);
+    helpMenu = addMenuWithId(bar, MenuText::HelpMenu);
+    new LumoAction(helpMenu, getIcon(LumoIcon::Help, false), menuText(MenuText::Help), this, &ApplicationWindow::help,
+                   QKeySequence(QKeySequence::HelpContents), MenuText::Help);
+    aboutAction = new LumoAction(helpMenu, getIcon(LumoIcon::Program, false), menuText(MenuText::AboutQuarn), this,
+                                 &ApplicationWindow::about, QKeySequence(Qt::CTRL + Qt::Key_F1), MenuText::AboutQuarn);
+    new LumoAction(helpMenu, getIcon(LumoIcon::Video, false), menuText(MenuText::Tutorials), this,
+                   &ApplicationWindow::tutorials, QKeySequence(), MenuText::Tutorials);
+    new LumoAction(helpMenu, getIcon(LumoIcon::LetterQ, false), menuText(MenuText::AboutQt), this,
+                   &ApplicationWindow::aboutQt, QKeySequence(), MenuText::AboutQt);
 
     tooltipEater = new TooltipEater();
     qApp->installEventFilter(tooltipEater);
-    tooltipAction = helpMenu->addAction(menuText(991));
+    tooltipAction = helpMenu->addAction(menuText(MenuText::Tooltips));
     tooltipAction->setCheckable(true);
-    tooltipAction->setData(991);
+    tooltipAction->setData(MenuText::Tooltips);
     connect(tooltipAction, &QAction::toggled, tooltipEater, &TooltipEater::setTooltip);
 
     if (languageButton)
@@ -233,8 +237,8 @@ void ApplicationWindow::init()
 
     const bool surnameFirst = LumoProps::getNameFormat();
     qDebug("NameFormat=%d", surnameFirst ? 1 : 0);
-    const int nameId = surnameFirst ? 142 : 141;
-    const int decimalId = LumoProps::getDezimalSeparator() == '.' ? 147 : 146;
+    const int nameId = surnameFirst ? MenuText::SurnameFirst : MenuText::FirstNameFirst;
+    const int decimalId = LumoProps::getDezimalSeparator() == '.' ? MenuText::DecimalPoint : MenuText::DecimalComma;
     const QList<QAction *> checkable = nameFormatGroup->actions() + decimalGroup->actions();
     for (QAction *action : checkable) {
         const int id = action->data().toInt();
@@ -290,13 +294,13 @@ void ApplicationWindow::nameFormatSelected(QAction *action)
 {
     const int id = action ? action->data().toInt() : 0;
     qDebug("nameFormatSelected: %d", id);
-    LumoProps::setNameFormat(id == 142 ? 1 : 0);
+    LumoProps::setNameFormat(id == MenuText::SurnameFirst ? 1 : 0);
 }
 
 void ApplicationWindow::dezimalTrennerSelected(QAction *action)
 {
     const int id = action ? action->data().toInt() : 0;
-    LumoProps::setDezimalSeparator(id == 147 ? '.' : ',');
+    LumoProps::setDezimalSeparator(id == MenuText::DecimalPoint ? '.' : ',');
 }
 
 void ApplicationWindow::toggleVirtualStore()

@@ -6,6 +6,7 @@
 // settings entries, help and about, and turns Unix termination signals into
 // an orderly close of all windows behind the close guard.
 
+#include "MenuText.h"
 #include "ReglementDB.h"
 
 #include <QMainWindow>
@@ -55,7 +56,8 @@ public:
     ApplicationWindow(const QString &appName, const QString &version, const char *helpFile, bool withReglement);
     ~ApplicationWindow() override;
 
-    // The translated text of a menu id; "unknown id" for ids not in the table.
+    // The translated text of a menu id (MenuText::Id); "unknown id" for ids
+    // not in the table.
     static QString menuText(int id);
 
     // The clock the rule-book date check reads (not owned); nullptr restores

@@ -136,18 +136,18 @@ QString userDataDir()
 QIcon fileKindIcon(int kind)
 {
     switch (kind) {
-    case 1: return getIcon(47, false);
+    case 1: return getIcon(LumoIcon::FederationEmblem, false);
     case 2:
     case 3:
-    case 4: return getIcon(90, false);
-    case 6: return getIcon(51, false);
-    case 7: return getIcon(87, false);
+    case 4: return getIcon(LumoIcon::EmblemYellow, false);
+    case 6: return getIcon(LumoIcon::Pdf, false);
+    case 7: return getIcon(LumoIcon::EmblemLightGreen, false);
     case 9: return QIcon(databasePicture());
     case 10: return QIcon(hkgPicture());
-    case 11: return getIcon(82, false);
-    case 12: return getIcon(88, false);
+    case 11: return getIcon(LumoIcon::Group, false);
+    case 12: return getIcon(LumoIcon::EmblemBlue, false);
     case 13:
-    case 14: return getIcon(91, false);
+    case 14: return getIcon(LumoIcon::BallWithCross, false);
     default: return QIcon();
     }
 }
@@ -180,7 +180,7 @@ DateiDialog::DateiDialog(QWidget *parent, bool import, const DateiFormat_t *tabl
     for (int i = 0; i < formats.size(); ++i)
         formatSelector->setItemIcon(i, fileKindIcon(formats.at(i).id));
 
-    grid->addWidget(new QLabel(MenuText::of(0) + ":", content), 1, 0, Qt::AlignRight);
+    grid->addWidget(new QLabel(MenuText::of(MenuText::File) + ":", content), 1, 0, Qt::AlignRight);
     fileName = new QLineEdit(content);
     fileName->setMinimumWidth(qMax(formatSelector->width(), formatSelector->sizeHint().width()));
     fileName->setInputMethodHints(Qt::ImhNoPredictiveText);
@@ -404,9 +404,9 @@ QIcon IconProvider::icon(const QFileInfo &info) const
         if (path == QLatin1String("/media"))
             return icon(QFileIconProvider::Drive);
         if (userDataDir().compare(path + QLatin1Char('/'), Qt::CaseInsensitive) == 0)
-            return getIcon(23, false);
+            return getIcon(LumoIcon::DownloadToDisk, false);
         if (path == downloadDir())
-            return getIcon(54, false);
+            return getIcon(LumoIcon::Internet, false);
         return QFileIconProvider::icon(info);
     }
     const QIcon kindIcon = fileKindIcon(fileKind(info));

@@ -42,9 +42,9 @@ HelpViewer::HelpViewer() : QWidget(nullptr)
 
     setWindowTitle(QString::asprintf("%s HelpViewer", "Fenko2008-Qt"));
 
-    backButton = new QPushButton(getIcon(38, false), QString(), this);
-    forwardButton = new QPushButton(getIcon(37, false), QString(), this);
-    auto *homeButton = new QPushButton(getIcon(29, false), QString(), this);
+    backButton = new QPushButton(getIcon(LumoIcon::Previous, false), QString(), this);
+    forwardButton = new QPushButton(getIcon(LumoIcon::Next, false), QString(), this);
+    auto *homeButton = new QPushButton(getIcon(LumoIcon::Home, false), QString(), this);
     backButton->setObjectName(QStringLiteral("backButton"));
     forwardButton->setObjectName(QStringLiteral("forwardButton"));
     homeButton->setObjectName(QStringLiteral("homeButton"));

@@ -41,11 +41,19 @@ LumoAction::LumoAction(QMenu *menu, const QIcon &icon, const QString &text, QObj
     init(menu, receiver, slot, shortcut, id);
 }
 
+LumoAction::LumoAction(Unplaced, QMenu *menu, const QIcon &icon, const QString &text) : QAction(icon, text, menu) {}
+
 void LumoAction::init(QMenu *menu, QObject *receiver, const char *slot, const QKeySequence &shortcut, int id)
 {
     setData(id);
+    // The slot comes as signature text from the callers of this form.
     if (receiver && slot)
         connect(this, SIGNAL(triggered(bool)), receiver, slot);
+    place(menu, shortcut, id);
+}
+
+void LumoAction::place(QMenu *menu, const QKeySequence &shortcut, int id)
+{
     if (!shortcut.isEmpty())
         setShortcut(shortcut);
     if (!menu)

@@ -34,7 +34,7 @@ LumoDBSelector::LumoDBSelector(QWidget *parent, int buttons, int width) : QWidge
     connect(combo, &QComboBox::editTextChanged, this, &LumoDBSelector::editTextChanged);
 
     if (buttons & EditButton) {
-        editButton = new QPushButton(getIcon(8, false), QString(), this);
+        editButton = new QPushButton(getIcon(LumoIcon::Edit, false), QString(), this);
         editButton->setCheckable(true);
         editButton->setChecked(false);
         editButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -44,7 +44,7 @@ LumoDBSelector::LumoDBSelector(QWidget *parent, int buttons, int width) : QWidge
         setEditEnabled(false);
     }
     if (buttons & SaveButton) {
-        saveButton = new QPushButton(getIcon(25, false), QString(), this);
+        saveButton = new QPushButton(getIcon(LumoIcon::Save, false), QString(), this);
         saveButton->setFocusPolicy(Qt::NoFocus);
         saveButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         saveButton->setToolTip(tr("speichert den ausgewählten Eintrag in der Datenbank"));
@@ -52,7 +52,7 @@ LumoDBSelector::LumoDBSelector(QWidget *parent, int buttons, int width) : QWidge
         connect(saveButton, &QPushButton::clicked, this, &LumoDBSelector::save);
     }
     if (buttons & RemoveButton) {
-        removeButton = new QPushButton(getIcon(5, false), QString(), this);
+        removeButton = new QPushButton(getIcon(LumoIcon::Delete, false), QString(), this);
         removeButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         removeButton->setFocusPolicy(Qt::NoFocus);
         removeButton->setToolTip(tr("löscht den ausgewählten Eintrag aus der Datenbank"));
@@ -66,8 +66,8 @@ LumoDBSelector::LumoDBSelector(QWidget *parent, int buttons, int width) : QWidge
         sortButton->setFocusPolicy(Qt::NoFocus);
         sortButton->setToolTip(tr("Sortierung auf-/absteigend"));
         QIcon icon;
-        icon.addPixmap(getIcon(35, false).pixmap(32, 32), QIcon::Normal, QIcon::On);
-        icon.addPixmap(getIcon(36, false).pixmap(32, 32), QIcon::Normal, QIcon::Off);
+        icon.addPixmap(getIcon(LumoIcon::Down, false).pixmap(32, 32), QIcon::Normal, QIcon::On);
+        icon.addPixmap(getIcon(LumoIcon::Up, false).pixmap(32, 32), QIcon::Normal, QIcon::Off);
         sortButton->setIcon(icon);
         layout->addWidget(sortButton);
         connect(sortButton, &QPushButton::toggled, this, &LumoDBSelector::reversOrder);

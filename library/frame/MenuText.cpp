@@ -15,31 +15,31 @@ QString sharedMenuText(int id, bool *found)
 {
     *found = true;
     switch (id) {
-    case 2: return withoutColon(baseText(11));
-    case 3:
-    case 302: return baseText(60);
-    case 4: return baseText(0);
-    case 12: return baseText(65) + QStringLiteral("...");
-    case 13: return baseText(64) + QStringLiteral("...");
-    case 90: return baseText(77) + QStringLiteral("...");
-    case 110: return MenuText::tr("Sprache") + QStringLiteral("...");
-    case 141: return withoutColon(baseText(56)) + QLatin1Char(' ') + withoutColon(baseText(55));
-    case 142: return withoutColon(baseText(55)) + QStringLiteral(", ") + withoutColon(baseText(56));
-    case 156: {
+    case MenuText::Club: return withoutColon(baseText(11));
+    case MenuText::Athlete:
+    case MenuText::ApplicationAthlete: return baseText(60);
+    case MenuText::JudgingSheet: return baseText(0);
+    case MenuText::Open: return baseText(65) + QStringLiteral("...");
+    case MenuText::Save: return baseText(64) + QStringLiteral("...");
+    case MenuText::Print: return baseText(77) + QStringLiteral("...");
+    case MenuText::Language: return MenuText::tr("Sprache") + QStringLiteral("...");
+    case MenuText::FirstNameFirst: return withoutColon(baseText(56)) + QLatin1Char(' ') + withoutColon(baseText(55));
+    case MenuText::SurnameFirst: return withoutColon(baseText(55)) + QStringLiteral(", ") + withoutColon(baseText(56));
+    case MenuText::ExerciseNumber: {
         QString t = baseText(18);
         return t.remove(QLatin1Char('\n'));
     }
-    case 157: return baseText(42);
-    case 160: return baseText(78) + QStringLiteral("...");
-    case 170: {
+    case MenuText::Points: return baseText(42);
+    case MenuText::Printer: return baseText(78) + QStringLiteral("...");
+    case MenuText::Competition: {
         QString t = baseText(12);
         return t.replace(QLatin1Char(':'), QStringLiteral("..."));
     }
-    case 201: return baseText(80);
-    case 301: return baseText(29);
-    case 900: return baseText(76);
-    case 901: return QCoreApplication::translate("QMessageBox", "Help");
-    case 990: return QCoreApplication::translate("QMessageBox", "About Qt");
+    case MenuText::RuleBook: return baseText(80);
+    case MenuText::ChiefJudge: return baseText(29);
+    case MenuText::HelpMenu: return baseText(76);
+    case MenuText::Help: return QCoreApplication::translate("QMessageBox", "Help");
+    case MenuText::AboutQt: return QCoreApplication::translate("QMessageBox", "About Qt");
     default: break;
     }
     *found = false;
@@ -56,56 +56,56 @@ QString MenuText::of(int id)
         return text;
 
     switch (id) {
-    case 0: return tr("Datei");
-    case 1: return tr("Neu");
-    case 10: return tr("Import...");
-    case 11: return tr("Verbinden...");
-    case 14: return tr("Vergleichen...");
-    case 15: return tr("Schützen...");
-    case 16: return tr("Export...");
-    case 99: return tr("Quit");
-    case 100: return tr("Einstellungen");
-    case 101: return tr("Schrift");
-    case 103: return tr("Style");
-    case 104: return tr("Vordergrund");
-    case 105: return tr("Hintergrund");
-    case 120: return tr("Tastenbelegung");
-    case 130: return tr("Fullscreen");
-    case 140: return tr("Namen Format");
-    case 145: return tr("Dezimal Trennzeichen");
-    case 146: return tr(",  (Komma)");
-    case 147: return tr(".  (Punkt)");
-    case 148: return tr("Email Einstellungen");
-    case 150: return tr("Startgemeinschaften ...");
-    case 151: return tr("Mannschaften U13/U11");
-    case 155: return tr("Layout");
-    case 171: return tr("Jury");
-    case 172: return tr("aktuelle Übung");
-    case 173: return tr("alternierende Zeilenfarbe");
-    case 180: return tr("Ende Signal");
-    case 181: return tr("Netzwerkwarnungen");
-    case 182: return tr("Aktualisierung");
-    case 183: return tr("Stammverein");
-    case 197: return tr("Internetzugriff");
-    case 198: return tr("Netzwerk Bugfix");
-    case 199: return tr("Windows Bugfix");
-    case 200: return tr("Werkzeuge");
-    case 202: return tr("Formulare");
-    case 203: return tr("alle WB prüfen");
-    case 204: return tr("Teams melden");
-    case 205: return tr("Netzwerk rücksetzen");
-    case 206: return tr("Aktualisierung");
-    case 207: return tr("InternetAdapter");
-    case 300: return tr("Application");
-    case 303: return tr("Korrigieren");
-    case 304: return tr("WB Senden");
-    case 305: return tr("Sync Dialog");
-    case 910: return tr("über Fenko");
-    case 912: return tr("über Quarn");
-    case 913: return tr("überTorvel");
-    case 980: return tr("Tutorials");
-    case 991: return tr("Tooltipps");
-    case 1000:
+    case File: return tr("Datei");
+    case New: return tr("Neu");
+    case Import: return tr("Import...");
+    case Connect: return tr("Verbinden...");
+    case Compare: return tr("Vergleichen...");
+    case Protect: return tr("Schützen...");
+    case Export: return tr("Export...");
+    case Quit: return tr("Quit");
+    case Settings: return tr("Einstellungen");
+    case Font: return tr("Schrift");
+    case Style: return tr("Style");
+    case Foreground: return tr("Vordergrund");
+    case Background: return tr("Hintergrund");
+    case KeyBindings: return tr("Tastenbelegung");
+    case FullScreen: return tr("Fullscreen");
+    case NameFormat: return tr("Namen Format");
+    case DecimalSeparator: return tr("Dezimal Trennzeichen");
+    case DecimalComma: return tr(",  (Komma)");
+    case DecimalPoint: return tr(".  (Punkt)");
+    case EmailSettings: return tr("Email Einstellungen");
+    case StartGroups: return tr("Startgemeinschaften ...");
+    case TeamsU13U11: return tr("Mannschaften U13/U11");
+    case Layout: return tr("Layout");
+    case Jury: return tr("Jury");
+    case CurrentExercise: return tr("aktuelle Übung");
+    case AlternatingRows: return tr("alternierende Zeilenfarbe");
+    case EndSignal: return tr("Ende Signal");
+    case NetworkWarnings: return tr("Netzwerkwarnungen");
+    case Refresh: return tr("Aktualisierung");
+    case HomeClub: return tr("Stammverein");
+    case InternetAccess: return tr("Internetzugriff");
+    case NetworkBugfix: return tr("Netzwerk Bugfix");
+    case WindowsBugfix: return tr("Windows Bugfix");
+    case Tools: return tr("Werkzeuge");
+    case Forms: return tr("Formulare");
+    case CheckAllSheets: return tr("alle WB prüfen");
+    case ReportTeams: return tr("Teams melden");
+    case ResetNetwork: return tr("Netzwerk rücksetzen");
+    case Update: return tr("Aktualisierung");
+    case InternetAdapter: return tr("InternetAdapter");
+    case Application: return tr("Application");
+    case Correct: return tr("Korrigieren");
+    case SendSheet: return tr("WB Senden");
+    case SyncDialog: return tr("Sync Dialog");
+    case AboutFenko: return tr("über Fenko");
+    case AboutQuarn: return tr("über Quarn");
+    case AboutTorvel: return tr("überTorvel");
+    case Tutorials: return tr("Tutorials");
+    case Tooltips: return tr("Tooltipps");
+    case LanguageNote:
         return tr("Wenn Sie die <b>online-Hilfe</b> oder die <b>Reglementtexte</b> geöffnet "
                   "haben, kann es etwas dauern, bis die Dokumente gelesen werden.<br><br>Bei "
                   "einigen wenigen Programmen z.B. <b>Fenko und QuarnTraining</b> müssen Sie das "

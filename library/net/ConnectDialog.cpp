@@ -17,8 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int ConnectMenuId = 11; // "Verbinden..."
-constexpr int StudentIcon = 73;
 constexpr int OkText = 73;
 constexpr int CancelText = 68;
 
@@ -49,7 +47,7 @@ ConnectDialog::ConnectDialog(QWidget *parent, int appKind, QuarnNetIo *io)
     layout->setSpacing(10);
 
     auto *title = new QuarnTitle(this);
-    title->setText(MenuText::of(ConnectMenuId).remove(QLatin1Char('.')));
+    title->setText(MenuText::of(MenuText::Connect).remove(QLatin1Char('.')));
     layout->addWidget(title);
 
     QString info;
@@ -83,7 +81,7 @@ ConnectDialog::ConnectDialog(QWidget *parent, int appKind, QuarnNetIo *io)
         m_studentButton->setObjectName(QStringLiteral("studentButton"));
         m_studentButton->setCheckable(true);
         m_studentButton->setChecked(false);
-        m_studentButton->setIcon(getIcon(StudentIcon));
+        m_studentButton->setIcon(getIcon(LumoIcon::Audience));
         m_studentButton->setIconSize(QSize(48, 48));
         m_studentButton->setToolTip(tr("Betätigen Sie diesen Button damit der Schülermodus aktiv wird (der Button "
                                        "ist dann nicht mehr durchgestrichen)."));

@@ -295,7 +295,7 @@ bool IfManager::checkInternet(QString &text, int timeoutMs)
     text = QStringLiteral("<html><b>") + tr("Internet Verbindungsübersicht") + QStringLiteral("</b><br><br>");
 
     m_hostInfo = QHostInfo(-1);
-    const int id = QHostInfo::lookupHost(host, this, SLOT(lookedUp(QHostInfo)));
+    const int id = QHostInfo::lookupHost(host, this, &IfManager::lookedUp);
     QElapsedTimer clock;
     clock.start();
     const int round = qMax(1, timeoutMs / 100);

@@ -127,14 +127,397 @@ private:
 
 QString withoutColon(QString text) { return text.remove(QLatin1Char(':')); }
 
-// Everything the rows of one page share.
-struct Page {
-    bool surnameFirst = false;
-    int width[ColumnCount] = {};
-    QVector<int> shown; // columns in page order
+QString translated(const char *text) { return QCoreApplication::translate("StartErgebnisList", text); }
+
+// Writes one page of a list that is already in the page's order: the column
+// layout first, then the rows category by category with the group plan's
+// pauses between them, then the judges.
+class PageWriter {
+public:
+    PageWriter(const ACStartResultlist &list, int mode, int mask, QString &html)
+        : list(list), mode(mode), mask(mask), html(html), categoryColumn(mask & ACStartResultlist::CategoryColumn),
+          surnameFirst(LumoProps::getNameFormat())
+    {}
+
+    void write()
+    {
+        setWidths();
+        setHeadRowSpans();
+        buildHeaderRow();
+        writeTables();
+        writeJudges();
+    }
+
+private:
+    using L = ACStartResultlist;
+
+    void setWidths();
+    void setHeadRowSpans();
+    void buildHeaderRow();
+    QString headRow(const ACStartResult &r) const;
+    void writeTables();
+    void announcePause(const GroupPlanEntry &plan, const ACStartResult &r);
+    void beginCategory(const ACStartResult &r);
+    void writeRow(const ACStartResult &r);
+    void writeCell(int column, const ACStartResult &r);
+    void writeJudges();
+
+    const ACStartResultlist &list;
+    const int mode;
+    const int mask;
+    QString &html;
+    const bool categoryColumn;
+    const bool surnameFirst;
+    const PointsText points;
+
+    int width[ColumnCount] = {}; // percent; 0: not shown
+    QVector<int> shown;          // columns in page order
     int firstSpan = 0, secondSpan = 0, qualiSpan = 0;
     QString headerRow;
+
+    const QString beginLabel = translated("Beginn:");
+    const QString aborted = translated("Abbruch");
+    const QString attest = translated("Attest");
+    const QString absent = translated("Fehlt");
+    const QLatin1String pending{"_____,___"};
+    const QDateTime firstDay = list.groupPlan.value(101).begin;
+    const QLatin1String tableStart{"<table width=\"100%\">\n"};
+    const QLatin1String tableEnd{"</table><br>\n"};
+
+    int openCategory = NoCategory; // the category of the open table
+    bool tableOpen = false;        // the table element is open
 };
+
+void PageWriter::setWidths()
+{
+    int *w = width;
+    w[ColStart] = 8;
+    w[ColName] = Flexible;
+    w[ColCategory] = categoryColumn ? 10 : 0;
+    w[ColNation] = (mask & L::NationColumn) ? 10 : 0;
+    w[ColFederation] = ((mask & L::FederationColumn) && !(mask & L::NationColumn)) ? 10 : 0;
+    w[ColClub] = (mask & L::ClubColumn) ? Flexible : 0;
+    w[ColChecksum] = (mask & L::ChecksumColumn) ? 10 : 0;
+    w[ColGiven] = (mask & L::HideGiven) ? 0 : 8;
+    w[ColBest] = ((mask & L::BestColumn) && !(mask & L::FactorColumn)) ? 8 : 0;
+    w[ColFactor] = (mask & L::FactorColumn) ? 8 : 0;
+    w[ColResult] = 10;
+    w[ColNewBest] = ((mask & L::BestColumn) && mode == L::ResultList) ? 2 : 0;
+    w[ColQualified] = ((mask & L::QualiColumn) && mode == L::ResultList) ? 2 : 0;
+
+    // The flexible columns share what the fixed ones leave; the name column
+    // gets a little more than an even share.
+    int rest = 100, flexible = 0;
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (w[c] > 0)
+            rest -= w[c];
+        else if (w[c] == Flexible)
+            ++flexible;
+    }
+    if (flexible == 1) {
+        for (int &share : width) {
+            if (share == Flexible)
+                share = rest;
+        }
+    } else if (flexible > 1) {
+        const int nameWidth = rest / flexible + 5;
+        const int otherWidth = (rest - nameWidth) / (flexible - 1);
+        for (int c = 0; c < ColumnCount; ++c) {
+            if (w[c] == Flexible)
+                w[c] = c == ColName ? nameWidth : otherWidth;
+        }
+    }
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (w[c] != 0)
+            shown.append(c);
+    }
+}
+
+// Head-row spans: the qualification cell takes the rightmost columns until
+// they are wider than 16 %, the begin cell what lies beyond the first 41 %
+// of the rest.
+void PageWriter::setHeadRowSpans()
+{
+    int right = shown.size();
+    if (mask & L::QualiColumn) {
+        int sum = 0;
+        while (right > 0 && sum <= 16) {
+            sum += width[shown.at(--right)];
+            ++qualiSpan;
+        }
+    }
+    if (mask & L::GroupPlanLines) {
+        int sum = 0;
+        while (firstSpan < right && sum <= 41)
+            sum += width[shown.at(firstSpan++)];
+        secondSpan = right - firstSpan;
+    } else {
+        firstSpan = right;
+    }
+}
+
+void PageWriter::buildHeaderRow()
+{
+    const QString headerText[ColumnCount] = {
+        mode == L::ResultList ? translated("Platz") : translated("Start"),
+        baseText(62),
+        translated("Diszi"),
+        baseText(63),
+        withoutColon(baseText(10)),
+        withoutColon(baseText(11)),
+        translated("Prüfs."),
+        translated("Aufg."),
+        translated("Bestl."),
+        translated("x Multi"),
+        translated("Ausgef."),
+        QString(),
+        QString(),
+    };
+    headerRow = QStringLiteral("<tr>");
+    for (int c : qAsConst(shown)) {
+        // The columns without alignment have no header text.
+        headerRow += thOpen(columnAlign[c]) + QStringLiteral("width=\"") + QString::number(width[c]) +
+                     QStringLiteral("%\">") + headerText[c] + QStringLiteral("</th>");
+    }
+    if (mask & L::NoWidths)
+        headerRow.remove(QRegularExpression(QStringLiteral("\\bwidth=\"[0-9%]{1,}\"")));
+    headerRow += QStringLiteral("</tr>\n");
+}
+
+// The head row of a category, for its first row.
+QString PageWriter::headRow(const ACStartResult &r) const
+{
+    QString text = QStringLiteral("<tr>");
+    if (firstSpan > 0)
+        text += QStringLiteral("<th colspan=\"%1\" align=\"left\">%2</th>")
+                    .arg(QString::number(firstSpan), r.categoryName.toHtmlEscaped());
+    if (secondSpan > 0) {
+        QString begin;
+        const QDateTime planned = list.groupPlan.value(r.startnummer).begin;
+        if (planned.isValid()) {
+            begin = beginLabel + QLatin1Char(' ') + planned.toString(QStringLiteral("hh:mm"));
+            if (firstDay.isValid() && firstDay.date() != planned.date())
+                begin += QStringLiteral(" (%1. ").arg(firstDay.date().daysTo(planned.date()) + 1) + translated("Tag") +
+                         QLatin1Char(')');
+        }
+        text += QStringLiteral("<th colspan=\"%1\" align=\"left\">%2</th>").arg(QString::number(secondSpan), begin);
+    }
+    if (qualiSpan > 0) {
+        const int limit = list.qualiLimits.value(r.category);
+        const QString quali = limit > 0 ? translated("Quali: %1").arg(points(limit)) : QString();
+        text += QStringLiteral("<th colspan=\"%1\" align=\"right\">%2</th>").arg(QString::number(qualiSpan), quali);
+    }
+    text += QStringLiteral("</tr>\n");
+    return text;
+}
+
+void PageWriter::writeTables()
+{
+    html.reserve(html.size() + 256 * list.rows.size() + 1024);
+
+    int previousArea = 1;
+    for (const ACStartResult &r : qAsConst(list.rows)) {
+        // A start list begins a new page for each riding area.
+        if (mode == L::StartList && r.area() != previousArea) {
+            html += tableEnd;
+            html += QLatin1String("<p style='page-break-before:always'>\n");
+            tableOpen = false;
+            openCategory = NoCategory;
+            previousArea = r.area();
+        }
+
+        const auto plan = list.groupPlan.constFind(r.startnummer);
+        if ((mask & L::GroupPlanLines) && plan != list.groupPlan.constEnd() && plan->pause > 0 && tableOpen)
+            announcePause(*plan, r);
+
+        if (openCategory == NoCategory || r.category != openCategory)
+            beginCategory(r);
+
+        writeRow(r);
+    }
+    if (tableOpen)
+        html += tableEnd;
+}
+
+// A pause of the group plan closes the table and is announced.
+void PageWriter::announcePause(const GroupPlanEntry &plan, const ACStartResult &r)
+{
+    html += tableEnd;
+    html += QLatin1String("<p align=\"center\"><b>");
+    tableOpen = false;
+    const int pause = plan.pause;
+    const QDateTime &begin = plan.begin;
+    if (begin.isValid() && begin.addSecs(-60 * qint64(pause)).date() != begin.date()) {
+        html += QLatin1String("-------- ") + translated("nächster Tag") + QLatin1String(" --------<br>");
+        openCategory = NoCategory;
+    } else {
+        if (pause <= 59)
+            html += translated("Pause: %1 min").arg(pause);
+        else
+            html += translated("Pause: %1:%2 h").arg(pause / 60).arg(pause % 60, 2, 10, QLatin1Char('0'));
+        if (categoryColumn || r.category == openCategory)
+            html += QLatin1String(", ") + beginLabel + QLatin1Char(' ') + begin.toString(QStringLiteral("hh:mm"));
+    }
+    html += QLatin1String("</b></p>");
+    if (openCategory != NoCategory && r.category == openCategory) {
+        // The category goes on after the pause in a table of its own.
+        if (mask & L::HeaderRow) {
+            html += QLatin1String("<table width=\"100%\"><thead>") + headerRow + QLatin1String("</thead>");
+        } else {
+            html += tableStart;
+            if (!categoryColumn && (mask & L::HeadRows))
+                html += QLatin1String("<thead>") + headRow(r) + QLatin1String("</thead>");
+        }
+        tableOpen = true;
+    }
+}
+
+// A new category: a table of its own, or with the category column a row
+// in the one table all categories share.
+void PageWriter::beginCategory(const ACStartResult &r)
+{
+    if (!categoryColumn) {
+        if (tableOpen)
+            html += tableEnd;
+        html += tableStart;
+        if (mask & (L::HeadRows | L::HeaderRow)) {
+            html += QLatin1String("<thead>");
+            if (mask & L::HeadRows)
+                html += headRow(r);
+            if (mask & L::HeaderRow)
+                html += headerRow;
+            html += QLatin1String("</thead>");
+        }
+    } else if (!tableOpen) {
+        // Rows never stand outside a table.
+        html += tableStart;
+        if (mask & L::HeaderRow)
+            html += headerRow;
+    }
+    tableOpen = true;
+    openCategory = r.category;
+}
+
+void PageWriter::writeRow(const ACStartResult &r)
+{
+    html += QLatin1String("<tr>");
+    for (int c : qAsConst(shown)) {
+        html += c == ColResult ? QLatin1String("<td align=\"right\" >&nbsp;") : tdOpen(columnAlign[c]);
+        writeCell(c, r);
+        html += QLatin1String("</td>");
+    }
+    html += QLatin1String("</tr>\n");
+}
+
+void PageWriter::writeCell(int column, const ACStartResult &r)
+{
+    switch (column) {
+    case ColStart:
+        if (mode == L::StartList) {
+            appendNumber(html, r.startnummer);
+        } else if (r.state != StateFinal) {
+            if (mode == L::CombinedList)
+                appendNumber(html, r.startnummer);
+        } else if (r.place >= 1 && !r.outOfCompetition) {
+            if (mode == L::CombinedList)
+                html += QLatin1String("( ");
+            appendNumber(html, r.place);
+            if (mode == L::CombinedList)
+                html += QLatin1String(" )");
+        }
+        if (r.outOfCompetition)
+            html += QLatin1String(" AK");
+        break;
+    case ColName: {
+        const bool struck = isPlaceholderState(r.state);
+        if (struck)
+            html += QLatin1String("<s>");
+        if (mask & L::AthleteNames) {
+            const bool small = r.athletes.size() > 1;
+            if (small)
+                html += QLatin1String("<small>");
+            appendEscaped(html, r.namesText(mask & L::UpperSurnames, false, surnameFirst));
+            if (small)
+                html += QLatin1String("</small>");
+        } else {
+            appendEscaped(html, r.name);
+        }
+        if (struck)
+            html += QLatin1String("</s>");
+        break;
+    }
+    case ColCategory: html += ACStartResultlist::shortCategory(r.category); break;
+    case ColNation: appendJoined(html, r.nations); break;
+    case ColFederation: appendJoined(html, r.federations); break;
+    case ColClub:
+        if ((mask & L::AthleteNames) && r.athletes.size() > 2)
+            appendEscaped(html, r.name);
+        else
+            appendJoined(html, r.clubs);
+        break;
+    case ColChecksum:
+        html += QLatin1String("<small>");
+        html += pruefsummeText(r.pruefsumme);
+        html += QLatin1String("</small>");
+        break;
+    case ColGiven: points.append(html, r.aufgestellt); break;
+    case ColBest: points.append(html, r.bestleistung); break;
+    case ColFactor: {
+        const double factor = list.factors.value(r.category, 0.0);
+        if (factor > 0)
+            html += QLatin1String(punkteToText(r.aufgestellt / 100.0 * factor));
+        break;
+    }
+    case ColResult:
+        switch (r.state) {
+        case StateAborted: html += aborted; break;
+        case StateAttest: html += attest; break;
+        case StateAbsent: html += absent; break;
+        case StateWaiting:
+            if (mode != L::CombinedList)
+                html += pending;
+            else if (r.result != 0)
+                points.appendResult(html, r.result);
+            break;
+        default:
+            if (mode == L::StartList)
+                html += pending;
+            else if (r.result != 0)
+                points.appendResult(html, r.result);
+            else if (mode == L::ResultList)
+                points.append(html, 0);
+            break;
+        }
+        break;
+    case ColNewBest:
+        if (r.bestleistung < r.result)
+            html += QLatin1String("<b>B</b>");
+        break;
+    case ColQualified: {
+        const int limit = list.qualiLimits.value(r.category);
+        if (limit > 0 && r.result >= limit)
+            html += QLatin1String("<b>Q</b>");
+        break;
+    }
+    }
+}
+
+void PageWriter::writeJudges()
+{
+    if (!(mask & L::JudgesSection) || list.judges.isEmpty())
+        return;
+    html += QLatin1String("<p></p><p></p><b>") + translated("Jury") + QLatin1String("</b>\n");
+    html += tableStart;
+    for (int i = 0; i < list.judges.size(); ++i) {
+        if (i % 3 == 0) {
+            if (i > 0)
+                html += QLatin1String("</tr>\n");
+            html += QLatin1String("<tr>");
+        }
+        html += QLatin1String("<td>") + list.judges.at(i).toHtmlEscaped() + QLatin1String("</td>");
+    }
+    html += QLatin1String("</tr>\n</table>\n");
+}
 
 } // namespace
 
@@ -157,332 +540,5 @@ void ACStartResultlist::toHtml(QString &html, int mode, int mask)
     if (factors.isEmpty())
         mask &= ~FactorColumn;
 
-    const PointsText points;
-    Page page;
-    page.surnameFirst = LumoProps::getNameFormat();
-    const bool categoryColumn = mask & CategoryColumn;
-
-    // Widths in percent; 0: not shown.
-    int *w = page.width;
-    w[ColStart] = 8;
-    w[ColName] = Flexible;
-    w[ColCategory] = categoryColumn ? 10 : 0;
-    w[ColNation] = (mask & NationColumn) ? 10 : 0;
-    w[ColFederation] = ((mask & FederationColumn) && !(mask & NationColumn)) ? 10 : 0;
-    w[ColClub] = (mask & ClubColumn) ? Flexible : 0;
-    w[ColChecksum] = (mask & ChecksumColumn) ? 10 : 0;
-    w[ColGiven] = (mask & HideGiven) ? 0 : 8;
-    w[ColBest] = ((mask & BestColumn) && !(mask & FactorColumn)) ? 8 : 0;
-    w[ColFactor] = (mask & FactorColumn) ? 8 : 0;
-    w[ColResult] = 10;
-    w[ColNewBest] = ((mask & BestColumn) && mode == ResultList) ? 2 : 0;
-    w[ColQualified] = ((mask & QualiColumn) && mode == ResultList) ? 2 : 0;
-
-    // The flexible columns share what the fixed ones leave; the name column
-    // gets a little more than an even share.
-    int rest = 100, flexible = 0;
-    for (int c = 0; c < ColumnCount; ++c) {
-        if (w[c] > 0)
-            rest -= w[c];
-        else if (w[c] == Flexible)
-            ++flexible;
-    }
-    if (flexible == 1) {
-        for (int &width : page.width) {
-            if (width == Flexible)
-                width = rest;
-        }
-    } else if (flexible > 1) {
-        const int nameWidth = rest / flexible + 5;
-        const int otherWidth = (rest - nameWidth) / (flexible - 1);
-        for (int c = 0; c < ColumnCount; ++c) {
-            if (w[c] == Flexible)
-                w[c] = c == ColName ? nameWidth : otherWidth;
-        }
-    }
-    for (int c = 0; c < ColumnCount; ++c) {
-        if (w[c] != 0)
-            page.shown.append(c);
-    }
-
-    // Head-row spans: the qualification cell takes the rightmost columns
-    // until they are wider than 16 %, the begin cell what lies beyond the
-    // first 41 % of the rest.
-    int right = page.shown.size();
-    if (mask & QualiColumn) {
-        int sum = 0;
-        while (right > 0 && sum <= 16) {
-            sum += w[page.shown.at(--right)];
-            ++page.qualiSpan;
-        }
-    }
-    if (mask & GroupPlanLines) {
-        int sum = 0;
-        while (page.firstSpan < right && sum <= 41)
-            sum += w[page.shown.at(page.firstSpan++)];
-        page.secondSpan = right - page.firstSpan;
-    } else {
-        page.firstSpan = right;
-    }
-
-    // The column header row.
-    const QString headerText[ColumnCount] = {
-        mode == ResultList ? QCoreApplication::translate("StartErgebnisList", "Platz")
-                           : QCoreApplication::translate("StartErgebnisList", "Start"),
-        baseText(62),
-        QCoreApplication::translate("StartErgebnisList", "Diszi"),
-        baseText(63),
-        withoutColon(baseText(10)),
-        withoutColon(baseText(11)),
-        QCoreApplication::translate("StartErgebnisList", "Prüfs."),
-        QCoreApplication::translate("StartErgebnisList", "Aufg."),
-        QCoreApplication::translate("StartErgebnisList", "Bestl."),
-        QCoreApplication::translate("StartErgebnisList", "x Multi"),
-        QCoreApplication::translate("StartErgebnisList", "Ausgef."),
-        QString(),
-        QString(),
-    };
-    QString &header = page.headerRow;
-    header = QStringLiteral("<tr>");
-    for (int c : qAsConst(page.shown)) {
-        // The columns without alignment have no header text.
-        header += thOpen(columnAlign[c]) + QStringLiteral("width=\"") + QString::number(w[c]) + QStringLiteral("%\">") +
-                  headerText[c] + QStringLiteral("</th>");
-    }
-    if (mask & NoWidths)
-        header.remove(QRegularExpression(QStringLiteral("\\bwidth=\"[0-9%]{1,}\"")));
-    header += QStringLiteral("</tr>\n");
-
-    const QString beginLabel = QCoreApplication::translate("StartErgebnisList", "Beginn:");
-    const QDateTime firstDay = groupPlan.value(101).begin;
-
-    // The head row of a category, for its first row.
-    auto headRow = [&](const ACStartResult &r) {
-        QString text = QStringLiteral("<tr>");
-        if (page.firstSpan > 0)
-            text += QStringLiteral("<th colspan=\"%1\" align=\"left\">%2</th>")
-                        .arg(QString::number(page.firstSpan), r.categoryName.toHtmlEscaped());
-        if (page.secondSpan > 0) {
-            QString begin;
-            const QDateTime planned = groupPlan.value(r.startnummer).begin;
-            if (planned.isValid()) {
-                begin = beginLabel + QLatin1Char(' ') + planned.toString(QStringLiteral("hh:mm"));
-                if (firstDay.isValid() && firstDay.date() != planned.date())
-                    begin += QStringLiteral(" (%1. ").arg(firstDay.date().daysTo(planned.date()) + 1) +
-                             QCoreApplication::translate("StartErgebnisList", "Tag") + QLatin1Char(')');
-            }
-            text += QStringLiteral("<th colspan=\"%1\" align=\"left\">%2</th>")
-                        .arg(QString::number(page.secondSpan), begin);
-        }
-        if (page.qualiSpan > 0) {
-            const int limit = qualiLimits.value(r.category);
-            const QString quali = limit > 0
-                                      ? QCoreApplication::translate("StartErgebnisList", "Quali: %1").arg(points(limit))
-                                      : QString();
-            text += QStringLiteral("<th colspan=\"%1\" align=\"right\">%2</th>")
-                        .arg(QString::number(page.qualiSpan), quali);
-        }
-        text += QStringLiteral("</tr>\n");
-        return text;
-    };
-
-    const QLatin1String pending("_____,___");
-    const QString aborted = QCoreApplication::translate("StartErgebnisList", "Abbruch");
-    const QString attest = QCoreApplication::translate("StartErgebnisList", "Attest");
-    const QString absent = QCoreApplication::translate("StartErgebnisList", "Fehlt");
-    auto writeRow = [&](const ACStartResult &r) {
-        html += QLatin1String("<tr>");
-        for (int c : qAsConst(page.shown)) {
-            html += c == ColResult ? QLatin1String("<td align=\"right\" >&nbsp;") : tdOpen(columnAlign[c]);
-            switch (c) {
-            case ColStart:
-                if (mode == StartList) {
-                    appendNumber(html, r.startnummer);
-                } else if (r.state != StateFinal) {
-                    if (mode == CombinedList)
-                        appendNumber(html, r.startnummer);
-                } else if (r.place >= 1 && !r.outOfCompetition) {
-                    if (mode == CombinedList)
-                        html += QLatin1String("( ");
-                    appendNumber(html, r.place);
-                    if (mode == CombinedList)
-                        html += QLatin1String(" )");
-                }
-                if (r.outOfCompetition)
-                    html += QLatin1String(" AK");
-                break;
-            case ColName: {
-                const bool struck = isPlaceholderState(r.state);
-                if (struck)
-                    html += QLatin1String("<s>");
-                if (mask & AthleteNames) {
-                    const bool small = r.athletes.size() > 1;
-                    if (small)
-                        html += QLatin1String("<small>");
-                    appendEscaped(html, r.namesText(mask & UpperSurnames, false, page.surnameFirst));
-                    if (small)
-                        html += QLatin1String("</small>");
-                } else {
-                    appendEscaped(html, r.name);
-                }
-                if (struck)
-                    html += QLatin1String("</s>");
-                break;
-            }
-            case ColCategory: html += shortCategory(r.category); break;
-            case ColNation: appendJoined(html, r.nations); break;
-            case ColFederation: appendJoined(html, r.federations); break;
-            case ColClub:
-                if ((mask & AthleteNames) && r.athletes.size() > 2)
-                    appendEscaped(html, r.name);
-                else
-                    appendJoined(html, r.clubs);
-                break;
-            case ColChecksum:
-                html += QLatin1String("<small>");
-                html += pruefsummeText(r.pruefsumme);
-                html += QLatin1String("</small>");
-                break;
-            case ColGiven: points.append(html, r.aufgestellt); break;
-            case ColBest: points.append(html, r.bestleistung); break;
-            case ColFactor: {
-                const double factor = factors.value(r.category, 0.0);
-                if (factor > 0)
-                    html += QLatin1String(punkteToText(r.aufgestellt / 100.0 * factor));
-                break;
-            }
-            case ColResult:
-                switch (r.state) {
-                case StateAborted: html += aborted; break;
-                case StateAttest: html += attest; break;
-                case StateAbsent: html += absent; break;
-                case StateWaiting:
-                    if (mode != CombinedList)
-                        html += pending;
-                    else if (r.result != 0)
-                        points.appendResult(html, r.result);
-                    break;
-                default:
-                    if (mode == StartList)
-                        html += pending;
-                    else if (r.result != 0)
-                        points.appendResult(html, r.result);
-                    else if (mode == ResultList)
-                        points.append(html, 0);
-                    break;
-                }
-                break;
-            case ColNewBest:
-                if (r.bestleistung < r.result)
-                    html += QLatin1String("<b>B</b>");
-                break;
-            case ColQualified: {
-                const int limit = qualiLimits.value(r.category);
-                if (limit > 0 && r.result >= limit)
-                    html += QLatin1String("<b>Q</b>");
-                break;
-            }
-            }
-            html += QLatin1String("</td>");
-        }
-        html += QLatin1String("</tr>\n");
-    };
-
-    const QLatin1String tableStart("<table width=\"100%\">\n");
-    const QLatin1String tableEnd("</table><br>\n");
-    html.reserve(html.size() + 256 * rows.size() + 1024);
-
-    int openCategory = NoCategory; // the category of the open table
-    bool tableOpen = false;        // the table element is open
-    int previousArea = 1;
-    for (const ACStartResult &r : qAsConst(rows)) {
-        // A start list begins a new page for each riding area.
-        if (mode == StartList && r.area() != previousArea) {
-            html += tableEnd;
-            html += QLatin1String("<p style='page-break-before:always'>\n");
-            tableOpen = false;
-            openCategory = NoCategory;
-            previousArea = r.area();
-        }
-
-        // A pause of the group plan closes the table and is announced.
-        const auto plan = groupPlan.constFind(r.startnummer);
-        if ((mask & GroupPlanLines) && plan != groupPlan.constEnd() && plan->pause > 0 && tableOpen) {
-            html += tableEnd;
-            html += QLatin1String("<p align=\"center\"><b>");
-            tableOpen = false;
-            const int pause = plan->pause;
-            const QDateTime &begin = plan->begin;
-            if (begin.isValid() && begin.addSecs(-60 * qint64(pause)).date() != begin.date()) {
-                html += QLatin1String("-------- ") + QCoreApplication::translate("StartErgebnisList", "nächster Tag") +
-                        QLatin1String(" --------<br>");
-                openCategory = NoCategory;
-            } else {
-                if (pause <= 59)
-                    html += QCoreApplication::translate("StartErgebnisList", "Pause: %1 min").arg(pause);
-                else
-                    html += QCoreApplication::translate("StartErgebnisList", "Pause: %1:%2 h")
-                                .arg(pause / 60)
-                                .arg(pause % 60, 2, 10, QLatin1Char('0'));
-                if (categoryColumn || r.category == openCategory)
-                    html +=
-                        QLatin1String(", ") + beginLabel + QLatin1Char(' ') + begin.toString(QStringLiteral("hh:mm"));
-            }
-            html += QLatin1String("</b></p>");
-            if (openCategory != NoCategory && r.category == openCategory) {
-                // The category goes on after the pause in a table of its own.
-                if (mask & HeaderRow) {
-                    html += QLatin1String("<table width=\"100%\"><thead>") + page.headerRow + QLatin1String("</thead>");
-                } else {
-                    html += tableStart;
-                    if (!categoryColumn && (mask & HeadRows))
-                        html += QLatin1String("<thead>") + headRow(r) + QLatin1String("</thead>");
-                }
-                tableOpen = true;
-            }
-        }
-
-        // A new category.
-        if (openCategory == NoCategory || r.category != openCategory) {
-            if (!categoryColumn) {
-                if (tableOpen)
-                    html += tableEnd;
-                html += tableStart;
-                if (mask & (HeadRows | HeaderRow)) {
-                    html += QLatin1String("<thead>");
-                    if (mask & HeadRows)
-                        html += headRow(r);
-                    if (mask & HeaderRow)
-                        html += page.headerRow;
-                    html += QLatin1String("</thead>");
-                }
-            } else if (!tableOpen) {
-                // All categories share one table; rows never stand outside one.
-                html += tableStart;
-                if (mask & HeaderRow)
-                    html += page.headerRow;
-            }
-            tableOpen = true;
-            openCategory = r.category;
-        }
-
-        writeRow(r);
-    }
-    if (tableOpen)
-        html += tableEnd;
-
-    if ((mask & JudgesSection) && !judges.isEmpty()) {
-        html += QLatin1String("<p></p><p></p><b>") + QCoreApplication::translate("StartErgebnisList", "Jury") +
-                QLatin1String("</b>\n");
-        html += tableStart;
-        for (int i = 0; i < judges.size(); ++i) {
-            if (i % 3 == 0) {
-                if (i > 0)
-                    html += QLatin1String("</tr>\n");
-                html += QLatin1String("<tr>");
-            }
-            html += QLatin1String("<td>") + judges.at(i).toHtmlEscaped() + QLatin1String("</td>");
-        }
-        html += QLatin1String("</tr>\n</table>\n");
-    }
+    PageWriter(*this, mode, mask, html).write();
 }

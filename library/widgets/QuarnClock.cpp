@@ -50,7 +50,7 @@ QuarnClock::QuarnClock(QWidget *parent, bool withButtons, int mode)
         grid->setContentsMargins(5, 5, 5, 5);
         const int narrow = QFontMetrics(font()).horizontalAdvance(QStringLiteral(" 0:00 "));
 
-        auto *setup = new QPushButton(getIcon(57), QString(), this);
+        auto *setup = new QPushButton(getIcon(LumoIcon::AlarmClock), QString(), this);
         setup->setMaximumWidth(narrow);
         setup->setFocusPolicy(Qt::NoFocus);
         connect(setup, &QPushButton::clicked, this, &QuarnClock::config);
@@ -68,8 +68,8 @@ QuarnClock::QuarnClock(QWidget *parent, bool withButtons, int mode)
         m_toggle->setFocusPolicy(Qt::NoFocus);
         const int side = m_toggle->sizeHint().height();
         QIcon arrows;
-        arrows.addPixmap(getIcon(36).pixmap(side, side), QIcon::Normal, QIcon::Off);
-        arrows.addPixmap(getIcon(35).pixmap(side, side), QIcon::Normal, QIcon::On);
+        arrows.addPixmap(getIcon(LumoIcon::Up).pixmap(side, side), QIcon::Normal, QIcon::Off);
+        arrows.addPixmap(getIcon(LumoIcon::Down).pixmap(side, side), QIcon::Normal, QIcon::On);
         m_toggle->setIcon(arrows);
         m_toggle->setToolTip(tr("Umschalten Uhr hoch-/herunter zählen"));
         connect(m_toggle, &QToolButton::toggled, this, qOverload<bool>(&QuarnClock::setCountDown));

@@ -30,7 +30,7 @@ QuarnClockConfig::QuarnClockConfig(QuarnClock *clock) : QDialog(clock), m_clock(
 
     m_sound = new QToolButton(this);
     m_sound->setCheckable(true);
-    m_sound->setIcon(getIcon(56));
+    m_sound->setIcon(getIcon(LumoIcon::Loudspeaker));
     m_sound->setIconSize(QSize(48, 48).expandedTo(QApplication::globalStrut()));
     m_sound->setChecked(clock->m_soundOn);
     connect(m_sound, &QToolButton::toggled, this, &QuarnClockConfig::soundToggled);

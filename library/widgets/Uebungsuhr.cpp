@@ -35,7 +35,7 @@ Uebungsuhr::Uebungsuhr(TrainingsZeitenStore *store, QWidget *parent)
 {
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
-    setWindowIcon(parent ? parent->windowIcon() : getIcon(88));
+    setWindowIcon(parent ? parent->windowIcon() : getIcon(LumoIcon::EmblemBlue));
     QPalette own = palette();
     own.setColor(QPalette::Window, QColor(QStringLiteral("darkgray")));
     setPalette(own);
@@ -97,8 +97,9 @@ UebungsuhrWidget *Uebungsuhr::pane(int index) const { return index >= 0 && index
 void Uebungsuhr::buildMenu()
 {
     QMenu *menu = m_menu.get();
-    auto *full = new LumoAction(menu, getIcon(43), ApplicationWindow::menuText(130), this, SLOT(toggleFullScreen()),
-                                QKeySequence(QStringLiteral("Ctrl+F")), -1);
+    auto *full =
+        new LumoAction(menu, getIcon(LumoIcon::FullScreen), ApplicationWindow::menuText(MenuText::FullScreen), this,
+                       &Uebungsuhr::toggleFullScreen, QKeySequence(QStringLiteral("Ctrl+F")), MenuText::AtFront);
     addAction(full); // the shortcut works while the menu is closed
 
     QMenu *areas = menu->addMenu(tr("Trainingsfläche"));
@@ -113,12 +114,14 @@ void Uebungsuhr::buildMenu()
     }
     connect(areas, &QMenu::triggered, this, &Uebungsuhr::AuswahlFlaeche);
 
-    QMenu *fonts = menu->addMenu(ApplicationWindow::menuText(101));
+    QMenu *fonts = menu->addMenu(ApplicationWindow::menuText(MenuText::Font));
     fillFontMenu(fonts);
     connect(fonts, &QMenu::triggered, this, &Uebungsuhr::selectFont);
 
-    new LumoAction(menu, ApplicationWindow::menuText(104), this, SLOT(selectForeground()), QKeySequence(), 104);
-    new LumoAction(menu, ApplicationWindow::menuText(105), this, SLOT(selectBackground()), QKeySequence(), 105);
+    new LumoAction(menu, ApplicationWindow::menuText(MenuText::Foreground), this, &Uebungsuhr::selectForeground,
+                   QKeySequence(), MenuText::Foreground);
+    new LumoAction(menu, ApplicationWindow::menuText(MenuText::Background), this, &Uebungsuhr::selectBackground,
+                   QKeySequence(), MenuText::Background);
 
     QAction *still = menu->addAction(QStringLiteral("don't scroll"));
     still->setCheckable(true);

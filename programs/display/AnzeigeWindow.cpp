@@ -38,11 +38,6 @@ const char *const KeyShowDelta = "showDelta";
 const char *const KeyGraphical = "GraphicalRanglist";
 const char *const KeyCountDown = "CountDown";
 
-constexpr int ProgramIcon = 89;
-constexpr int FullScreenIcon = 43;
-constexpr int HelpIcon = 28;
-constexpr int QuitIcon = 21;
-
 // Column masks of the ranking pages: without widths and with the header
 // row, plus the nation column while nation logos show.
 constexpr int PageMask = 0x8002;
@@ -64,7 +59,7 @@ AnzeigeWindow::AnzeigeWindow(const AnzeigeOptions &options)
     layout->setContentsMargins(0, 0, 0, 0);
 
     setLanguage();
-    setWindowIcon(getIcon(ProgramIcon, false));
+    setWindowIcon(getIcon(LumoIcon::Program, false));
 
     connect(&io, &QuarnNetIo::Warning, this, &AnzeigeWindow::Warning);
     connect(&io, &QuarnNetIo::appLost, this, &AnzeigeWindow::appConnectionChanged);
@@ -168,17 +163,21 @@ void AnzeigeWindow::buildPopup()
 {
     popup = new QMenu();
 
-    LumoAction *fullScreen = new LumoAction(popup, getIcon(FullScreenIcon, false), menuText(130), this,
-                                            SLOT(toggleFullScreen()), QKeySequence(Qt::CTRL + Qt::Key_F), -1);
+    LumoAction *fullScreen =
+        new LumoAction(popup, getIcon(LumoIcon::FullScreen, false), menuText(MenuText::FullScreen), this,
+                       &ApplicationWindow::toggleFullScreen, QKeySequence(Qt::CTRL + Qt::Key_F), MenuText::AtFront);
     addAction(fullScreen);
-    new LumoAction(popup, menuText(11), this, SLOT(Verbinden()), QKeySequence(), 11);
+    new LumoAction(popup, menuText(MenuText::Connect), this, &AnzeigeWindow::Verbinden, QKeySequence(),
+                   MenuText::Connect);
 
-    styleMenu = popup->addMenu(menuText(103));
-    QMenu *fontMenu = styleMenu->addMenu(menuText(101));
+    styleMenu = popup->addMenu(menuText(MenuText::Style));
+    QMenu *fontMenu = styleMenu->addMenu(menuText(MenuText::Font));
     fillFontMenu(fontMenu);
     connect(fontMenu, &QMenu::triggered, this, &AnzeigeWindow::selectFont);
-    new LumoAction(styleMenu, menuText(104), this, SLOT(selectForeground()), QKeySequence(), 104);
-    new LumoAction(styleMenu, menuText(105), this, SLOT(selectBackground()), QKeySequence(), 105);
+    new LumoAction(styleMenu, menuText(MenuText::Foreground), this, &AnzeigeWindow::selectForeground, QKeySequence(),
+                   MenuText::Foreground);
+    new LumoAction(styleMenu, menuText(MenuText::Background), this, &AnzeigeWindow::selectBackground, QKeySequence(),
+                   MenuText::Background);
 
     auto *ampelGroup = new QActionGroup(this);
     QAction *green = new QAction(colourSquare(viewer->ampelGruenFgColor), tr("Schriftfarbe Ampel grün"), ampelGroup);
@@ -226,18 +225,20 @@ void AnzeigeWindow::buildPopup()
     connect(&card, &RelaisCard::portLost, this, [this]() { relaisAction->setChecked(false); });
 
     popup->addSeparator();
-    QAction *language = popup->addAction(menuText(110), this, &ApplicationWindow::chooseLang);
+    QAction *language = popup->addAction(menuText(MenuText::Language), this, &ApplicationWindow::chooseLang);
     addAction(language);
-    QAction *helpEntry = popup->addAction(getIcon(HelpIcon, false), menuText(901), this, &ApplicationWindow::help);
+    QAction *helpEntry =
+        popup->addAction(getIcon(LumoIcon::Help, false), menuText(MenuText::Help), this, &ApplicationWindow::help);
     helpEntry->setShortcut(QKeySequence(Qt::Key_F1));
     addAction(helpEntry);
     QAction *aboutEntry =
-        popup->addAction(getIcon(ProgramIcon, false), tr("über Anzeige"), this, &AnzeigeWindow::about);
+        popup->addAction(getIcon(LumoIcon::Program, false), tr("über Anzeige"), this, &AnzeigeWindow::about);
     aboutEntry->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_F1));
     addAction(aboutEntry);
 
     popup->addSeparator();
-    QAction *quit = popup->addAction(getIcon(QuitIcon, false), menuText(99), qApp, &QApplication::closeAllWindows);
+    QAction *quit = popup->addAction(getIcon(LumoIcon::Close, false), menuText(MenuText::Quit), qApp,
+                                     &QApplication::closeAllWindows);
     quit->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_Q));
     addAction(quit);
 }

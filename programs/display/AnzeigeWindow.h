@@ -91,7 +91,6 @@ public:
     bool isCalibrating() const { return calibrating; }
     bool ceremonyRunning() const { return ceremony; }
     bool cardsFound() const { return relayCardsFound; }
-    bool rememberedFullScreen() const { return wasFullScreen; }
     int logo() const { return logoType; }
 
 public slots:

@@ -57,7 +57,8 @@ LumoProcessConfig::LumoProcessConfig(LumoProcess *runner, QWidget *parent) : QDi
     m_fileEdit = new QLineEdit(this);
     m_programBox = new QComboBox(this);
     m_paramEdit = new QLineEdit(this);
-    grid->addWidget(new QLabel(ApplicationWindow::menuText(0) + QLatin1Char(':'), this), 0, 0, Qt::AlignRight);
+    grid->addWidget(new QLabel(ApplicationWindow::menuText(MenuText::File) + QLatin1Char(':'), this), 0, 0,
+                    Qt::AlignRight);
     grid->addWidget(m_fileEdit, 0, 1);
     auto *browseFile = new QPushButton(baseText(81), this);
     grid->addWidget(browseFile, 0, 2);
@@ -73,8 +74,8 @@ LumoProcessConfig::LumoProcessConfig(LumoProcess *runner, QWidget *parent) : QDi
     auto *buttons = new QHBoxLayout();
     buttons->setSpacing(10);
     vbox->addLayout(buttons);
-    m_testButton = new QPushButton(getIcon(30), tr("Test"), this);
-    auto *helpButton = new QPushButton(getIcon(28), baseText(76), this);
+    m_testButton = new QPushButton(getIcon(LumoIcon::PreviewPage), tr("Test"), this);
+    auto *helpButton = new QPushButton(getIcon(LumoIcon::Help), baseText(76), this);
     m_testButton->setDefault(true);
     helpButton->setDefault(true);
     auto *cancelButton = new QPushButton(baseText(68), this);

@@ -113,8 +113,6 @@ HttpEngine::HttpEngine() : QObject(nullptr)
 
 HttpEngine::~HttpEngine() { quit(); }
 
-QString HttpEngine::userAgent() { return agentText(); }
-
 bool HttpEngine::httpEnabled() { return QSettings().value(QLatin1String(enabledKey), false).toBool(); }
 
 void HttpEngine::setTimeout(int ms) { m_timeout = ms; }

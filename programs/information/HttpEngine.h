@@ -102,7 +102,6 @@ public:
 
     // The stored permission; false when the user was never asked.
     static bool httpEnabled();
-    static QString userAgent();
     // Whether the engine sends a request to the address at all: a valid
     // http or https address with a host.
     static bool isFetchable(const QUrl &url);

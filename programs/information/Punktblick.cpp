@@ -46,7 +46,7 @@ Punktblick::Punktblick(const PunktblickOptions &options)
 {
     setLanguage();
 
-    const QIcon icon = getIcon(89, false);
+    const QIcon icon = getIcon(LumoIcon::Program, false);
     setWindowIcon(icon);
     QApplication::setWindowIcon(icon);
 
@@ -255,16 +255,6 @@ void Punktblick::contextMenuEvent(QContextMenuEvent *event)
         }
     }
     m_contextMenu->exec(event->globalPos());
-}
-
-bool Punktblick::event(QEvent *event)
-{
-    if (event->type() == QEvent::Paint && !m_shownLogged) {
-        // Marks in the log when the window first reached the screen.
-        m_shownLogged = true;
-        qDebug("Punktblick shown");
-    }
-    return ApplicationWindow::event(event);
 }
 
 // --- start-up ------------------------------------------------------------------

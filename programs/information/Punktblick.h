@@ -145,7 +145,6 @@ public slots:
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
-    bool event(QEvent *event) override;
 
 private:
     static bool validPane(int p) { return p >= 0 && p < PaneCount; }
@@ -200,8 +199,6 @@ private:
 
     LiveTicker *m_ticker = nullptr;
     JsonSender *m_json = nullptr;
-
-    bool m_shownLogged = false;
 };
 
 #endif // PUNKTBLICK_H

@@ -66,17 +66,20 @@ void Punktblick::buildContextMenu()
     QAction *judged = checkable(content, tr("nur gewerted"), true);
     connect(judged, &QAction::toggled, this, &Punktblick::toggleJudgedOnly);
 
-    QAction *fullscreen = new LumoAction(menu, getIcon(43, false), menuText(130), this, SLOT(toggleFullScreen()),
-                                         QKeySequence(Qt::CTRL + Qt::Key_F), -1);
+    QAction *fullscreen =
+        new LumoAction(menu, getIcon(LumoIcon::FullScreen, false), menuText(MenuText::FullScreen), this,
+                       &ApplicationWindow::toggleFullScreen, QKeySequence(Qt::CTRL + Qt::Key_F), MenuText::AtFront);
     addAction(fullscreen);
-    new LumoAction(menu, menuText(11), this, SLOT(Verbinden()), QKeySequence(), 11);
+    new LumoAction(menu, menuText(MenuText::Connect), this, &Punktblick::Verbinden, QKeySequence(), MenuText::Connect);
 
-    m_styleMenu = menu->addMenu(menuText(103));
-    QMenu *fonts = m_styleMenu->addMenu(menuText(101));
+    m_styleMenu = menu->addMenu(menuText(MenuText::Style));
+    QMenu *fonts = m_styleMenu->addMenu(menuText(MenuText::Font));
     fillFontMenu(fonts);
     connect(fonts, &QMenu::triggered, this, &Punktblick::selectFont);
-    new LumoAction(m_styleMenu, menuText(104), this, SLOT(selectForeground()), QKeySequence(), 104);
-    new LumoAction(m_styleMenu, menuText(105), this, SLOT(selectBackground()), QKeySequence(), 105);
+    new LumoAction(m_styleMenu, menuText(MenuText::Foreground), this, &Punktblick::selectForeground, QKeySequence(),
+                   MenuText::Foreground);
+    new LumoAction(m_styleMenu, menuText(MenuText::Background), this, &Punktblick::selectBackground, QKeySequence(),
+                   MenuText::Background);
     auto *ampelGroup = new QActionGroup(m_styleMenu);
     QAction *green =
         m_styleMenu->addAction(colourSquare(m_viewer[0]->ampelGruenFgColor), tr("Schriftfarbe Ampel grün"));
@@ -123,10 +126,10 @@ void Punktblick::buildContextMenu()
     m_tickerAction = checkable(menu, tr("Liveticker"), false);
     connect(m_tickerAction, &QAction::toggled, m_ticker, &LiveTicker::setActive);
     connect(m_ticker, &LiveTicker::active, this, &Punktblick::setTickerState);
-    QAction *internet = menu->addAction(getIcon(54, false), tr("Internet prüfen"));
+    QAction *internet = menu->addAction(getIcon(LumoIcon::Internet, false), tr("Internet prüfen"));
     connect(internet, &QAction::triggered, this, &Punktblick::checkInternet);
     addAction(internet);
-    QAction *access = menu->addAction(menuText(197));
+    QAction *access = menu->addAction(menuText(MenuText::InternetAccess));
     connect(access, &QAction::triggered, HttpEngine::instance(), &HttpEngine::enableHttp);
     addAction(access);
     m_jsonAction = checkable(menu, tr("JSON fur Livestream"), false);
@@ -134,18 +137,18 @@ void Punktblick::buildContextMenu()
     connect(m_json, &JsonSender::active, this, &Punktblick::setJsonState);
 
     menu->addSeparator();
-    QAction *language = menu->addAction(menuText(110));
+    QAction *language = menu->addAction(menuText(MenuText::Language));
     connect(language, &QAction::triggered, this, &ApplicationWindow::chooseLang);
     addAction(language);
-    QAction *help = menu->addAction(getIcon(28, false), QStringLiteral("Help"));
+    QAction *help = menu->addAction(getIcon(LumoIcon::Help, false), QStringLiteral("Help"));
     help->setShortcut(QKeySequence(Qt::Key_F1));
     connect(help, &QAction::triggered, this, &ApplicationWindow::help);
     addAction(help);
-    QAction *aboutEntry = menu->addAction(getIcon(89, false), tr("über Punktblick"));
+    QAction *aboutEntry = menu->addAction(getIcon(LumoIcon::Program, false), tr("über Punktblick"));
     aboutEntry->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_F1));
     connect(aboutEntry, &QAction::triggered, this, &Punktblick::about);
     addAction(aboutEntry);
-    QAction *quit = menu->addAction(getIcon(21, false), menuText(99));
+    QAction *quit = menu->addAction(getIcon(LumoIcon::Close, false), menuText(MenuText::Quit));
     quit->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_Q));
     connect(quit, &QAction::triggered, qApp, &QApplication::closeAllWindows);
     addAction(quit);

@@ -21,11 +21,11 @@ mysave::mysave(QWidget *parent) : QWidget(parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addStretch(10);
-    auto *saveButton = new QPushButton(getIcon(25, false), QString(), this);
+    auto *saveButton = new QPushButton(getIcon(LumoIcon::Save, false), QString(), this);
     saveButton->setToolTip(tr("Speichert den ausgewählten Wettkampf"));
     connect(saveButton, &QPushButton::clicked, this, &mysave::save);
     layout->addWidget(saveButton);
-    auto *removeButton = new QPushButton(getIcon(5, false), QString(), this);
+    auto *removeButton = new QPushButton(getIcon(LumoIcon::Delete, false), QString(), this);
     removeButton->setToolTip(tr("Löscht den ausgewählten Wettkampf"));
     connect(removeButton, &QPushButton::clicked, this, &mysave::remove);
     layout->addWidget(removeButton);
@@ -51,7 +51,7 @@ WettkampfEdit::WettkampfEdit(QWidget *parent, AddressDB *db, bool withButtons, b
     connect(m_date, &QDateEdit::dateChanged, this, &WettkampfEdit::slotDatumInput);
     dayLayout->addWidget(m_date);
     m_search = new QToolButton(dayRow);
-    m_search->setIcon(getIcon(54, false));
+    m_search->setIcon(getIcon(LumoIcon::Internet, false));
     m_search->setToolTip(tr("Sucht im <b>Internet</b> nach <b>Ausschreibungen</b> <br>für das angegebenen Datum"));
     connect(m_search, &QToolButton::clicked, this, &WettkampfEdit::searchHttp);
     dayLayout->addWidget(m_search);

@@ -14,7 +14,7 @@ SpaeherWindow::SpaeherWindow(const QuarnNetOptions &options)
     m_frame->setFocus();
     setCentralWidget(m_frame);
 
-    const QIcon icon = getIcon(89, false);
+    const QIcon icon = getIcon(LumoIcon::Program, false);
     setWindowIcon(icon);
     QApplication::setWindowIcon(icon);
 

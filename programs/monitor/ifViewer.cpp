@@ -36,7 +36,7 @@ ifViewer::ifViewer(QWidget *parent, IfPlatform *platform) : QWidget(parent), m_m
     m_internet = new QLabel(m_details);
     m_icon = new QLabel(m_details);
     m_icon->setMinimumSize(32, 32);
-    m_internetButton = new QPushButton(getIcon(54, false), QStringLiteral("Internet"), m_details);
+    m_internetButton = new QPushButton(getIcon(LumoIcon::Internet, false), QStringLiteral("Internet"), m_details);
     grid->addWidget(m_stateCaption, 0, 0);
     grid->addWidget(m_state, 0, 1);
     grid->addWidget(m_addressCaption, 0, 2);

@@ -14,23 +14,13 @@
 #include <QMenuBar>
 #include <QTimer>
 
-namespace {
-
-constexpr int ProgramIcon = 88;
-constexpr int QuitIcon = 21;
-constexpr int ConnectMenuId = 11;
-constexpr int LanguageMenuId = 110;
-constexpr int QuitMenuId = 99;
-
-} // namespace
-
 Zeitpult::Zeitpult(const ZeitpultOptions &options)
     : ApplicationWindow(QStringLiteral("Uebungsuhr"), QString::fromLatin1(Quarn::uebungsuhrVersion), "QuarnHelp.html",
                         true),
       m_io(0, 0, 0, options.net), m_protocol(&m_io), m_arguments(options.arguments)
 {
     setLanguage();
-    const QIcon icon = getIcon(ProgramIcon);
+    const QIcon icon = getIcon(LumoIcon::EmblemBlue);
     setWindowIcon(icon);
     QApplication::setWindowIcon(icon);
 
@@ -40,13 +30,13 @@ Zeitpult::Zeitpult(const ZeitpultOptions &options)
 
     QMenu *menu = m_display->contextMenu();
     menu->addSeparator();
-    QAction *connectAction = menu->addAction(menuText(ConnectMenuId), this, &Zeitpult::Verbinden);
-    QAction *languageAction = menu->addAction(menuText(LanguageMenuId), this, &ApplicationWindow::chooseLang);
-    QAction *aboutEntry = menu->addAction(getIcon(ProgramIcon), tr("über Zeitpult"), this, &Zeitpult::about,
+    QAction *connectAction = menu->addAction(menuText(MenuText::Connect), this, &Zeitpult::Verbinden);
+    QAction *languageAction = menu->addAction(menuText(MenuText::Language), this, &ApplicationWindow::chooseLang);
+    QAction *aboutEntry = menu->addAction(getIcon(LumoIcon::EmblemBlue), tr("über Zeitpult"), this, &Zeitpult::about,
                                           QKeySequence(Qt::CTRL + Qt::Key_F1));
     menu->addSeparator();
-    QAction *quitAction = menu->addAction(getIcon(QuitIcon), menuText(QuitMenuId), qApp, &QApplication::closeAllWindows,
-                                          QKeySequence(Qt::CTRL + Qt::Key_Q));
+    QAction *quitAction = menu->addAction(getIcon(LumoIcon::Close), menuText(MenuText::Quit), qApp,
+                                          &QApplication::closeAllWindows, QKeySequence(Qt::CTRL + Qt::Key_Q));
     // On the window as well, so the shortcuts work while the menu is closed.
     addActions({connectAction, languageAction, aboutEntry, quitAction});
 

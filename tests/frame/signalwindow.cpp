@@ -51,7 +51,7 @@ protected:
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QObject::connect(&app, SIGNAL(lastWindowClosed()), &app, SLOT(quit()));
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("plain");
 
     // Tells the test when a start-up box is open, from inside its own loop.

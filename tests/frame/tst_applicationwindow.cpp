@@ -287,6 +287,63 @@ private slots:
         QTest::newRow("about quarn") << 912 << QString::fromUtf8("über Quarn");
         QTest::newRow("about qt") << 990 << "About Qt";
         QTest::newRow("tooltips") << 991 << "Tooltipps";
+        // The rest of the table's own texts, each under its number.
+        const struct {
+            int id;
+            const char *text;
+        } literal[] = {
+            {1, "Neu"},
+            {4, "Wertungsbogen"},
+            {10, "Import..."},
+            {11, "Verbinden..."},
+            {13, "Save..."},
+            {14, "Vergleichen..."},
+            {15, "Schützen..."},
+            {16, "Export..."},
+            {99, "Quit"},
+            {100, "Einstellungen"},
+            {101, "Schrift"},
+            {103, "Style"},
+            {104, "Vordergrund"},
+            {105, "Hintergrund"},
+            {120, "Tastenbelegung"},
+            {130, "Fullscreen"},
+            {140, "Namen Format"},
+            {145, "Dezimal Trennzeichen"},
+            {147, ".  (Punkt)"},
+            {148, "Email Einstellungen"},
+            {150, "Startgemeinschaften ..."},
+            {151, "Mannschaften U13/U11"},
+            {155, "Layout"},
+            {157, "Punkte"},
+            {160, "Printer..."},
+            {171, "Jury"},
+            {172, "aktuelle Übung"},
+            {173, "alternierende Zeilenfarbe"},
+            {180, "Ende Signal"},
+            {181, "Netzwerkwarnungen"},
+            {182, "Aktualisierung"},
+            {183, "Stammverein"},
+            {197, "Internetzugriff"},
+            {198, "Netzwerk Bugfix"},
+            {199, "Windows Bugfix"},
+            {200, "Werkzeuge"},
+            {202, "Formulare"},
+            {203, "alle WB prüfen"},
+            {204, "Teams melden"},
+            {205, "Netzwerk rücksetzen"},
+            {206, "Aktualisierung"},
+            {207, "InternetAdapter"},
+            {300, "Application"},
+            {303, "Korrigieren"},
+            {304, "WB Senden"},
+            {305, "Sync Dialog"},
+            {910, "über Fenko"},
+            {913, "überTorvel"},
+            {980, "Tutorials"},
+        };
+        for (const auto &row : literal)
+            QTest::addRow("%d", row.id) << row.id << QString::fromUtf8(row.text);
     }
     void menuTextUntranslated()
     {
@@ -370,7 +427,7 @@ private slots:
         // The derived window's own entries follow the language too.
         QWidget extra;
         QAction *own = new QAction(QStringLiteral("?"), &extra);
-        own->setData(130);
+        own->setData(MenuText::FullScreen);
         extra.addAction(own);
         w.actionWidget = &extra;
 
@@ -402,8 +459,8 @@ private slots:
         QCOMPARE(styles, QStyleFactory::keys());
         QCOMPARE(w.nameFormatMenu->actions().at(0)->text(), QStringLiteral("First name Surname"));
         QCOMPARE(w.nameFormatMenu->actions().at(1)->text(), QStringLiteral("Surname, First name"));
-        QCOMPARE(w.fileMenu->title(), ApplicationWindow::menuText(0));
-        QCOMPARE(own->text(), ApplicationWindow::menuText(130));
+        QCOMPARE(w.fileMenu->title(), ApplicationWindow::menuText(MenuText::File));
+        QCOMPARE(own->text(), ApplicationWindow::menuText(MenuText::FullScreen));
 
         // And back to German.
         LanguageManager::setLanguage(QStringLiteral("DE"), QString());

@@ -414,11 +414,11 @@ private slots:
         writeFile(txt, "x");
         QCOMPARE(picture(provider.icon(QFileInfo(txt))), picture(plain.icon(QFileInfo(txt))));
 
-        QCOMPARE(picture(provider.icon(QFileInfo(userDataDir()))), picture(getIcon(23, false)));
+        QCOMPARE(picture(provider.icon(QFileInfo(userDataDir()))), picture(getIcon(LumoIcon::DownloadToDisk, false)));
         // The data directory is recognised in any letter case.
         const QString upper = QDir::homePath() + "/KUNSTRAD";
         QVERIFY(QDir().mkpath(upper));
-        QCOMPARE(picture(provider.icon(QFileInfo(upper))), picture(getIcon(23, false)));
+        QCOMPARE(picture(provider.icon(QFileInfo(upper))), picture(getIcon(LumoIcon::DownloadToDisk, false)));
 
         const QString other = work.filePath("ordner");
         QVERIFY(QDir().mkpath(other));

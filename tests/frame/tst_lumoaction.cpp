@@ -120,6 +120,48 @@ private slots:
         QCOMPARE(menu.actions(), QList<QAction *>{a});
     }
 
+    // The compiler-checked slot forms: the same place, shortcut and
+    // connection as the text form, and the slot has run when the menu
+    // reports the entry triggered.
+    void checkedSlot_data()
+    {
+        QTest::addColumn<int>("form");
+        QTest::newRow("member function") << 0;
+        QTest::newRow("member function, with icon") << 1;
+        QTest::newRow("function in the receiver's context") << 2;
+    }
+
+    void checkedSlot()
+    {
+        QFETCH(int, form);
+        QMenu menu;
+        build(menu, QStringLiteral("10 30"));
+        QAction target(nullptr);
+        target.setCheckable(true);
+        const QKeySequence keys(QStringLiteral("Ctrl+B"));
+        const QString text = QStringLiteral("Schalter");
+        LumoAction *a = nullptr;
+        switch (form) {
+        case 0: a = new LumoAction(&menu, text, &target, &QAction::toggle, keys, 20); break;
+        case 1: a = new LumoAction(&menu, QIcon(QPixmap(8, 8)), text, &target, &QAction::toggle, keys, 20); break;
+        default:
+            a = new LumoAction(
+                &menu, text, &target, [&target]() { target.toggle(); }, keys, 20);
+            break;
+        }
+        bool toggledFirst = false;
+        connect(&menu, &QMenu::triggered, this, [&](QAction *) { toggledFirst = target.isChecked(); });
+
+        a->trigger();
+        QVERIFY(target.isChecked());
+        QVERIFY(toggledFirst);
+        QCOMPARE(layout(menu), QStringLiteral("10 20 30"));
+        QCOMPARE(a->shortcut(), keys);
+        QCOMPARE(a->text(), text);
+        QCOMPARE(a->parent(), &menu);
+        QCOMPARE(a->icon().isNull(), form != 1);
+    }
+
     void iconConstructor()
     {
         QMenu menu;

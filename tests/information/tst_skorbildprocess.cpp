@@ -1,6 +1,6 @@
 // The Skorbild program as a user starts it with "--id=1": it claims the
 // address of the information station of area 1, answers a PING, and on
-// SIGTERM sends SHUTDOWN and ends with the event loop's status 0.
+// SIGTERM sends one SHUTDOWN and ends with status 0.
 
 #include "ProcessTestSupport.h"
 
@@ -25,7 +25,7 @@ class tst_skorbildprocess : public QObject {
 private slots:
     void initTestCase() { ProcessTest::chooseGerman(QStringLiteral("Skorbild")); }
 
-    void terminatesWithTheLoopsStatus()
+    void terminatesCleanly()
     {
         NetProbe listener;
         QVERIFY(listener.isBound());
@@ -45,13 +45,17 @@ private slots:
         if (!ProcessTest::terminate(skorbild))
             return;
         QTRY_VERIFY(count(listener, NetShutdown) >= 1);
+        // One SHUTDOWN, with the end of the event loop: the window is left
+        // to the end of the process, not torn down with a second one.
+        listener.drain();
+        QCOMPARE(count(listener, NetShutdown), 1);
 
         // The debug log of the run: the window came up and the loop ended
         // without a signal's status.
         QByteArray lines;
         if (!ProcessTest::debugLog(QStringLiteral("Skorbild"), lines))
             return;
-        QVERIFY(lines.contains("Punktblick shown"));
+        QVERIFY(lines.contains("window shown"));
         QVERIFY(!lines.contains("terminated by a signal"));
     }
 };

@@ -53,6 +53,7 @@ private slots:
         if (!ProcessTest::debugLog(QStringLiteral("Lauscher"), lines))
             return;
         QVERIFY(lines.contains("SHUZTDOWN send"));
+        QVERIFY(lines.contains("window shown"));
     }
 };
 

@@ -65,6 +65,79 @@ ACStartResultlist twoCategories()
 
 const QDateTime day1(const QString &time) { return QDateTime(QDate(2024, 5, 4), QTime::fromString(time, "hh:mm")); }
 
+// A competition day as the pages meet it: two riding areas, categories
+// that interleave, every state, teams and pairs with several clubs and
+// nations, a group plan with short and long pauses and a change of day,
+// qualification marks, factors and the judges.
+ACStartResultlist competitionDay()
+{
+    ACStartResultlist l;
+    const int single = categoryCode(1, 2, 1), pair = categoryCode(2, 1, 6), team = categoryCode(4, 2, 7);
+    const struct {
+        int start, category, state, result, given, best;
+        bool outside;
+        const char *name, *athletes, *clubs, *nations, *federations;
+    } entries[] = {
+        {101, single, StateFinal, 1250, 1300, 1100, false, "Lea", "Sommer|Lea", "RV Aach", "GER", "BDR"},
+        {102, single, StateFinal, 1250, 1280, 1300, false, "Mia", "Winter|Mia", "RSV <Nord>", "AUT", "ÖRV"},
+        {103, single, StateFinal, 980, 1000, 0, true, "Gast", "Gast|Gina", "RC Ost", "SUI", ""},
+        {104, single, StateAborted, -100000, 900, 0, false, "Ida", "Herbst|Ida", "RV Aach", "GER", "BDR"},
+        {105, pair, 3, 640, 900, 700, false, "Paar 1", "A|B;C|D", "RV 1;RV & 2", "GER;AUT", "BDR;ÖRV"},
+        {106, pair, StateWaiting, 0, 850, 800, false, "Paar 2", "E|F;G|H", "RV 3", "GER", "BDR"},
+        {107, single, StateAttest, -99998, 700, 0, false, "Zoe", "Frost|Zoe", "RV Süd", "GER", "BDR"},
+        {201, team, StateFinal, 2400, 2500, 2300, false, "Team \"Blau\"", "K|L;M|N;O|P;Q|R", "RV 1", "GER", "BDR"},
+        {202, team, StateAbsent, -99999, 2200, 0, false, "Team Rot", "S|T;U|V;W|X;Y|Z", "RV 2;RV 3", "GER", "BDR"},
+        {203, single, StateFinal, 1100, 1150, 1050, false, "Ute", "Sand|Ute", "RV Aach", "GER", "BDR"},
+        {204, pair, 1, 0, 800, 0, false, "Paar 3", "I|J;K|L", "RC Ost", "SUI", ""},
+        {205, single, StateFinal, 0, 500, 0, false, "Null", "Null|Nina", "", "", ""},
+    };
+    const QString names[] = {QStringLiteral("1er Schülerinnen <U13>"), QStringLiteral("2er Junioren"),
+                             QStringLiteral("4er Frauen & Co")};
+    for (const auto &e : entries) {
+        ACStartResult r = row(e.start, e.category, e.state, e.result, QString::fromUtf8(e.name), e.given);
+        r.bestleistung = e.best;
+        r.outOfCompetition = e.outside;
+        r.categoryName = names[e.category == single ? 0 : e.category == pair ? 1 : 2];
+        r.pruefsumme = quint32(e.start) * 0x10001u;
+        const auto split = [](const char *text) {
+            return QString::fromUtf8(text).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        };
+        r.athletes = split(e.athletes);
+        r.clubs = split(e.clubs);
+        r.nations = split(e.nations);
+        r.federations = split(e.federations);
+        l.rows.append(r);
+    }
+    l.qualiLimits.insert(single, 1200);
+    l.qualiLimits.insert(team, 2500);
+    l.factors.insert(single, 1.1);
+    l.factors.insert(pair, 0.95);
+    l.groupPlan.insert(101, GroupPlanEntry{0, day1("09:00")});
+    l.groupPlan.insert(103, GroupPlanEntry{15, day1("09:30")});
+    l.groupPlan.insert(105, GroupPlanEntry{90, day1("11:30")});
+    l.groupPlan.insert(107, GroupPlanEntry{10, day1("12:00")});
+    l.groupPlan.insert(201, GroupPlanEntry{0, day1("09:00")});
+    l.groupPlan.insert(203, GroupPlanEntry{720, day1("08:30").addDays(1)});
+    l.judges = QStringList{QStringLiteral("Anke"), QStringLiteral("Bernd"), QStringLiteral("Carla <Obfrau>"),
+                           QStringLiteral("Dieter"), QStringLiteral("Eva & Fritz")};
+    return l;
+}
+
+// The pages of the golden file, each under a line "== <mode> <mask>".
+QHash<QString, QString> goldenPages()
+{
+    QHash<QString, QString> pages;
+    QFile file(QStringLiteral(QUARN_TEST_DATA "/resultpages.html"));
+    if (!file.open(QIODevice::ReadOnly))
+        return pages;
+    const QStringList parts = QString::fromUtf8(file.readAll()).split(QStringLiteral("== "), Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        const int lineEnd = part.indexOf(QLatin1Char('\n'));
+        pages.insert(part.left(lineEnd), part.mid(lineEnd + 1));
+    }
+    return pages;
+}
+
 } // namespace
 
 class tst_ResultHtml : public QObject {
@@ -416,6 +489,44 @@ private slots:
                      "<td align=\"right\" >7,00</td><td align=\"right\" ></td>"
                      "<td align=\"right\" >&nbsp;6,50</td><td ><b>B</b></td><td ></td></tr>\n" +
                      tableEnd);
+    }
+
+    // Whole pages of a competition day, each mode with the masks the
+    // programs use and with mixtures of the rest, against pages kept in a
+    // file: the markup between the cells is pinned as well as the cells.
+    void wholePages_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("mask");
+        using L = ACStartResultlist;
+        const int masks[] = {
+            0,
+            L::HeaderRow | L::NoWidths, // the hall displays
+            L::HeaderRow | L::NationColumn | L::NoWidths,
+            L::HeadRows | L::HeaderRow | L::GroupPlanLines | L::QualiColumn | L::BestColumn | L::ClubColumn |
+                L::AthleteNames | L::JudgesSection,
+            L::HeadRows | L::GroupPlanLines | L::FederationColumn | L::HideGiven | L::ChecksumColumn | L::FactorColumn |
+                L::UpperSurnames | L::AthleteNames,
+            L::CategoryColumn | L::HeaderRow | L::GroupPlanLines | L::ClubColumn | L::QualiColumn,
+            0xFFFF & ~L::CategoryColumn,
+            0xFFFF,
+        };
+        for (int mode : {L::ResultList, L::StartList, L::CombinedList}) {
+            for (int mask : masks)
+                QTest::addRow("%d 0x%04x", mode, mask) << mode << mask;
+        }
+    }
+    void wholePages()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, mask);
+        static const QHash<QString, QString> golden = goldenPages();
+        const QString key = QString::fromLatin1(QTest::currentDataTag());
+        QVERIFY2(golden.contains(key), "no page of that name in resultpages.html");
+        ACStartResultlist l = competitionDay();
+        QString html;
+        l.toHtml(html, mode, mask);
+        QCOMPARE(html, golden.value(key));
     }
 
     void judgesSection()

@@ -1,6 +1,7 @@
 // The Uebungsuhr program as a user starts it: with --id=2 it joins the
 // network as training-times station 2, acknowledges a schedule, and on
-// SIGTERM sends one SHUTDOWN and ends with status 0.
+// SIGTERM sends one SHUTDOWN and ends with status 0. Asked to, it reports
+// its first frame on standard output for start-up measurements.
 
 #include "ProcessTestSupport.h"
 #include "QuarnNetIo.h"
@@ -20,8 +21,15 @@ private slots:
         const QuarnAddress own(TrainingsZeiten, 0, 2);
 
         QProcess program;
-        QVERIFY2(ProcessTest::start(program, QStringLiteral("Uebungsuhr"), {QStringLiteral("--id=2")}),
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QUARN_REPORT_SHOWN"), QStringLiteral("1"));
+        QVERIFY2(ProcessTest::start(program, QStringLiteral("Uebungsuhr"), {QStringLiteral("--id=2")}, environment),
                  qPrintable(program.errorString()));
+
+        // The first frame, on the clock the measuring process reads.
+        const QRegularExpression shown(QStringLiteral("(^|\\n)shown [1-9][0-9]*\\n"));
+        QByteArray output;
+        QTRY_VERIFY_WITH_TIMEOUT(QString::fromLatin1(output += program.readAll()).contains(shown), 20000);
 
         // Its start-up claims the number: a PING as station 2 of kind 7.
         QTRY_VERIFY_WITH_TIMEOUT(!listener.from(NetPing, own).isEmpty(), 20000);
@@ -51,6 +59,11 @@ private slots:
         // to the end of the process, not torn down with a second one.
         listener.drain();
         QCOMPARE(listener.from(NetShutdown, own).size(), 1);
+
+        QByteArray lines;
+        if (!ProcessTest::debugLog(QStringLiteral("Uebungsuhr"), lines))
+            return;
+        QVERIFY(lines.contains("window shown"));
     }
 };
 

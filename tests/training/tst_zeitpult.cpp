@@ -146,7 +146,7 @@ private slots:
         QCOMPARE(own.at(3)->text(), QStringLiteral("über Zeitpult"));
         QCOMPARE(own.at(3)->shortcut(), QKeySequence(QStringLiteral("Ctrl+F1")));
         QVERIFY(own.at(4)->isSeparator());
-        QCOMPARE(own.at(5)->text(), ApplicationWindow::menuText(99));
+        QCOMPARE(own.at(5)->text(), ApplicationWindow::menuText(MenuText::Quit));
         QCOMPARE(own.at(5)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
         for (int i : {1, 2, 3, 5})
             QVERIFY2(w->actions().contains(own.at(i)), qPrintable(own.at(i)->text()));
