@@ -733,7 +733,10 @@ void TestProtocolCodec::refusedOrCut_data()
            });
     // Texts of a body cut inside them end at the payload's end.
     QTest::newRow("running score cut inside the name")
-        << payload(2, 2, QByteArray("\x00\x07\x04\x00\x00\x00\x00\x63\x00\x00\x00\x00" "Anna", 16))
+        << payload(2, 2,
+                   QByteArray("\x00\x07\x04\x00\x00\x00\x00\x63\x00\x00\x00\x00"
+                              "Anna",
+                              16))
         << Check([](const NetPayload &p) {
                const NetStarter s = decodeAnzeigeWertung(p);
                QCOMPARE(int(s.Startnummer), 7);
