@@ -1,9 +1,9 @@
 #pragma once
 
 // The application layer of the scoring network on one QuarnNetIo: every
-// send slot writes one message (frame and body, NetMessages.h) into the
-// send buffer and hands it to the transport; every DATA payload the
-// transport delivers is decoded by group and sub-type into one typed signal.
+// send slot has its message encoded (NetCodec.h) into the send buffer and
+// hands it to the transport; every DATA payload the transport delivers is
+// decoded by group and sub-type into one typed signal.
 //
 // Decoders never read past the payload: a body shorter than its record is
 // read as if the missing bytes were zero, texts end at their field and at
@@ -27,6 +27,7 @@
 
 class QuarnNetIo;
 class LumoClock;
+struct NetPayload;
 class Wertungsbogen;
 
 class QuarnProtocol : public QObject {
@@ -158,29 +159,13 @@ public slots:
     void dataReceived(const void *data, int size, const QuarnAddress &from);
 
 private:
-    void handleClockMsg(const uchar *data, int size, const QuarnAddress &from);
-    void handleAnzeigeMsg(const uchar *data, int size, const QuarnAddress &from);
-    void handleObmannMsg(const uchar *data, int size, const QuarnAddress &from);
-    void handleGerichtMsg(const uchar *data, int size, const QuarnAddress &from);
-    void handleBueroMsg(const uchar *data, int size, const QuarnAddress &from);
+    void handleClockMsg(const NetPayload &p, const QuarnAddress &from);
+    void handleAnzeigeMsg(const NetPayload &p, const QuarnAddress &from);
+    void handleObmannMsg(const NetPayload &p, const QuarnAddress &from);
+    void handleGerichtMsg(const NetPayload &p, const QuarnAddress &from);
+    void handleBueroMsg(const NetPayload &p, const QuarnAddress &from);
 
-    void recvStarterLong(const uchar *data, int size, int sub, const QuarnAddress &from);
-    void recvErgebnisList(const uchar *data, int size, const QuarnAddress &from);
-    void recvTrainingsZeiten(const uchar *data, int size, const QuarnAddress &from);
-    void recvRecord(const uchar *data, int size);
-    void recvWholeWertung(const uchar *data, int size, const QuarnAddress &from);
-    void recvAllKampfrichter(const uchar *data, int size, const QuarnAddress &from);
-    void recvTextMessage(const uchar *data, int size, const QuarnAddress &from);
-
-    // Clears frame and body of the send buffer and writes the frame; the
-    // body follows at offset 4.
-    char *startMessage(quint8 group, quint8 sub, int bodySize);
-    template <class T>
-    int sendBody(quint8 group, quint8 sub, T record, const QuarnAddress *to);
-    int sendEmpty(quint8 group, quint8 sub, const QuarnAddress *to);
-    int sendByte(quint8 group, quint8 sub, quint8 value, const QuarnAddress *to);
-    int sendWord(quint8 group, quint8 sub, quint16 value, const QuarnAddress *to);
-    // Hands `size` bytes of the send buffer to the transport.
+    // Hands the first `size` bytes of the send buffer to the transport.
     int transmit(int size, const QuarnAddress *to);
     // Seconds of a received time plus the sender's queue delay, rounded.
     quint32 delayed(quint32 seconds) const;

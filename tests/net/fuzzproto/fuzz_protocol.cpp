@@ -1,12 +1,15 @@
-// libFuzzer target: one DATA payload through the protocol's dispatcher and
-// its decoders, with receivers that read every argument to its end the way
-// a careless one would (strlen on the texts of the records), so a record
-// handed on unterminated or a read past the payload is reported by
-// AddressSanitizer. The payload lies in a heap block of exactly its size.
-// The received-data store takes what its messages carry, so whatever a
-// payload says about start numbers, results and factors is checked there
-// too (UndefinedBehaviorSanitizer catches an overflowing factor product).
+// libFuzzer target: one DATA payload through the message decoders, each
+// called directly as the dispatcher picks it by group and sub-type, with
+// consumers that read every decoded record to its end the way a careless
+// receiver would (strlen on the texts of the records), so a record handed on
+// unterminated or a read past the payload is reported by AddressSanitizer.
+// The payload lies in a heap block of exactly its size. The received-data
+// store takes what its messages carry, so whatever a payload says about
+// start numbers, results and factors is checked there too
+// (UndefinedBehaviorSanitizer catches an overflowing factor product).
 
+#include "NetCodec.h"
+#include "NetImport.h"
 #include "NetStore.h"
 #include "QuarnNetIo.h"
 #include "QuarnProtocol.h"
@@ -30,7 +33,6 @@ void add(T... values)
 
 void consume(const char *text) { g_sink += std::strlen(text); }
 void consume(const QString &text) { g_sink += size_t(text.size()); }
-void consume(const QuarnAddress &a) { add(a.kind, a.Flaeche, a.number); }
 
 void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 
@@ -43,114 +45,176 @@ void consumeWertung(const Wertung_t &w)
         add(t.points, t.count);
 }
 
-void connectAll(QuarnProtocol *p)
+void consumeStarterLong(const NetStarterLong &r)
 {
-    using P = QuarnProtocol;
-    QObject::connect(p, &P::startClockReceived, [](int s, const QuarnAddress &a) {
-        g_sink += size_t(s);
-        consume(a);
-    });
-    QObject::connect(p, &P::countDownReceived, [](bool on, const QuarnAddress &) { g_sink += on; });
-    QObject::connect(p, &P::WettkampfReceived, [](const Competition &c, const QuarnAddress &) {
-        consume(c.Ort);
-        consume(c.Veranstalter);
-        consume(c.Name);
-        g_sink += size_t(c.Datum.isValid());
-    });
-    QObject::connect(p, &P::KampfrichterReceived,
-                     [](const QString &a, const QString &s, const QString &o, const QuarnAddress &from) {
-                         consume(a);
-                         consume(s);
-                         consume(o);
-                         consume(from);
-                     });
-    QObject::connect(p, &P::StarterReceived, [](NetImport &in) {
-        add(in.isOOC(), in.getYear(), in.getStarterId());
-        add(in.import());
-        for (const Club &c : qAsConst(in.clubs))
-            consume(c.Name + c.Verband);
-        for (const Athlete &a : qAsConst(in.persons))
-            consume(a.name(0) + a.Nation + a.birthday.toString());
-        for (const ACCompetitorData &e : qAsConst(in.entries)) {
-            consume(e.name());
-            for (int i = 0; i < 30; ++i)
-                consume(e.figure(i));
-        }
-        WertungList list;
-        add(in.importWertungen(list));
-        for (const Wertung_t *w : qAsConst(list))
-            consumeWertung(*w);
-    });
-    QObject::connect(p, &P::CurrentUebungReceived, [](int u, const QuarnAddress &) { g_sink += size_t(u); });
-    QObject::connect(p, &P::UebungsWertungReceived, [](const NetUebungsWertung_t &r, const QuarnAddress &) {
-        add(r.AbzugSchw, r.taktPunkte, r.Startnummer, r.index, r.mark[4]);
-    });
-    QObject::connect(p, &P::FullWertungReceived, [](const Wertung_t &w, const QuarnAddress &) { consumeWertung(w); });
-    QObject::connect(p, &P::StarterResponseReceived, [](int id, int sum, const char *text, const QuarnAddress &) {
-        add(id, sum);
-        consume(text);
-    });
-    auto starterLong = [](const NetStarterLong *r, const QuarnAddress &) {
-        add(r->Startnummer, r->aufgestellt, r->category);
-        consume(r->WbName);
-        consume(r->Vereine);
-        consume(r->Kategorie);
-        consume(r->Verband);
-        consume(r->Nation);
-    };
-    QObject::connect(p, &P::NextStarterReceived, starterLong);
-    QObject::connect(p, &P::RequestedStarterReceived, starterLong);
-    QObject::connect(p, &P::AnzeigeWertungReceived, [](const NetStarter *r, const QuarnAddress &) {
-        add(r->Startnummer, r->Punkte, r->Punkte2);
-        consume(r->Name);
-    });
-    QObject::connect(p, &P::AmpelReceived, [](bool red, const QuarnAddress &) { g_sink += red; });
-    QObject::connect(p, &P::PlatzReceived, [](int place, const QuarnAddress &) { g_sink += size_t(place); });
-    QObject::connect(p, &P::PauseReceived, [](bool pause, const QuarnAddress &) { g_sink += pause; });
-    QObject::connect(p, &P::ErgebnisListReceived, [](StartErgebnisList &list, const QuarnAddress &) {
-        list.cursor = 0;
+    add(r.Startnummer, r.aufgestellt, r.category);
+    consume(r.WbName);
+    consume(r.Vereine);
+    consume(r.Kategorie);
+    consume(r.Verband);
+    consume(r.Nation);
+}
+
+void consumeImport(NetImport &in)
+{
+    add(in.isOOC(), in.getYear(), in.getStarterId());
+    add(in.import());
+    for (const Club &c : qAsConst(in.clubs))
+        consume(c.Name + c.Verband);
+    for (const Athlete &a : qAsConst(in.persons))
+        consume(a.name(0) + a.Nation + a.birthday.toString());
+    for (const ACCompetitorData &e : qAsConst(in.entries)) {
+        consume(e.name());
+        for (int i = 0; i < 30; ++i)
+            consume(e.figure(i));
+    }
+    WertungList list;
+    add(in.importWertungen(list));
+    for (const Wertung_t *w : qAsConst(list))
+        consumeWertung(*w);
+}
+
+// What the dispatcher would do with the payload: the decoder of its group
+// and sub-type, and the store's slot where the store listens.
+void decode(const NetPayload &p, NetStore &store, const QuarnAddress &from)
+{
+    using namespace NetCodec;
+    using namespace QuarnMsg;
+    switch (p.group() << 8 | p.sub()) {
+    case GroupClock << 8 | MsgStartClock:
+        if (const std::optional<quint16> s = decodeStartClock(p))
+            add(*s);
+        break;
+    case GroupClock << 8 | MsgCountDown:
+        if (const std::optional<bool> on = decodeCountDown(p))
+            add(*on);
+        break;
+    case GroupAnzeige << 8 | MsgNextStarter:
+    case GroupAnzeige << 8 | MsgRequestedStarter: {
+        add(isOlderStarterLong(p));
+        const NetStarterLong r = decodeStarterLong(p);
+        consumeStarterLong(r);
+        store.NextStarterReceived(&r, from);
+        break;
+    }
+    case GroupAnzeige << 8 | MsgAnzeigeWertung: {
+        const NetStarter r = decodeAnzeigeWertung(p);
+        add(r.Startnummer, r.Punkte, r.Punkte2);
+        consume(r.Name);
+        store.AnzeigeWertungReceived(&r, from);
+        break;
+    }
+    case GroupAnzeige << 8 | MsgAmpel: add(decodeAmpel(p)); break;
+    case GroupAnzeige << 8 | MsgPlatz: add(decodePlatz(p)); break;
+    case GroupAnzeige << 8 | MsgErgebnisList: {
+        StartErgebnisList list;
+        decodeErgebnisList(p, list);
         while (const StartErgebnisList_t *e = list.getNext()) {
             add(e->Startnummer, e->place, e->result, e->OOC);
             consume(e->WbName);
         }
-    });
-    QObject::connect(p, &P::StarterRequestReceived, [](StarterRequestList &list, const QuarnAddress &) {
-        for (int nr : qAsConst(list))
-            g_sink += size_t(nr);
-    });
-    QObject::connect(p, &P::TrainingsZeitenReceived,
-                     [](time_t t, int area, const TrainingsData &d, const QuarnAddress &) {
-                         add(t, area, d.start, d.end, d.interval);
-                         for (const TrainingsSlot &slot : d.slotList) {
-                             add(slot.time);
-                             consume(slot.text);
-                         }
-                     });
-    QObject::connect(p, &P::FactorListReceived, [](FactorList &list, const QuarnAddress &) {
+        store.ErgebnisListReceived(list, from);
+        break;
+    }
+    case GroupAnzeige << 8 | MsgStarterRequest:
+        for (int nr : decodeStarterRequest(p))
+            add(nr);
+        break;
+    case GroupAnzeige << 8 | MsgPause: add(decodePause(p)); break;
+    case GroupAnzeige << 8 | MsgTrainingsZeiten: {
+        const NetTrainingsZeiten t = decodeTrainingsZeiten(p);
+        add(t.senderTime, t.area, t.data.start, t.data.end, t.data.interval);
+        for (const TrainingsSlot &slot : t.data.slotList) {
+            add(slot.time);
+            consume(slot.text);
+        }
+        break;
+    }
+    case GroupAnzeige << 8 | MsgFactorList: {
+        FactorList list = decodeFactorList(p);
         for (const DisziFactor &f : qAsConst(list))
             add(f.category, f.factor * 1000);
-    });
-    QObject::connect(p, &P::RecordReceived, [](int nr, const QString &text) {
-        g_sink += size_t(nr);
-        consume(text);
-    });
-    QObject::connect(p, &P::SiegerehrungReceived, [](int code, int limit) { add(code, limit); });
-    QObject::connect(p, &P::WholeWertungReceived, [](const Starter_t &s, WertungList &list, const QuarnAddress &) {
-        add(s.Startnummer, s.gender, s.AK);
-        consume(s.WbName);
-        for (const Wertung_t *w : qAsConst(list))
-            consumeWertung(*w);
-    });
-    QObject::connect(p, &P::RequestWertungReceived, [](short nr, const QuarnAddress &) { g_sink += size_t(nr); });
-    QObject::connect(p, &P::RequestWettkampfReceived, [](const QuarnAddress *a) { consume(*a); });
-    QObject::connect(p, &P::QualiListReceived, [](QualiList &list, const QuarnAddress &) {
-        for (const auto &q : qAsConst(list))
+        store.FactorListReceived(list, from);
+        break;
+    }
+    case GroupAnzeige << 8 | MsgRecord:
+        if (const std::optional<NetRecordText> r = decodeRecord(p)) {
+            add(r->startnummer);
+            consume(r->text);
+        }
+        break;
+    case GroupAnzeige << 8 | MsgSiegerehrung: {
+        const NetSiegerehrung r = decodeSiegerehrung(p);
+        add(r.category, r.limit);
+        break;
+    }
+    case GroupObmann << 8 | MsgRequestWertung: add(decodeRequestWertung(p)); break;
+    case GroupObmann << 8 | MsgQualiList:
+        for (const auto &q : decodeQualiList(p))
             add(q.first, q.second);
-    });
-    QObject::connect(p, &P::TextMessageReceived, [](const NetTextMessage &m, const QuarnAddress &) {
+        break;
+    case GroupGericht << 8 | MsgWettkampf: {
+        Competition c;
+        decodeWettkampf(p, c);
+        consume(c.Ort);
+        consume(c.Veranstalter);
+        consume(c.Name);
+        add(c.Datum.isValid());
+        break;
+    }
+    case GroupGericht << 8 | MsgKampfrichter: {
+        const NetJudgeNames n = decodeKampfrichter(p);
+        consume(n.ansager);
+        consume(n.schreiber);
+        consume(n.obmann);
+        break;
+    }
+    case GroupGericht << 8 | MsgStarter: {
+        const NetStarter_t host = decodeStarter(p);
+        add(host.Startnummer, host.year, host.status);
+        NetStarter_t body = starterWireBody(p);
+        NetImport in(&body);
+        consumeImport(in);
+        break;
+    }
+    case GroupGericht << 8 | MsgCurrentUebung: add(decodeCurrentUebung(p)); break;
+    case GroupGericht << 8 | MsgUebungsWertung: {
+        const NetUebungsWertung_t r = decodeUebungsWertung(p);
+        add(r.AbzugSchw, r.taktPunkte, r.Startnummer, r.index, r.mark[4]);
+        break;
+    }
+    case GroupGericht << 8 | MsgFullWertung: consumeWertung(decodeFullWertung(p)); break;
+    case GroupGericht << 8 | MsgStarterResponse: {
+        const NetStarterResponse r = decodeStarterResponse(p);
+        add(r.starterId, r.pruefsumme);
+        consume(r.text);
+        break;
+    }
+    case GroupBuero << 8 | MsgWholeWertung: {
+        WertungList list;
+        if (const std::optional<Starter_t> s = decodeWholeWertung(p, list)) {
+            add(s->Startnummer, s->gender, s->AK);
+            consume(s->WbName);
+            for (const Wertung_t *w : qAsConst(list))
+                consumeWertung(*w);
+        }
+        break;
+    }
+    case GroupBuero << 8 | MsgAllKampfrichter:
+        for (const NetJudgeNames &n : decodeAllKampfrichter(p)) {
+            consume(n.ansager);
+            consume(n.schreiber);
+            consume(n.obmann);
+        }
+        break;
+    case GroupBuero << 8 | MsgTextMessage: {
+        const NetTextMessage m = decodeTextMessage(p);
         consume(m.text);
         add(m.type, m.time.isValid());
-    });
+        break;
+    }
+    default: break;
+    }
 }
 
 // The received-data store behind the protocol, as the display programs
@@ -185,6 +249,7 @@ void readStore(NetStore &store)
     }
 }
 
+// The store sends its starter requests through a protocol on a transport.
 QuarnProtocol *g_protocol = nullptr;
 } // namespace
 
@@ -196,7 +261,6 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     options.hostName = QStringLiteral("fuzz");
     static QuarnNetIo io(0, 0, 0, options);
     static QuarnProtocol protocol(&io);
-    connectAll(&protocol);
     g_protocol = &protocol;
     return 0;
 }
@@ -208,9 +272,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::unique_ptr<uint8_t[]> payload(new uint8_t[n ? n : 1]);
     if (n)
         std::memcpy(payload.get(), data, n);
+    const NetPayload p(payload.get(), int(n));
+    if (!p.hasFrame())
+        return 0;
     NetStore store(g_protocol);
     seedStore(store);
-    g_protocol->dataReceived(payload.get(), int(n), QuarnAddress(Chief, 1, 0));
+    decode(p, store, QuarnAddress(Chief, 1, 0));
     readStore(store);
     return 0;
 }
