@@ -1,5 +1,4 @@
-#ifndef BACKUPCOPY_H
-#define BACKUPCOPY_H
+#pragma once
 
 #include <QString>
 
@@ -10,5 +9,3 @@ class QWidget;
 // target was the data file itself or the user cancelled; false without a
 // data file or when the copy failed (after telling the user why).
 bool saveDataFileAs(QWidget *window, const QString &dataFile);
-
-#endif // BACKUPCOPY_H

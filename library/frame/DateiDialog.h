@@ -1,5 +1,4 @@
-#ifndef DATEIDIALOG_H
-#define DATEIDIALOG_H
+#pragma once
 
 #include <QDialog>
 #include <QFileIconProvider>
@@ -77,5 +76,3 @@ public:
     QIcon icon(QFileIconProvider::IconType type) const override;
     QIcon icon(const QFileInfo &info) const override;
 };
-
-#endif // DATEIDIALOG_H

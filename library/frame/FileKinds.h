@@ -1,5 +1,4 @@
-#ifndef FILEKINDS_H
-#define FILEKINDS_H
+#pragma once
 
 #include <QString>
 
@@ -34,5 +33,3 @@ const char *fileKindSuffix(int kind);
 // Kind of an existing file, from its suffix and, for XML and CSV files, from
 // key words near its start.
 int fileKind(const QFileInfo &info);
-
-#endif // FILEKINDS_H

@@ -1,5 +1,4 @@
-#ifndef LUMOCOMBOBOX_H
-#define LUMOCOMBOBOX_H
+#pragma once
 
 #include <QComboBox>
 #include <QStringList>
@@ -16,5 +15,3 @@ public:
     // Appends the texts and widens the box to the longest of them.
     void addItems(const QStringList &texts);
 };
-
-#endif // LUMOCOMBOBOX_H

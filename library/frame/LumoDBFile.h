@@ -1,5 +1,4 @@
-#ifndef LUMODBFILE_H
-#define LUMODBFILE_H
+#pragma once
 
 // The choice of a program's data file: its standard database, or an
 // alternative ".ldb" file remembered in the setting "ALTERNATIVE_DB"; the
@@ -40,5 +39,3 @@ bool checkDBUsable(QWidget *parent, LumoDB *db);
 // copy it over the standard database, or create it. The result of the
 // switch, false when the user stops.
 bool chooseDatabase(QWidget *parent, LumoDB *db);
-
-#endif // LUMODBFILE_H

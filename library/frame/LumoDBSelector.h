@@ -1,5 +1,4 @@
-#ifndef LUMODBSELECTOR_H
-#define LUMODBSELECTOR_H
+#pragma once
 
 #include <QList>
 #include <QMetaType>
@@ -88,5 +87,3 @@ private:
     // setEntries; a refill from the own list must not add a second one.
     bool hasNewEntryPlace = false;
 };
-
-#endif // LUMODBSELECTOR_H

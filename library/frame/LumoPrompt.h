@@ -1,5 +1,4 @@
-#ifndef LUMOPROMPT_H
-#define LUMOPROMPT_H
+#pragma once
 
 #include <functional>
 
@@ -30,5 +29,3 @@ public:
     static void setHandler(Handler handler);
     static bool hasHandler();
 };
-
-#endif // LUMOPROMPT_H

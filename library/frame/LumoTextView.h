@@ -1,5 +1,4 @@
-#ifndef LUMOTEXTVIEW_H
-#define LUMOTEXTVIEW_H
+#pragma once
 
 #include <QSize>
 #include <QString>
@@ -90,5 +89,3 @@ private:
     bool m_pageValid = false;    // ... and still the one shown
     bool m_settingPage = false;
 };
-
-#endif // LUMOTEXTVIEW_H

@@ -1,5 +1,4 @@
-#ifndef LUMOTOUCHAREA_H
-#define LUMOTOUCHAREA_H
+#pragma once
 
 #include <QScrollArea>
 
@@ -50,5 +49,3 @@ protected:
 private:
     TouchFilter *touchFilter;
 };
-
-#endif // LUMOTOUCHAREA_H

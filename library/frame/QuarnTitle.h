@@ -1,5 +1,4 @@
-#ifndef QUARNTITLE_H
-#define QUARNTITLE_H
+#pragma once
 
 #include <QLabel>
 
@@ -19,5 +18,3 @@ public slots:
 private:
     void applyStyle();
 };
-
-#endif // QUARNTITLE_H

@@ -1,5 +1,4 @@
-#ifndef RESIZELABEL_H
-#define RESIZELABEL_H
+#pragma once
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -73,5 +72,3 @@ private:
     bool m_applyingFit = false; // the font change is the fit's own
     bool m_fontChanged = false; // a font from outside, not fitted yet
 };
-
-#endif // RESIZELABEL_H

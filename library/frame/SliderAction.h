@@ -1,5 +1,4 @@
-#ifndef SLIDERACTION_H
-#define SLIDERACTION_H
+#pragma once
 
 #include <QWidgetAction>
 
@@ -34,5 +33,3 @@ private:
     QSlider *m_slider = nullptr;
     int m_offValue = -1;
 };
-
-#endif // SLIDERACTION_H
