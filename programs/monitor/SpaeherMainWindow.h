@@ -1,5 +1,4 @@
-#ifndef SPAEHERMAINWINDOW_H
-#define SPAEHERMAINWINDOW_H
+#pragma once
 
 // Central frame of the network monitor: the station list, the "Details" and
 // "Statistik" buttons, the interface viewer (hidden until asked for) and the
@@ -45,5 +44,3 @@ private:
     QuarnNetIo *m_transport = nullptr;
     StatisticWindow *m_statistic = nullptr;
 };
-
-#endif

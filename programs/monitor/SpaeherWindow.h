@@ -1,5 +1,4 @@
-#ifndef SPAEHERWINDOW_H
-#define SPAEHERWINDOW_H
+#pragma once
 
 // Main window of Lauscher, the network monitor.
 
@@ -25,5 +24,3 @@ public slots:
 private:
     SpaeherMainWindow *m_frame = nullptr;
 };
-
-#endif

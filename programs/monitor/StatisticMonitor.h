@@ -1,5 +1,4 @@
-#ifndef STATISTICMONITOR_H
-#define STATISTICMONITOR_H
+#pragma once
 
 // Joins the traffic reports of both ends of every link between two stations
 // into a short history and rates each link: OK, DEAD, WARN or ALERT.
@@ -118,5 +117,3 @@ private:
     quint64 m_bookings = 0;
     bool m_fullLogged = false;
 };
-
-#endif

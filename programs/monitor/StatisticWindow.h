@@ -1,5 +1,4 @@
-#ifndef STATISTICWINDOW_H
-#define STATISTICWINDOW_H
+#pragma once
 
 // The traffic statistics that every station multicasts once a minute: one
 // block of HTML lines per report, each followed by the link monitor's
@@ -52,5 +51,3 @@ private:
     const LumoClock *m_clock;
     StatisticMonitor m_monitor;
 };
-
-#endif

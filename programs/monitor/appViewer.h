@@ -1,5 +1,4 @@
-#ifndef APPVIEWER_H
-#define APPVIEWER_H
+#pragma once
 
 // The stations the transport knows, with their area, program and computer,
 // and the transport's warnings for the user.
@@ -70,5 +69,3 @@ private:
     QTimer m_batch;
     QElapsedTimer m_lastUpdate;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef IFITEM_H
-#define IFITEM_H
+#pragma once
 
 // One row of the interface list; it paints its colour from the interface's
 // current state, so a row follows its interface up and down without updates.
@@ -21,5 +20,3 @@ public:
 private:
     const ExtendedNetworkInterface *m_iface;
 };
-
-#endif

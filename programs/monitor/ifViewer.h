@@ -1,5 +1,4 @@
-#ifndef IFVIEWER_H
-#define IFVIEWER_H
+#pragma once
 
 // This computer's network interfaces from an interface manager of its own,
 // with a coloured state per interface, the details of the selected one and
@@ -61,5 +60,3 @@ private:
     QPushButton *m_internetButton = nullptr;
     const ExtendedNetworkInterface *m_selected = nullptr;
 };
-
-#endif
