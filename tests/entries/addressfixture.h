@@ -1,5 +1,4 @@
-#ifndef ADDRESSFIXTURE_H
-#define ADDRESSFIXTURE_H
+#pragma once
 
 // Address files looked at from outside: the sqlite3 tool builds old-format
 // and foreign files and reads back what the code under test wrote, so the
@@ -92,5 +91,3 @@ inline QString storedCreate(const QString &createText)
         s.chop(1);
     return s.trimmed();
 }
-
-#endif // ADDRESSFIXTURE_H

@@ -1,5 +1,4 @@
-#ifndef MELDEFIXTURE_H
-#define MELDEFIXTURE_H
+#pragma once
 
 // Entry-list files for the tests: a new file set up by MeldeListeDB itself
 // with a few clubs and persons, and entries built field by field. What the
@@ -103,5 +102,3 @@ private:
 };
 
 } // namespace melde
-
-#endif // MELDEFIXTURE_H

@@ -1,5 +1,4 @@
-#ifndef FRAMETESTSUPPORT_H
-#define FRAMETESTSUPPORT_H
+#pragma once
 
 // Small fixtures shared by the frame tests: files written and read back, a
 // drawn flag, and the fixed font that makes fitted sizes machine-independent.
@@ -44,5 +43,3 @@ inline void writeFlag(const QString &path, const QColor &colour)
 }
 
 } // namespace FrameTest
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef PROMPTSCRIPT_H
-#define PROMPTSCRIPT_H
+#pragma once
 
 // Answers the modal questions of the code under test in a given order, and
 // remembers what was asked, so dialogs are tested without a person.
@@ -122,5 +121,3 @@ private:
 
     QList<Answer> answers;
 };
-
-#endif // PROMPTSCRIPT_H

@@ -1,5 +1,4 @@
-#ifndef MONITORTESTSUPPORT_H
-#define MONITORTESTSUPPORT_H
+#pragma once
 
 // Shared pieces of Lauscher's tests: records of a STATISTIC report and a
 // place for screenshots.
@@ -42,5 +41,3 @@ inline QString saveShot(QWidget *widget, const QString &name)
     ShotTest::saveShot(widget, file);
     return file;
 }
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef PRINTFIXTURE_H
-#define PRINTFIXTURE_H
+#pragma once
 
 // The print dialog answered as a user does who chooses file output: what the
 // printing tests install as the prompt handler when no printer is active.
@@ -26,5 +25,3 @@ inline LumoPrompt::Handler printToFile(const QString &path, int &dialogs)
         dialog->done(QDialog::Accepted);
     };
 }
-
-#endif // PRINTFIXTURE_H

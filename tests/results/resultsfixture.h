@@ -1,5 +1,4 @@
-#ifndef RESULTSFIXTURE_H
-#define RESULTSFIXTURE_H
+#pragma once
 
 // Results files for the tests: set up by WertungListeDB itself with the
 // clubs and persons of the entry-list fixture, and judgements built from the
@@ -60,5 +59,3 @@ inline int starter(WertungListeDB &db, int club, int diszi, const QList<int> &ri
 inline QStringList dump(const QString &file) { return sqlite::run(file, QStringLiteral(".dump")); }
 
 } // namespace results
-
-#endif // RESULTSFIXTURE_H

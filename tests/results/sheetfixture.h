@@ -1,5 +1,4 @@
-#ifndef SHEETFIXTURE_H
-#define SHEETFIXTURE_H
+#pragma once
 
 // The figures of a starter's sheet, as the sheet tests set them.
 
@@ -18,5 +17,3 @@ inline void setCodes(Starter_t &s, const Codes &codes)
     for (auto it = codes.constBegin(); it != codes.constEnd(); ++it)
         std::strncpy(s.u[it.key() - 1], it.value().toLatin1().constData(), sizeof s.u[0]);
 }
-
-#endif // SHEETFIXTURE_H
