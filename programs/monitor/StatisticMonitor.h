@@ -74,7 +74,6 @@ public:
     int linkCount() const { return m_links.size(); }
     // Links rated anew that no summary has shown yet.
     int ratedUnshownCount() const { return m_ratedUnshown; }
-    QList<uint> linkKeys() const { return m_links.keys(); }
 
     // HTML summary of every link: names, counts of the history's sum, state.
     QString dump() const;

@@ -13,12 +13,16 @@
 //      2. a flood of PINGs from ever new host names (200 per second),
 //      3. the quiet while all those stations expire,
 //      4. a flood of STATISTIC reports (30 stations, each twice a second,
-//         each naming the 29 others).
+//         each naming the 29 others),
+//      5. STATISTIC reports from ever other stations (20 per second), each
+//         naming 32 stations picked at random, long enough to cross several
+//         of the program's 30 s maintenance rounds, where the memory it keeps
+//         per link would show.
 //    Per phase: PING -> PONG times (median, 99th percentile, largest,
 //    missing), the processor time of the measured process alone (from
 //    /proc/<pid>/stat), its resident memory at the start, at most and at the
 //    end, and the size of its debug log at the end.
-//   lauscher_flood [garbage s [ping-flood s [quiet s [statistics-flood s [idle s]]]]]
+//   lauscher_flood [garbage s [ping-flood s [quiet s [statistics-flood s [idle s [random-statistics s]]]]]]
 
 #include "../../net/NetTestProbe.h"
 #include "BenchProcess.h"
@@ -38,6 +42,7 @@
 #include <map>
 #include <netinet/in.h>
 #include <poll.h>
+#include <random>
 #include <sys/socket.h>
 #include <thread>
 #include <time.h>
@@ -82,6 +87,29 @@ private:
     void send(const QByteArray &d)
     {
         ::sendto(m_tx, d.constData(), size_t(d.size()), 0, reinterpret_cast<const sockaddr *>(&m_to), sizeof m_to);
+    }
+
+    // A station with an address (kind 1 to 8) never seen before, naming 32
+    // others at random.
+    void sendRandomReport()
+    {
+        uchar payload[32 * 32];
+        for (int i = 0; i < 32; ++i) {
+            NetStatistic s;
+            s.key = 1 + m_random() % 0xFFFF;
+            s.txCount = quint16(m_random() % 200);
+            s.resendCount = quint16(m_random() % 4);
+            s.dropCount = quint16(m_random() % 8 == 0);
+            s.rxCount = quint16(m_random() % 200);
+            s.aliveCount = quint16(m_random() % 13);
+            s.txDelaySum = quint32(m_random() % 20000);
+            s.txDelayMax = quint16(m_random() % 600);
+            s.toWire(payload + 32 * i);
+        }
+        char host[32];
+        std::snprintf(host, sizeof host, "station-%u", unsigned(m_random() % 100000));
+        send(datagram(NetStatisticPacket, quint8((1 + m_random() % 8) << 4 | (m_random() % 16)), host, payload,
+                      sizeof payload));
     }
 
     void run()
@@ -155,6 +183,10 @@ private:
                     send(datagram(NetStatisticPacket, quint8(0x80 | (station % 15 + 1)), host, payload, 32 * n));
                     nextReport += 1000000000LL / 60;
                 }
+                if (p == 4 && now >= nextReport) {
+                    sendRandomReport();
+                    nextReport += 1000000000LL / 20;
+                }
                 pollfd pfd{rx, POLLIN, 0};
                 if (::poll(&pfd, 1, 1) <= 0)
                     continue;
@@ -187,16 +219,18 @@ private:
     int m_tx = -1;
     sockaddr_in m_to;
     quint32 m_counter = 0;
+    std::mt19937 m_random{12345};
 };
 
 // The phases against one program as a process.
-std::vector<Phase> flood(const Bench::Program &program, const Bench::Screen &screen, const int seconds[4],
+std::vector<Phase> flood(const Bench::Program &program, const Bench::Screen &screen, const int seconds[5],
                          const QString &logFile)
 {
     std::vector<Phase> phases{{"random datagrams", seconds[0], {}},
                               {"PING flood, new host names", seconds[1], {}},
                               {"quiet, the flood expires", seconds[2], {}},
-                              {"statistics flood, 30 stations", seconds[3], {}}};
+                              {"statistics flood, 30 stations", seconds[3], {}},
+                              {"statistics, random stations", seconds[4], {}}};
     if (!logFile.isEmpty())
         QFile::remove(logFile);
     Bench::Run run;
@@ -264,8 +298,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     qInstallMessageHandler(Bench::quietDebug);
-    const int seconds[4] = {argc > 1 ? atoi(argv[1]) : 10, argc > 2 ? atoi(argv[2]) : 20, argc > 3 ? atoi(argv[3]) : 30,
-                            argc > 4 ? atoi(argv[4]) : 120};
+    const int seconds[5] = {argc > 1 ? atoi(argv[1]) : 10, argc > 2 ? atoi(argv[2]) : 20, argc > 3 ? atoi(argv[3]) : 30,
+                            argc > 4 ? atoi(argv[4]) : 120, argc > 6 ? atoi(argv[6]) : 100};
     const int idleSeconds = argc > 5 ? std::max(1, atoi(argv[5])) : 30;
     Bench::seedSettings(QStringLiteral("Lauscher"));
 
