@@ -35,67 +35,67 @@ Figure::Figure(const QString &text) { *this = text; }
 Figure &Figure::operator=(const QString &text)
 {
     if (isFigureCode(text))
-        code = text;
+        m_code = text;
     else
-        code.clear();
+        m_code.clear();
     return *this;
 }
 
-int Figure::disci() const { return disciOfFirstChar(code); }
+int Figure::disci() const { return disciOfFirstChar(m_code); }
 
 int Figure::number() const
 {
     // A stored code always starts with exactly four digits.
-    return code.isEmpty() ? 0 : code.leftRef(4).toInt();
+    return m_code.isEmpty() ? 0 : m_code.leftRef(4).toInt();
 }
 
 bool Figure::isFigureCode(const QString &text) { return figurePattern().match(text).hasMatch(); }
 
 int figureDiszi(const QString &text) { return disciOfFirstChar(text); }
 
-FigureList::FigureList() : codes(FigureCount) {}
+FigureList::FigureList() : m_codes(FigureCount) {}
 
 void FigureList::clear()
 {
-    codes = QVector<Figure>(FigureCount);
-    disciValue = 0;
+    m_codes = QVector<Figure>(FigureCount);
+    m_disciValue = 0;
 }
 
 Figure FigureList::figure(int i) const
 {
-    if (i < 0 || i >= codes.size()) {
+    if (i < 0 || i >= m_codes.size()) {
         qDebug() << "return Null figure";
         return Figure();
     }
-    return codes.at(i);
+    return m_codes.at(i);
 }
 
 bool FigureList::setFigure(int i, const QString &text) { return setFigure(i, Figure(text)); }
 
 bool FigureList::setFigure(int i, const Figure &f)
 {
-    if (i < 0 || i >= codes.size())
+    if (i < 0 || i >= m_codes.size())
         return false;
     if (fitsDisci(f)) {
-        codes[i] = f;
+        m_codes[i] = f;
         updateDisci();
         return true;
     }
     // A code of another discipline is refused and clears the position.
-    codes[i] = Figure();
+    m_codes[i] = Figure();
     updateDisci();
     return false;
 }
 
-bool FigureList::fitsDisci(const Figure &f) const { return disciValue == 0 || f.disci() == disciValue; }
+bool FigureList::fitsDisci(const Figure &f) const { return m_disciValue == 0 || f.disci() == m_disciValue; }
 
 void FigureList::updateDisci()
 {
-    disciValue = 0;
-    for (const Figure &f : qAsConst(codes)) {
+    m_disciValue = 0;
+    for (const Figure &f : qAsConst(m_codes)) {
         const int d = f.disci();
         if (d != 0) {
-            disciValue = d;
+            m_disciValue = d;
             return;
         }
     }
@@ -138,7 +138,7 @@ QString pruefsummeText(quint32 sum)
 quint32 FigureList::pruefsumme() const
 {
     quint32 r = 0;
-    for (const Figure &f : qAsConst(codes)) {
+    for (const Figure &f : qAsConst(m_codes)) {
         if (!f.isValid())
             continue;
         const QString code = f.toString();
@@ -154,5 +154,5 @@ quint32 FigureList::pruefsumme() const
 
 bool FigureList::operator==(const FigureList &other) const
 {
-    return disciValue == other.disciValue && pruefsumme() == other.pruefsumme();
+    return m_disciValue == other.m_disciValue && pruefsumme() == other.pruefsumme();
 }

@@ -14,19 +14,19 @@ public:
 
     Figure &operator=(const QString &text);
 
-    bool isValid() const { return !code.isEmpty(); }
+    bool isValid() const { return !m_code.isEmpty(); }
     int disci() const;
     int number() const;
-    QString toString() const { return code; }
+    QString toString() const { return m_code; }
 
-    bool operator==(const QString &text) const { return code == text; }
-    bool operator==(const Figure &other) const { return code == other.code; }
-    bool operator!=(const Figure &other) const { return code != other.code; }
+    bool operator==(const QString &text) const { return m_code == text; }
+    bool operator==(const Figure &other) const { return m_code == other.m_code; }
+    bool operator!=(const Figure &other) const { return m_code != other.m_code; }
 
     static bool isFigureCode(const QString &text);
 
 private:
-    QString code;
+    QString m_code;
 };
 
 // The discipline rule of Figure::disci() applied to any text, without the
@@ -49,12 +49,12 @@ public:
     FigureList();
 
     void clear();
-    int size() const { return codes.size(); }
+    int size() const { return m_codes.size(); }
     Figure figure(int i) const;
     bool setFigure(int i, const QString &text);
     bool setFigure(int i, const Figure &f);
-    bool isEmpty() const { return disciValue == 0; }
-    int disci() const { return disciValue; }
+    bool isEmpty() const { return m_disciValue == 0; }
+    int disci() const { return m_disciValue; }
     bool fitsDisci(const Figure &f) const;
     void updateDisci();
     quint32 pruefsumme() const;
@@ -65,6 +65,6 @@ public:
     bool operator!=(const FigureList &other) const { return !(*this == other); }
 
 private:
-    QVector<Figure> codes;
-    int disciValue = 0;
+    QVector<Figure> m_codes;
+    int m_disciValue = 0;
 };

@@ -146,10 +146,10 @@ QString LumoDB::passwordHash(const char *password)
 bool LumoDB::open(const QString &path, bool readOnly)
 {
     const QByteArray utf8Path = path.toUtf8();
-    if (handle)
+    if (m_handle)
         close();
-    lastErrorText = QString::fromLatin1(okText);
-    dbFileName = path;
+    m_lastErrorText = QString::fromLatin1(okText);
+    m_dbFileName = path;
 
     int flags = readOnly
                     ? (SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE)
@@ -167,57 +167,57 @@ bool LumoDB::open(const QString &path, bool readOnly)
     sqlite3 *h = nullptr;
     const int rc = sqlite3_open_v2(target.constData(), &h, flags, nullptr);
     if (rc != SQLITE_OK) {
-        lastErrorText = h ? fromSqlite(sqlite3_errmsg(h)) : QString::fromLatin1(sqlite3_errstr(rc));
-        if (lastErrorText.isEmpty() || lastErrorText == QLatin1String(okText))
-            lastErrorText = QString::fromLatin1(sqlite3_errstr(rc));
+        m_lastErrorText = h ? fromSqlite(sqlite3_errmsg(h)) : QString::fromLatin1(sqlite3_errstr(rc));
+        if (m_lastErrorText.isEmpty() || m_lastErrorText == QLatin1String(okText))
+            m_lastErrorText = QString::fromLatin1(sqlite3_errstr(rc));
         sqlite3_close(h);
-        messageBox(path.toHtmlEscaped() + QStringLiteral("<br>") + lastErrorText.toHtmlEscaped(),
+        messageBox(path.toHtmlEscaped() + QStringLiteral("<br>") + m_lastErrorText.toHtmlEscaped(),
                    QMessageBox::Critical);
         return false;
     }
-    handle = h;
+    m_handle = h;
     // NORMAL keeps the file consistent over a power loss at little cost.
-    sqlite3_exec(handle, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(m_handle, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
 
     const bool locked = readOnly || !QFileInfo(path).isWritable();
-    readProtected = false;
-    writeProtected = false;
+    m_readProtected = false;
+    m_writeProtected = false;
     readDescriptor();
-    if (!damage.isEmpty()) {
+    if (!m_damage.isEmpty()) {
         // Not a file of another type: the file cannot be read at all.
-        lastErrorText = tr("Die Datenbank ist beschädigt: %1").arg(damage);
+        m_lastErrorText = tr("Die Datenbank ist beschädigt: %1").arg(m_damage);
         close();
-        messageBox(path.toHtmlEscaped() + QStringLiteral("<br>") + lastErrorText.toHtmlEscaped(),
+        messageBox(path.toHtmlEscaped() + QStringLiteral("<br>") + m_lastErrorText.toHtmlEscaped(),
                    QMessageBox::Critical);
         return false;
     }
-    readProtected = !rdPasswd.isEmpty();
-    writeProtected = !wrPasswd.isEmpty() || locked;
+    m_readProtected = !m_rdPasswd.isEmpty();
+    m_writeProtected = !m_wrPasswd.isEmpty() || locked;
 
-    if (!locked || descriptorValid) {
+    if (!locked || m_descriptorValid) {
         if (checkDatabase()) {
             emit newDB();
             return true;
         }
     }
-    if (getMagic() == expectedMagic)
-        writeProtected = true;
+    if (getMagic() == m_expectedMagic)
+        m_writeProtected = true;
     else
         close();
     // The only way to get here without another reason is the file type.
-    if (lastErrorText.isEmpty() || lastErrorText == QLatin1String(okText))
-        lastErrorText = errorText(8);
-    messageBox(path.toHtmlEscaped() + QStringLiteral("<br>") + lastErrorText.toHtmlEscaped(), QMessageBox::Critical);
+    if (m_lastErrorText.isEmpty() || m_lastErrorText == QLatin1String(okText))
+        m_lastErrorText = errorText(8);
+    messageBox(path.toHtmlEscaped() + QStringLiteral("<br>") + m_lastErrorText.toHtmlEscaped(), QMessageBox::Critical);
     emit newDB();
     return false;
 }
 
 void LumoDB::close()
 {
-    QMutexLocker lock(&mutex);
-    if (handle)
-        sqlite3_close(handle);
-    handle = nullptr;
+    QMutexLocker lock(&m_mutex);
+    if (m_handle)
+        sqlite3_close(m_handle);
+    m_handle = nullptr;
     qDebug() << "LumoDB::close()";
 }
 
@@ -225,7 +225,7 @@ bool LumoDB::checkDatabase() { return true; }
 
 void LumoDB::logFailure(const QString &sql)
 {
-    qDebug() << "SQL FAILED: '" << sql.toUtf8().constData() << "': " << lastErrorText;
+    qDebug() << "SQL FAILED: '" << sql.toUtf8().constData() << "': " << m_lastErrorText;
 }
 
 bool LumoDB::exec(const char *sql, int *rowId)
@@ -248,12 +248,12 @@ bool LumoDB::exec(const QString &sql, const QVariantList &binds, qint64 *rowId) 
 // Called with the mutex held: a write needs an open, unprotected file.
 bool LumoDB::mayWrite()
 {
-    if (!handle) {
-        lastErrorText = errorText(1);
+    if (!m_handle) {
+        m_lastErrorText = errorText(1);
         return false;
     }
-    if (readProtected || writeProtected) {
-        lastErrorText = errorText(2);
+    if (m_readProtected || m_writeProtected) {
+        m_lastErrorText = errorText(2);
         return false;
     }
     return true;
@@ -261,25 +261,25 @@ bool LumoDB::mayWrite()
 
 bool LumoDB::execLocked(const char *sql, qint64 *rowId)
 {
-    QMutexLocker lock(&mutex);
+    QMutexLocker lock(&m_mutex);
     if (!mayWrite())
         return false;
     char *message = nullptr;
-    const int rc = sqlite3_exec(handle, sql ? sql : "", nullptr, nullptr, &message);
+    const int rc = sqlite3_exec(m_handle, sql ? sql : "", nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
-        lastErrorText = message ? fromSqlite(message) : fromSqlite(sqlite3_errmsg(handle));
+        m_lastErrorText = message ? fromSqlite(message) : fromSqlite(sqlite3_errmsg(m_handle));
         sqlite3_free(message);
         logFailure(QString::fromUtf8(sql ? sql : ""));
         return false;
     }
     if (rowId)
-        *rowId = sqlite3_last_insert_rowid(handle);
+        *rowId = sqlite3_last_insert_rowid(m_handle);
     return true;
 }
 
 bool LumoDB::execBound(const QString &sql, const QVariantList &binds, qint64 *rowId)
 {
-    QMutexLocker lock(&mutex);
+    QMutexLocker lock(&m_mutex);
     if (!mayWrite())
         return false;
     const QByteArray utf8 = sql.toUtf8();
@@ -289,8 +289,8 @@ bool LumoDB::execBound(const QString &sql, const QVariantList &binds, qint64 *ro
     while (tail < end) {
         sqlite3_stmt *st = nullptr;
         const char *next = nullptr;
-        if (sqlite3_prepare_v2(handle, tail, int(end - tail), &st, &next) != SQLITE_OK) {
-            lastErrorText = fromSqlite(sqlite3_errmsg(handle));
+        if (sqlite3_prepare_v2(m_handle, tail, int(end - tail), &st, &next) != SQLITE_OK) {
+            m_lastErrorText = fromSqlite(sqlite3_errmsg(m_handle));
             logFailure(sql);
             return false;
         }
@@ -302,8 +302,8 @@ bool LumoDB::execBound(const QString &sql, const QVariantList &binds, qint64 *ro
         for (int i = 1; bound && i <= params; ++i)
             bound = bindValue(st, i, binds.at(used + i - 1));
         if (!bound) {
-            lastErrorText =
-                used + params <= binds.size() ? fromSqlite(sqlite3_errmsg(handle)) : QString::fromLatin1(bindMismatch);
+            m_lastErrorText =
+                used + params <= binds.size() ? fromSqlite(sqlite3_errmsg(m_handle)) : QString::fromLatin1(bindMismatch);
             sqlite3_finalize(st);
             logFailure(sql);
             return false;
@@ -315,7 +315,7 @@ bool LumoDB::execBound(const QString &sql, const QVariantList &binds, qint64 *ro
         while (rest < end && (*rest == ';' || *rest == ' ' || *rest == '\n' || *rest == '\t' || *rest == '\r'))
             ++rest;
         if (rest == end && used != binds.size()) {
-            lastErrorText = QString::fromLatin1(bindMismatch);
+            m_lastErrorText = QString::fromLatin1(bindMismatch);
             sqlite3_finalize(st);
             logFailure(sql);
             return false;
@@ -325,7 +325,7 @@ bool LumoDB::execBound(const QString &sql, const QVariantList &binds, qint64 *ro
             rc = sqlite3_step(st);
         } while (rc == SQLITE_ROW);
         if (rc != SQLITE_DONE) {
-            lastErrorText = fromSqlite(sqlite3_errmsg(handle));
+            m_lastErrorText = fromSqlite(sqlite3_errmsg(m_handle));
             sqlite3_finalize(st);
             logFailure(sql);
             return false;
@@ -333,12 +333,12 @@ bool LumoDB::execBound(const QString &sql, const QVariantList &binds, qint64 *ro
         sqlite3_finalize(st);
     }
     if (used != binds.size()) {
-        lastErrorText = QString::fromLatin1(bindMismatch);
+        m_lastErrorText = QString::fromLatin1(bindMismatch);
         logFailure(sql);
         return false;
     }
     if (rowId)
-        *rowId = sqlite3_last_insert_rowid(handle);
+        *rowId = sqlite3_last_insert_rowid(m_handle);
     return true;
 }
 
@@ -366,11 +366,11 @@ bool LumoDB::execTransaction(const QString &name, const QString &sql, const QVar
     bool ok = exec(QStringLiteral("BEGIN TRANSACTION %1;").arg(name) + sql, binds);
     if (ok)
         ok = exec(QStringLiteral("COMMIT TRANSACTION %1;").arg(name) + afterCommit, QVariantList());
-    if (!ok && handle && !sqlite3_get_autocommit(handle)) {
+    if (!ok && m_handle && !sqlite3_get_autocommit(m_handle)) {
         // Keep the reason of the failure, not that of the rollback.
-        const QString reason = lastErrorText;
+        const QString reason = m_lastErrorText;
         exec(QStringLiteral("ROLLBACK TRANSACTION %1;").arg(name), QVariantList());
-        lastErrorText = reason;
+        m_lastErrorText = reason;
     }
     return ok;
 }
@@ -389,22 +389,22 @@ bool LumoDB::query(const QString &sql, const QVariantList &binds, LumoDBResult &
 
 bool LumoDB::queryLocked(const QByteArray &sql, const QVariantList *binds, LumoDBResult &result)
 {
-    QMutexLocker lock(&mutex);
+    QMutexLocker lock(&m_mutex);
     result.clear();
-    queryCode = SQLITE_OK;
-    if (!handle) {
-        lastErrorText = errorText(1);
+    m_queryCode = SQLITE_OK;
+    if (!m_handle) {
+        m_lastErrorText = errorText(1);
         return false;
     }
-    if (readProtected) {
-        lastErrorText = errorText(3);
+    if (m_readProtected) {
+        m_lastErrorText = errorText(3);
         return false;
     }
-    lastErrorText = QString::fromLatin1(okText);
+    m_lastErrorText = QString::fromLatin1(okText);
     sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(handle, sql.constData(), sql.size(), &st, nullptr) != SQLITE_OK) {
-        lastErrorText = fromSqlite(sqlite3_errmsg(handle));
-        queryCode = sqlite3_errcode(handle) & 0xff;
+    if (sqlite3_prepare_v2(m_handle, sql.constData(), sql.size(), &st, nullptr) != SQLITE_OK) {
+        m_lastErrorText = fromSqlite(sqlite3_errmsg(m_handle));
+        m_queryCode = sqlite3_errcode(m_handle) & 0xff;
         return false;
     }
     if (!st)
@@ -413,13 +413,13 @@ bool LumoDB::queryLocked(const QByteArray &sql, const QVariantList *binds, LumoD
     const int params = sqlite3_bind_parameter_count(st);
     const int given = binds ? binds->size() : 0;
     if (params != given && binds) {
-        lastErrorText = QString::fromLatin1(bindMismatch);
+        m_lastErrorText = QString::fromLatin1(bindMismatch);
         sqlite3_finalize(st);
         return false;
     }
     for (int i = 1; binds && i <= params; ++i) {
         if (!bindValue(st, i, binds->at(i - 1))) {
-            lastErrorText = fromSqlite(sqlite3_errmsg(handle));
+            m_lastErrorText = fromSqlite(sqlite3_errmsg(m_handle));
             sqlite3_finalize(st);
             return false;
         }
@@ -444,8 +444,8 @@ bool LumoDB::queryLocked(const QByteArray &sql, const QVariantList *binds, LumoD
     // A read that breaks off (a damaged file, a busy lock) is no success.
     const bool ok = rc == SQLITE_DONE;
     if (!ok) {
-        lastErrorText = fromSqlite(sqlite3_errmsg(handle));
-        queryCode = rc & 0xff;
+        m_lastErrorText = fromSqlite(sqlite3_errmsg(m_handle));
+        m_queryCode = rc & 0xff;
     }
     sqlite3_finalize(st);
     return ok;
@@ -485,8 +485,8 @@ int LumoDB::getCount(const char *table, const char *clause, const QVariantList &
 
 bool LumoDB::vacuum()
 {
-    if (!handle || readProtected || writeProtected) {
-        lastErrorText = errorText(4);
+    if (!m_handle || m_readProtected || m_writeProtected) {
+        m_lastErrorText = errorText(4);
         return false;
     }
     return exec("VACUUM;");
@@ -496,65 +496,65 @@ bool LumoDB::vacuum()
 
 void LumoDB::readDescriptor()
 {
-    const bool wasReadProtected = readProtected;
-    const QString error = lastErrorText;
-    readProtected = false;
-    descriptorValid = false;
+    const bool wasReadProtected = m_readProtected;
+    const QString error = m_lastErrorText;
+    m_readProtected = false;
+    m_descriptorValid = false;
     LumoDBResult result;
     const bool read = query("SELECT * FROM Descriptor;", result);
     // A missing table is an answer; a file SQLite cannot make sense of is not.
-    damage.clear();
-    if (!read && (queryCode == SQLITE_CORRUPT || queryCode == SQLITE_NOTADB))
-        damage = lastErrorText;
-    readProtected = wasReadProtected;
-    lastErrorText = error;
+    m_damage.clear();
+    if (!read && (m_queryCode == SQLITE_CORRUPT || m_queryCode == SQLITE_NOTADB))
+        m_damage = m_lastErrorText;
+    m_readProtected = wasReadProtected;
+    m_lastErrorText = error;
 
     if (!result.rows.isEmpty() && result.rows.first().size() == 4) {
         const QStringList &row = result.rows.first();
-        magic = textToInt(row.at(0));
-        version = row.at(1);
-        rdPasswd = row.at(2);
-        wrPasswd = row.at(3);
-        descriptorValid = true;
+        m_magic = textToInt(row.at(0));
+        m_version = row.at(1);
+        m_rdPasswd = row.at(2);
+        m_wrPasswd = row.at(3);
+        m_descriptorValid = true;
     } else {
-        magic = NoDescriptor;
-        version.clear();
-        rdPasswd.clear();
-        wrPasswd.clear();
+        m_magic = NoDescriptor;
+        m_version.clear();
+        m_rdPasswd.clear();
+        m_wrPasswd.clear();
     }
 }
 
 bool LumoDB::ensureDescriptor()
 {
-    if (!handle || readProtected || writeProtected) {
-        lastErrorText = errorText(4);
+    if (!m_handle || m_readProtected || m_writeProtected) {
+        m_lastErrorText = errorText(4);
         return false;
     }
-    if (descriptorValid)
+    if (m_descriptorValid)
         return true;
     // One transaction: a failure leaves the old Descriptor (if any) in place.
     const bool ok =
         execTransaction(QStringLiteral("descriptor"),
                         QStringLiteral("DROP TABLE IF EXISTS Descriptor;") + QLatin1String(descriptorCreate) +
                             QStringLiteral("INSERT INTO Descriptor VALUES (  ? , ?, ? , ? ); "),
-                        {magic, version, rdPasswd, wrPasswd});
+                        {m_magic, m_version, m_rdPasswd, m_wrPasswd});
     // The row now holds the values in memory; a second setter must update
     // it instead of building it afresh from them.
     if (ok)
-        descriptorValid = true;
+        m_descriptorValid = true;
     return ok;
 }
 
 int LumoDB::getMagic()
 {
     readDescriptor();
-    return magic;
+    return m_magic;
 }
 
 QString LumoDB::getVersion()
 {
     readDescriptor();
-    return version;
+    return m_version;
 }
 
 bool LumoDB::setMagic(int value)
@@ -581,7 +581,7 @@ bool LumoDB::setPassword(const char *password, const char *column)
     if (password) {
         hash = passwordHash(password);
         if (hash.isEmpty()) {
-            lastErrorText = tr("Dieses Passwort kann nicht verschlüsselt werden.");
+            m_lastErrorText = tr("Dieses Passwort kann nicht verschlüsselt werden.");
             return false;
         }
     }
@@ -596,14 +596,14 @@ bool LumoDB::unlockWrite(const char *password) { return unlock(password, true); 
 
 bool LumoDB::unlock(const char *password, bool write)
 {
-    bool &flag = write ? writeProtected : readProtected;
+    bool &flag = write ? m_writeProtected : m_readProtected;
     if (!password) {
         flag = true;
         return false;
     }
     const QString hash = passwordHash(password);
     readDescriptor();
-    const QString &stored = write ? wrPasswd : rdPasswd;
+    const QString &stored = write ? m_wrPasswd : m_rdPasswd;
     // An unusable password never opens a lock, and a file without a
     // password is locked by any offered one.
     const bool match = !hash.isEmpty() && !stored.isEmpty() && stored == hash;

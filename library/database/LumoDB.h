@@ -111,12 +111,12 @@ public:
     bool unlockRead(const char *password);
     bool unlockWrite(const char *password);
 
-    bool isOpen() const { return handle != nullptr; }
-    QString lastError() const { return lastErrorText; }
-    QString fileName() const { return dbFileName; }
-    bool isReadProtected() const { return readProtected; }
-    bool isWriteProtected() const { return writeProtected; }
-    bool hasPassword() const { return !rdPasswd.isEmpty() || !wrPasswd.isEmpty(); }
+    bool isOpen() const { return m_handle != nullptr; }
+    QString lastError() const { return m_lastErrorText; }
+    QString fileName() const { return m_dbFileName; }
+    bool isReadProtected() const { return m_readProtected; }
+    bool isWriteProtected() const { return m_writeProtected; }
+    bool hasPassword() const { return !m_rdPasswd.isEmpty() || !m_wrPasswd.isEmpty(); }
 
     static QString errorText(int code);
     static QString engineVersion();
@@ -135,17 +135,17 @@ protected:
     void readDescriptor();
     bool ensureDescriptor();
 
-    qint32 expectedMagic = NoDescriptor;
-    QString lastErrorText; // last error: an errorText() or SQLite's message
-    sqlite3 *handle = nullptr;
-    QString dbFileName; // path of the last open, also when it failed
-    bool readProtected = false;
-    bool writeProtected = false;
-    bool descriptorValid = false;
-    qint32 magic = NoDescriptor;
-    QString version;
-    QString rdPasswd; // crypt text of the read password, empty = none
-    QString wrPasswd; // crypt text of the write password, empty = none
+    qint32 m_expectedMagic = NoDescriptor;
+    QString m_lastErrorText; // last error: an errorText() or SQLite's message
+    sqlite3 *m_handle = nullptr;
+    QString m_dbFileName; // path of the last open, also when it failed
+    bool m_readProtected = false;
+    bool m_writeProtected = false;
+    bool m_descriptorValid = false;
+    qint32 m_magic = NoDescriptor;
+    QString m_version;
+    QString m_rdPasswd; // crypt text of the read password, empty = none
+    QString m_wrPasswd; // crypt text of the write password, empty = none
 
 private:
     bool mayWrite();
@@ -156,11 +156,11 @@ private:
     bool setPassword(const char *password, const char *column);
     bool unlock(const char *password, bool write);
 
-    QMutex mutex;
-    int queryCode = 0; // SQLite's primary result code of the last failed query
+    QMutex m_mutex;
+    int m_queryCode = 0; // SQLite's primary result code of the last failed query
     // SQLite's message when the last Descriptor read found the file damaged
     // (or no SQLite file at all); empty otherwise.
-    QString damage;
+    QString m_damage;
 
     Q_DISABLE_COPY(LumoDB)
 };

@@ -43,17 +43,17 @@ LumoProps *LumoProps::instance()
 
 void LumoProps::setDB(LumoDB *database)
 {
-    db = database;
+    m_db = database;
     createTable();
 }
 
 bool LumoProps::createTable()
 {
-    if (!db)
+    if (!m_db)
         return false;
-    if (db->hasTable(QString::fromLatin1(tableName)))
+    if (m_db->hasTable(QString::fromLatin1(tableName)))
         return true;
-    return db->exec(
+    return m_db->exec(
         QStringLiteral("CREATE TABLE %1 ( key VARCHAR(64), value VARCHAR(1024));").arg(QString::fromLatin1(tableName)));
 }
 
@@ -62,8 +62,8 @@ QString LumoProps::getString(const char *key, const char *def, bool *found)
     if (found)
         *found = false;
     LumoDBResult result;
-    if (db && key &&
-        db->query(QStringLiteral("SELECT value FROM %1 WHERE key = ?;").arg(QString::fromLatin1(tableName)),
+    if (m_db && key &&
+        m_db->query(QStringLiteral("SELECT value FROM %1 WHERE key = ?;").arg(QString::fromLatin1(tableName)),
                   {keyText(key)}, result) &&
         !result.rows.isEmpty() && !result.rows.first().isEmpty()) {
         if (found)
@@ -89,9 +89,9 @@ bool LumoProps::getBool(const char *key, bool def, bool *found) { return getInt(
 
 bool LumoProps::write(const QString &sql, const QVariantList &binds)
 {
-    const QString name = QStringLiteral("props_%1").arg(transactionCounter++);
+    const QString name = QStringLiteral("props_%1").arg(m_transactionCounter++);
     qDebug().noquote() << boundText(QStringLiteral("BEGIN TRANSACTION %1;").arg(name) + sql, binds);
-    const bool ok = db->execTransaction(name, sql, binds);
+    const bool ok = m_db->execTransaction(name, sql, binds);
     qDebug().noquote()
         << (ok ? QStringLiteral("COMMIT TRANSACTION %1;") : QStringLiteral("ROLLBACK TRANSACTION %1;")).arg(name);
     return ok;
@@ -99,7 +99,7 @@ bool LumoProps::write(const QString &sql, const QVariantList &binds)
 
 bool LumoProps::setString(const char *key, const char *value)
 {
-    if (!db || !key)
+    if (!m_db || !key)
         return false;
     bool present = false;
     getString(key, nullptr, &present);
@@ -142,7 +142,7 @@ QImage LumoProps::getImage(const char *key, bool *found)
 
 bool LumoProps::setImage(const char *key, const QImage &image)
 {
-    if (!db || !key)
+    if (!m_db || !key)
         return false;
     QByteArray png;
     QBuffer buffer(&png);
@@ -153,12 +153,12 @@ bool LumoProps::setImage(const char *key, const QImage &image)
     bool present = false;
     getImage(key, &present);
     const QString table = QString::fromLatin1(tableName);
-    const QString name = QStringLiteral("props_%1").arg(transactionCounter++);
+    const QString name = QStringLiteral("props_%1").arg(m_transactionCounter++);
     // The picture text is large and of no use in the log.
     if (present)
-        return db->execTransaction(name, QStringLiteral("UPDATE %1 SET value = ? WHERE key = ? ;").arg(table),
+        return m_db->execTransaction(name, QStringLiteral("UPDATE %1 SET value = ? WHERE key = ? ;").arg(table),
                                    {base64, keyText(key)});
-    return db->execTransaction(name, QStringLiteral("INSERT INTO %1 VALUES ( ?, ? );").arg(table),
+    return m_db->execTransaction(name, QStringLiteral("INSERT INTO %1 VALUES ( ?, ? );").arg(table),
                                {keyText(key), base64});
 }
 
@@ -183,7 +183,7 @@ char LumoProps::getDezimalSeparator()
     // Every points text asks for the separator; without a database the
     // answer is the default, and no text needs to be built for it.
     LumoProps *props = instance();
-    if (!props->db)
+    if (!props->m_db)
         return ',';
     const QString text = props->getString(LumoPropKeys::DezimalSeparation, ",");
     // An empty text, or a character outside Latin-1, would put a NUL into

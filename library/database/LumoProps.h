@@ -102,6 +102,6 @@ public:
 private:
     bool write(const QString &sql, const QVariantList &binds);
 
-    QPointer<LumoDB> db;
-    int transactionCounter = 0;
+    QPointer<LumoDB> m_db;
+    int m_transactionCounter = 0;
 };

@@ -103,18 +103,18 @@ bool NameIcon::isValid() const { return !Name.isEmpty() || !LongName.isEmpty(); 
 
 bool NameIcon::createTable(LumoDB *db)
 {
-    if (tableName.isEmpty() || !db)
+    if (m_tableName.isEmpty() || !db)
         return false;
     return db->exec(QStringLiteral("CREATE TABLE %1 ( ID INTEGER PRIMARY KEY,Name     VARCHAR(32),"
                                    "LongName VARCHAR(32),Icon     BLOB ) ;")
-                        .arg(tableName));
+                        .arg(m_tableName));
 }
 
 bool NameIcon::ensureTable(LumoDB *db)
 {
-    if (tableName.isEmpty() || !db)
+    if (m_tableName.isEmpty() || !db)
         return false;
-    if (db->hasTable(tableName))
+    if (db->hasTable(m_tableName))
         return true;
     return createTable(db);
 }
@@ -125,9 +125,9 @@ void NameIcon::setLongName(const QString &longName) { LongName = longName.simpli
 
 const QString &NameIcon::buildSql()
 {
-    sqlText = QStringLiteral("INSERT OR REPLACE INTO %1 VALUES ( ?, ?, ?, ? );").arg(tableName);
-    qDebug().noquote() << sqlText << (ID < 1 ? QStringLiteral("NULL") : QString::number(ID)) << Name << LongName;
-    return sqlText;
+    m_sqlText = QStringLiteral("INSERT OR REPLACE INTO %1 VALUES ( ?, ?, ?, ? );").arg(m_tableName);
+    qDebug().noquote() << m_sqlText << (ID < 1 ? QStringLiteral("NULL") : QString::number(ID)) << Name << LongName;
+    return m_sqlText;
 }
 
 QVariantList NameIcon::bindValues() const
@@ -160,7 +160,7 @@ bool NameIcon::remove(LumoDB *db)
 {
     if (ID < 1 || !db)
         return false;
-    if (!db->exec(QStringLiteral("DELETE FROM %1 WHERE ID = ?;").arg(tableName), {ID}))
+    if (!db->exec(QStringLiteral("DELETE FROM %1 WHERE ID = ?;").arg(m_tableName), {ID}))
         return false;
     clear();
     return true;
@@ -169,9 +169,9 @@ bool NameIcon::remove(LumoDB *db)
 bool NameIcon::getNameIcons(LumoDB *db, LumoDBList<NameIcon> &list, const NameIcon *filter) const
 {
     list.clear();
-    if (!db || tableName.isEmpty())
+    if (!db || m_tableName.isEmpty())
         return false;
-    QString sql = QStringLiteral("SELECT * FROM %1").arg(tableName);
+    QString sql = QStringLiteral("SELECT * FROM %1").arg(m_tableName);
     QVariantList binds;
     if (filter) {
         if (filter->ID > 0) {
@@ -188,7 +188,7 @@ bool NameIcon::getNameIcons(LumoDB *db, LumoDBList<NameIcon> &list, const NameIc
         return false;
     for (const QStringList &row : qAsConst(result.rows)) {
         NameIcon r;
-        r.tableName = tableName;
+        r.m_tableName = m_tableName;
         if (row.size() > 0)
             r.ID = textToInt(row.at(0));
         if (row.size() > 1)
@@ -222,7 +222,7 @@ bool NameIcon::operator==(const NameIcon &other) const
 
 void NameIcon::dump() const
 {
-    qDebug().noquote() << QStringLiteral("NameIcon(") + tableName + QStringLiteral("): ") << ID << Name << LongName;
+    qDebug().noquote() << QStringLiteral("NameIcon(") + m_tableName + QStringLiteral("): ") << ID << Name << LongName;
 }
 
 // --- NameIconTable -------------------------------------------------------------
@@ -230,7 +230,7 @@ void NameIcon::dump() const
 template <class Table>
 NameIconTable<Table>::NameIconTable()
 {
-    tableName = QString::fromLatin1(builtIns<Table>().name);
+    m_tableName = QString::fromLatin1(builtIns<Table>().name);
 }
 
 template <class Table>

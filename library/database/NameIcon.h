@@ -59,19 +59,19 @@ public:
 
     void dump() const;
 
-    const QString &getTableName() const { return tableName; }
-    const QString &getSqlText() const { return sqlText; }
+    const QString &getTableName() const { return m_tableName; }
+    const QString &getSqlText() const { return m_sqlText; }
 
     QByteArray Icon; // the picture's file bytes (PNG); empty when none
 
 protected:
-    QString tableName; // fixed by the derived classes; never outside input
+    QString m_tableName; // fixed by the derived classes; never outside input
 
 public:
     int ID = 0; // row ID; 0 not stored, -1 after a failed insert
 
 protected:
-    QString sqlText;
+    QString m_sqlText;
 
 public:
     QString Name;     // short name; the three-letter code for built-in rows

@@ -66,7 +66,7 @@ int sportlerProDiszi(int diszi)
     }
 }
 
-ReglementDB::ReglementDB() { expectedMagic = ReglementType; }
+ReglementDB::ReglementDB() { m_expectedMagic = ReglementType; }
 
 ReglementDB::~ReglementDB() { close(); }
 
@@ -80,29 +80,29 @@ bool ReglementDB::checkDatabase()
     }
     // A rule book is only ever read; its caches follow the file just opened
     // (an open that fails leaves none open).
-    reloadDisziplinen = true;
-    categoriesValid = false;
+    m_reloadDisziplinen = true;
+    m_categoriesValid = false;
     unlockWrite(nullptr);
-    year = -1;
+    m_year = -1;
     return ok;
 }
 
 bool ReglementDB::hasValidYear()
 {
-    if (year == -1) {
+    if (m_year == -1) {
         char buffer[64];
         toCString(buffer, getVersion(), sizeof buffer);
         const QDate date = parseDate(buffer);
-        year = date.isValid() ? date.year() : 0;
+        m_year = date.isValid() ? date.year() : 0;
     }
-    return year > 2007;
+    return m_year > 2007;
 }
 
 int ReglementDB::getValidYears()
 {
-    if (year == -1)
+    if (m_year == -1)
         hasValidYear();
-    switch (year) {
+    switch (m_year) {
     case 2020: return 2;
     case 2017:
     case 2022: return 3;
@@ -131,26 +131,26 @@ int ReglementDB::punkteOffset(const ReglementDB *reglement)
 
 const QList<LumoDBString> &ReglementDB::getDisziplinen()
 {
-    if (!reloadDisziplinen)
-        return disziplinen;
-    disziplinen.clear();
-    reloadDisziplinen = false;
+    if (!m_reloadDisziplinen)
+        return m_disziplinen;
+    m_disziplinen.clear();
+    m_reloadDisziplinen = false;
 
     LumoDBResult result;
     if (query(QStringLiteral("SELECT * FROM %1 ORDER BY art;").arg(QLatin1String(disziplinenTable)), result)) {
         for (const QStringList &row : qAsConst(result.rows)) {
             if (row.size() > 1)
-                disziplinen.append(LumoDBString(row.at(1), disziFromString(row.at(0))));
+                m_disziplinen.append(LumoDBString(row.at(1), disziFromString(row.at(0))));
         }
     } else {
-        disziplinen.append(LumoDBString(QStringLiteral("1er Kunst"), 1));
-        disziplinen.append(LumoDBString(QStringLiteral("2er Kunst"), 2));
-        disziplinen.append(LumoDBString(QStringLiteral("4er Kunst"), 4));
-        disziplinen.append(LumoDBString(QStringLiteral("4er Einrad"), 5));
-        disziplinen.append(LumoDBString(QStringLiteral("6er Kunst"), 6));
-        disziplinen.append(LumoDBString(QStringLiteral("6er Einrad"), 7));
+        m_disziplinen.append(LumoDBString(QStringLiteral("1er Kunst"), 1));
+        m_disziplinen.append(LumoDBString(QStringLiteral("2er Kunst"), 2));
+        m_disziplinen.append(LumoDBString(QStringLiteral("4er Kunst"), 4));
+        m_disziplinen.append(LumoDBString(QStringLiteral("4er Einrad"), 5));
+        m_disziplinen.append(LumoDBString(QStringLiteral("6er Kunst"), 6));
+        m_disziplinen.append(LumoDBString(QStringLiteral("6er Einrad"), 7));
     }
-    return disziplinen;
+    return m_disziplinen;
 }
 
 QString ReglementDB::getDisziName(int code)
@@ -257,11 +257,11 @@ void ReglementDB::getAgeClassList(QList<Altersklasse> &list, int diszi, int ak)
 
 void ReglementDB::ensureCategories()
 {
-    if (categoriesValid && categoriesAllAgeClasses == allAgeClasses)
+    if (m_categoriesValid && m_categoriesAllAgeClasses == allAgeClasses)
         return;
-    readCategories(categories);
-    categoriesValid = true;
-    categoriesAllAgeClasses = allAgeClasses;
+    readCategories(m_categories);
+    m_categoriesValid = true;
+    m_categoriesAllAgeClasses = allAgeClasses;
 }
 
 // Only an open file that can be read is worth keeping: a closed or
@@ -275,7 +275,7 @@ void ReglementDB::getCategoryList(QList<LumoDBString> &list)
         return;
     }
     ensureCategories();
-    list = categories;
+    list = m_categories;
 }
 
 void ReglementDB::readCategories(QList<LumoDBString> &list)
@@ -305,7 +305,7 @@ QString ReglementDB::getCategoryName(int code)
         ensureCategories();
     else
         readCategories(uncached);
-    for (const LumoDBString &c : qAsConst(cached ? categories : uncached)) {
+    for (const LumoDBString &c : qAsConst(cached ? m_categories : uncached)) {
         if (c.id == code)
             return c.text;
     }

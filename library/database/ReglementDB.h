@@ -172,14 +172,14 @@ private:
     // The categories of the open file, read anew when they are stale.
     void ensureCategories();
 
-    QList<LumoDBString> disziplinen;
-    bool reloadDisziplinen = true;
+    QList<LumoDBString> m_disziplinen;
+    bool m_reloadDisziplinen = true;
     // Categories of the file opened last, read with allAgeClasses as
     // categoriesAllAgeClasses; stale once another file is opened.
-    QList<LumoDBString> categories;
-    bool categoriesValid = false;
-    bool categoriesAllAgeClasses = true;
-    int year = -1; // -1 not yet read, 0 unreadable date
+    QList<LumoDBString> m_categories;
+    bool m_categoriesValid = false;
+    bool m_categoriesAllAgeClasses = true;
+    int m_year = -1; // -1 not yet read, 0 unreadable date
 };
 
 // Riders per discipline: 2 -> 2, 3 -> 1, 4 and 5 -> 4, 6 and 7 -> 6, else 1.

@@ -27,7 +27,7 @@ void NameEntry::setName(const QString &text) { name = sqlSafe(text.simplified())
 
 // --- set-up and upgrade -----------------------------------------------------------
 
-AddressDB::AddressDB() { expectedMagic = AddressType; }
+AddressDB::AddressDB() { m_expectedMagic = AddressType; }
 
 bool AddressDB::holdsNothing()
 {
@@ -58,8 +58,8 @@ bool AddressDB::checkDatabase()
 
     unlockRead(nullptr);
     unlockWrite(nullptr);
-    lastErrorText = errorText(8);
-    qDebug().noquote() << lastErrorText;
+    m_lastErrorText = errorText(8);
+    qDebug().noquote() << m_lastErrorText;
     return false;
 }
 
@@ -105,12 +105,12 @@ int AddressDB::insertName(NameEntry &entry)
 bool AddressDB::updateName(NameEntry &entry)
 {
     if (entry.ID < 1) {
-        lastErrorText = QStringLiteral("updateName(): ") + errorText(9);
+        m_lastErrorText = QStringLiteral("updateName(): ") + errorText(9);
         return false;
     }
     if (!exec(QStringLiteral("INSERT OR REPLACE INTO %1 VALUES ( ?, ? );").arg(namesTable),
               {entry.ID, sqlSafe(entry.name)})) {
-        lastErrorText = QStringLiteral("updateName(): ") + lastErrorText;
+        m_lastErrorText = QStringLiteral("updateName(): ") + m_lastErrorText;
         return false;
     }
     emit signalNameChanged(entry.ID);
@@ -120,7 +120,7 @@ bool AddressDB::updateName(NameEntry &entry)
 bool AddressDB::removeName(int id)
 {
     if (id == 0) {
-        lastErrorText = errorText(9);
+        m_lastErrorText = errorText(9);
         return false;
     }
     if (!exec(QStringLiteral("DELETE FROM %1 WHERE ID = ?;").arg(namesTable), {id}))
@@ -134,7 +134,7 @@ bool AddressDB::getNamen(QList<NameEntry> &list)
     list.clear();
     LumoDBResult result;
     if (!query(QStringLiteral("SELECT ID, NAME FROM %1  ORDER BY NAME;").arg(namesTable), result)) {
-        qDebug().noquote() << QStringLiteral("getNamen failed: ") + lastErrorText;
+        qDebug().noquote() << QStringLiteral("getNamen failed: ") + m_lastErrorText;
         return false;
     }
     for (const QStringList &row : qAsConst(result.rows)) {
@@ -162,7 +162,7 @@ bool AddressDB::updateVerein(Club &club)
     if (!club.update(this)) {
         // Without an ID the club's code tells why; otherwise the statement's
         // own error does.
-        lastErrorText = QStringLiteral("updateVerein(): ") + (club.ID > 0 ? lastErrorText : errorText(club.lastError));
+        m_lastErrorText = QStringLiteral("updateVerein(): ") + (club.ID > 0 ? m_lastErrorText : errorText(club.lastError));
         return false;
     }
     emit signalVereinChanged(club.ID);
@@ -172,7 +172,7 @@ bool AddressDB::updateVerein(Club &club)
 bool AddressDB::removeVerein(int id)
 {
     if (id == 0) {
-        lastErrorText = errorText(9);
+        m_lastErrorText = errorText(9);
         return false;
     }
     Athlete filter;
@@ -182,7 +182,7 @@ bool AddressDB::removeVerein(int id)
     if (!getAthletes(members, &filter, 0, 0))
         return false;
     if (!members.isEmpty()) {
-        lastErrorText = tr("Dem Verein sind noch Sportler zugeordnet!");
+        m_lastErrorText = tr("Dem Verein sind noch Sportler zugeordnet!");
         return false;
     }
     if (!deleteClub(unsigned(id)))
@@ -197,7 +197,7 @@ bool AddressDB::removeAllVereine()
     if (!query(QStringLiteral("SELECT COUNT(*) FROM sportler;"), result) || result.rows.isEmpty())
         return false;
     if (textToInt(result.rows.first().value(0)) != 0) {
-        lastErrorText = tr("Dem Verein sind noch Sportler zugeordnet!");
+        m_lastErrorText = tr("Dem Verein sind noch Sportler zugeordnet!");
         return false;
     }
     if (!deleteAllClubs())
@@ -230,8 +230,8 @@ int AddressDB::insertSportler(Athlete &person)
 bool AddressDB::updateAthlete(Athlete &person)
 {
     if (!person.update(this)) {
-        lastErrorText =
-            QStringLiteral("updateAthlete(): ") + (person.ID > 0 ? lastErrorText : errorText(person.lastError));
+        m_lastErrorText =
+            QStringLiteral("updateAthlete(): ") + (person.ID > 0 ? m_lastErrorText : errorText(person.lastError));
         return false;
     }
     emit signalSportlerChanged(person.ID);
@@ -241,11 +241,11 @@ bool AddressDB::updateAthlete(Athlete &person)
 bool AddressDB::removeSportler(int id)
 {
     if (id == 0) {
-        lastErrorText = errorText(9);
+        m_lastErrorText = errorText(9);
         return false;
     }
     if (!deleteAthlete(unsigned(id))) {
-        lastErrorText = errorText(9);
+        m_lastErrorText = errorText(9);
         return false;
     }
     emit signalSportlerRemoved(id);
@@ -269,7 +269,7 @@ int AddressDB::joinSportler(int id1, int id2)
     if (!query(QStringLiteral("SELECT COUNT(*) FROM sportler WHERE ID = ?;"), {kept}, found) || found.rows.isEmpty())
         return -1;
     if (textToInt(found.rows.first().value(0)) != 1) {
-        lastErrorText = tr("Die Person mit der ID %1 ist nicht gespeichert.").arg(kept);
+        m_lastErrorText = tr("Die Person mit der ID %1 ist nicht gespeichert.").arg(kept);
         return -1;
     }
 
@@ -297,7 +297,7 @@ int AddressDB::joinSportler(int id1, int id2)
     };
     if (!rewrite(starterTable, starterPersonColumns, int(std::size(starterPersonColumns))) ||
         !rewrite(teamTable, teamPersonColumns, int(std::size(teamPersonColumns)))) {
-        qDebug() << "joinSportler" << id1 << id2 << "failed:" << lastErrorText;
+        qDebug() << "joinSportler" << id1 << id2 << "failed:" << m_lastErrorText;
         return -1;
     }
     sql += QStringLiteral("DELETE FROM sportler WHERE ID = ?;");
@@ -305,7 +305,7 @@ int AddressDB::joinSportler(int id1, int id2)
 
     qDebug("doing joinSportler removing ID=%d", removed);
     if (!execTransaction(QStringLiteral("join_sportler"), sql, binds)) {
-        qDebug() << "joinSportler" << id1 << id2 << "failed:" << lastErrorText;
+        qDebug() << "joinSportler" << id1 << id2 << "failed:" << m_lastErrorText;
         return -1;
     }
     joined = true;
@@ -403,8 +403,8 @@ int AddressDB::insertCompetition(Competition &competition)
 bool AddressDB::updateCompetition(Competition &competition)
 {
     if (!competition.update(this)) {
-        lastErrorText = QStringLiteral("updateCompetition(): ") +
-                        (competition.ID > 0 ? lastErrorText : errorText(competition.lastError));
+        m_lastErrorText = QStringLiteral("updateCompetition(): ") +
+                        (competition.ID > 0 ? m_lastErrorText : errorText(competition.lastError));
         return false;
     }
     emit signalWettkampfChanged(competition.ID);
@@ -414,11 +414,11 @@ bool AddressDB::updateCompetition(Competition &competition)
 bool AddressDB::removeWettkampf(int id)
 {
     if (id == 0) {
-        lastErrorText = errorText(9);
+        m_lastErrorText = errorText(9);
         return false;
     }
     if (!deleteCompetition(unsigned(id))) {
-        lastErrorText = errorText(9);
+        m_lastErrorText = errorText(9);
         return false;
     }
     emit signalWettkampfRemoved(id);
@@ -448,7 +448,7 @@ int AddressDB::insertNameIcon(NameIcon &record)
 bool AddressDB::updateNameIcon(NameIcon &record)
 {
     if (!record.update(this)) {
-        lastErrorText = QStringLiteral("updateNameIcon(): failed");
+        m_lastErrorText = QStringLiteral("updateNameIcon(): failed");
         return false;
     }
     emit signalNameIconChanged(record);
@@ -458,12 +458,12 @@ bool AddressDB::updateNameIcon(NameIcon &record)
 bool AddressDB::removeNameIcon(NameIcon &record)
 {
     if (record.ID < 1) {
-        lastErrorText = errorText(9);
+        m_lastErrorText = errorText(9);
         return false;
     }
     const NameIcon removed = record;
     if (!record.remove(this)) {
-        lastErrorText = errorText(9);
+        m_lastErrorText = errorText(9);
         return false;
     }
     emit signalNameIconRemoved(removed);

@@ -264,7 +264,7 @@ bool MeldeListeDB::getACCompetitor(ACCompetitorData &entry, int id)
 {
     entry.clear();
     if (id == 0) {
-        lastErrorText = errorText(9);
+        m_lastErrorText = errorText(9);
         return false;
     }
     entry.ID = id;
@@ -330,7 +330,7 @@ bool MeldeListeDB::getStarters(StarterList &list, const Starter_t *f, int order)
 
     LumoDBResult result;
     if (!query(selectText(starterSelect, conditions, order), binds, result)) {
-        qDebug().noquote() << QStringLiteral("getStarter failed: ") + lastErrorText;
+        qDebug().noquote() << QStringLiteral("getStarter failed: ") + m_lastErrorText;
         return false;
     }
     for (const QStringList &row : qAsConst(result.rows)) {
@@ -408,7 +408,7 @@ bool MeldeListeDB::getStarterById(Starter_t &record, int id)
 {
     std::memset(&record, 0, sizeof record);
     if (id == 0) {
-        lastErrorText = errorText(9);
+        m_lastErrorText = errorText(9);
         return false;
     }
     record.ID = id;

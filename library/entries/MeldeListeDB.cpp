@@ -62,7 +62,7 @@ const QStringList &teamPersons()
 
 } // namespace
 
-MeldeListeDB::MeldeListeDB() { expectedMagic = MeldeListeType; }
+MeldeListeDB::MeldeListeDB() { m_expectedMagic = MeldeListeType; }
 
 // --- set-up and upgrade -----------------------------------------------------------
 
@@ -89,8 +89,8 @@ bool MeldeListeDB::checkDatabase()
 
     unlockRead(nullptr);
     unlockWrite(nullptr);
-    lastErrorText = errorText(8);
-    qDebug().noquote() << lastErrorText;
+    m_lastErrorText = errorText(8);
+    qDebug().noquote() << m_lastErrorText;
     return false;
 }
 
@@ -228,7 +228,7 @@ bool MeldeListeDB::convertMannschaft2Team()
         QString why;
         if (!team.fitsRow(&why)) {
             refusal = QStringLiteral("%1: %2").arg(team.Name, why);
-            lastErrorText = QStringLiteral("convertMannschaft2Team(): ") + refusal;
+            m_lastErrorText = QStringLiteral("convertMannschaft2Team(): ") + refusal;
             ok = false;
             break;
         }
@@ -255,9 +255,9 @@ bool MeldeListeDB::convertMannschaft2Team()
     disconnect(watch);
 
     if (!ok) {
-        const QString reason = lastErrorText;
+        const QString reason = m_lastErrorText;
         exec(QStringLiteral("ROLLBACK TRANSACTION %1;").arg(transaction));
-        lastErrorText = reason;
+        m_lastErrorText = reason;
         qDebug().noquote() << QStringLiteral("convertMannschaft2Team failed: ") + reason;
         // The entries announced as changed are back as they were.
         for (int id : qAsConst(rewritten))
@@ -305,14 +305,14 @@ int MeldeListeDB::insertStarter(ACCompetitorData &entry)
     bool accept = true;
     emit competitorHook(entry, accept);
     if (!accept) {
-        lastErrorText = QStringLiteral("insertStarter(): ") + refused;
+        m_lastErrorText = QStringLiteral("insertStarter(): ") + refused;
         return -1;
     }
     const int id = entry.insert(this);
     if (id <= 0) {
         QString why;
         if (!entry.fitsRow(&why))
-            lastErrorText = QStringLiteral("insertStarter(): ") + why;
+            m_lastErrorText = QStringLiteral("insertStarter(): ") + why;
         return -1;
     }
     entry.ID = id;
@@ -326,7 +326,7 @@ int MeldeListeDB::insertStarter(Starter_t &record)
     bool accept = true;
     emit starterHook(record, accept);
     if (!accept) {
-        lastErrorText = QStringLiteral("insertStarter(): ") + refused;
+        m_lastErrorText = QStringLiteral("insertStarter(): ") + refused;
         return -1;
     }
     // An insert always makes a new row, whatever ID a receiver wrote.
@@ -356,18 +356,18 @@ bool MeldeListeDB::updateStarter(Starter_t &record)
 {
     const QString name = QStringLiteral("updateStarter (): ");
     if (record.ID < 1) {
-        lastErrorText = name + errorText(9);
+        m_lastErrorText = name + errorText(9);
         return false;
     }
     bool accept = true;
     emit starterHook(record, accept);
     if (!accept) {
-        lastErrorText = name + refused;
+        m_lastErrorText = name + refused;
         return false;
     }
     // Without an ID the statement would add a row instead.
     if (record.ID < 1) {
-        lastErrorText = name + errorText(9);
+        m_lastErrorText = name + errorText(9);
         return false;
     }
     QString sql;
@@ -390,7 +390,7 @@ bool MeldeListeDB::updateStarter(ACCompetitorData &entry)
     bool accept = true;
     emit competitorHook(entry, accept);
     if (!accept) {
-        lastErrorText = QStringLiteral("updateStarter (): ") + refused;
+        m_lastErrorText = QStringLiteral("updateStarter (): ") + refused;
         return false;
     }
     return updateACCompetitor(entry);
@@ -405,8 +405,8 @@ bool MeldeListeDB::updateACCompetitor(ACCompetitorData &entry)
         if (entry.ID <= 0)
             why = errorText(entry.lastError);
         else if (entry.fitsRow(&why))
-            why = lastErrorText;
-        lastErrorText = QStringLiteral("updateACCompetitor(): ") + why;
+            why = m_lastErrorText;
+        m_lastErrorText = QStringLiteral("updateACCompetitor(): ") + why;
         return false;
     }
     emit signalStarterChanged(entry.ID);
@@ -416,7 +416,7 @@ bool MeldeListeDB::updateACCompetitor(ACCompetitorData &entry)
 bool MeldeListeDB::removeStarter(int id)
 {
     if (id == 0) {
-        lastErrorText = errorText(9);
+        m_lastErrorText = errorText(9);
         return false;
     }
     if (!exec(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(QLatin1String(starterTable)), {id}))
@@ -513,7 +513,7 @@ int MeldeListeDB::insertTeam(ACTeamData &team)
     if (id == -1) {
         QString why;
         if (!team.fitsRow(&why))
-            lastErrorText = QStringLiteral("insertTeam(): ") + why;
+            m_lastErrorText = QStringLiteral("insertTeam(): ") + why;
         return -1;
     }
     emit signalTeamChanged(id);
@@ -527,8 +527,8 @@ bool MeldeListeDB::updateTeam(ACTeamData &team)
         if (team.ID <= 0)
             why = errorText(team.lastError);
         else if (team.fitsRow(&why))
-            why = lastErrorText;
-        lastErrorText = QStringLiteral("updateTeam(): ") + why;
+            why = m_lastErrorText;
+        m_lastErrorText = QStringLiteral("updateTeam(): ") + why;
         return false;
     }
     emit signalTeamChanged(team.ID);
@@ -538,7 +538,7 @@ bool MeldeListeDB::updateTeam(ACTeamData &team)
 bool MeldeListeDB::removeTeam(int id)
 {
     if (id < 1) {
-        lastErrorText = errorText(9);
+        m_lastErrorText = errorText(9);
         return false;
     }
     int entries = 0;
@@ -547,11 +547,11 @@ bool MeldeListeDB::removeTeam(int id)
                entries))
         return false;
     if (entries > 0) {
-        lastErrorText = tr("Das Team kann nicht gelöscht werden, weil ihm noch Wertungsbogen zugeordnet sind!");
+        m_lastErrorText = tr("Das Team kann nicht gelöscht werden, weil ihm noch Wertungsbogen zugeordnet sind!");
         return false;
     }
     if (!deleteTeam(id)) {
-        lastErrorText = errorText(9);
+        m_lastErrorText = errorText(9);
         return false;
     }
     emit signalTeamRemoved(id);
@@ -602,7 +602,7 @@ bool MeldeListeDB::removeVerein(int id)
                entries))
         return false;
     if (entries > 0) {
-        lastErrorText = tr("Dem Verein sind noch Wertungsbogen zugeordnet!");
+        m_lastErrorText = tr("Dem Verein sind noch Wertungsbogen zugeordnet!");
         return false;
     }
     return AddressDB::removeVerein(id);
@@ -631,7 +631,7 @@ bool MeldeListeDB::removeSportler(int id)
                entries))
         return false;
     if (entries > 0) {
-        lastErrorText = tr("Der Sportler ist noch in Wertungsbögen enthalten!");
+        m_lastErrorText = tr("Der Sportler ist noch in Wertungsbögen enthalten!");
         return false;
     }
     LumoDBList<ACTeamData> teams;
@@ -639,7 +639,7 @@ bool MeldeListeDB::removeSportler(int id)
         return false;
     for (const ACTeamData &team : qAsConst(teams)) {
         if (team.contains(id)) {
-            lastErrorText = tr("Der Sportler ist noch in Teams enthalten!");
+            m_lastErrorText = tr("Der Sportler ist noch in Teams enthalten!");
             return false;
         }
     }
@@ -654,11 +654,11 @@ bool MeldeListeDB::deleteAllAthletes()
         !count(QStringLiteral("SELECT COUNT(*) FROM %1;").arg(QLatin1String(teamTable)), {}, teams))
         return false;
     if (entries > 0) {
-        lastErrorText = tr("Der Sportler ist noch in Wertungsbögen enthalten!");
+        m_lastErrorText = tr("Der Sportler ist noch in Wertungsbögen enthalten!");
         return false;
     }
     if (teams > 0) {
-        lastErrorText = tr("Der Sportler ist noch in Teams enthalten!");
+        m_lastErrorText = tr("Der Sportler ist noch in Teams enthalten!");
         return false;
     }
     return AddressDB::deleteAllAthletes();

@@ -138,7 +138,7 @@ bool WertungListeDB::getErgebnisListe(StartErgebnisList &list, int competition, 
     LumoDBResult starters;
     LumoDBResult judgements;
     if (!query(starterSql, binds, starters) || !query(judgementSql, {competition}, judgements)) {
-        qDebug().noquote() << QStringLiteral("getErgebnisListe failed: ") + lastErrorText;
+        qDebug().noquote() << QStringLiteral("getErgebnisListe failed: ") + m_lastErrorText;
         return false;
     }
 

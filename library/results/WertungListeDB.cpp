@@ -25,7 +25,7 @@ QString oocCreate()
 
 WertungListeDB::WertungListeDB()
 {
-    expectedMagic = WertungListeType;
+    m_expectedMagic = WertungListeType;
     std::memset(&workRow, 0, sizeof workRow);
 }
 
@@ -50,8 +50,8 @@ bool WertungListeDB::checkDatabase()
 
     unlockRead(nullptr);
     unlockWrite(nullptr);
-    lastErrorText = errorText(8);
-    qDebug().noquote() << lastErrorText;
+    m_lastErrorText = errorText(8);
+    qDebug().noquote() << m_lastErrorText;
     return false;
 }
 
@@ -101,10 +101,10 @@ bool WertungListeDB::upgradeDatabase(int fileType)
         ok = ok && transaction.commit();
     }
     // Has a transaction of its own; its result does not decide the upgrade.
-    const QString reason = lastErrorText;
+    const QString reason = m_lastErrorText;
     convertMannschaft2Team();
     if (!ok)
-        lastErrorText = reason;
+        m_lastErrorText = reason;
     return ok;
 }
 
@@ -131,17 +131,17 @@ int WertungListeDB::changedRows()
     return textToInt(result.rows.first().value(0));
 }
 
-void WertungListeDB::refuse(const QString &text) { lastErrorText = text; }
+void WertungListeDB::refuse(const QString &text) { m_lastErrorText = text; }
 
 void WertungListeDB::refuseIfNone(const QString &where, int id)
 {
     // Counted only after a failure: a removal that works needs no count.
-    const QString reason = lastErrorText;
+    const QString reason = m_lastErrorText;
     int found = 0;
     if (id != 0 && countRows(this, wertung, where, {id}, found) && found == 0)
         refuse(notFoundText());
     else
-        lastErrorText = reason;
+        m_lastErrorText = reason;
 }
 
 QString WertungListeDB::notFoundText() { return tr("Nichts gelöscht: der Eintrag ist nicht vorhanden."); }
@@ -151,7 +151,7 @@ QString WertungListeDB::notFoundText() { return tr("Nichts gelöscht: der Eintra
 bool WertungListeDB::removeWettkampf(int competition)
 {
     if (competition == 0) {
-        lastErrorText = errorText(9);
+        m_lastErrorText = errorText(9);
         return false;
     }
     Savepoint transaction(this, "remove_wettkampf");
@@ -161,7 +161,7 @@ bool WertungListeDB::removeWettkampf(int competition)
         return false;
     if (!exec(QStringLiteral("DELETE FROM %1 WHERE competition = ?;").arg(tableName(ooc)), {competition}) ||
         !deleteCompetition(unsigned(competition))) {
-        lastErrorText = errorText(9);
+        m_lastErrorText = errorText(9);
         return false;
     }
     if (changedRows() < 1) {
@@ -216,7 +216,7 @@ bool WertungListeDB::deleteAllAthletes()
 bool WertungListeDB::removeStarter(int id)
 {
     if (id == 0) {
-        lastErrorText = errorText(9);
+        m_lastErrorText = errorText(9);
         return false;
     }
     Savepoint transaction(this, "remove_starter");
@@ -273,7 +273,7 @@ bool WertungListeDB::updateStarter(Starter_t &record)
             return false;
         if (std::memcmp(stored.u, record.u, sizeof record.u) != 0) {
             refuse(tr("Der Starter kann nicht geändert werden, weil Wertungen zugeordnet sind!"));
-            qDebug().noquote() << lastErrorText;
+            qDebug().noquote() << m_lastErrorText;
             return false;
         }
     }
@@ -339,7 +339,7 @@ bool WertungListeDB::updateJudgement(ACJudgementData &judgement)
 {
     if (!judgement.update(this)) {
         if (judgement.ID <= 0)
-            lastErrorText = errorText(judgement.lastError);
+            m_lastErrorText = errorText(judgement.lastError);
         return false;
     }
     emit signalWertungChanged(judgement.ID);
@@ -428,7 +428,7 @@ bool WertungListeDB::getWertungen(WertungList &out, const Wertung_t *filter)
 bool WertungListeDB::getWertung(Wertung_t &record, int id)
 {
     if (id == 0) {
-        lastErrorText = errorText(9);
+        m_lastErrorText = errorText(9);
         return false;
     }
     record.ID = id;
@@ -443,7 +443,7 @@ bool WertungListeDB::getJudgement(ACJudgementData &judgement, int id)
 {
     judgement.clear();
     if (id == 0) {
-        lastErrorText = errorText(9);
+        m_lastErrorText = errorText(9);
         return false;
     }
     ACJudgementList found;

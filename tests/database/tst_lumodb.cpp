@@ -73,9 +73,9 @@ public:
     using LumoDB::ensureDescriptor;
     void forgetDescriptor(int m, const QString &v)
     {
-        descriptorValid = false;
-        magic = m;
-        version = v;
+        m_descriptorValid = false;
+        m_magic = m;
+        m_version = v;
     }
 };
 
@@ -84,7 +84,7 @@ public:
 class TypedDB : public LumoDB {
     Q_OBJECT
 public:
-    explicit TypedDB(int type = AddressType) { expectedMagic = type; }
+    explicit TypedDB(int type = AddressType) { m_expectedMagic = type; }
     int checks = 0;
 
 protected:
@@ -93,14 +93,14 @@ protected:
         ++checks;
         int m = getMagic();
         if (m == NoDescriptor && getTables().isEmpty()) {
-            setMagic(expectedMagic);
+            setMagic(m_expectedMagic);
             m = getMagic();
         }
-        if (m == expectedMagic)
+        if (m == m_expectedMagic)
             return true;
         unlockRead(nullptr);
         unlockWrite(nullptr);
-        lastErrorText = errorText(8);
+        m_lastErrorText = errorText(8);
         return false;
     }
 };

@@ -18,7 +18,7 @@ namespace {
 // type is refused, as the real database classes do.
 class AddressFile : public LumoDB {
 public:
-    AddressFile() { expectedMagic = AddressType; }
+    AddressFile() { m_expectedMagic = AddressType; }
 
 protected:
     bool checkDatabase() override
@@ -26,7 +26,7 @@ protected:
         if (getMagic() == NoDescriptor && !isWriteProtected())
             setMagic(AddressType);
         if (getMagic() != AddressType) {
-            lastErrorText = errorText(8);
+            m_lastErrorText = errorText(8);
             return false;
         }
         return true;
