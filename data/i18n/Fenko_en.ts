@@ -181,14 +181,6 @@
         <translation>About Anzeige</translation>
     </message>
     <message>
-        <source>Neuigkeiten</source>
-        <translation>What&apos;s new</translation>
-    </message>
-    <message>
-        <source>&lt;html&gt;Diese Version beinhaltet folgende neue Darstellugsmöglichkeiten:&lt;ul&gt;&lt;li&gt;Uhr herunterzählend&lt;/li&gt;&lt;li&gt;Fortschrittsanzeige rechts&lt;/li&gt;&lt;li&gt;Punktedifferenz&lt;/li&gt;&lt;li&gt;grafische Rangliste&lt;/li&gt;&lt;/ul&gt;Bis auf die Uhr wurde alle neuen Darstellungen aktiviert</source>
-        <translation>&lt;html&gt;This version has these new display options:&lt;ul&gt;&lt;li&gt;Clock counting down&lt;/li&gt;&lt;li&gt;Progress bar on the right&lt;/li&gt;&lt;li&gt;Points difference&lt;/li&gt;&lt;li&gt;Graphical ranking&lt;/li&gt;&lt;/ul&gt;All new displays except the clock have been switched on</translation>
-    </message>
-    <message>
         <source>Netzwerk Version:&lt;b&gt; %1&lt;/b&gt; &lt;br&gt;&lt;br&gt;Dieses Programm ist das &lt;b&gt;Anzeige-Modul&lt;/b&gt; für die offene elektronische Wertung im Kunstradsport.</source>
         <translation>Network version:&lt;b&gt; %1&lt;/b&gt; &lt;br&gt;&lt;br&gt;This program is the &lt;b&gt;display module&lt;/b&gt; for the open electronic scoring in artistic cycling.</translation>
     </message>
@@ -654,6 +646,17 @@
     </message>
 </context>
 <context>
+    <name>DisplaySettings</name>
+    <message>
+        <source>Neuigkeiten</source>
+        <translation>What&apos;s new</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;Diese Version beinhaltet folgende neue Darstellugsmöglichkeiten:&lt;ul&gt;&lt;li&gt;Uhr herunterzählend&lt;/li&gt;&lt;li&gt;Fortschrittsanzeige rechts&lt;/li&gt;&lt;li&gt;Punktedifferenz&lt;/li&gt;&lt;li&gt;grafische Rangliste&lt;/li&gt;&lt;/ul&gt;Bis auf die Uhr wurde alle neuen Darstellungen aktiviert</source>
+        <translation>&lt;html&gt;This version has these new display options:&lt;ul&gt;&lt;li&gt;Clock counting down&lt;/li&gt;&lt;li&gt;Progress bar on the right&lt;/li&gt;&lt;li&gt;Points difference&lt;/li&gt;&lt;li&gt;Graphical ranking&lt;/li&gt;&lt;/ul&gt;All new displays except the clock have been switched on</translation>
+    </message>
+</context>
+<context>
     <name>HelpViewer</name>
     <message>
         <source>Suchtext:  </source>
@@ -1086,14 +1089,6 @@ of the receiver.</translation>
     <message>
         <source>Netzwerk Version:&lt;b&gt; %1&lt;/b&gt; &lt;br&gt;&lt;br&gt;Dieses Programm ist das &lt;b&gt;Informations-Modul&lt;/b&gt; für die offene elektronische Wertung im Kunstradsport.</source>
         <translation>Network version:&lt;b&gt; %1&lt;/b&gt; &lt;br&gt;&lt;br&gt;This program is the &lt;b&gt;information module&lt;/b&gt; for the open electronic scoring in artistic cycling.</translation>
-    </message>
-    <message>
-        <source>Neuigkeiten</source>
-        <translation>What&apos;s new</translation>
-    </message>
-    <message>
-        <source>&lt;html&gt;Diese Version beinhaltet folgende neue Darstellugsmöglichkeiten:&lt;ul&gt;&lt;li&gt;Uhr herunterzählend&lt;/li&gt;&lt;li&gt;Fortschrittsanzeige rechts&lt;/li&gt;&lt;li&gt;Punktedifferenz&lt;/li&gt;&lt;li&gt;grafische Rangliste&lt;/li&gt;&lt;/ul&gt;Bis auf die Uhr wurde alle neuen Darstellungen aktiviert</source>
-        <translation>&lt;html&gt;This version has these new display options:&lt;ul&gt;&lt;li&gt;Clock counting down&lt;/li&gt;&lt;li&gt;Progress bar on the right&lt;/li&gt;&lt;li&gt;Points difference&lt;/li&gt;&lt;li&gt;Graphical ranking&lt;/li&gt;&lt;/ul&gt;All new displays except the clock have been switched on</translation>
     </message>
     <message>
         <source>Inhalt</source>

@@ -25,23 +25,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QSettings>
 
 namespace {
 
-const char *const KeyFont = "Font";
-const char *const KeyFgColor = "FgColor";
-const char *const KeyBgColor = "BgColor";
-const char *const KeyIncEvaluation = "IncEvaluation";
-const char *const KeyProgressBar = "ProgressBar";
-const char *const KeyShowDelta = "showDelta";
-const char *const KeyGraphical = "GraphicalRanglist";
-const char *const KeyCountDown = "CountDown";
-
-// Column masks of the ranking pages: without widths and with the header
-// row, plus the nation column while nation logos show.
-constexpr int PageMask = 0x8002;
-constexpr int NationPageMask = 0x8802;
+// Characters a ranking page line is fitted to; the nation column wants more.
 constexpr int FitChars = 30;
 constexpr int NationFitChars = 34;
 
@@ -50,9 +37,8 @@ constexpr int NationFitChars = 34;
 AnzeigeWindow::AnzeigeWindow(const AnzeigeOptions &options)
     : ApplicationWindow(QStringLiteral("Tafelwerk"), QString::fromLatin1(Quarn::tafelwerkVersion), "QuarnHelp.html",
                         true),
-      io(Spaeher, 0, 0, options.net), card(), process(this), trainingStore(options.clock),
-      arguments(options.arguments ? *options.arguments : QCoreApplication::arguments()),
-      timeSource(LumoClock::orSystem(options.clock))
+      station(Spaeher, 0, 0, options.net), displaySettings(false), card(), process(this), trainingStore(options.clock),
+      modes(*this, options.clock), arguments(options.arguments ? *options.arguments : QCoreApplication::arguments())
 {
     auto *central = new QWidget(this);
     auto *layout = new QHBoxLayout(central);
@@ -61,17 +47,11 @@ AnzeigeWindow::AnzeigeWindow(const AnzeigeOptions &options)
     setLanguage();
     setWindowIcon(getIcon(LumoIcon::Program, false));
 
-    connect(&io, &QuarnNetIo::Warning, this, &AnzeigeWindow::Warning);
-    connect(&io, &QuarnNetIo::appLost, this, &AnzeigeWindow::appConnectionChanged);
-    connect(&io, &QuarnNetIo::newApp, this, &AnzeigeWindow::appConnectionChanged);
-
-    protocol = new QuarnProtocol(&io);
-    if (options.clock)
-        protocol->setClock(options.clock);
-    store = new NetStore(protocol, options.clock);
-    store->reglement = &reglement;
+    station.build(this, options.clock, &reglement);
+    QuarnProtocol *protocol = station.protocol();
 
     viewer = new WertungViewer(central, options.clock);
+    displaySettings.addViewer(viewer);
     layout->addWidget(viewer);
     clock = viewer->uhr;
     connect(protocol, &QuarnProtocol::stopClockReceived, clock, &QuarnClock::stop);
@@ -86,7 +66,7 @@ AnzeigeWindow::AnzeigeWindow(const AnzeigeOptions &options)
     connect(protocol, &QuarnProtocol::RecordReceived, viewer, &WertungViewer::displayRecord);
     connect(protocol, &QuarnProtocol::PauseReceived, this, &AnzeigeWindow::Pause);
     connect(protocol, &QuarnProtocol::SiegerehrungReceived, this, &AnzeigeWindow::SiegerehrungReceived);
-    viewer->setNetStore(store);
+    viewer->setNetStore(station.store());
 
     ranking = new Rangliste(central);
     ranking->hide();
@@ -140,14 +120,10 @@ AnzeigeWindow::~AnzeigeWindow()
     // The menu has no parent; its entries point at this window.
     delete popup;
     popup = nullptr;
-    // The store and the protocol live on the heap for the whole run; they go
-    // before the transport they listen to, so nothing is left behind at
-    // exit. Then the members go in reverse order: the pause program, the
-    // relays (all off), the transport (SHUTDOWN, heartbeat stopped).
-    delete store;
-    store = nullptr;
-    delete protocol;
-    protocol = nullptr;
+    // The members go in reverse order: the pause program, the relays (all
+    // off), then the LAN stack: the store and the protocol, which live on
+    // the heap for the whole run, and the transport (SHUTDOWN, heartbeat
+    // stopped).
 }
 
 QAction *AnzeigeWindow::addCheckable(const QString &text, bool checked, void (AnzeigeWindow::*slot)(bool))
@@ -211,7 +187,7 @@ void AnzeigeWindow::buildPopup()
     wertung->setChecked(true);
     connect(wertung, &QAction::toggled, viewer, &WertungViewer::allowWertung);
     incEvaluationAction = addCheckable(tr("aufsteigende Wertung"), false, &AnzeigeWindow::useErwirtschaftet);
-    factorsAction = addCheckable(tr("mit Faktoren"), useFactorList, &AnzeigeWindow::useFactors);
+    factorsAction = addCheckable(tr("mit Faktoren"), displaySettings.useFactors(), &AnzeigeWindow::useFactors);
     deltaAction = addCheckable(tr("mit Differenz"), true, &AnzeigeWindow::showDelta);
     progressAction = addCheckable(tr("Fortschrittsanzeige"), false, &AnzeigeWindow::setShowProgress);
     graphicalAction = addCheckable(tr("grafische Rangliste"), false, &AnzeigeWindow::useGraphicalRanglist);
@@ -256,60 +232,32 @@ void AnzeigeWindow::startup()
     setAttribute(Qt::WA_NoSystemBackground, false);
     setAttribute(Qt::WA_TranslucentBackground, false);
 
-    QSettings settings;
-    const QString font = settings.value(QLatin1String(KeyFont)).toString();
-    if (!font.isEmpty()) {
-        // A stored font reads as its text form; its first part is the family.
-        QApplication::setFont(QFont(font.section(QLatin1Char(','), 0, 0)));
-    }
-    applyForeground(settings.value(QLatin1String(KeyFgColor)).value<QColor>());
-    applyBackground(settings.value(QLatin1String(KeyBgColor)).value<QColor>());
-    incEvaluationAction->setChecked(settings.value(QLatin1String(KeyIncEvaluation), false).toBool());
-    progressAction->setChecked(settings.value(QLatin1String(KeyProgressBar), true).toBool());
-    deltaAction->setChecked(settings.value(QLatin1String(KeyShowDelta), true).toBool());
-    graphicalAction->setChecked(settings.value(QLatin1String(KeyGraphical), true).toBool());
-    const bool firstStart = !settings.contains(QLatin1String(KeyCountDown));
-    if (firstStart) {
-        setCountDown(false);
-        countDownAction->setChecked(false);
-    } else {
-        countDownAction->setChecked(settings.value(QLatin1String(KeyCountDown)).toBool());
-    }
+    if (const std::optional<QString> family = DisplaySettings::fontFamily())
+        QApplication::setFont(QFont(*family));
+    applyForeground(DisplaySettings::foreground());
+    applyBackground(DisplaySettings::background());
+    const bool firstStart =
+        displaySettings.restore({incEvaluationAction, progressAction, deltaAction, graphicalAction, countDownAction});
 
     if (arguments.contains(QStringLiteral("--fullscreen")))
         toggleFullScreen();
 
     applyFontArgument(arguments);
-    QString argument = singleArgument(arguments, QStringLiteral("--onlineDelay="));
-    if (!argument.isNull()) {
-        bool ok = false;
-        const int delay = singleArgumentValue(arguments, QStringLiteral("--onlineDelay=")).toInt(&ok);
-        if (ok && delay >= 0 && delay <= MaxDisplayDelay)
-            m_displayDelay = delay;
-        else
-            qWarning().noquote() << "ignoring" << argument << "- the display delay is 0 to" << MaxDisplayDelay
-                                 << "seconds";
-    }
-    argument = singleArgument(arguments, QStringLiteral("--id="));
+    calibration.readArguments(arguments);
+    const QString argument = singleArgument(arguments, QStringLiteral("--id="));
     if (!argument.isNull()) {
         bool ok = false;
         const int area = singleArgumentValue(arguments, QStringLiteral("--id=")).toInt(&ok);
         if (!ok || area < 1 || area > MaxArea) {
             qWarning().noquote() << "ignoring" << argument << "- the riding area is 1 to" << MaxArea;
-        } else if (io.setOwnAddress(Anzeige, area, 0)) {
+        } else if (station.io().setOwnAddress(Anzeige, area, 0)) {
             training->setFlaeche(area);
             return;
         }
     }
 
-    if (firstStart) {
-        QMessageBox news(QMessageBox::Information, tr("Neuigkeiten"),
-                         tr("<html>Diese Version beinhaltet folgende neue Darstellugsmöglichkeiten:<ul><li>Uhr "
-                            "herunterzählend</li><li>Fortschrittsanzeige rechts</li><li>Punktedifferenz</li><li>"
-                            "grafische Rangliste</li></ul>Bis auf die Uhr wurde alle neuen Darstellungen aktiviert"),
-                         QMessageBox::Ok, this);
-        LumoPrompt::ask(&news);
-    }
+    if (firstStart)
+        DisplaySettings::showNews(this);
     Verbinden();
 }
 
@@ -326,19 +274,19 @@ void AnzeigeWindow::Warning(const QString &text) { showWarning(text); }
 
 void AnzeigeWindow::Verbinden()
 {
-    ConnectDialog *dialog = new ConnectDialog(this, Anzeige, &io);
+    ConnectDialog *dialog = new ConnectDialog(this, Anzeige, &station.io());
     if (LumoPrompt::exec(dialog) == QDialog::Accepted) {
         qDebug("connection changed!!!!!!!!");
-        training->setFlaeche(io.ownAddress().Flaeche);
+        training->setFlaeche(station.io().ownAddress().Flaeche);
     }
     delete dialog;
 }
 
 void AnzeigeWindow::appConnectionChanged()
 {
-    QuarnAddress chief = io.ownAddress();
+    QuarnAddress chief = station.io().ownAddress();
     chief.kind = Chief;
-    viewer->setConnected(io.hasApp(chief));
+    viewer->setConnected(station.io().hasApp(chief));
 }
 
 void AnzeigeWindow::selectFont(QAction *action)
@@ -347,7 +295,7 @@ void AnzeigeWindow::selectFont(QAction *action)
         return;
     const QFont font(action->text());
     QApplication::setFont(font);
-    QSettings().setValue(QLatin1String(KeyFont), font);
+    DisplaySettings::storeFont(font);
 }
 
 void AnzeigeWindow::applyForeground(const QColor &color)
@@ -372,48 +320,16 @@ void AnzeigeWindow::applyBackground(const QColor &color)
     setPalette(p);
 }
 
-void AnzeigeWindow::selectForeground()
-{
-    const QColor colour = askColour(this, QColor(QStringLiteral("black")));
-    if (!colour.isValid())
-        return;
-    applyForeground(colour);
-    QSettings().setValue(QLatin1String(KeyFgColor), colour);
-}
+void AnzeigeWindow::selectForeground() { applyForeground(DisplaySettings::chooseForeground(this)); }
 
-void AnzeigeWindow::selectBackground()
-{
-    const QColor colour = askColour(this, QColor(QStringLiteral("white")));
-    if (!colour.isValid())
-        return;
-    applyBackground(colour);
-    QSettings().setValue(QLatin1String(KeyBgColor), colour);
-}
+void AnzeigeWindow::selectBackground() { applyBackground(DisplaySettings::chooseBackground(this)); }
 
-void AnzeigeWindow::changeAmpelFgColor(QAction *action)
-{
-    if (!action)
-        return;
-    QColor &colour = action->data().toInt() == 0 ? viewer->ampelGruenFgColor : viewer->ampelRotFgColor;
-    const QColor chosen = askColour(this, colour);
-    if (!chosen.isValid())
-        return;
-    action->setIcon(colourSquare(chosen));
-    colour = chosen;
-    viewer->updateAmpelColor();
-}
+void AnzeigeWindow::changeAmpelFgColor(QAction *action) { displaySettings.changeLightColour(this, action); }
 
 void AnzeigeWindow::selectLogo(QAction *action)
 {
-    if (!action)
-        return;
-    ACStartResultlist starters;
-    if (store)
-        store->getStarters(starters, 0);
-    const int type = action->data().toInt();
-    viewer->setLogoType(WertungViewer::LogoType(type), starters);
-    logoType = type;
-    ranking->setFitChars(type == 1 ? NationFitChars : FitChars);
+    if (displaySettings.selectLogo(action, station.store()))
+        ranking->setFitChars(displaySettings.logoType() == 1 ? NationFitChars : FitChars);
 }
 
 void AnzeigeWindow::transparency(bool on)
@@ -424,131 +340,73 @@ void AnzeigeWindow::transparency(bool on)
     show();
 }
 
-void AnzeigeWindow::setCountDown(bool on)
-{
-    QSettings().setValue(QLatin1String(KeyCountDown), on);
-    viewer->setCountDown(on);
-}
+void AnzeigeWindow::setCountDown(bool on) { displaySettings.setCountDown(on); }
 
-void AnzeigeWindow::setShowProgress(bool on)
-{
-    QSettings().setValue(QLatin1String(KeyProgressBar), on);
-    viewer->showProgress(on);
-}
+void AnzeigeWindow::setShowProgress(bool on) { displaySettings.setShowProgress(on); }
 
-void AnzeigeWindow::useErwirtschaftet(bool on)
-{
-    QSettings().setValue(QLatin1String(KeyIncEvaluation), on);
-    viewer->useErwirtschaftet(on);
-}
+void AnzeigeWindow::useErwirtschaftet(bool on) { displaySettings.setIncEvaluation(on); }
 
-void AnzeigeWindow::showDelta(bool on)
-{
-    QSettings().setValue(QLatin1String(KeyShowDelta), on);
-    viewer->showDelta(on);
-}
+void AnzeigeWindow::showDelta(bool on) { displaySettings.setShowDelta(on); }
 
-void AnzeigeWindow::useGraphicalRanglist(bool on)
-{
-    QSettings().setValue(QLatin1String(KeyGraphical), on);
-    viewer->useGraphicalRanglist(on);
-}
+void AnzeigeWindow::useGraphicalRanglist(bool on) { displaySettings.setGraphicalRanking(on); }
 
-void AnzeigeWindow::toggleJudgedOnly(bool on) { judgedOnly = on; }
+void AnzeigeWindow::toggleJudgedOnly(bool on) { displaySettings.setJudgedOnly(on); }
 
-void AnzeigeWindow::useFactors(bool on)
-{
-    useFactorList = on;
-    viewer->useFaktoren(on);
-}
+void AnzeigeWindow::useFactors(bool on) { displaySettings.setUseFactors(on); }
 
 // --- display states ---------------------------------------------------------------
 
-int AnzeigeWindow::pageMask() const { return logoType == 1 ? NationPageMask : PageMask; }
+void AnzeigeWindow::Pause(bool on) { modes.pause(on); }
 
-time_t AnzeigeWindow::nowSeconds(bool *firstHalf) const
-{
-    const qint64 ms = timeSource->nowMs();
-    if (firstHalf)
-        *firstHalf = ms % 1000 < 500;
-    return time_t(ms / 1000);
-}
+void AnzeigeWindow::startPauseProgram() { modes.startPauseProgram(); }
 
-void AnzeigeWindow::Pause(bool on)
-{
-    const QSize size = this->size();
-    if (on) {
-        viewer->hide();
-        training->hide();
-        ranking->show();
-        ranking->resize(size);
-        startPauseProgram();
-        endUebersichtPage();
-    } else {
-        process.stop();
-        ranking->hide();
-        training->hide();
-        viewer->show();
-        viewer->resize(size);
-    }
-}
-
-void AnzeigeWindow::startPauseProgram()
-{
-    wasFullScreen = isFullScreen();
-    // An award ceremony is for the hall to see: no pause program covers it.
-    if (ceremony)
-        return;
-    if (pauseProgramAction->isChecked() && process.start())
-        hide();
-}
-
-void AnzeigeWindow::processFinished()
-{
-    show();
-    if (wasFullScreen && !isFullScreen())
-        toggleFullScreen();
-}
+void AnzeigeWindow::processFinished() { modes.programFinished(); }
 
 void AnzeigeWindow::pauseProgramm(bool on)
 {
     if (!on)
         return;
-    wasFullScreen = isFullScreen();
+    modes.rememberFullScreen();
     const bool accepted = process.configure();
     const bool blocked = pauseProgramAction->blockSignals(true);
     pauseProgramAction->setChecked(accepted);
     pauseProgramAction->blockSignals(blocked);
 }
 
-void AnzeigeWindow::showTraining(time_t now, bool colon)
+void AnzeigeWindow::endUebersichtPage() { modes.pageEnded(); }
+
+void AnzeigeWindow::SiegerehrungReceived(int code, int limit) { modes.ceremony(code, limit); }
+
+void AnzeigeWindow::trainingsTimer() { modes.tick(); }
+
+void AnzeigeWindow::showView(DisplayModes::View view)
 {
-    ranking->hide();
-    training->show();
-    training->updateTime(now, colon);
+    QWidget *const shown = view == DisplayModes::Live    ? static_cast<QWidget *>(viewer)
+                           : view == DisplayModes::Pages ? static_cast<QWidget *>(ranking)
+                                                         : static_cast<QWidget *>(training);
+    for (QWidget *w :
+         {static_cast<QWidget *>(viewer), static_cast<QWidget *>(ranking), static_cast<QWidget *>(training)}) {
+        if (w != shown)
+            w->hide();
+    }
+    shown->show();
+    // At once the size the layout gives it on its next pass.
+    shown->resize(size());
 }
 
-void AnzeigeWindow::endUebersichtPage()
-{
-    if (viewer->isVisible())
-        return;
-    if (ceremony) {
-        ranking->moveToTop();
-        return;
-    }
-    const int area = io.ownAddress().Flaeche;
-    if (trainingStore.isTrainingTime(area)) {
-        if (!training->isVisible())
-            showTraining(nowSeconds(), true);
-        return;
-    }
+void AnzeigeWindow::updateTraining(time_t now, bool firstHalf) { training->updateTime(now, firstHalf); }
 
-    training->hide();
-    ranking->show();
+bool AnzeigeWindow::trainingTime() const { return trainingStore.isTrainingTime(station.io().ownAddress().Flaeche); }
+
+void AnzeigeWindow::nextPage()
+{
+    const int area = station.io().ownAddress().Flaeche;
+    NetStore *store = station.store();
     QString title;
     ACStartResultlist list;
-    const bool finished = useFactorList ? store->getFactorList(title, list, judgedOnly)
-                                        : store->nextDiszi(title, list, unsigned(area), judgedOnly);
+    const bool finished = displaySettings.useFactors()
+                              ? store->getFactorList(title, list, displaySettings.judgedOnly())
+                              : store->nextDiszi(title, list, unsigned(area), displaySettings.judgedOnly());
     if (list.rows.isEmpty()) {
         store->getStarters(list, area);
         title = tr("Fläche %1").arg(area);
@@ -558,35 +416,18 @@ void AnzeigeWindow::endUebersichtPage()
         }
     }
     QString html;
-    list.toHtml(html, finished ? ACStartResultlist::ResultList : ACStartResultlist::CombinedList, pageMask());
+    list.toHtml(html, finished ? ACStartResultlist::ResultList : ACStartResultlist::CombinedList,
+                displaySettings.pageMask());
     ranking->showPage(title, html);
 }
 
-void AnzeigeWindow::SiegerehrungReceived(int code, int limit)
-{
-    qDebug("SiegerehrungReceived: 0x%02X limit=%d", code, limit);
-    if (code == 0) {
-        ceremony = false;
-        return;
-    }
-    if (!ceremony) {
-        // Set first, so that the pause it opens starts no pause program.
-        ceremony = true;
-        Pause(true);
-    }
-    if (process.isRunning()) {
-        // The pause program took the screen: the ceremony wins.
-        process.stop();
-        processFinished();
-    }
-    showCeremony(code, limit);
-}
+void AnzeigeWindow::restartPage() { ranking->moveToTop(); }
 
-void AnzeigeWindow::showCeremony(int code, int limit)
+void AnzeigeWindow::ceremonyPage(int code, int limit)
 {
     QString title;
     ACStartResultlist all;
-    store->getDisziList(title, all, code, 0, true);
+    station.store()->getDisziList(title, all, code, 0, true);
     ACStartResultlist list = all.judgedOnly();
     list.sortAndRank();
     if (limit > 0 && list.rows.size() > limit) {
@@ -598,74 +439,39 @@ void AnzeigeWindow::showCeremony(int code, int limit)
         list.rows.resize(keep);
     }
     QString html;
-    list.toHtml(html, ACStartResultlist::ResultList, pageMask());
+    list.toHtml(html, ACStartResultlist::ResultList, displaySettings.pageMask());
     ranking->showPage(title, html);
 }
 
-void AnzeigeWindow::trainingsTimer()
-{
-    if (viewer->isVisible())
-        return;
-    bool firstHalf = true;
-    const time_t t = nowSeconds(&firstHalf);
-    if (t == lastSecond && firstHalf == lastFirstHalf)
-        return;
-    lastSecond = t;
-    lastFirstHalf = firstHalf;
+bool AnzeigeWindow::startProgram() { return pauseProgramAction->isChecked() && process.start(); }
 
-    if (trainingStore.isTrainingTime(io.ownAddress().Flaeche)) {
-        if (!training->isVisible()) {
-            ranking->hide();
-            training->show();
-            process.stop();
-        }
-        training->updateTime(t, firstHalf);
-    } else if (training->isVisible()) {
-        Pause(true);
-        qDebug("Pause activated");
-    }
+void AnzeigeWindow::stopProgram() { process.stop(); }
+
+bool AnzeigeWindow::programRunning() const { return process.isRunning(); }
+
+void AnzeigeWindow::hideWindow() { hide(); }
+
+void AnzeigeWindow::showWindow(bool fullScreen)
+{
+    show();
+    if (fullScreen && !isFullScreen())
+        toggleFullScreen();
 }
+
+bool AnzeigeWindow::fullScreen() const { return isFullScreen(); }
+
+// --- clock starts ------------------------------------------------------------------
 
 void AnzeigeWindow::startDelay(int sec, const QuarnAddress &from)
 {
-    const int d = m_displayDelay;
-    if (from.kind == Timekeeper) {
-        if (d == 0)
-            return;
-        calibrating = sec == 0;
-        clock->start(sec);
-        return;
-    }
-    if (d == 0) {
-        clock->start(sec);
-        return;
-    }
-    if (sec != 0 || !calibrating) {
-        calibrating = false;
-        clock->start(sec + d);
-        return;
-    }
-    // The timekeeper started the clock at 0 s: this start of the same run
-    // shows how late the other station's messages are.
-    const int sample = clock->lastSeconds() + 1;
-    qDebug("elapsed: %d", sample);
-    m_average.append(sample);
-    while (m_average.size() > DelaySamples)
-        m_average.removeFirst();
-    int sum = d;
-    for (int i = 0; i < m_average.size(); ++i) {
-        qDebug("m_average[%d] = %d", i, m_average.at(i));
-        sum += m_average.at(i);
-    }
-    const int n = m_average.size();
-    m_displayDelay = (sum + (n + 1) / 2) / (n + 1);
-    qDebug("m_displayDelay: %d --> %d", d, m_displayDelay);
+    if (const std::optional<int> at = calibration.clockStart(sec, from.kind, clock->lastSeconds()))
+        clock->start(*at);
 }
 
 void AnzeigeWindow::UhrStopped()
 {
     qDebug("AnzeigeWindow::UhrStopped()");
-    calibrating = false;
+    calibration.clockStopped();
 }
 
 void AnzeigeWindow::relaisCard(bool on)
@@ -687,7 +493,8 @@ void AnzeigeWindow::relaisCard(bool on)
         relayConnections << connect(clock, &QuarnClock::started, &card, &RelaisCard::start)
                          << connect(clock, &QuarnClock::minute, &card, &RelaisCard::minute)
                          << connect(clock, &QuarnClock::Achtung, &card, &RelaisCard::Achtung)
-                         << connect(protocol, &QuarnProtocol::resetClockReceived, &card, &RelaisCard::resetPort);
+                         << connect(station.protocol(), &QuarnProtocol::resetClockReceived, &card,
+                                    &RelaisCard::resetPort);
     }
     // Unchecking after a failed detection runs the off branch above.
     relaisAction->setChecked(relayCardsFound);

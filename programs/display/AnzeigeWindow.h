@@ -15,10 +15,14 @@
 // the window measure.
 
 #include "ApplicationWindow.h"
+#include "DelayCalibration.h"
+#include "DisplayModes.h"
+#include "DisplaySettings.h"
 #include "LumoProcess.h"
 #include "LumoProcessConfig.h"
 #include "QuarnAddress.h"
 #include "QuarnNetIo.h"
+#include "QuarnStack.h"
 #include "RelaisCard.h"
 #include "TrainingsZeitenStore.h"
 
@@ -55,16 +59,16 @@ struct AnzeigeOptions {
     int startupDelayMs = 1000;
 };
 
-class AnzeigeWindow : public ApplicationWindow {
+class AnzeigeWindow : public ApplicationWindow, private DisplayModes::Screen {
     Q_OBJECT
 
 public:
     // Display delays that startup() takes from "--onlineDelay=", in seconds:
     // a clock started later than it ran in the hall by more than an exercise
     // is long, or started before it ran, is a mistyped value.
-    static constexpr int MaxDisplayDelay = 120;
+    static constexpr int MaxDisplayDelay = DelayCalibration::MaxDelay;
     // Measured delays kept for the mean.
-    static constexpr int DelaySamples = 5;
+    static constexpr int DelaySamples = DelayCalibration::Samples;
     // Riding areas that "--id=" may claim: the area is four bits on the wire.
     static constexpr int MaxArea = 15;
 
@@ -75,9 +79,9 @@ public:
     void startPauseProgram();
 
     // For tests and the benchmark: the parts the window wires together.
-    QuarnNetIo &netIo() { return io; }
-    QuarnProtocol *netProtocol() const { return protocol; }
-    NetStore *netStore() const { return store; }
+    QuarnNetIo &netIo() { return station.io(); }
+    QuarnProtocol *netProtocol() const { return station.protocol(); }
+    NetStore *netStore() const { return station.store(); }
     TrainingsZeitenStore &trainingsStore() { return trainingStore; }
     WertungViewer *scoreViewer() const { return viewer; }
     Rangliste *rankingPage() const { return ranking; }
@@ -86,12 +90,12 @@ public:
     RelaisCard &relayCard() { return card; }
     LumoProcess &pauseProcess() { return process; }
     QMenu *popupMenu() const { return popup; }
-    int displayDelay() const { return m_displayDelay; }
-    QList<int> delaySamples() const { return m_average; }
-    bool isCalibrating() const { return calibrating; }
-    bool ceremonyRunning() const { return ceremony; }
+    int displayDelay() const { return calibration.delay(); }
+    QList<int> delaySamples() const { return calibration.samples(); }
+    bool isCalibrating() const { return calibration.isCalibrating(); }
+    bool ceremonyRunning() const { return modes.ceremonyRunning(); }
     bool cardsFound() const { return relayCardsFound; }
-    int logo() const { return logoType; }
+    int logo() const { return displaySettings.logoType(); }
 
 public slots:
     void about() override;
@@ -132,24 +136,31 @@ private:
     QAction *addCheckable(const QString &text, bool checked, void (AnzeigeWindow::*slot)(bool));
     void applyForeground(const QColor &color);
     void applyBackground(const QColor &color);
-    // The ranking page's column mask: nation column while nation logos show.
-    int pageMask() const;
+
+    // What the display modes act on.
+    void showView(DisplayModes::View view) override;
+    void updateTraining(time_t now, bool firstHalf) override;
+    bool trainingTime() const override;
+    void nextPage() override;
+    void restartPage() override;
     // The ceremony page of a category: the finished starters in competition,
     // ranked; with a limit, the first `limit` places and everybody tied with
     // the last of them.
-    void showCeremony(int code, int limit);
-    void showTraining(time_t now, bool colon);
-    time_t nowSeconds(bool *firstHalf = nullptr) const;
+    void ceremonyPage(int code, int limit) override;
+    bool startProgram() override;
+    void stopProgram() override;
+    bool programRunning() const override;
+    void hideWindow() override;
+    void showWindow(bool fullScreen) override;
+    bool fullScreen() const override;
 
-    QuarnNetIo io;
+    QuarnStack station;
     WertungViewer *viewer = nullptr;
     Rangliste *ranking = nullptr;
-    QuarnProtocol *protocol = nullptr;
     QMenu *popup = nullptr;
     QMenu *styleMenu = nullptr;
     QMenu *logoMenu = nullptr;
-    NetStore *store = nullptr;
-    int logoType = 0;
+    DisplaySettings displaySettings;
     QAction *countDownAction = nullptr;
     QAction *incEvaluationAction = nullptr;
     QAction *factorsAction = nullptr;
@@ -162,21 +173,13 @@ private:
     bool relayCardsFound = false;
     QuarnClock *clock = nullptr;
     LumoProcess process;
-    bool wasFullScreen = false;
     TrainingsZeitenStore trainingStore;
     UebungsuhrWidget *training = nullptr;
     QTimer secondTimer;
-    time_t lastSecond = 0;
-    bool lastFirstHalf = true;
-    bool ceremony = false;
-    bool judgedOnly = false;
-    bool useFactorList = false;
-    int m_displayDelay = 0;
-    bool calibrating = false;
-    QList<int> m_average;
+    DisplayModes modes;
+    DelayCalibration calibration;
 
     // The four connections of the clock and the LAN reset to the cards.
     QList<QMetaObject::Connection> relayConnections;
     QStringList arguments;
-    const LumoClock *timeSource;
 };

@@ -42,7 +42,7 @@ Punktblick::Punktblick(const PunktblickOptions &options)
                         true),
       m_clock(LumoClock::orSystem(options.clock)),
       m_arguments(options.arguments ? *options.arguments : QCoreApplication::arguments()),
-      m_netIo(0, 0, 0, options.net), m_trainings(options.clock)
+      m_station(0, 0, 0, options.net), m_settings(true), m_trainings(options.clock)
 {
     setLanguage();
 
@@ -50,18 +50,12 @@ Punktblick::Punktblick(const PunktblickOptions &options)
     setWindowIcon(icon);
     QApplication::setWindowIcon(icon);
 
-    connect(&m_netIo, &QuarnNetIo::Warning, this, &Punktblick::Warning);
-    connect(&m_netIo, &QuarnNetIo::appLost, this, &Punktblick::appConnectionChanged);
-    connect(&m_netIo, &QuarnNetIo::newApp, this, &Punktblick::appConnectionChanged);
-
     // The order of creation is the order in which every area event reaches
     // its receivers: the store first, the JSON feed second, the window last.
-    m_protocol = new QuarnProtocol(&m_netIo);
-    m_protocol->setClock(options.clock);
-    m_netStore = new NetStore(m_protocol, options.clock);
-    m_netStore->reglement = &reglement;
-    m_ticker = new LiveTicker(m_netStore, m_arguments, options.clock);
-    m_json = new JsonSender(m_protocol);
+    m_station.build(this, options.clock, &reglement);
+    QuarnProtocol *protocol = m_station.protocol();
+    m_ticker = new LiveTicker(m_station.store(), m_arguments, options.clock);
+    m_json = new JsonSender(protocol);
 
     QPalette background = palette();
     background.setBrush(backgroundRole(), QBrush(QColor(QStringLiteral("darkgray"))));
@@ -83,25 +77,25 @@ Punktblick::Punktblick(const PunktblickOptions &options)
     languageChanged();
 
     const auto direct = Qt::DirectConnection;
-    connect(m_protocol, &QuarnProtocol::AmpelReceived, this, &Punktblick::Ampel, direct);
-    connect(m_protocol, &QuarnProtocol::startClockReceived, this, &Punktblick::start, direct);
-    connect(m_protocol, &QuarnProtocol::stopClockReceived, this, &Punktblick::stop, direct);
-    connect(m_protocol, &QuarnProtocol::resetClockReceived, this, &Punktblick::resetClock, direct);
-    connect(m_protocol, &QuarnProtocol::NextStarterReceived, this, &Punktblick::NextStarter, direct);
-    connect(m_protocol, &QuarnProtocol::AnzeigeWertungReceived, this, &Punktblick::AnzeigeWertung, direct);
-    connect(m_protocol, &QuarnProtocol::PlatzReceived, this, &Punktblick::PlatzReceived, direct);
-    connect(m_protocol, &QuarnProtocol::PauseReceived, this, &Punktblick::Pause, direct);
-    connect(m_protocol, &QuarnProtocol::RecordReceived, this, &Punktblick::RecordReceived, direct);
-    connect(m_protocol, &QuarnProtocol::WettkampfReceived, m_ticker,
+    connect(protocol, &QuarnProtocol::AmpelReceived, this, &Punktblick::Ampel, direct);
+    connect(protocol, &QuarnProtocol::startClockReceived, this, &Punktblick::start, direct);
+    connect(protocol, &QuarnProtocol::stopClockReceived, this, &Punktblick::stop, direct);
+    connect(protocol, &QuarnProtocol::resetClockReceived, this, &Punktblick::resetClock, direct);
+    connect(protocol, &QuarnProtocol::NextStarterReceived, this, &Punktblick::NextStarter, direct);
+    connect(protocol, &QuarnProtocol::AnzeigeWertungReceived, this, &Punktblick::AnzeigeWertung, direct);
+    connect(protocol, &QuarnProtocol::PlatzReceived, this, &Punktblick::PlatzReceived, direct);
+    connect(protocol, &QuarnProtocol::PauseReceived, this, &Punktblick::Pause, direct);
+    connect(protocol, &QuarnProtocol::RecordReceived, this, &Punktblick::RecordReceived, direct);
+    connect(protocol, &QuarnProtocol::WettkampfReceived, m_ticker,
             [this](const Competition &competition, const QuarnAddress &) { m_ticker->setWettkampf(competition); });
-    connect(m_ticker, &LiveTicker::sendTextMessage, m_protocol,
+    connect(m_ticker, &LiveTicker::sendTextMessage, protocol,
             qOverload<const NetTextMessage &, const QuarnAddress &>(&QuarnProtocol::sendTextMessage));
     connect(m_ticker, &LiveTicker::connected, this, &Punktblick::tickerConnected);
-    connect(m_protocol, &QuarnProtocol::TrainingsZeitenReceived, &m_trainings,
+    connect(protocol, &QuarnProtocol::TrainingsZeitenReceived, &m_trainings,
             [this](time_t senderTime, int area, const TrainingsData &data, const QuarnAddress &) {
                 m_trainings.setData(senderTime, area, data);
             });
-    connect(m_netStore, &NetStore::disziFinished, m_ticker, &LiveTicker::disziFinished);
+    connect(m_station.store(), &NetStore::disziFinished, m_ticker, &LiveTicker::disziFinished);
 
     move(50, 50);
     resize(800, 600);
@@ -116,10 +110,9 @@ Punktblick::~Punktblick()
     // The panes first: their widgets read the stores below.
     delete takeCentralWidget();
     delete m_contextMenu;
+    // The feeds before the LAN stack they listen to.
     delete m_json;
     delete m_ticker;
-    delete m_netStore;
-    delete m_protocol;
 }
 
 void Punktblick::buildPane(QSplitter *splitter, int n)
@@ -129,7 +122,8 @@ void Punktblick::buildPane(QSplitter *splitter, int n)
     layout->setContentsMargins(0, 0, 0, 0);
 
     m_viewer[n] = new WertungViewer(container, m_clock);
-    m_viewer[n]->setNetStore(m_netStore);
+    m_viewer[n]->setNetStore(m_station.store());
+    m_settings.addViewer(m_viewer[n]);
     layout->addWidget(m_viewer[n]);
 
     m_rangliste[n] = new Rangliste(container);
@@ -272,28 +266,18 @@ void Punktblick::startup()
     if (!rightState.isEmpty())
         m_rightSplitter->restoreState(rightState);
 
-    const QString fontText = settings.value(QStringLiteral("Font")).toString();
-    if (!fontText.isEmpty()) {
+    if (const std::optional<QString> family = DisplaySettings::fontFamily()) {
         // Only the family survives a restart.
         QFont font;
-        font.setFamily(fontText.section(QLatin1Char(','), 0, 0));
+        font.setFamily(*family);
         QApplication::setFont(font);
     }
 
-    restoreOption(m_erwirtschaftetAction, "IncEvaluation", false);
-    restoreOption(m_progressAction, "ProgressBar", true);
-    restoreOption(m_graphicalAction, "GraphicalRanglist", true);
-    restoreOption(m_deltaAction, "showDelta", true);
+    const bool newsDue = m_settings.restore(
+        {m_erwirtschaftetAction, m_progressAction, m_deltaAction, m_graphicalAction, m_countDownAction});
 
-    bool newsDue = false;
-    if (!settings.contains(QStringLiteral("CountDown"))) {
-        setCountDown(false);
-        newsDue = true;
-    }
-    m_countDownAction->setChecked(QSettings().value(QStringLiteral("CountDown"), false).toBool());
-
-    applyForegroundColor(settings.value(QStringLiteral("FgColor")).value<QColor>());
-    applyBackgroundColor(settings.value(QStringLiteral("BgColor")).value<QColor>());
+    applyForegroundColor(DisplaySettings::foreground());
+    applyBackgroundColor(DisplaySettings::background());
 
     for (int p = 0; p < PaneCount; ++p) {
         const int v = settings.value(windowContentKey(p), p < 3 ? 10 + p : 20).toInt();
@@ -322,31 +306,19 @@ void Punktblick::startup()
         // would claim the address of another kind of station.
         if (area < 0 || area > 15)
             qWarning("--id=%d is no riding area of the network - ignored", area);
-        else if (m_netIo.setOwnAddress(AppKind::Punktblick, area, 0))
+        else if (m_station.io().setOwnAddress(AppKind::Punktblick, area, 0))
             return;
     }
 
-    if (newsDue) {
-        QMessageBox news(QMessageBox::Information, tr("Neuigkeiten"),
-                         tr("<html>Diese Version beinhaltet folgende neue Darstellugsmöglichkeiten:<ul><li>Uhr "
-                            "herunterzählend</li><li>Fortschrittsanzeige rechts</li><li>Punktedifferenz</li><li>"
-                            "grafische Rangliste</li></ul>Bis auf die Uhr wurde alle neuen Darstellungen aktiviert"),
-                         QMessageBox::Ok, this);
-        LumoPrompt::exec(&news);
-    }
+    if (newsDue)
+        DisplaySettings::showNews(this);
 
     Verbinden();
 }
 
-void Punktblick::restoreOption(QAction *action, const char *key, bool absent)
-{
-    // A change of state runs the action's slot, which applies and stores it.
-    action->setChecked(QSettings().value(QString::fromLatin1(key), absent).toBool());
-}
-
 void Punktblick::Verbinden()
 {
-    auto *dialog = new ConnectDialog(this, AppKind::Punktblick, &m_netIo);
+    auto *dialog = new ConnectDialog(this, AppKind::Punktblick, &m_station.io());
     if (LumoPrompt::exec(dialog) == QDialog::Accepted)
         qDebug("connection changed!!!!!!!!");
     delete dialog;
@@ -357,7 +329,7 @@ void Punktblick::Warning(const QString &text) { showWarning(text); }
 void Punktblick::checkInternet()
 {
     QString text;
-    m_netIo.interfaceManager()->checkInternet(text, 5000);
+    m_station.io().interfaceManager()->checkInternet(text, 5000);
     QMessageBox box(QMessageBox::Information, QStringLiteral("Internet"), text, QMessageBox::Ok, this);
     LumoPrompt::exec(&box);
 }

@@ -10,10 +10,12 @@
 // menu bar: everything sits in the context menu of the panes.
 
 #include "ApplicationWindow.h"
+#include "DisplaySettings.h"
 #include "FlaecheState.h"
 #include "NetMessages.h"
 #include "QuarnAddress.h"
 #include "QuarnNetIo.h"
+#include "QuarnStack.h"
 #include "TrainingsZeitenStore.h"
 
 #include <QStringList>
@@ -59,9 +61,9 @@ public:
     ~Punktblick() override;
 
     // --- what the window is made of ------------------------------------
-    QuarnNetIo *netIo() { return &m_netIo; }
-    QuarnProtocol *protocol() const { return m_protocol; }
-    NetStore *netStore() const { return m_netStore; }
+    QuarnNetIo *netIo() { return &m_station.io(); }
+    QuarnProtocol *protocol() const { return m_station.protocol(); }
+    NetStore *netStore() const { return m_station.store(); }
     TrainingsZeitenStore *trainingsStore() { return &m_trainings; }
     LiveTicker *liveTicker() const { return m_ticker; }
     JsonSender *jsonSender() const { return m_json; }
@@ -81,9 +83,9 @@ public:
     // The live record of area 1..3.
     const FlaecheState &flaeche(int area) const { return m_flaeche[qBound(1, area, AreaCount) - 1]; }
     const FlaecheState *flaechen() const { return m_flaeche; }
-    bool judgedOnly() const { return m_judgedOnly; }
-    bool withFactors() const { return m_withFactors; }
-    int logoType() const { return m_logoType; }
+    bool judgedOnly() const { return m_settings.judgedOnly(); }
+    bool withFactors() const { return m_settings.useFactors(); }
+    int logoType() const { return m_settings.logoType(); }
 
     // The text of the about box.
     static QString aboutText();
@@ -155,8 +157,6 @@ private:
     // Runs f on the viewer of every pane that shows the area.
     template <class F>
     void forPanesOf(int area, F f);
-    // A checkable action of the menu set from a stored flag.
-    void restoreOption(QAction *action, const char *key, bool absent);
     qint64 nowSeconds() const;
 
     // The context menu and the pane it acts on.
@@ -168,23 +168,19 @@ private:
     const LumoClock *m_clock;
     QStringList m_arguments;
 
-    QuarnNetIo m_netIo;
+    QuarnStack m_station;
     WertungViewer *m_viewer[PaneCount] = {};
     Rangliste *m_rangliste[PaneCount] = {};
     QWidget *m_pane[PaneCount] = {};
-    QuarnProtocol *m_protocol = nullptr;
     FlaecheState m_flaeche[AreaCount];
     quint8 m_paneArea[PaneCount] = {};
     quint8 m_paneList[PaneCount] = {};
-    NetStore *m_netStore = nullptr;
-    bool m_judgedOnly = true;
-    bool m_withFactors = false;
+    DisplaySettings m_settings;
     TrainingsZeitenStore m_trainings;
     UebungsuhrWidget *m_uebungsuhr[PaneCount] = {};
     QTimer m_trainingsTimer;
     time_t m_lastSecond = 0;
     bool m_lastHalf = true;
-    int m_logoType = 0;
     QSplitter *m_mainSplitter = nullptr;
     QSplitter *m_leftSplitter = nullptr;
     QSplitter *m_rightSplitter = nullptr;

@@ -5,7 +5,6 @@
 
 #include "Punktblick.h"
 
-#include "ACStartResult.h"
 #include "ColourChoice.h"
 #include "FontMenu.h"
 #include "HttpEngine.h"
@@ -13,14 +12,12 @@
 #include "LiveTicker.h"
 #include "LumoAction.h"
 #include "LumoIcons.h"
-#include "NetStore.h"
 #include "SliderAction.h"
 #include "WertungViewer.h"
 
 #include <QActionGroup>
 #include <QApplication>
 #include <QMenu>
-#include <QSettings>
 
 namespace {
 
@@ -113,7 +110,7 @@ void Punktblick::buildContextMenu()
     wertung->setChecked(true);
     m_erwirtschaftetAction = checkable(menu, tr("aufsteigende Wertung"), false);
     connect(m_erwirtschaftetAction, &QAction::toggled, this, &Punktblick::useErwirtschaftet);
-    QAction *factors = checkable(menu, tr("mit Faktoren"), m_withFactors);
+    QAction *factors = checkable(menu, tr("mit Faktoren"), m_settings.useFactors());
     connect(factors, &QAction::toggled, this, &Punktblick::useFactors);
     m_deltaAction = checkable(menu, tr("mit Differenz"), true);
     connect(m_deltaAction, &QAction::toggled, this, &Punktblick::showDelta);
@@ -156,49 +153,19 @@ void Punktblick::buildContextMenu()
 
 // --- option slots ----------------------------------------------------------------
 
-void Punktblick::setCountDown(bool on)
-{
-    QSettings().setValue(QStringLiteral("CountDown"), on);
-    for (WertungViewer *viewer : m_viewer)
-        viewer->setCountDown(on);
-}
+void Punktblick::setCountDown(bool on) { m_settings.setCountDown(on); }
 
-void Punktblick::setShowProgress(bool on)
-{
-    QSettings().setValue(QStringLiteral("ProgressBar"), on);
-    for (WertungViewer *viewer : m_viewer)
-        viewer->showProgress(on);
-}
+void Punktblick::setShowProgress(bool on) { m_settings.setShowProgress(on); }
 
-void Punktblick::showDelta(bool on)
-{
-    QSettings().setValue(QStringLiteral("showDelta"), on);
-    for (WertungViewer *viewer : m_viewer)
-        viewer->showDelta(on);
-}
+void Punktblick::showDelta(bool on) { m_settings.setShowDelta(on); }
 
-void Punktblick::useErwirtschaftet(bool on)
-{
-    QSettings().setValue(QStringLiteral("IncEvaluation"), on);
-    for (WertungViewer *viewer : m_viewer)
-        viewer->useErwirtschaftet(on);
-}
+void Punktblick::useErwirtschaftet(bool on) { m_settings.setIncEvaluation(on); }
 
-void Punktblick::useGraphicalRanglist(bool on)
-{
-    QSettings().setValue(QStringLiteral("GraphicalRanglist"), on);
-    for (WertungViewer *viewer : m_viewer)
-        viewer->useGraphicalRanglist(on);
-}
+void Punktblick::useGraphicalRanglist(bool on) { m_settings.setGraphicalRanking(on); }
 
-void Punktblick::useFactors(bool on)
-{
-    m_withFactors = on;
-    for (WertungViewer *viewer : m_viewer)
-        viewer->useFaktoren(on);
-}
+void Punktblick::useFactors(bool on) { m_settings.setUseFactors(on); }
 
-void Punktblick::toggleJudgedOnly(bool on) { m_judgedOnly = on; }
+void Punktblick::toggleJudgedOnly(bool on) { m_settings.setJudgedOnly(on); }
 
 void Punktblick::setTickerState(bool on)
 {
@@ -219,26 +186,12 @@ void Punktblick::selectFont(QAction *action)
     QFont font;
     font.setFamily(action->text());
     QApplication::setFont(font);
-    QSettings().setValue(QStringLiteral("Font"), font);
+    DisplaySettings::storeFont(font);
 }
 
-void Punktblick::selectForeground()
-{
-    const QColor color = askColour(this, QColor(QStringLiteral("black")));
-    if (!color.isValid())
-        return;
-    applyForegroundColor(color);
-    QSettings().setValue(QStringLiteral("FgColor"), color);
-}
+void Punktblick::selectForeground() { applyForegroundColor(DisplaySettings::chooseForeground(this)); }
 
-void Punktblick::selectBackground()
-{
-    const QColor color = askColour(this, QColor(QStringLiteral("white")));
-    if (!color.isValid())
-        return;
-    applyBackgroundColor(color);
-    QSettings().setValue(QStringLiteral("BgColor"), color);
-}
+void Punktblick::selectBackground() { applyBackgroundColor(DisplaySettings::chooseBackground(this)); }
 
 void Punktblick::applyForegroundColor(const QColor &color)
 {
@@ -266,25 +219,7 @@ void Punktblick::applyBackgroundColor(const QColor &color)
         pane->setPalette(palette);
 }
 
-void Punktblick::changeAmpelFgColor(QAction *action)
-{
-    if (!action)
-        return;
-    const bool green = action->data().toInt() == 0;
-    const QColor current = green ? m_viewer[0]->ampelGruenFgColor : m_viewer[0]->ampelRotFgColor;
-    const QColor color = askColour(this, current);
-    if (!color.isValid())
-        return;
-    action->setIcon(colourSquare(color));
-    for (WertungViewer *viewer : m_viewer) {
-        if (green)
-            viewer->ampelGruenFgColor = color;
-        else
-            viewer->ampelRotFgColor = color;
-    }
-    for (WertungViewer *viewer : m_viewer)
-        viewer->updateAmpelColor();
-}
+void Punktblick::changeAmpelFgColor(QAction *action) { m_settings.changeLightColour(this, action); }
 
 void Punktblick::transparency(int value)
 {
@@ -292,16 +227,4 @@ void Punktblick::transparency(int value)
     setWindowOpacity(double(qBound(0.0f, 1.0f - float(value) / 100.0f, 1.0f)));
 }
 
-void Punktblick::selectLogo(QAction *action)
-{
-    if (!action)
-        return;
-    const int kind = action->data().toInt();
-    ACStartResultlist list;
-    if (m_netStore)
-        m_netStore->getStarters(list, 0);
-    m_viewer[0]->setLogoType(WertungViewer::LogoType(kind), list);
-    for (int p = 1; p < PaneCount; ++p)
-        m_viewer[p]->setLogoType(WertungViewer::LogoType(kind), ACStartResultlist());
-    m_logoType = kind;
-}
+void Punktblick::selectLogo(QAction *action) { m_settings.selectLogo(action, m_station.store()); }

@@ -119,7 +119,7 @@ void Punktblick::RecordReceived(int number, const QString &text)
 void Punktblick::appConnectionChanged()
 {
     for (int p = 0; p < PaneCount; ++p)
-        m_viewer[p]->setConnected(m_netIo.hasApp(QuarnAddress(Chief, m_paneArea[p], 0)));
+        m_viewer[p]->setConnected(m_station.io().hasApp(QuarnAddress(Chief, m_paneArea[p], 0)));
 }
 
 void Punktblick::tickerConnected() { m_ticker->uploadAreas(m_flaeche); }
@@ -177,8 +177,10 @@ void Punktblick::endUebersichtPage()
 
     QString title;
     ACStartResultlist list;
-    const bool complete = m_withFactors ? m_netStore->getFactorList(title, list, m_judgedOnly)
-                                        : m_netStore->nextDiszi(title, list, m_paneList[p], m_judgedOnly);
+    NetStore *store = m_station.store();
+    const bool complete = m_settings.useFactors()
+                              ? store->getFactorList(title, list, m_settings.judgedOnly())
+                              : store->nextDiszi(title, list, m_paneList[p], m_settings.judgedOnly());
     if (list.rows.isEmpty()) {
         m_rangliste[p]->showPage(tr("Mitteilung"), QStringLiteral("<p>") +
                                                        tr("Zur Zeit stehen noch keine Daten zur Verfügung") +
@@ -187,6 +189,6 @@ void Punktblick::endUebersichtPage()
     }
     QString html;
     list.toHtml(html, complete ? ACStartResultlist::ResultList : ACStartResultlist::CombinedList,
-                m_logoType == 1 ? 0x8802 : 0x8002);
+                m_settings.pageMask());
     m_rangliste[p]->showPage(title, html);
 }
