@@ -34,12 +34,12 @@ ACCompetitorData::ACCompetitorData(const Starter_t &record)
     Verein = record.Verein;
     setName(fixedText(record.WbName));
     team.fromStarter_t(record);
-    qDebug().noquote().nospace() << "ACCompetitorData ( const Starter_t) TeamID=" << record.teamID << ' ' << WbName;
+    qDebug().noquote().nospace() << "ACCompetitorData ( const Starter_t) TeamID=" << record.teamID << ' ' << m_WbName;
     team.ID = record.teamID;
-    aufgestellt = record.aufgestellt;
+    m_aufgestellt = record.aufgestellt;
     // Codes that are not valid figure codes are not taken.
     for (int i = 0; i < FigureList::FigureCount; ++i)
-        figures.setFigure(i, fixedText(record.u[i]));
+        m_figures.setFigure(i, fixedText(record.u[i]));
     Startnummer = record.Startnummer;
 }
 
@@ -57,14 +57,14 @@ bool ACCompetitorData::setGender(int gender)
 
 bool ACCompetitorData::setDisci(int diszi, bool force)
 {
-    const int f = figures.disci();
+    const int f = m_figures.disci();
     if (f != 0 && diszi != f) {
         if (!force) {
             qDebug("ACCompetitorData::setDisci failed: %d %d", f, diszi);
             return false;
         }
         team.Diszi = diszi;
-        figures.clear();
+        m_figures.clear();
         return true;
     }
     team.Diszi = diszi;
@@ -90,9 +90,9 @@ bool ACCompetitorData::setAthleteId(int pos, int athleteId)
 
 bool ACCompetitorData::setFigure(int i, const QString &code)
 {
-    const bool taken = figures.setFigure(i, code);
-    if (taken && figures.disci() != 0)
-        team.Diszi = figures.disci();
+    const bool taken = m_figures.setFigure(i, code);
+    if (taken && m_figures.disci() != 0)
+        team.Diszi = m_figures.disci();
     return taken;
 }
 
@@ -103,7 +103,7 @@ bool ACCompetitorData::setGiven(int hundredths)
                    << std::numeric_limits<quint16>::max();
         return false;
     }
-    aufgestellt = hundredths;
+    m_aufgestellt = hundredths;
     return true;
 }
 
@@ -122,24 +122,24 @@ void ACCompetitorData::clear()
 {
     ID = 0;
     Verein = 0;
-    aufgestellt = 0;
+    m_aufgestellt = 0;
     Startnummer = 0;
     lastError = 0;
-    WbName.clear();
+    m_WbName.clear();
     team.clear();
-    figures.clear();
+    m_figures.clear();
 }
 
 void ACCompetitorData::setName(const QString &name)
 {
-    WbName = sqlSafe(name);
+    m_WbName = sqlSafe(name);
     if (team.ID == 0)
         team.setName(name);
 }
 
 void ACCompetitorData::setBestOrt(const QString &place) { team.BestOrt = sqlSafe(place); }
 
-int ACCompetitorData::disci() const { return figures.disci() != 0 ? figures.disci() : team.Diszi; }
+int ACCompetitorData::disci() const { return m_figures.disci() != 0 ? m_figures.disci() : team.Diszi; }
 
 int ACCompetitorData::athleteId(int pos) const
 {
@@ -148,27 +148,27 @@ int ACCompetitorData::athleteId(int pos) const
     return team.members.at(pos);
 }
 
-QString ACCompetitorData::figure(int i) const { return figures.figure(i).toString(); }
+QString ACCompetitorData::figure(int i) const { return m_figures.figure(i).toString(); }
 
-bool ACCompetitorData::figuresUndetermined() const { return !figures.figure(0).isValid() || figures.disci() == 0; }
+bool ACCompetitorData::figuresUndetermined() const { return !m_figures.figure(0).isValid() || m_figures.disci() == 0; }
 
 bool ACCompetitorData::operator==(const ACCompetitorData &other) const
 {
-    if (ID != other.ID || Verein != other.Verein || WbName != other.WbName || team != other.team ||
-        aufgestellt != other.aufgestellt || figures != other.figures || Startnummer != other.Startnummer)
+    if (ID != other.ID || Verein != other.Verein || m_WbName != other.m_WbName || team != other.team ||
+        m_aufgestellt != other.m_aufgestellt || m_figures != other.m_figures || Startnummer != other.Startnummer)
         return false;
     // The checksum does not see where the gaps are; the codes do.
     for (int i = 0; i < FigureList::FigureCount; ++i) {
-        if (figures.figure(i) != other.figures.figure(i))
+        if (m_figures.figure(i) != other.m_figures.figure(i))
             return false;
     }
-    return figures.pruefsumme() == other.figures.pruefsumme();
+    return m_figures.pruefsumme() == other.m_figures.pruefsumme();
 }
 
 bool ACCompetitorData::isSameStart(const ACCompetitorData &other) const
 {
-    return team.isSame(other.team) && figures.disci() == other.figures.disci() &&
-           figures.pruefsumme() == other.figures.pruefsumme();
+    return team.isSame(other.team) && m_figures.disci() == other.m_figures.disci() &&
+           m_figures.pruefsumme() == other.m_figures.pruefsumme();
 }
 
 bool ACCompetitorData::isSimilar(const ACCompetitorData &other) const { return team.isSimilar(other.team); }
@@ -180,15 +180,15 @@ bool ACCompetitorData::operator==(const Starter_t &record) const
     ACTeamData recordTeam;
     recordTeam.fromStarter_t(record);
     recordTeam.ID = record.teamID;
-    if (!team.isSame(recordTeam) || aufgestellt != record.aufgestellt)
+    if (!team.isSame(recordTeam) || m_aufgestellt != record.aufgestellt)
         return false;
     for (int i = 0; i < FigureList::FigureCount; ++i) {
-        if (!(figures.figure(i) == fixedText(record.u[i])))
+        if (!(m_figures.figure(i) == fixedText(record.u[i])))
             return false;
     }
-    if (WbName != fixedText(record.WbName) || Startnummer != record.Startnummer)
+    if (m_WbName != fixedText(record.WbName) || Startnummer != record.Startnummer)
         return false;
-    if (record.Prufsumme == 0 || quint32(record.Prufsumme) == figures.pruefsumme())
+    if (record.Prufsumme == 0 || quint32(record.Prufsumme) == m_figures.pruefsumme())
         return ID == record.ID;
     return false;
 }
@@ -240,11 +240,11 @@ Starter_t ACCompetitorData::toStarter_t() const
     std::memset(&record, 0, sizeof record);
     record.ID = ID;
     record.Verein = Verein;
-    putFixedText(record.WbName, WbName);
+    putFixedText(record.WbName, m_WbName);
     team.toStarter_t(record);
     record.teamID = team.ID;
-    record.Prufsumme = qint32(figures.pruefsumme());
-    record.aufgestellt = quint16(aufgestellt); // setGiven keeps it within 16 bits
+    record.Prufsumme = qint32(m_figures.pruefsumme());
+    record.aufgestellt = quint16(m_aufgestellt); // setGiven keeps it within 16 bits
     for (int i = 0; i < FigureList::FigureCount; ++i)
         putFixedText(record.u[i], figure(i));
     record.Startnummer = Startnummer;
@@ -272,20 +272,20 @@ QString ACCompetitorData::starterStatement(bool withTeam)
 
 const QString &ACCompetitorData::sqlText()
 {
-    statement = starterStatement(team.ID > 0);
-    return statement;
+    m_statement = starterStatement(team.ID > 0);
+    return m_statement;
 }
 
 QVariantList ACCompetitorData::bindValues() const
 {
     // The texts keep the SQL-safe mapping the suite's files are written with.
     QVariantList values;
-    values << (ID < 1 ? QVariant() : QVariant(ID)) << Verein << sqlSafe(WbName);
+    values << (ID < 1 ? QVariant() : QVariant(ID)) << Verein << sqlSafe(m_WbName);
     for (int i = 0; i < MaxAthletes; ++i)
         values << athleteId(i);
-    values << qint32(figures.pruefsumme()) << dateToTime(team.BestDatum) << sqlSafe(team.BestOrt)
+    values << qint32(m_figures.pruefsumme()) << dateToTime(team.BestDatum) << sqlSafe(team.BestOrt)
            << QString(QLatin1Char(genderToChar(gender()))) << QString(QLatin1Char(disziToChar(disci())))
-           << QString(QLatin1Char(akToChar(ageClass()))) << int(team.Best) << aufgestellt;
+           << QString(QLatin1Char(akToChar(ageClass()))) << int(team.Best) << m_aufgestellt;
     for (int i = 0; i < FigureList::FigureCount; ++i)
         values << figure(i);
     values << team.ID;
@@ -332,12 +332,12 @@ bool ACCompetitorData::merge(const ACCompetitorData &other, bool force, QString 
             *report += line;
     };
 
-    if (!other.WbName.isEmpty() && other.WbName != WbName) {
-        if (WbName.isEmpty() || force) {
-            setName(other.WbName);
+    if (!other.m_WbName.isEmpty() && other.m_WbName != m_WbName) {
+        if (m_WbName.isEmpty() || force) {
+            setName(other.m_WbName);
             changed = true;
         } else {
-            note(QStringLiteral("<b>Name:</b>  ") + WbName + QStringLiteral(" --> ") + other.WbName +
+            note(QStringLiteral("<b>Name:</b>  ") + m_WbName + QStringLiteral(" --> ") + other.m_WbName +
                  QStringLiteral("<br>\n"));
         }
     }
@@ -380,12 +380,12 @@ bool ACCompetitorData::merge(const ACCompetitorData &other, bool force, QString 
         else
             note(QString::asprintf("<b>AgeClass:</b> %d --> %d <br>\n", ageClass(), other.ageClass()));
     }
-    if (other.aufgestellt != 0 && other.aufgestellt != aufgestellt) {
-        if (aufgestellt == 0 || force)
-            changed |= setGiven(other.aufgestellt);
+    if (other.m_aufgestellt != 0 && other.m_aufgestellt != m_aufgestellt) {
+        if (m_aufgestellt == 0 || force)
+            changed |= setGiven(other.m_aufgestellt);
         else
-            note(QStringLiteral("<b>Given:</b>  ") + punkteToString(aufgestellt) + QStringLiteral("--> ") +
-                 punkteToString(other.aufgestellt) + QStringLiteral("<br>\n"));
+            note(QStringLiteral("<b>Given:</b>  ") + punkteToString(m_aufgestellt) + QStringLiteral("--> ") +
+                 punkteToString(other.m_aufgestellt) + QStringLiteral("<br>\n"));
     }
     if (!other.team.members.isEmpty()) {
         team.addMembers(other.team.members);
@@ -414,8 +414,8 @@ bool ACCompetitorData::merge(const ACCompetitorData &other, bool force, QString 
 
 void ACCompetitorData::dump() const
 {
-    qDebug().noquote().nospace() << "ID=" << ID << " ClubID=" << clubId() << " Name=" << WbName
-                                 << " gender=" << gender() << " ageClass=" << ageClass() << " given=" << aufgestellt
+    qDebug().noquote().nospace() << "ID=" << ID << " ClubID=" << clubId() << " Name=" << m_WbName
+                                 << " gender=" << gender() << " ageClass=" << ageClass() << " given=" << m_aufgestellt
                                  << " disci=" << disci();
     qDebug().noquote().nospace() << "team=" << team.ID << ' ' << team.Name << " athlete IDs: " << team.members << ' '
                                  << team.reserves << " Bestl.: " << team.Best << " on: " << dateText(team.BestDatum)

@@ -57,18 +57,18 @@ public:
     // The sheet name in SQL-safe form; an entry without team row also names
     // its team record so.
     void setName(const QString &name);
-    const QString &name() const { return WbName; }
+    const QString &name() const { return m_WbName; }
     void setBestOrt(const QString &place);
 
     int gender() const { return team.gender; }
     int ageClass() const { return team.ak; }
     int disci() const;
-    int given() const { return aufgestellt; }
+    int given() const { return m_aufgestellt; }
     int teamId() const { return team.ID; }
     // Rider at the position; 0 outside the member list.
     int athleteId(int pos) const;
     QString figure(int i) const;
-    const FigureList &figureList() const { return figures; }
+    const FigureList &figureList() const { return m_figures; }
     // No first code, or no discipline from the figures.
     bool figuresUndetermined() const;
 
@@ -133,14 +133,14 @@ public:
     int Verein = 0;      // club ID; negative: a combined club (SG)
 
 private:
-    QString WbName; // sheet name, SQL-safe
-    FigureList figures;
+    QString m_WbName; // sheet name, SQL-safe
+    FigureList m_figures;
 
 public:
     ACTeamData team; // riders, substitutes, discipline, gender, age class, best result
 
 private:
-    int aufgestellt = 0; // declared points, hundredths
+    int m_aufgestellt = 0; // declared points, hundredths
 
 public:
     int ID = 0;        // row ID in table "starter"; 0 not stored
@@ -149,5 +149,5 @@ public:
 private:
     bool ridersFitRow() const;
 
-    QString statement;
+    QString m_statement;
 };

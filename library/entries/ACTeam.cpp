@@ -22,20 +22,20 @@ int ageOn(const Athlete &a, const QDate &date) { return date.year() - (a.birthda
 } // namespace
 
 ACTeam::ACTeam(LumoDB *db, ReglementDB *reglement, int teamId)
-    : TeamAthletes(qobject_cast<AddressDB *>(db), &teamData), meldeDB(db), reglement(reglement)
+    : TeamAthletes(qobject_cast<AddressDB *>(db), &m_teamData), m_meldeDB(db), m_reglement(reglement)
 {
-    ACTeamData::getTeam(db, teamData, teamId);
-    setTeam(teamData);
+    ACTeamData::getTeam(db, m_teamData, teamId);
+    setTeam(m_teamData);
 }
 
 ACTeam::ACTeam(LumoDB *db, ReglementDB *reglement, const TeamDataBase &team)
-    : TeamAthletes(qobject_cast<AddressDB *>(db), &teamData), meldeDB(db), reglement(reglement)
+    : TeamAthletes(qobject_cast<AddressDB *>(db), &m_teamData), m_meldeDB(db), m_reglement(reglement)
 {
     setTeam(team);
 }
 
 ACTeam::ACTeam(LumoDB *db, ReglementDB *reglement, const ACCompetitorData &entry)
-    : TeamAthletes(qobject_cast<AddressDB *>(db), &teamData), meldeDB(db), reglement(reglement)
+    : TeamAthletes(qobject_cast<AddressDB *>(db), &m_teamData), m_meldeDB(db), m_reglement(reglement)
 {
     setCompetitor(entry);
 }
@@ -47,27 +47,27 @@ QDate ACTeam::today() const { return Person::clock()->today(); }
 bool ACTeam::setTeam(const TeamDataBase &team)
 {
     reset();
-    if (&team != &teamData) {
+    if (&team != &m_teamData) {
         if (const ACTeamData *full = dynamic_cast<const ACTeamData *>(&team))
-            teamData = *full;
+            m_teamData = *full;
         else
-            teamData = ACTeamData(team);
+            m_teamData = ACTeamData(team);
     }
-    ageErrors.clear();
-    teamErrors.clear();
-    ageClasses.clear();
-    ageDate = QDate();
-    reserveAgeProblem = false;
-    return teamData.isValid();
+    m_ageErrors.clear();
+    m_teamErrors.clear();
+    m_ageClasses.clear();
+    m_ageDate = QDate();
+    m_reserveAgeProblem = false;
+    return m_teamData.isValid();
 }
 
 bool ACTeam::setCompetitor(const ACCompetitorData &entry)
 {
     const bool valid = setTeam(entry.team);
     ACTeamData stored;
-    if (teamData.ID > 0 && ACTeamData::getTeam(meldeDB, stored, teamData.ID)) {
+    if (m_teamData.ID > 0 && ACTeamData::getTeam(m_meldeDB, stored, m_teamData.ID)) {
         QList<int> pool = stored.members + stored.reserves;
-        for (int id : teamData.members + teamData.reserves) {
+        for (int id : m_teamData.members + m_teamData.reserves) {
             if (id <= 0)
                 continue;
             const int at = pool.indexOf(id);
@@ -75,30 +75,30 @@ bool ACTeam::setCompetitor(const ACCompetitorData &entry)
                 pool.removeAt(at);
                 continue;
             }
-            qDebug("ACTeam (ACCompetitorData) ERROR:  Athletes differ team=%d athlete %d not in team", teamData.ID, id);
+            qDebug("ACTeam (ACCompetitorData) ERROR:  Athletes differ team=%d athlete %d not in team", m_teamData.ID, id);
             qDebug() << "team from DB:";
             stored.dump();
             qDebug() << "team:";
-            teamData.dump();
+            m_teamData.dump();
         }
         if (!pool.isEmpty()) {
             // The team's athletes who are not on the sheet substitute.
-            qDebug().noquote().nospace() << "ACTeam (ACCompetitorData) Athletes differ team=" << teamData.ID
+            qDebug().noquote().nospace() << "ACTeam (ACCompetitorData) Athletes differ team=" << m_teamData.ID
                                          << " substitutes " << pool;
             for (int id : qAsConst(pool))
-                teamData.addReserve(id);
+                m_teamData.addReserve(id);
         }
-        teamData.setName(stored.Name);
+        m_teamData.setName(stored.Name);
     }
-    if (teamData.Name.isEmpty())
-        teamData.setName(entry.name());
+    if (m_teamData.Name.isEmpty())
+        m_teamData.setName(entry.name());
     reset();
     return valid;
 }
 
 QString ACTeam::teamName(bool combineSurnames, bool *hasNumber) const
 {
-    switch (teamData.Diszi) {
+    switch (m_teamData.Diszi) {
     case 1: {
         const LumoDBList<Athlete> riders = getMembers(Stamm);
         return riders.isEmpty() ? QString() : riders.first().name();
@@ -127,7 +127,7 @@ QString ACTeam::teamName(bool combineSurnames, bool *hasNumber) const
         name += getClubNames(All).join(QStringLiteral(" / ")).remove(digits);
         // The team's number (Nordtal 2, Team II) goes along.
         static const QRegularExpression number(QStringLiteral(" (\\d+|[XIV]+|[xiv]+)"));
-        const QRegularExpressionMatch m = number.match(teamData.Name);
+        const QRegularExpressionMatch m = number.match(m_teamData.Name);
         if (m.hasMatch() && m.captured(m.lastCapturedIndex()).size() <= 2) {
             name += QLatin1Char(' ') + m.captured(m.lastCapturedIndex());
             if (hasNumber) {
@@ -143,60 +143,60 @@ QString ACTeam::teamName(bool combineSurnames, bool *hasNumber) const
 void ACTeam::getDisciName(QString &name) const
 {
     name.clear();
-    if (reglement)
-        name = reglement->getDisziName(teamData.Diszi);
+    if (m_reglement)
+        name = m_reglement->getDisziName(m_teamData.Diszi);
 }
 
 void ACTeam::checkTeam(int role)
 {
-    teamData.isValid();
-    teamErrors.clear();
-    if ((role == Stamm || role == All) && (teamData.flags & TeamDataBase::BadMembers))
-        teamErrors += QCoreApplication::translate("Teams", "Stammsportler sind fehlerhaft") + line;
-    if ((role == Ersatz || role == All) && (teamData.flags & TeamDataBase::BadReserves))
-        teamErrors += QCoreApplication::translate("Teams", "Ersatzsportler sind fehlerhaft") + line;
-    if (!teamErrors.isEmpty()) {
+    m_teamData.isValid();
+    m_teamErrors.clear();
+    if ((role == Stamm || role == All) && (m_teamData.flags & TeamDataBase::BadMembers))
+        m_teamErrors += QCoreApplication::translate("Teams", "Stammsportler sind fehlerhaft") + line;
+    if ((role == Ersatz || role == All) && (m_teamData.flags & TeamDataBase::BadReserves))
+        m_teamErrors += QCoreApplication::translate("Teams", "Ersatzsportler sind fehlerhaft") + line;
+    if (!m_teamErrors.isEmpty()) {
         LumoDBList<Athlete> riders = getMembers(role);
         while (!riders.isEmpty()) {
             const Athlete taken = riders.takeFirst();
             for (const Athlete &other : qAsConst(riders)) {
                 if (other.ID == taken.ID) {
-                    teamErrors +=
+                    m_teamErrors +=
                         taken.name() + dash + QCoreApplication::translate("Teams", "mehrfach enthalten") + line;
                     break;
                 }
             }
         }
     }
-    if (teamData.flags & TeamDataBase::NoName)
-        teamErrors += QCoreApplication::translate("Teams", "Das Team MUSS einen Namen haben") + line;
-    if (teamData.flags & TeamDataBase::NoDiszi)
-        teamErrors += QCoreApplication::translate("Teams", "Keine/ungültige Disziplin") + line;
+    if (m_teamData.flags & TeamDataBase::NoName)
+        m_teamErrors += QCoreApplication::translate("Teams", "Das Team MUSS einen Namen haben") + line;
+    if (m_teamData.flags & TeamDataBase::NoDiszi)
+        m_teamErrors += QCoreApplication::translate("Teams", "Keine/ungültige Disziplin") + line;
     load();
-    teamErrors += missingText;
+    m_teamErrors += m_missingText;
 }
 
 QList<Altersklasse> ACTeam::checkAgeClasses(const QDate &date) const
 {
     const QDate at = date.isValid() ? date : today();
     const LumoDBList<Athlete> riders = getMembers(Stamm);
-    ageErrors.clear();
-    reserveAgeProblem = false;
+    m_ageErrors.clear();
+    m_reserveAgeProblem = false;
     QList<int> ages;
     for (const Athlete &a : riders) {
         const int age = ageOn(a, at);
         ages << age;
         if (age < 3 || age > 70)
-            ageErrors += a.name() + dash +
+            m_ageErrors += a.name() + dash +
                          QCoreApplication::translate("Teams", "kein/falscher Jahrgang (Alter=%1)").arg(age) + line;
     }
-    if (!reglement) {
-        ageErrors += QCoreApplication::translate("Teams", "no Reglement-Database") + line;
+    if (!m_reglement) {
+        m_ageErrors += QCoreApplication::translate("Teams", "no Reglement-Database") + line;
         return QList<Altersklasse>();
     }
 
     QList<Altersklasse> candidates;
-    reglement->getAgeClassList(candidates, teamData.Diszi, 0);
+    m_reglement->getAgeClassList(candidates, m_teamData.Diszi, 0);
     // Every rider must fit each remaining class, by its range or by one of
     // the places its exception ranges still have.
     for (int age : qAsConst(ages)) {
@@ -239,18 +239,18 @@ QList<Altersklasse> ACTeam::checkAgeClasses(const QDate &date) const
                 }
             }
             allFit = allFit && count == candidates.size();
-            reserveAgeProblem = reserveAgeProblem || fitsNowhere;
+            m_reserveAgeProblem = m_reserveAgeProblem || fitsNowhere;
             if (fitsNowhere)
-                ageErrors += QCoreApplication::translate("Teams", "Ersatz") + QStringLiteral(": ") + s.name() + dash +
+                m_ageErrors += QCoreApplication::translate("Teams", "Ersatz") + QStringLiteral(": ") + s.name() + dash +
                              QCoreApplication::translate("Teams", "Keine gemeinsame Altersklasse") + line;
         }
         if (!allFit)
-            ageErrors += QCoreApplication::translate(
+            m_ageErrors += QCoreApplication::translate(
                              "Teams", "nicht alle Kombinationen/Altersklassen mit Ersatzsportler möglich") +
                          line;
     }
     if (candidates.isEmpty())
-        ageErrors += QCoreApplication::translate("Teams", "Keine gemeinsame Altersklasse") + line;
+        m_ageErrors += QCoreApplication::translate("Teams", "Keine gemeinsame Altersklasse") + line;
     return candidates;
 }
 
@@ -258,13 +258,13 @@ void ACTeam::getAgeClasses(QList<Altersklasse> &list, const QDate &date, int rol
 {
     const QDate at = date.isValid() ? date : today();
     list.clear();
-    if (at != ageDate) {
-        ageDate = at;
-        ageClasses = checkAgeClasses(at);
+    if (at != m_ageDate) {
+        m_ageDate = at;
+        m_ageClasses = checkAgeClasses(at);
     }
-    if (role == All && reserveAgeProblem)
+    if (role == All && m_reserveAgeProblem)
         return;
-    list = ageClasses;
+    list = m_ageClasses;
 }
 
 bool ACTeam::check(const QDate &date, int role)
@@ -272,7 +272,7 @@ bool ACTeam::check(const QDate &date, int role)
     checkTeam(role);
     QList<Altersklasse> classes;
     getAgeClasses(classes, date, role);
-    return teamErrors.isEmpty() && !classes.isEmpty();
+    return m_teamErrors.isEmpty() && !classes.isEmpty();
 }
 
 void ACTeam::getAgeClassNames(QList<LumoDBString> &list, const QDate &date, int role) const
@@ -281,7 +281,7 @@ void ACTeam::getAgeClassNames(QList<LumoDBString> &list, const QDate &date, int 
     QList<Altersklasse> classes;
     getAgeClasses(classes, date, role);
     for (const Altersklasse &c : qAsConst(classes))
-        list << LumoDBString(teamData.gender == 2 ? c.nameW : c.nameM, c.ak);
+        list << LumoDBString(m_teamData.gender == 2 ? c.nameW : c.nameM, c.ak);
 }
 
 int ACTeam::getAgeClass(const QDate &date, int role) const
@@ -291,7 +291,7 @@ int ACTeam::getAgeClass(const QDate &date, int role) const
     if (classes.isEmpty())
         return 0;
     for (const Altersklasse &c : qAsConst(classes)) {
-        if (c.ak == teamData.ak)
+        if (c.ak == m_teamData.ak)
             return c.ak;
     }
     return classes.first().ak;
@@ -300,20 +300,20 @@ int ACTeam::getAgeClass(const QDate &date, int role) const
 QString ACTeam::getAgeClassName(const QDate &date, int role) const
 {
     const int ak = getAgeClass(date, role);
-    for (const Altersklasse &c : qAsConst(ageClasses)) {
+    for (const Altersklasse &c : qAsConst(m_ageClasses)) {
         if (c.ak == ak)
-            return teamData.gender == 2 ? c.nameW : c.nameM;
+            return m_teamData.gender == 2 ? c.nameW : c.nameM;
     }
     return QString();
 }
 
 bool ACTeam::exceedsAgeLimit(int ak, const QDate &date, int role) const
 {
-    if (!reglement)
+    if (!m_reglement)
         return false;
     const QDate at = date.isValid() ? date : today();
     QList<Altersklasse> classes;
-    reglement->getAgeClassList(classes, teamData.Diszi, ak);
+    m_reglement->getAgeClassList(classes, m_teamData.Diszi, ak);
     if (classes.isEmpty())
         return false;
     const int maxAge = classes.first().maxAge;

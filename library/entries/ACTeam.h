@@ -36,7 +36,7 @@ public:
     // the record's validity.
     bool setTeam(const TeamDataBase &team);
     bool setCompetitor(const ACCompetitorData &entry);
-    const ACTeamData &getTeamData() const { return teamData; }
+    const ACTeamData &getTeamData() const { return m_teamData; }
 
     // The rider's name (single), the surnames (pair; with combineSurnames
     // one surname for two riders of one family), or the clubs without
@@ -62,19 +62,19 @@ public:
     // An athlete of the role is older than the age class allows.
     bool exceedsAgeLimit(int ak, const QDate &date, int role) const;
 
-    QString getTeamErrors() const { return teamErrors; }
-    QString getAgeErrors() const { return ageErrors; }
-    QString getErrors() const { return teamErrors + ageErrors; }
+    QString getTeamErrors() const { return m_teamErrors; }
+    QString getAgeErrors() const { return m_ageErrors; }
+    QString getErrors() const { return m_teamErrors + m_ageErrors; }
 
 private:
     QDate today() const;
 
-    LumoDB *meldeDB;
-    ReglementDB *reglement;
-    ACTeamData teamData;
-    mutable QList<Altersklasse> ageClasses;
-    mutable QDate ageDate;
-    mutable QString ageErrors;
-    mutable bool reserveAgeProblem = false;
-    QString teamErrors;
+    LumoDB *m_meldeDB;
+    ReglementDB *m_reglement;
+    ACTeamData m_teamData;
+    mutable QList<Altersklasse> m_ageClasses;
+    mutable QDate m_ageDate;
+    mutable QString m_ageErrors;
+    mutable bool m_reserveAgeProblem = false;
+    QString m_teamErrors;
 };

@@ -25,7 +25,7 @@ const QRegExp &searchNameNoise()
 
 // --- ClubLogo -----------------------------------------------------------------
 
-ClubLogo::ClubLogo(const QSize &maxSize) : maximum(maxSize) {}
+ClubLogo::ClubLogo(const QSize &maxSize) : m_maximum(maxSize) {}
 
 QSize ClubLogo::defaultMaxSize() { return QSize(300, 300); }
 
@@ -35,28 +35,28 @@ bool ClubLogo::setData(const QByteArray &bytes) { return store(QImage::fromData(
 
 bool ClubLogo::setMaxSize(const QSize &size)
 {
-    maximum = size;
-    const QByteArray old = png;
+    m_maximum = size;
+    const QByteArray old = m_png;
     return setData(old);
 }
 
-QImage ClubLogo::image() const { return png.isEmpty() ? QImage() : QImage::fromData(png, "PNG"); }
+QImage ClubLogo::image() const { return m_png.isEmpty() ? QImage() : QImage::fromData(m_png, "PNG"); }
 
 bool ClubLogo::store(const QImage &picture)
 {
     if (picture.isNull()) {
-        png.clear();
+        m_png.clear();
         return false;
     }
     QImage fitted = picture;
-    if (maximum.width() >= 0 && maximum.height() >= 0 &&
-        (picture.width() > maximum.width() || picture.height() > maximum.height()))
-        fitted = picture.scaled(maximum, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (m_maximum.width() >= 0 && m_maximum.height() >= 0 &&
+        (picture.width() > m_maximum.width() || picture.height() > m_maximum.height()))
+        fitted = picture.scaled(m_maximum, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     const bool ok = fitted.save(&buffer, "PNG");
-    png = ok ? bytes : QByteArray();
+    m_png = ok ? bytes : QByteArray();
     return ok;
 }
 
@@ -69,8 +69,8 @@ void Club::clear()
     lastError = 0;
     ID = 0;
     Name.clear();
-    searchKey.clear();
-    searchKeyValid = false;
+    m_searchKey.clear();
+    m_searchKeyValid = false;
     Verband.clear();
     Nation.clear();
     Nummer.clear();
@@ -82,16 +82,16 @@ void Club::clear()
 void Club::setName(const QString &name)
 {
     Name = name.simplified();
-    searchKeyValid = false;
+    m_searchKeyValid = false;
 }
 
 const QString &Club::searchName() const
 {
-    if (!searchKeyValid) {
-        searchKey = sqlSafe(Name.simplified().remove(searchNameNoise()));
-        searchKeyValid = true;
+    if (!m_searchKeyValid) {
+        m_searchKey = sqlSafe(Name.simplified().remove(searchNameNoise()));
+        m_searchKeyValid = true;
     }
-    return searchKey;
+    return m_searchKey;
 }
 
 bool Club::operator==(const Club &other) const
@@ -134,7 +134,7 @@ bool Club::merge(const Club &other, bool force, QString *report)
     for (const Field &f : fields)
         changed |= addressrow::mergeText(f.mine, f.theirs, force, report, QLatin1String(f.label));
     // A name taken over must not keep the old key.
-    searchKeyValid = false;
+    m_searchKeyValid = false;
 
     if (!other.Logo.data().isEmpty() && other.Logo.data() != Logo.data()) {
         if (Logo.data().isEmpty() || force) {

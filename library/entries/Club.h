@@ -31,16 +31,16 @@ public:
     // Stores the size and fits the present picture into it again.
     bool setMaxSize(const QSize &size);
 
-    const QSize &maxSize() const { return maximum; }
-    const QByteArray &data() const { return png; }
+    const QSize &maxSize() const { return m_maximum; }
+    const QByteArray &data() const { return m_png; }
     // The decoded picture; null without logo.
     QImage image() const;
 
 private:
     bool store(const QImage &picture);
 
-    QSize maximum;
-    QByteArray png;
+    QSize m_maximum;
+    QByteArray m_png;
 };
 
 // A cycling club of the address database (table "vereine"): name,
@@ -101,8 +101,8 @@ public:
     QString sqlText; // the last row statement built
 
 private:
-    mutable QString searchKey; // cache of searchName(), valid with searchKeyValid
-    mutable bool searchKeyValid = false;
+    mutable QString m_searchKey; // cache of searchName(), valid with searchKeyValid
+    mutable bool m_searchKeyValid = false;
 };
 
 // The club lists read from the address database. Beside the list itself

@@ -102,14 +102,14 @@ bool ACCompetitorData::getACCompetitors(LumoDB *db, LumoDBList<ACCompetitorData>
         // The sheet's codes and name narrow down a team's entries and a
         // squad's alike.
         auto sheetConditions = [&] {
-            const qint32 checksum = qint32(f->figures.pruefsumme());
+            const qint32 checksum = qint32(f->m_figures.pruefsumme());
             if (checksum != 0) {
                 conditions << QStringLiteral("starter.Prufsumme = ?");
                 binds << checksum;
             }
-            if (!f->WbName.isEmpty()) {
+            if (!f->m_WbName.isEmpty()) {
                 conditions << QStringLiteral("starter.WbName = ?");
-                binds << f->WbName;
+                binds << f->m_WbName;
             }
         };
         if (f->ID != 0) {
@@ -140,7 +140,7 @@ bool ACCompetitorData::getACCompetitors(LumoDB *db, LumoDBList<ACCompetitorData>
                     conditions << QStringLiteral("starter.m_w = ?");
                     binds << oneChar(genderToChar(f->gender()));
                 }
-                if (f->ageClass() != 0 && f->aufgestellt == 0) {
+                if (f->ageClass() != 0 && f->m_aufgestellt == 0) {
                     conditions << QStringLiteral("starter.AK = ?");
                     binds << oneChar(akToChar(f->ageClass()));
                 }
@@ -197,7 +197,7 @@ bool ACCompetitorData::getACCompetitors(LumoDB *db, LumoDBList<ACCompetitorData>
             if (!same)
                 continue;
             if (riders != squad)
-                qDebug() << "ACCompetitorData::getACCompetitors team filter:" << e.WbName << squad << riders;
+                qDebug() << "ACCompetitorData::getACCompetitors team filter:" << e.m_WbName << squad << riders;
         }
         list.append(e);
     }

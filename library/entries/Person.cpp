@@ -91,28 +91,28 @@ void Person::clear()
 
 void Person::deriveKeys() const
 {
-    if (vornameKeyCache.isNull())
-        vornameKeyCache = nameKey(Vorname);
-    if (nachnameKeyCache.isNull())
-        nachnameKeyCache = nameKey(Nachname);
+    if (m_vornameKeyCache.isNull())
+        m_vornameKeyCache = nameKey(Vorname);
+    if (m_nachnameKeyCache.isNull())
+        m_nachnameKeyCache = nameKey(Nachname);
 }
 
 const QString &Person::vornameKey() const
 {
     deriveKeys();
-    return vornameKeyCache;
+    return m_vornameKeyCache;
 }
 
 const QString &Person::nachnameKey() const
 {
     deriveKeys();
-    return nachnameKeyCache;
+    return m_nachnameKeyCache;
 }
 
 void Person::dropKeys()
 {
-    vornameKeyCache = QString();
-    nachnameKeyCache = QString();
+    m_vornameKeyCache = QString();
+    m_nachnameKeyCache = QString();
 }
 
 bool Person::isSame(const Person &other) const
@@ -157,11 +157,11 @@ bool Person::merge(const Person &other, bool force, QString *report)
     bool changed = false;
 
     if (addressrow::mergeText(Vorname, other.Vorname, force, report, baseText(56))) {
-        vornameKeyCache = QString();
+        m_vornameKeyCache = QString();
         changed = true;
     }
     if (addressrow::mergeText(Nachname, other.Nachname, force, report, baseText(55))) {
-        nachnameKeyCache = QString();
+        m_nachnameKeyCache = QString();
         changed = true;
     }
     changed |= addressrow::mergeText(PLZ, other.PLZ, force, report, baseText(49));
@@ -218,14 +218,14 @@ QString Person::name(int format) const
 bool Person::setVorname(const QString &text)
 {
     Vorname = text.simplified();
-    vornameKeyCache = QString();
+    m_vornameKeyCache = QString();
     return Vorname.size() > 2;
 }
 
 bool Person::setNachname(const QString &text)
 {
     Nachname = text.simplified();
-    nachnameKeyCache = QString();
+    m_nachnameKeyCache = QString();
     return Nachname.size() > 2;
 }
 

@@ -115,6 +115,6 @@ protected:
     void dropKeys();
 
 private:
-    mutable QString vornameKeyCache;
-    mutable QString nachnameKeyCache;
+    mutable QString m_vornameKeyCache;
+    mutable QString m_nachnameKeyCache;
 };

@@ -6,36 +6,36 @@
 #include <QCoreApplication>
 #include <QtDebug>
 
-TeamAthletes::TeamAthletes(AddressDB *db, TeamDataBase *team) : db(db), team(team) {}
+TeamAthletes::TeamAthletes(AddressDB *db, TeamDataBase *team) : m_db(db), m_team(team) {}
 
 TeamAthletes::~TeamAthletes() = default;
 
 void TeamAthletes::reset()
 {
-    athletes.clear();
-    missingText.clear();
+    m_athletes.clear();
+    m_missingText.clear();
 }
 
 QList<int> TeamAthletes::roleIds(int role) const
 {
-    if (!team)
+    if (!m_team)
         return QList<int>();
     switch (role) {
-    case Stamm: return team->members;
-    case Ersatz: return team->reserves;
-    case All: return team->members + team->reserves;
+    case Stamm: return m_team->members;
+    case Ersatz: return m_team->reserves;
+    case All: return m_team->members + m_team->reserves;
     default: return QList<int>();
     }
 }
 
 void TeamAthletes::load() const
 {
-    const int id = team ? team->ID : 0;
-    if (loadedId == id && !athletes.isEmpty())
+    const int id = m_team ? m_team->ID : 0;
+    if (m_loadedId == id && !m_athletes.isEmpty())
         return;
-    loadedId = id;
-    athletes.clear();
-    missingText.clear();
+    m_loadedId = id;
+    m_athletes.clear();
+    m_missingText.clear();
     int position = 0;
     for (int athleteId : roleIds(All)) {
         ++position;
@@ -44,12 +44,12 @@ void TeamAthletes::load() const
         ExpandedAthlete a;
         // The result tells whether the club was found too; a person without
         // a club is still there.
-        if (db)
-            db->getExpandedAthlete(a, athleteId);
+        if (m_db)
+            m_db->getExpandedAthlete(a, athleteId);
         if (a.ID == athleteId) {
-            athletes.append(a);
+            m_athletes.append(a);
         } else {
-            missingText +=
+            m_missingText +=
                 QCoreApplication::translate("Teams", "Sportler Nummer %1 nicht in der Datenbank!").arg(position) +
                 QLatin1Char('\n');
         }
@@ -58,7 +58,7 @@ void TeamAthletes::load() const
 
 const ExpandedAthlete *TeamAthletes::loaded(int id) const
 {
-    for (const ExpandedAthlete &a : qAsConst(athletes)) {
+    for (const ExpandedAthlete &a : qAsConst(m_athletes)) {
         if (a.ID == id)
             return &a;
     }
@@ -181,11 +181,11 @@ QString TeamAthletes::labelText(int kind) const
         if (nations.size() != 1)
             return nations.join(QStringLiteral(" / "));
         // An empty code would name the table's first row.
-        return nations.first().isEmpty() ? QString() : Nations().getByName(db, nations.first()).LongName;
+        return nations.first().isEmpty() ? QString() : Nations().getByName(m_db, nations.first()).LongName;
     }
     case 3: return getClubNames(All).join(QStringLiteral(" / "));
     case 4: return getFederations(All).join(QStringLiteral(" / "));
-    default: return team ? team->Name : QString();
+    default: return m_team ? m_team->Name : QString();
     }
 }
 
@@ -195,7 +195,7 @@ QImage TeamAthletes::logoImage(int kind) const
     case 1: {
         const QList<int> clubs = getClubIds(All);
         Club club;
-        if (clubs.size() == 1 && db && db->getClub(club, clubs.first(), true))
+        if (clubs.size() == 1 && m_db && m_db->getClub(club, clubs.first(), true))
             return club.Logo.image();
         return QImage();
     }
@@ -206,7 +206,7 @@ QImage TeamAthletes::logoImage(int kind) const
         if (names.size() != 1 || names.first().isEmpty())
             return QImage();
         const QByteArray icon =
-            kind == 2 ? Federations().getByName(db, names.first()).Icon : Nations().getByName(db, names.first()).Icon;
+            kind == 2 ? Federations().getByName(m_db, names.first()).Icon : Nations().getByName(m_db, names.first()).Icon;
         return QImage::fromData(icon);
     }
     default: return QImage();

@@ -65,11 +65,11 @@ public:
     LanguageInfo preferredLanguage(int role) const;
 
 protected:
-    AddressDB *db;
-    TeamDataBase *team;
-    mutable int loadedId = 0;
-    mutable LumoDBList<ExpandedAthlete> athletes;
-    mutable QString missingText;
+    AddressDB *m_db;
+    TeamDataBase *m_team;
+    mutable int m_loadedId = 0;
+    mutable LumoDBList<ExpandedAthlete> m_athletes;
+    mutable QString m_missingText;
 
 private:
     const ExpandedAthlete *loaded(int id) const;

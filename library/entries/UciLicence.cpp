@@ -15,11 +15,11 @@ QRegExp UciLicence::uciIdPattern()
 
 UciLicence &UciLicence::operator=(const QString &text)
 {
-    licence = text;
+    m_licence = text;
     return *this;
 }
 
-void UciLicence::setText(const QString &text) { licence = text.simplified().remove(QLatin1Char(' ')); }
+void UciLicence::setText(const QString &text) { m_licence = text.simplified().remove(QLatin1Char(' ')); }
 
 bool UciLicence::isUciId(const QString &text) { return uciIdPattern().exactMatch(text); }
 

@@ -19,9 +19,9 @@ public:
     // Takes a typed text without any blanks: "100 123 456 78" becomes
     // "10012345678".
     void setText(const QString &text);
-    const QString &text() const { return licence; }
+    const QString &text() const { return m_licence; }
 
-    bool isValid() const { return isUciId(licence); }
+    bool isValid() const { return isUciId(m_licence); }
     static bool isUciId(const QString &text);
     // The UCI-ID pattern, [0-9]{11}, to be matched against a whole text.
     static QRegExp uciIdPattern();
@@ -33,9 +33,9 @@ public:
     // The three letters of an old-form licence, else an empty text.
     static QString nationFromOldLicence(const QString &text);
 
-    bool operator==(const UciLicence &other) const { return licence == other.licence; }
-    bool operator!=(const UciLicence &other) const { return licence != other.licence; }
+    bool operator==(const UciLicence &other) const { return m_licence == other.m_licence; }
+    bool operator!=(const UciLicence &other) const { return m_licence != other.m_licence; }
 
 private:
-    QString licence;
+    QString m_licence;
 };
