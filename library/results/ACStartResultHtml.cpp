@@ -104,12 +104,12 @@ void appendJoined(QString &html, const QStringList &list)
 // when one is attached, and a page holds thousands of numbers.
 class PointsText {
 public:
-    PointsText() : separator(LumoProps::getDezimalSeparator()) {}
+    PointsText() : m_separator(LumoProps::getDezimalSeparator()) {}
 
     void append(QString &html, int hundredths) const
     {
         char text[9];
-        const int length = punkteToText(text, hundredths, separator);
+        const int length = punkteToText(text, hundredths, m_separator);
         html.append(QLatin1String(text, length));
     }
     QString operator()(int hundredths) const
@@ -122,7 +122,7 @@ public:
     void appendResult(QString &html, int result) const { append(html, result < 0 ? 0 : result); }
 
 private:
-    char separator;
+    char m_separator;
 };
 
 QString withoutColon(QString text) { return text.remove(QLatin1Char(':')); }
@@ -135,8 +135,8 @@ QString translated(const char *text) { return QCoreApplication::translate("Start
 class PageWriter {
 public:
     PageWriter(const ACStartResultlist &list, int mode, int mask, QString &html)
-        : list(list), mode(mode), mask(mask), html(html), categoryColumn(mask & ACStartResultlist::CategoryColumn),
-          surnameFirst(LumoProps::getNameFormat())
+        : m_list(list), m_mode(mode), m_mask(mask), m_html(html), m_categoryColumn(mask & ACStartResultlist::CategoryColumn),
+          m_surnameFirst(LumoProps::getNameFormat())
     {}
 
     void write()
@@ -162,48 +162,48 @@ private:
     void writeCell(int column, const ACStartResult &r);
     void writeJudges();
 
-    const ACStartResultlist &list;
-    const int mode;
-    const int mask;
-    QString &html;
-    const bool categoryColumn;
-    const bool surnameFirst;
-    const PointsText points;
+    const ACStartResultlist &m_list;
+    const int m_mode;
+    const int m_mask;
+    QString &m_html;
+    const bool m_categoryColumn;
+    const bool m_surnameFirst;
+    const PointsText m_points;
 
-    int width[ColumnCount] = {}; // percent; 0: not shown
-    QVector<int> shown;          // columns in page order
-    int firstSpan = 0, secondSpan = 0, qualiSpan = 0;
-    QString headerRow;
+    int m_width[ColumnCount] = {}; // percent; 0: not shown
+    QVector<int> m_shown;          // columns in page order
+    int m_firstSpan = 0, m_secondSpan = 0, m_qualiSpan = 0;
+    QString m_headerRow;
 
-    const QString beginLabel = translated("Beginn:");
-    const QString aborted = translated("Abbruch");
-    const QString attest = translated("Attest");
-    const QString absent = translated("Fehlt");
-    const QLatin1String pending{"_____,___"};
-    const QDateTime firstDay = list.groupPlan.value(101).begin;
-    const QLatin1String tableStart{"<table width=\"100%\">\n"};
-    const QLatin1String tableEnd{"</table><br>\n"};
+    const QString m_beginLabel = translated("Beginn:");
+    const QString m_aborted = translated("Abbruch");
+    const QString m_attest = translated("Attest");
+    const QString m_absent = translated("Fehlt");
+    const QLatin1String m_pending{"_____,___"};
+    const QDateTime m_firstDay = m_list.groupPlan.value(101).begin;
+    const QLatin1String m_tableStart{"<table width=\"100%\">\n"};
+    const QLatin1String m_tableEnd{"</table><br>\n"};
 
-    int openCategory = NoCategory; // the category of the open table
-    bool tableOpen = false;        // the table element is open
+    int m_openCategory = NoCategory; // the category of the open table
+    bool m_tableOpen = false;        // the table element is open
 };
 
 void PageWriter::setWidths()
 {
-    int *w = width;
+    int *w = m_width;
     w[ColStart] = 8;
     w[ColName] = Flexible;
-    w[ColCategory] = categoryColumn ? 10 : 0;
-    w[ColNation] = (mask & L::NationColumn) ? 10 : 0;
-    w[ColFederation] = ((mask & L::FederationColumn) && !(mask & L::NationColumn)) ? 10 : 0;
-    w[ColClub] = (mask & L::ClubColumn) ? Flexible : 0;
-    w[ColChecksum] = (mask & L::ChecksumColumn) ? 10 : 0;
-    w[ColGiven] = (mask & L::HideGiven) ? 0 : 8;
-    w[ColBest] = ((mask & L::BestColumn) && !(mask & L::FactorColumn)) ? 8 : 0;
-    w[ColFactor] = (mask & L::FactorColumn) ? 8 : 0;
+    w[ColCategory] = m_categoryColumn ? 10 : 0;
+    w[ColNation] = (m_mask & L::NationColumn) ? 10 : 0;
+    w[ColFederation] = ((m_mask & L::FederationColumn) && !(m_mask & L::NationColumn)) ? 10 : 0;
+    w[ColClub] = (m_mask & L::ClubColumn) ? Flexible : 0;
+    w[ColChecksum] = (m_mask & L::ChecksumColumn) ? 10 : 0;
+    w[ColGiven] = (m_mask & L::HideGiven) ? 0 : 8;
+    w[ColBest] = ((m_mask & L::BestColumn) && !(m_mask & L::FactorColumn)) ? 8 : 0;
+    w[ColFactor] = (m_mask & L::FactorColumn) ? 8 : 0;
     w[ColResult] = 10;
-    w[ColNewBest] = ((mask & L::BestColumn) && mode == L::ResultList) ? 2 : 0;
-    w[ColQualified] = ((mask & L::QualiColumn) && mode == L::ResultList) ? 2 : 0;
+    w[ColNewBest] = ((m_mask & L::BestColumn) && m_mode == L::ResultList) ? 2 : 0;
+    w[ColQualified] = ((m_mask & L::QualiColumn) && m_mode == L::ResultList) ? 2 : 0;
 
     // The flexible columns share what the fixed ones leave; the name column
     // gets a little more than an even share.
@@ -215,7 +215,7 @@ void PageWriter::setWidths()
             ++flexible;
     }
     if (flexible == 1) {
-        for (int &share : width) {
+        for (int &share : m_width) {
             if (share == Flexible)
                 share = rest;
         }
@@ -229,7 +229,7 @@ void PageWriter::setWidths()
     }
     for (int c = 0; c < ColumnCount; ++c) {
         if (w[c] != 0)
-            shown.append(c);
+            m_shown.append(c);
     }
 }
 
@@ -238,28 +238,28 @@ void PageWriter::setWidths()
 // of the rest.
 void PageWriter::setHeadRowSpans()
 {
-    int right = shown.size();
-    if (mask & L::QualiColumn) {
+    int right = m_shown.size();
+    if (m_mask & L::QualiColumn) {
         int sum = 0;
         while (right > 0 && sum <= 16) {
-            sum += width[shown.at(--right)];
-            ++qualiSpan;
+            sum += m_width[m_shown.at(--right)];
+            ++m_qualiSpan;
         }
     }
-    if (mask & L::GroupPlanLines) {
+    if (m_mask & L::GroupPlanLines) {
         int sum = 0;
-        while (firstSpan < right && sum <= 41)
-            sum += width[shown.at(firstSpan++)];
-        secondSpan = right - firstSpan;
+        while (m_firstSpan < right && sum <= 41)
+            sum += m_width[m_shown.at(m_firstSpan++)];
+        m_secondSpan = right - m_firstSpan;
     } else {
-        firstSpan = right;
+        m_firstSpan = right;
     }
 }
 
 void PageWriter::buildHeaderRow()
 {
     const QString headerText[ColumnCount] = {
-        mode == L::ResultList ? translated("Platz") : translated("Start"),
+        m_mode == L::ResultList ? translated("Platz") : translated("Start"),
         baseText(62),
         translated("Diszi"),
         baseText(63),
@@ -273,39 +273,39 @@ void PageWriter::buildHeaderRow()
         QString(),
         QString(),
     };
-    headerRow = QStringLiteral("<tr>");
-    for (int c : qAsConst(shown)) {
+    m_headerRow = QStringLiteral("<tr>");
+    for (int c : qAsConst(m_shown)) {
         // The columns without alignment have no header text.
-        headerRow += thOpen(columnAlign[c]) + QStringLiteral("width=\"") + QString::number(width[c]) +
+        m_headerRow += thOpen(columnAlign[c]) + QStringLiteral("width=\"") + QString::number(m_width[c]) +
                      QStringLiteral("%\">") + headerText[c] + QStringLiteral("</th>");
     }
-    if (mask & L::NoWidths)
-        headerRow.remove(QRegularExpression(QStringLiteral("\\bwidth=\"[0-9%]{1,}\"")));
-    headerRow += QStringLiteral("</tr>\n");
+    if (m_mask & L::NoWidths)
+        m_headerRow.remove(QRegularExpression(QStringLiteral("\\bwidth=\"[0-9%]{1,}\"")));
+    m_headerRow += QStringLiteral("</tr>\n");
 }
 
 // The head row of a category, for its first row.
 QString PageWriter::headRow(const ACStartResult &r) const
 {
     QString text = QStringLiteral("<tr>");
-    if (firstSpan > 0)
+    if (m_firstSpan > 0)
         text += QStringLiteral("<th colspan=\"%1\" align=\"left\">%2</th>")
-                    .arg(QString::number(firstSpan), r.categoryName.toHtmlEscaped());
-    if (secondSpan > 0) {
+                    .arg(QString::number(m_firstSpan), r.categoryName.toHtmlEscaped());
+    if (m_secondSpan > 0) {
         QString begin;
-        const QDateTime planned = list.groupPlan.value(r.startnummer).begin;
+        const QDateTime planned = m_list.groupPlan.value(r.startnummer).begin;
         if (planned.isValid()) {
-            begin = beginLabel + QLatin1Char(' ') + planned.toString(QStringLiteral("hh:mm"));
-            if (firstDay.isValid() && firstDay.date() != planned.date())
-                begin += QStringLiteral(" (%1. ").arg(firstDay.date().daysTo(planned.date()) + 1) + translated("Tag") +
+            begin = m_beginLabel + QLatin1Char(' ') + planned.toString(QStringLiteral("hh:mm"));
+            if (m_firstDay.isValid() && m_firstDay.date() != planned.date())
+                begin += QStringLiteral(" (%1. ").arg(m_firstDay.date().daysTo(planned.date()) + 1) + translated("Tag") +
                          QLatin1Char(')');
         }
-        text += QStringLiteral("<th colspan=\"%1\" align=\"left\">%2</th>").arg(QString::number(secondSpan), begin);
+        text += QStringLiteral("<th colspan=\"%1\" align=\"left\">%2</th>").arg(QString::number(m_secondSpan), begin);
     }
-    if (qualiSpan > 0) {
-        const int limit = list.qualiLimits.value(r.category);
-        const QString quali = limit > 0 ? translated("Quali: %1").arg(points(limit)) : QString();
-        text += QStringLiteral("<th colspan=\"%1\" align=\"right\">%2</th>").arg(QString::number(qualiSpan), quali);
+    if (m_qualiSpan > 0) {
+        const int limit = m_list.qualiLimits.value(r.category);
+        const QString quali = limit > 0 ? translated("Quali: %1").arg(m_points(limit)) : QString();
+        text += QStringLiteral("<th colspan=\"%1\" align=\"right\">%2</th>").arg(QString::number(m_qualiSpan), quali);
     }
     text += QStringLiteral("</tr>\n");
     return text;
@@ -313,62 +313,62 @@ QString PageWriter::headRow(const ACStartResult &r) const
 
 void PageWriter::writeTables()
 {
-    html.reserve(html.size() + 256 * list.rows.size() + 1024);
+    m_html.reserve(m_html.size() + 256 * m_list.rows.size() + 1024);
 
     int previousArea = 1;
-    for (const ACStartResult &r : qAsConst(list.rows)) {
+    for (const ACStartResult &r : qAsConst(m_list.rows)) {
         // A start list begins a new page for each riding area.
-        if (mode == L::StartList && r.area() != previousArea) {
-            html += tableEnd;
-            html += QLatin1String("<p style='page-break-before:always'>\n");
-            tableOpen = false;
-            openCategory = NoCategory;
+        if (m_mode == L::StartList && r.area() != previousArea) {
+            m_html += m_tableEnd;
+            m_html += QLatin1String("<p style='page-break-before:always'>\n");
+            m_tableOpen = false;
+            m_openCategory = NoCategory;
             previousArea = r.area();
         }
 
-        const auto plan = list.groupPlan.constFind(r.startnummer);
-        if ((mask & L::GroupPlanLines) && plan != list.groupPlan.constEnd() && plan->pause > 0 && tableOpen)
+        const auto plan = m_list.groupPlan.constFind(r.startnummer);
+        if ((m_mask & L::GroupPlanLines) && plan != m_list.groupPlan.constEnd() && plan->pause > 0 && m_tableOpen)
             announcePause(*plan, r);
 
-        if (openCategory == NoCategory || r.category != openCategory)
+        if (m_openCategory == NoCategory || r.category != m_openCategory)
             beginCategory(r);
 
         writeRow(r);
     }
-    if (tableOpen)
-        html += tableEnd;
+    if (m_tableOpen)
+        m_html += m_tableEnd;
 }
 
 // A pause of the group plan closes the table and is announced.
 void PageWriter::announcePause(const GroupPlanEntry &plan, const ACStartResult &r)
 {
-    html += tableEnd;
-    html += QLatin1String("<p align=\"center\"><b>");
-    tableOpen = false;
+    m_html += m_tableEnd;
+    m_html += QLatin1String("<p align=\"center\"><b>");
+    m_tableOpen = false;
     const int pause = plan.pause;
     const QDateTime &begin = plan.begin;
     if (begin.isValid() && begin.addSecs(-60 * qint64(pause)).date() != begin.date()) {
-        html += QLatin1String("-------- ") + translated("nächster Tag") + QLatin1String(" --------<br>");
-        openCategory = NoCategory;
+        m_html += QLatin1String("-------- ") + translated("nächster Tag") + QLatin1String(" --------<br>");
+        m_openCategory = NoCategory;
     } else {
         if (pause <= 59)
-            html += translated("Pause: %1 min").arg(pause);
+            m_html += translated("Pause: %1 min").arg(pause);
         else
-            html += translated("Pause: %1:%2 h").arg(pause / 60).arg(pause % 60, 2, 10, QLatin1Char('0'));
-        if (categoryColumn || r.category == openCategory)
-            html += QLatin1String(", ") + beginLabel + QLatin1Char(' ') + begin.toString(QStringLiteral("hh:mm"));
+            m_html += translated("Pause: %1:%2 h").arg(pause / 60).arg(pause % 60, 2, 10, QLatin1Char('0'));
+        if (m_categoryColumn || r.category == m_openCategory)
+            m_html += QLatin1String(", ") + m_beginLabel + QLatin1Char(' ') + begin.toString(QStringLiteral("hh:mm"));
     }
-    html += QLatin1String("</b></p>");
-    if (openCategory != NoCategory && r.category == openCategory) {
+    m_html += QLatin1String("</b></p>");
+    if (m_openCategory != NoCategory && r.category == m_openCategory) {
         // The category goes on after the pause in a table of its own.
-        if (mask & L::HeaderRow) {
-            html += QLatin1String("<table width=\"100%\"><thead>") + headerRow + QLatin1String("</thead>");
+        if (m_mask & L::HeaderRow) {
+            m_html += QLatin1String("<table width=\"100%\"><thead>") + m_headerRow + QLatin1String("</thead>");
         } else {
-            html += tableStart;
-            if (!categoryColumn && (mask & L::HeadRows))
-                html += QLatin1String("<thead>") + headRow(r) + QLatin1String("</thead>");
+            m_html += m_tableStart;
+            if (!m_categoryColumn && (m_mask & L::HeadRows))
+                m_html += QLatin1String("<thead>") + headRow(r) + QLatin1String("</thead>");
         }
-        tableOpen = true;
+        m_tableOpen = true;
     }
 }
 
@@ -376,127 +376,127 @@ void PageWriter::announcePause(const GroupPlanEntry &plan, const ACStartResult &
 // in the one table all categories share.
 void PageWriter::beginCategory(const ACStartResult &r)
 {
-    if (!categoryColumn) {
-        if (tableOpen)
-            html += tableEnd;
-        html += tableStart;
-        if (mask & (L::HeadRows | L::HeaderRow)) {
-            html += QLatin1String("<thead>");
-            if (mask & L::HeadRows)
-                html += headRow(r);
-            if (mask & L::HeaderRow)
-                html += headerRow;
-            html += QLatin1String("</thead>");
+    if (!m_categoryColumn) {
+        if (m_tableOpen)
+            m_html += m_tableEnd;
+        m_html += m_tableStart;
+        if (m_mask & (L::HeadRows | L::HeaderRow)) {
+            m_html += QLatin1String("<thead>");
+            if (m_mask & L::HeadRows)
+                m_html += headRow(r);
+            if (m_mask & L::HeaderRow)
+                m_html += m_headerRow;
+            m_html += QLatin1String("</thead>");
         }
-    } else if (!tableOpen) {
+    } else if (!m_tableOpen) {
         // Rows never stand outside a table.
-        html += tableStart;
-        if (mask & L::HeaderRow)
-            html += headerRow;
+        m_html += m_tableStart;
+        if (m_mask & L::HeaderRow)
+            m_html += m_headerRow;
     }
-    tableOpen = true;
-    openCategory = r.category;
+    m_tableOpen = true;
+    m_openCategory = r.category;
 }
 
 void PageWriter::writeRow(const ACStartResult &r)
 {
-    html += QLatin1String("<tr>");
-    for (int c : qAsConst(shown)) {
-        html += c == ColResult ? QLatin1String("<td align=\"right\" >&nbsp;") : tdOpen(columnAlign[c]);
+    m_html += QLatin1String("<tr>");
+    for (int c : qAsConst(m_shown)) {
+        m_html += c == ColResult ? QLatin1String("<td align=\"right\" >&nbsp;") : tdOpen(columnAlign[c]);
         writeCell(c, r);
-        html += QLatin1String("</td>");
+        m_html += QLatin1String("</td>");
     }
-    html += QLatin1String("</tr>\n");
+    m_html += QLatin1String("</tr>\n");
 }
 
 void PageWriter::writeCell(int column, const ACStartResult &r)
 {
     switch (column) {
     case ColStart:
-        if (mode == L::StartList) {
-            appendNumber(html, r.startnummer);
+        if (m_mode == L::StartList) {
+            appendNumber(m_html, r.startnummer);
         } else if (r.state != StateFinal) {
-            if (mode == L::CombinedList)
-                appendNumber(html, r.startnummer);
+            if (m_mode == L::CombinedList)
+                appendNumber(m_html, r.startnummer);
         } else if (r.place >= 1 && !r.outOfCompetition) {
-            if (mode == L::CombinedList)
-                html += QLatin1String("( ");
-            appendNumber(html, r.place);
-            if (mode == L::CombinedList)
-                html += QLatin1String(" )");
+            if (m_mode == L::CombinedList)
+                m_html += QLatin1String("( ");
+            appendNumber(m_html, r.place);
+            if (m_mode == L::CombinedList)
+                m_html += QLatin1String(" )");
         }
         if (r.outOfCompetition)
-            html += QLatin1String(" AK");
+            m_html += QLatin1String(" AK");
         break;
     case ColName: {
         const bool struck = isPlaceholderState(r.state);
         if (struck)
-            html += QLatin1String("<s>");
-        if (mask & L::AthleteNames) {
+            m_html += QLatin1String("<s>");
+        if (m_mask & L::AthleteNames) {
             const bool small = r.athletes.size() > 1;
             if (small)
-                html += QLatin1String("<small>");
-            appendEscaped(html, r.namesText(mask & L::UpperSurnames, false, surnameFirst));
+                m_html += QLatin1String("<small>");
+            appendEscaped(m_html, r.namesText(m_mask & L::UpperSurnames, false, m_surnameFirst));
             if (small)
-                html += QLatin1String("</small>");
+                m_html += QLatin1String("</small>");
         } else {
-            appendEscaped(html, r.name);
+            appendEscaped(m_html, r.name);
         }
         if (struck)
-            html += QLatin1String("</s>");
+            m_html += QLatin1String("</s>");
         break;
     }
-    case ColCategory: html += ACStartResultlist::shortCategory(r.category); break;
-    case ColNation: appendJoined(html, r.nations); break;
-    case ColFederation: appendJoined(html, r.federations); break;
+    case ColCategory: m_html += ACStartResultlist::shortCategory(r.category); break;
+    case ColNation: appendJoined(m_html, r.nations); break;
+    case ColFederation: appendJoined(m_html, r.federations); break;
     case ColClub:
-        if ((mask & L::AthleteNames) && r.athletes.size() > 2)
-            appendEscaped(html, r.name);
+        if ((m_mask & L::AthleteNames) && r.athletes.size() > 2)
+            appendEscaped(m_html, r.name);
         else
-            appendJoined(html, r.clubs);
+            appendJoined(m_html, r.clubs);
         break;
     case ColChecksum:
-        html += QLatin1String("<small>");
-        html += pruefsummeText(r.pruefsumme);
-        html += QLatin1String("</small>");
+        m_html += QLatin1String("<small>");
+        m_html += pruefsummeText(r.pruefsumme);
+        m_html += QLatin1String("</small>");
         break;
-    case ColGiven: points.append(html, r.aufgestellt); break;
-    case ColBest: points.append(html, r.bestleistung); break;
+    case ColGiven: m_points.append(m_html, r.aufgestellt); break;
+    case ColBest: m_points.append(m_html, r.bestleistung); break;
     case ColFactor: {
-        const double factor = list.factors.value(r.category, 0.0);
+        const double factor = m_list.factors.value(r.category, 0.0);
         if (factor > 0)
-            html += QLatin1String(punkteToText(r.aufgestellt / 100.0 * factor));
+            m_html += QLatin1String(punkteToText(r.aufgestellt / 100.0 * factor));
         break;
     }
     case ColResult:
         switch (r.state) {
-        case StateAborted: html += aborted; break;
-        case StateAttest: html += attest; break;
-        case StateAbsent: html += absent; break;
+        case StateAborted: m_html += m_aborted; break;
+        case StateAttest: m_html += m_attest; break;
+        case StateAbsent: m_html += m_absent; break;
         case StateWaiting:
-            if (mode != L::CombinedList)
-                html += pending;
+            if (m_mode != L::CombinedList)
+                m_html += m_pending;
             else if (r.result != 0)
-                points.appendResult(html, r.result);
+                m_points.appendResult(m_html, r.result);
             break;
         default:
-            if (mode == L::StartList)
-                html += pending;
+            if (m_mode == L::StartList)
+                m_html += m_pending;
             else if (r.result != 0)
-                points.appendResult(html, r.result);
-            else if (mode == L::ResultList)
-                points.append(html, 0);
+                m_points.appendResult(m_html, r.result);
+            else if (m_mode == L::ResultList)
+                m_points.append(m_html, 0);
             break;
         }
         break;
     case ColNewBest:
         if (r.bestleistung < r.result)
-            html += QLatin1String("<b>B</b>");
+            m_html += QLatin1String("<b>B</b>");
         break;
     case ColQualified: {
-        const int limit = list.qualiLimits.value(r.category);
+        const int limit = m_list.qualiLimits.value(r.category);
         if (limit > 0 && r.result >= limit)
-            html += QLatin1String("<b>Q</b>");
+            m_html += QLatin1String("<b>Q</b>");
         break;
     }
     }
@@ -504,19 +504,19 @@ void PageWriter::writeCell(int column, const ACStartResult &r)
 
 void PageWriter::writeJudges()
 {
-    if (!(mask & L::JudgesSection) || list.judges.isEmpty())
+    if (!(m_mask & L::JudgesSection) || m_list.judges.isEmpty())
         return;
-    html += QLatin1String("<p></p><p></p><b>") + translated("Jury") + QLatin1String("</b>\n");
-    html += tableStart;
-    for (int i = 0; i < list.judges.size(); ++i) {
+    m_html += QLatin1String("<p></p><p></p><b>") + translated("Jury") + QLatin1String("</b>\n");
+    m_html += m_tableStart;
+    for (int i = 0; i < m_list.judges.size(); ++i) {
         if (i % 3 == 0) {
             if (i > 0)
-                html += QLatin1String("</tr>\n");
-            html += QLatin1String("<tr>");
+                m_html += QLatin1String("</tr>\n");
+            m_html += QLatin1String("<tr>");
         }
-        html += QLatin1String("<td>") + list.judges.at(i).toHtmlEscaped() + QLatin1String("</td>");
+        m_html += QLatin1String("<td>") + m_list.judges.at(i).toHtmlEscaped() + QLatin1String("</td>");
     }
-    html += QLatin1String("</tr>\n</table>\n");
+    m_html += QLatin1String("</tr>\n</table>\n");
 }
 
 } // namespace

@@ -92,7 +92,7 @@ bool WertungListeDB::getErgebnisListe(StartErgebnisList &list, int competition, 
 
     list.clear();
     list.ownsElements = true;
-    std::memset(&workRow, 0, sizeof workRow);
+    std::memset(&m_workRow, 0, sizeof m_workRow);
 
     // The starters of the selection with their club and first athlete, and
     // the judgements of the competition, both by starter: read apart they
@@ -187,21 +187,21 @@ bool WertungListeDB::getErgebnisListe(StartErgebnisList &list, int competition, 
             // A starter without judgement in this competition has no number.
             if (startnummer == 0)
                 continue;
-            if (startnummer != workRow.Startnummer || starterId != workRow.WbID) {
+            if (startnummer != m_workRow.Startnummer || starterId != m_workRow.WbID) {
                 if (!first)
                     closeStarter(list, juries);
                 std::fill(std::begin(juries), std::end(juries), Jury());
-                workRow = base;
-                workRow.Startnummer = startnummer;
-                workRow.WbID = starterId;
-                workRow.OOC = outOfCompetition.contains(starterId) ? 1 : 0;
+                m_workRow = base;
+                m_workRow.Startnummer = startnummer;
+                m_workRow.WbID = starterId;
+                m_workRow.OOC = outOfCompetition.contains(starterId) ? 1 : 0;
                 first = false;
             }
-            if (workRow.category != previousCategory) {
+            if (m_workRow.category != previousCategory) {
                 StartErgebnisList_t *head = newEntry();
-                head->category = workRow.category;
+                head->category = m_workRow.category;
                 list.append(head);
-                previousCategory = workRow.category;
+                previousCategory = m_workRow.category;
             }
 
             const int jury = cell(CellGericht) - 1;
@@ -254,7 +254,7 @@ bool WertungListeDB::getErgebnisListe(StartErgebnisList &list, int competition, 
 
 void WertungListeDB::closeStarter(StartErgebnisList &list, const Jury *juries)
 {
-    if (workRow.Startnummer == 999 || workRow.Startnummer < 1)
+    if (m_workRow.Startnummer == 999 || m_workRow.Startnummer < 1)
         return;
     qint32 n = 0, total = 0, ausf = 0, state = 0;
     qint64 newest = 0;
@@ -268,7 +268,7 @@ void WertungListeDB::closeStarter(StartErgebnisList &list, const Jury *juries)
         for (int t : jury.tactical)
             tactical += t;
         ++n;
-        total += workRow.aufgestellt - (jury.abzugSchw + jury.abzugAusf - tactical);
+        total += m_workRow.aufgestellt - (jury.abzugSchw + jury.abzugAusf - tactical);
         ausf += jury.abzugAusf;
         newest = qMax(newest, jury.timeStamp);
         if (jury.state >= StateFinal)
@@ -284,7 +284,7 @@ void WertungListeDB::closeStarter(StartErgebnisList &list, const Jury *juries)
         state = 0;
 
     StartErgebnisList_t *e = newEntry();
-    std::memcpy(e, &workRow, sizeof *e);
+    std::memcpy(e, &m_workRow, sizeof *e);
     e->place = 0;
     e->result = total;
     e->meanAusf = ausf;

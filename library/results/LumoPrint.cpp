@@ -18,8 +18,8 @@ LumoPrint::~LumoPrint() { end(); }
 
 void LumoPrint::print(QPainter *p, int *page)
 {
-    printPainter = p;
-    if (!printPainter || !page) {
+    m_printPainter = p;
+    if (!m_printPainter || !page) {
         qDebug("LumoPrint::print without painter or page counter");
         return;
     }
@@ -27,16 +27,16 @@ void LumoPrint::print(QPainter *p, int *page)
     // Set again once the painter is active: beginning a painter resets them.
     const QPainter::RenderHints hints =
         QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform;
-    if (printPainter->isActive())
-        printPainter->setRenderHints(hints);
+    if (m_printPainter->isActive())
+        m_printPainter->setRenderHints(hints);
     if (newPage(page, &viewport)) {
-        printPainter->setRenderHints(hints);
+        m_printPainter->setRenderHints(hints);
         paintPage(viewport);
     }
     end();
     // The painter is the caller's and may be gone after this call.
-    printPainter = nullptr;
-    painter = nullptr;
+    m_printPainter = nullptr;
+    m_painter = nullptr;
 }
 
 void LumoPrint::begin(QPaintDevice *device, int *page)
@@ -46,84 +46,84 @@ void LumoPrint::begin(QPaintDevice *device, int *page)
     QPainter local;
     if (!local.begin(device))
         return;
-    painter = &local;
+    m_painter = &local;
     QPagedPaintDevice *paged = dynamic_cast<QPagedPaintDevice *>(device);
     // Without a stored printer there is no print range to hold back a page.
-    if (paged && *page != 0 && (!printer || *page >= printer->fromPage()))
+    if (paged && *page != 0 && (!m_printer || *page >= m_printer->fromPage()))
         paged->newPage();
     QPrinter *target = dynamic_cast<QPrinter *>(device);
     paintPage(target ? viewPort(target) : QRect(0, 0, device->width(), device->height()));
     ++*page;
     local.end();
-    painter = nullptr;
+    m_painter = nullptr;
 }
 
 void LumoPrint::paintPage(QRect rect)
 {
-    if (painter)
-        painter->drawRect(rect);
+    if (m_painter)
+        m_painter->drawRect(rect);
 }
 
 bool LumoPrint::newPage(QPainter *p, int *page, QRect *viewport)
 {
-    if (!printPainter)
-        printPainter = p;
+    if (!m_printPainter)
+        m_printPainter = p;
     return newPage(page, viewport);
 }
 
 bool LumoPrint::newPage(int *page, QRect *viewport)
 {
-    if (!printPainter || !page || !viewport)
+    if (!m_printPainter || !page || !viewport)
         return false;
-    QPaintDevice *device = printPainter->device();
-    QPaintEngine *engine = printPainter->paintEngine();
+    QPaintDevice *device = m_printPainter->device();
+    QPaintEngine *engine = m_printPainter->paintEngine();
     qDebug("LumoPrint::newPage( page=%d device=%p PaintEngine=%p type=%d)", *page, static_cast<void *>(device),
            static_cast<void *>(engine), engine ? int(engine->type()) : -1);
-    painter = printPainter;
+    m_painter = m_printPainter;
 
     bool created = false;
     if (!device) {
-        ownsPrinter = true;
-        printer = nullptr;
+        m_ownsPrinter = true;
+        m_printer = nullptr;
         qDebug("creating PDF- device");
-        printer = new QPrinter(QPrinter::HighResolution);
-        QPrintDialog dialog(printer);
+        m_printer = new QPrinter(QPrinter::HighResolution);
+        QPrintDialog dialog(m_printer);
         if (LumoPrompt::exec(&dialog) != QDialog::Accepted) {
             qDebug("unable to setup the printer");
-            delete printer;
-            printer = nullptr;
+            delete m_printer;
+            m_printer = nullptr;
             ++*page;
             return false;
         }
         const bool portrait = viewport->right() - viewport->left() < viewport->bottom() - viewport->top();
-        printer->setPageOrientation(portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
-        if (!printPainter->begin(printer)) {
+        m_printer->setPageOrientation(portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+        if (!m_printPainter->begin(m_printer)) {
             qDebug("unable to setup the printer");
-            delete printer;
-            printer = nullptr;
+            delete m_printer;
+            m_printer = nullptr;
             ++*page;
             return false;
         }
         *page = 0;
-        device = printer;
+        device = m_printer;
         created = true;
     }
 
     if (QPrinter *onPrinter = dynamic_cast<QPrinter *>(device)) {
         if (!created)
-            ownsPrinter = false;
-        printer = onPrinter;
-        if (*page != 0 && *page >= printer->fromPage())
-            printer->newPage();
-        *viewport = viewPort(printer);
+            m_ownsPrinter = false;
+        m_printer = onPrinter;
+        if (*page != 0 && *page >= m_printer->fromPage())
+            m_printer->newPage();
+        *viewport = viewPort(m_printer);
         ++*page;
         return true;
     }
 
     // A preview: mark the page's lower edge and keep the printer margins
     // (9 mm, 14 mm at the bottom of a portrait page, left of a landscape one).
-    ownsPrinter = false;
-    printer = nullptr;
+    m_ownsPrinter = false;
+    m_printer = nullptr;
     const double x = device->logicalDpiX() / 25.4;
     const double y = device->logicalDpiY() / 25.4;
     const int w = device->width();
@@ -135,17 +135,17 @@ bool LumoPrint::newPage(int *page, QRect *viewport)
     else
         *viewport =
             QRect(QPoint(mm(14, y), mm(9, x)), QPoint(w - mm(23, x) + mm(14, y) - 1, h - mm(18, y) + mm(9, x) - 1));
-    QPen pen = printPainter->pen();
+    QPen pen = m_printPainter->pen();
     pen.setWidth(qMax(3, pen.width() * 3));
     pen.setStyle(Qt::DashDotLine);
-    printPainter->setPen(pen);
+    m_printPainter->setPen(pen);
     // The page's last row across the whole page. Taken from the margins it
     // would miss the page wherever the millimetres round differently or the
     // two resolutions differ.
-    printPainter->drawLine(0, h - 1, w - 1, h - 1);
+    m_printPainter->drawLine(0, h - 1, w - 1, h - 1);
     pen.setWidth(pen.width() / 3);
     pen.setStyle(Qt::SolidLine);
-    printPainter->setPen(pen);
+    m_printPainter->setPen(pen);
     qDebug("VIEWPORT: margin= %d / %d   size=%d / %d dpmi: %f / %f", viewport->left(), viewport->top(),
            viewport->width(), viewport->height(), x, y);
     ++*page;
@@ -154,12 +154,12 @@ bool LumoPrint::newPage(int *page, QRect *viewport)
 
 void LumoPrint::end()
 {
-    if (!ownsPrinter)
+    if (!m_ownsPrinter)
         return;
-    if (printPainter && printPainter->isActive())
-        printPainter->end();
-    delete printer;
-    printer = nullptr;
+    if (m_printPainter && m_printPainter->isActive())
+        m_printPainter->end();
+    delete m_printer;
+    m_printer = nullptr;
 }
 
 QRectF LumoPrint::viewPortF(QPrinter *p)

@@ -43,8 +43,8 @@ public:
     static QRect viewPort(QPrinter *printer);
 
 protected:
-    QPainter *painter = nullptr;
-    bool ownsPrinter = false;
-    QPainter *printPainter = nullptr;
-    QPrinter *printer = nullptr;
+    QPainter *m_painter = nullptr;
+    bool m_ownsPrinter = false;
+    QPainter *m_printPainter = nullptr;
+    QPrinter *m_printer = nullptr;
 };

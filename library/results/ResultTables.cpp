@@ -81,25 +81,25 @@ bool addTacticalColumns(LumoDB *db, const QStringList &columns)
     return ok;
 }
 
-Savepoint::Savepoint(LumoDB *db, const char *name) : db(db), name(QString::fromLatin1(name))
+Savepoint::Savepoint(LumoDB *db, const char *name) : m_db(db), m_name(QString::fromLatin1(name))
 {
-    open = db && db->exec(QStringLiteral("SAVEPOINT %1;").arg(this->name));
+    m_open = db && db->exec(QStringLiteral("SAVEPOINT %1;").arg(this->m_name));
 }
 
 Savepoint::~Savepoint()
 {
-    if (open)
+    if (m_open)
         rollback();
 }
 
 bool Savepoint::commit()
 {
-    if (!open)
+    if (!m_open)
         return false;
     // Releasing the outermost savepoint is the COMMIT; when that fails the
     // transaction is still open and must not be left so.
-    if (db->exec(QStringLiteral("RELEASE %1;").arg(name))) {
-        open = false;
+    if (m_db->exec(QStringLiteral("RELEASE %1;").arg(m_name))) {
+        m_open = false;
         return true;
     }
     rollback();
@@ -108,10 +108,10 @@ bool Savepoint::commit()
 
 void Savepoint::rollback()
 {
-    if (!open)
+    if (!m_open)
         return;
-    open = false;
-    db->exec(QStringLiteral("ROLLBACK TO %1; RELEASE %1;").arg(name));
+    m_open = false;
+    m_db->exec(QStringLiteral("ROLLBACK TO %1; RELEASE %1;").arg(m_name));
 }
 
 } // namespace resulttables

@@ -49,16 +49,16 @@ public:
 
     // Whether the savepoint could be opened; without it nothing may be
     // written.
-    bool isOpen() const { return open; }
+    bool isOpen() const { return m_open; }
     // Releases the savepoint (commits when it is the outermost one); when
     // that fails, everything is rolled back. True when the changes stand.
     bool commit();
     void rollback();
 
 private:
-    LumoDB *db;
-    QString name;
-    bool open = false;
+    LumoDB *m_db;
+    QString m_name;
+    bool m_open = false;
 };
 
 } // namespace resulttables

@@ -26,7 +26,7 @@ QString oocCreate()
 WertungListeDB::WertungListeDB()
 {
     m_expectedMagic = WertungListeType;
-    std::memset(&workRow, 0, sizeof workRow);
+    std::memset(&m_workRow, 0, sizeof m_workRow);
 }
 
 // --- set-up and upgrade -------------------------------------------------------------

@@ -158,5 +158,5 @@ private:
     void closeStarter(StartErgebnisList &list, const Jury *juries);
     void setPlaces(StartErgebnisList &list);
 
-    StartErgebnisList_t workRow; // the entry getErgebnisListe() is building
+    StartErgebnisList_t m_workRow; // the entry getErgebnisListe() is building
 };

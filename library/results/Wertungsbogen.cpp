@@ -90,7 +90,7 @@ bool Wertungsbogen::bikeChangeGap(long before, long after) const
 {
     const bool wasOneBike = before > kLastTwoBike;
     const bool isOneBike = after > kLastTwoBike;
-    return (!wasOneBike && isOneBike) || (validYear && wasOneBike && !isOneBike);
+    return (!wasOneBike && isOneBike) || (m_validYear && wasOneBike && !isOneBike);
 }
 
 int Wertungsbogen::tacticalSum(const Wertung_t *wertung)
@@ -115,9 +115,9 @@ int Wertungsbogen::tacticalPoints(const Wertung_t *wertung, int slot)
 
 int Wertungsbogen::ergebnis(const Wertung_t *wertung) const
 {
-    if (!wertung || !starter)
+    if (!wertung || !m_starter)
         return 0;
-    return (validYear ? tacticalSum(wertung) : 0) + int(starter->aufgestellt) - wertung->AbzugSchw - wertung->AbzugAusf;
+    return (m_validYear ? tacticalSum(wertung) : 0) + int(m_starter->aufgestellt) - wertung->AbzugSchw - wertung->AbzugAusf;
 }
 
 void Wertungsbogen::setClock(const LumoClock *clock) { sheetClock() = clock; }
@@ -125,22 +125,22 @@ void Wertungsbogen::setClock(const LumoClock *clock) { sheetClock() = clock; }
 QDate Wertungsbogen::today() { return LumoClock::orSystem(sheetClock())->today(); }
 
 Wertungsbogen::Wertungsbogen(LumoDB *db, Starter_t *starter, ReglementDB *reglement, const Competition *competition)
-    : db(db), starter(starter), reglement(nullptr), competition(competition), mixedOpen(defaultMixedOpen())
+    : m_db(db), m_starter(starter), m_reglement(nullptr), m_competition(competition), m_mixedOpen(defaultMixedOpen())
 {
-    altersklassen.ownsElements = true;
-    wertungen.ownsElements = false;
+    m_altersklassen.ownsElements = true;
+    m_wertungen.ownsElements = false;
     setReglement(reglement);
-    if (!this->competition && defaultCompetition().Datum.isValid())
-        this->competition = &defaultCompetition();
+    if (!this->m_competition && defaultCompetition().Datum.isValid())
+        this->m_competition = &defaultCompetition();
 }
 
 Wertungsbogen::~Wertungsbogen() = default;
 
 void Wertungsbogen::setReglement(ReglementDB *r)
 {
-    reglement = r;
-    if (reglement)
-        validYear = reglement->hasValidYear();
+    m_reglement = r;
+    if (m_reglement)
+        m_validYear = m_reglement->hasValidYear();
 }
 
 void Wertungsbogen::setDefaultCompetition(const Competition *c)
@@ -155,29 +155,29 @@ void Wertungsbogen::setMixedOpen(bool open) { defaultMixedOpen() = open; }
 
 void Wertungsbogen::setWertungen(const WertungList &list)
 {
-    if (&list == &wertungen)
+    if (&list == &m_wertungen)
         return;
-    if (wertungen.ownsElements) {
-        wertungen.clear();
-        wertungen.ownsElements = false;
+    if (m_wertungen.ownsElements) {
+        m_wertungen.clear();
+        m_wertungen.ownsElements = false;
         qDebug("deep copy mapped to simple copy!!");
     }
-    wertungen = list;
-    wertungen.cursor = 0;
+    m_wertungen = list;
+    m_wertungen.cursor = 0;
 }
 
 bool Wertungsbogen::getKopf(WertungsbogenKopf &kopf, const Wertung_t *wertung)
 {
-    if (!starter) {
-        message = QStringLiteral("no starter");
+    if (!m_starter) {
+        m_message = QStringLiteral("no starter");
         return false;
     }
-    if (starter->Bestleistung != 0) {
-        kopf.Bestleistung = QString::fromLatin1(punkteToText(int(starter->Bestleistung)));
-        kopf.PbOrt = starter->PbOrt[0] ? fixedText(starter->PbOrt) : QString();
+    if (m_starter->Bestleistung != 0) {
+        kopf.Bestleistung = QString::fromLatin1(punkteToText(int(m_starter->Bestleistung)));
+        kopf.PbOrt = m_starter->PbOrt[0] ? fixedText(m_starter->PbOrt) : QString();
         kopf.PbDatum =
-            starter->PbDatum != 0
-                ? QDateTime::fromSecsSinceEpoch(starter->PbDatum, Qt::UTC).toString(QStringLiteral("dd.MM.yyyy"))
+            m_starter->PbDatum != 0
+                ? QDateTime::fromSecsSinceEpoch(m_starter->PbDatum, Qt::UTC).toString(QStringLiteral("dd.MM.yyyy"))
                 : QString();
     } else {
         kopf.Bestleistung.clear();
@@ -186,23 +186,23 @@ bool Wertungsbogen::getKopf(WertungsbogenKopf &kopf, const Wertung_t *wertung)
     }
 
     calcPruefsumme();
-    kopf.Prufsumme = pruefsummeText(quint32(starter->Prufsumme));
+    kopf.Prufsumme = pruefsummeText(quint32(m_starter->Prufsumme));
 
     kopf.Kategorie.clear();
-    if (reglement)
-        kopf.Kategorie = reglement->getCategoryName(starter->Diszi, starter->gender, starter->AK);
+    if (m_reglement)
+        kopf.Kategorie = m_reglement->getCategoryName(m_starter->Diszi, m_starter->gender, m_starter->AK);
 
-    kopf.aufgestellt = punkteToString(int(starter->aufgestellt));
-    kopf.WbName = headerText(starter->WbName);
+    kopf.aufgestellt = punkteToString(int(m_starter->aufgestellt));
+    kopf.WbName = headerText(m_starter->WbName);
 
     const int nr = startnummer();
     if (nr != 0)
         kopf.Startnummer = decimalText(nr);
 
-    AddressDB *addresses = qobject_cast<AddressDB *>(db);
+    AddressDB *addresses = qobject_cast<AddressDB *>(m_db);
     if (wertung) {
         Competition stored;
-        if (addresses && qobject_cast<WertungListeDB *>(db) && addresses->getCompetition(stored, wertung->WettID)) {
+        if (addresses && qobject_cast<WertungListeDB *>(m_db) && addresses->getCompetition(stored, wertung->WettID)) {
             kopf.Wettkampf = stored;
             if (wertung->Gericht != 0)
                 kopf.Wettkampf.Name += QString::asprintf(" Kr=%d", int(wertung->Gericht));
@@ -212,8 +212,8 @@ bool Wertungsbogen::getKopf(WertungsbogenKopf &kopf, const Wertung_t *wertung)
             kopf.Wettkampf.Datum = at.date();
             kopf.Wettkampf.Ort = at.toString(QStringLiteral("hh:mm"));
         }
-    } else if (competition) {
-        kopf.Wettkampf = *competition;
+    } else if (m_competition) {
+        kopf.Wettkampf = *m_competition;
     } else {
         kopf.Wettkampf.Name.clear();
         kopf.Wettkampf.Ort.clear();
@@ -222,13 +222,13 @@ bool Wertungsbogen::getKopf(WertungsbogenKopf &kopf, const Wertung_t *wertung)
     }
 
     if (!addresses) {
-        message = QStringLiteral("no Melde-Database");
+        m_message = QStringLiteral("no Melde-Database");
         return false;
     }
-    if (starter->Verein > 0) {
+    if (m_starter->Verein > 0) {
         Club club;
-        if (!addresses->getClub(club, starter->Verein, true)) {
-            message = QString::asprintf("Verein ID=%d not found in Melde-Database", int(starter->Verein));
+        if (!addresses->getClub(club, m_starter->Verein, true)) {
+            m_message = QString::asprintf("Verein ID=%d not found in Melde-Database", int(m_starter->Verein));
             return false;
         }
         kopf.Vereine = club.Name;
@@ -239,7 +239,7 @@ bool Wertungsbogen::getKopf(WertungsbogenKopf &kopf, const Wertung_t *wertung)
     kopf.Verband.clear();
     QSet<int> taken;
     for (int i = 0; i < 6; ++i) {
-        const int id = starter->s[i];
+        const int id = m_starter->s[i];
         if (id == 0)
             continue;
         Athlete athlete;
@@ -250,7 +250,7 @@ bool Wertungsbogen::getKopf(WertungsbogenKopf &kopf, const Wertung_t *wertung)
         taken.insert(athlete.Verein);
         Club club;
         if (!addresses->getClub(club, athlete.Verein, true)) {
-            message = QString::asprintf("Verein ID=%d not found in Melde-Database", int(athlete.Verein));
+            m_message = QString::asprintf("Verein ID=%d not found in Melde-Database", int(athlete.Verein));
             return false;
         }
         if (!kopf.Vereine.isEmpty())
@@ -266,25 +266,25 @@ bool Wertungsbogen::getAthletes(QList<ExpandedAthlete> &list, bool flag, bool up
 {
     Q_UNUSED(flag);
     list.clear();
-    AddressDB *addresses = qobject_cast<AddressDB *>(db);
+    AddressDB *addresses = qobject_cast<AddressDB *>(m_db);
     if (!addresses) {
-        message = QStringLiteral("no Melde-Database");
+        m_message = QStringLiteral("no Melde-Database");
         return false;
     }
-    if (!starter)
+    if (!m_starter)
         return true;
     int last = -1;
     for (int i = 0; i < 6; ++i)
-        if (starter->s[i] != 0)
+        if (m_starter->s[i] != 0)
             last = i;
     for (int i = 0; i <= last; ++i) {
         ExpandedAthlete athlete;
-        const int id = starter->s[i];
+        const int id = m_starter->s[i];
         if (id != 0) {
             // A person whose club is gone is still the person: only a
             // person that is not there at all is missing.
             if (!addresses->getExpandedAthlete(athlete, id) && athlete.ID != id) {
-                message = QString::asprintf("Sportler ID=%d not found in Melde-Database", id);
+                m_message = QString::asprintf("Sportler ID=%d not found in Melde-Database", id);
                 return false;
             }
             if (upperSurname)
@@ -297,7 +297,7 @@ bool Wertungsbogen::getAthletes(QList<ExpandedAthlete> &list, bool flag, bool up
 
 void Wertungsbogen::calcPruefsumme()
 {
-    if (!starter)
+    if (!m_starter)
         return;
     // The checksum depends on the codes alone. A sheet is sent to every
     // station that judges its starter, each message with a header, so the
@@ -309,12 +309,12 @@ void Wertungsbogen::calcPruefsumme()
         qint32 sum = 0;
     };
     static thread_local LastSum last;
-    if (last.valid && std::memcmp(last.codes, starter->u, sizeof last.codes) == 0) {
-        starter->Prufsumme = last.sum;
+    if (last.valid && std::memcmp(last.codes, m_starter->u, sizeof last.codes) == 0) {
+        m_starter->Prufsumme = last.sum;
         return;
     }
     quint32 crc = 0;
-    for (const char(&code)[8] : starter->u) {
+    for (const char(&code)[8] : m_starter->u) {
         if (code[0] == '\0')
             continue;
         const long n = codeNumber(code);
@@ -323,34 +323,34 @@ void Wertungsbogen::calcPruefsumme()
             v *= 25;
         crc = pruefsummeStep(crc, quint32(v));
     }
-    starter->Prufsumme = qint32(crc);
-    std::memcpy(last.codes, starter->u, sizeof last.codes);
+    m_starter->Prufsumme = qint32(crc);
+    std::memcpy(last.codes, m_starter->u, sizeof last.codes);
     last.sum = qint32(crc);
     last.valid = true;
 }
 
 int Wertungsbogen::startnummer() const
 {
-    if (!wertungen.isEmpty() && wertungen.first())
-        return wertungen.first()->Startnummer;
-    if (starter && starter->Startnummer > 99)
-        return starter->Startnummer;
+    if (!m_wertungen.isEmpty() && m_wertungen.first())
+        return m_wertungen.first()->Startnummer;
+    if (m_starter && m_starter->Startnummer > 99)
+        return m_starter->Startnummer;
     return 0;
 }
 
 int Wertungsbogen::anzahlUebungen() const
 {
-    if (!reglement || !starter)
+    if (!m_reglement || !m_starter)
         return 30;
-    int n = reglement->getFigureCount(starter->Diszi, starter->AK);
-    if (starter->Diszi != 2)
+    int n = m_reglement->getFigureCount(m_starter->Diszi, m_starter->AK);
+    if (m_starter->Diszi != 2)
         return n;
     int previous = -1; // position of the previous non-empty code
     for (int i = 0; i < 30; ++i) {
-        if (starter->u[i][0] == '\0')
+        if (m_starter->u[i][0] == '\0')
             continue;
         if (previous >= 0) {
-            if (bikeChangeGap(codeNumber(starter->u[previous]), codeNumber(starter->u[i])))
+            if (bikeChangeGap(codeNumber(m_starter->u[previous]), codeNumber(m_starter->u[i])))
                 return qMin(30, n + (i - previous - 1));
         }
         previous = i;
@@ -360,8 +360,8 @@ int Wertungsbogen::anzahlUebungen() const
 
 int Wertungsbogen::mixedGenderRule() const
 {
-    const int diszi = starter ? starter->Diszi : 0;
-    if (mixedOpen)
+    const int diszi = m_starter ? m_starter->Diszi : 0;
+    if (m_mixedOpen)
         return diszi == 1 ? 0 : 2;
     switch (diszi) {
     case 2:

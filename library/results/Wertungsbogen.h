@@ -126,11 +126,11 @@ public:
     bool testUebergaenge();
     bool testStanddrehungen();
     bool testEinzeln();
-    int errorBits() const { return starter ? starter->reserved[0] : 0; }
-    int testedBits() const { return starter ? starter->reserved[4] : 0; }
+    int errorBits() const { return m_starter ? m_starter->reserved[0] : 0; }
+    int testedBits() const { return m_starter ? m_starter->reserved[4] : 0; }
     // The age classes all athletes share, after testAltersklasse().
-    const LumoPtrList<Altersklasse_t> &getAltersklassen() const { return altersklassen; }
-    bool usedAgeException() const { return ageException; }
+    const LumoPtrList<Altersklasse_t> &getAltersklassen() const { return m_altersklassen; }
+    bool usedAgeException() const { return m_ageException; }
 
     // The agreement of every pair of judgements; out owns the records.
     void korrelation(LumoPtrList<Korrelation_t> &out);
@@ -142,12 +142,12 @@ public:
     // null: the system clock.
     static void setClock(const LumoClock *clock);
 
-    Starter_t *starterRecord() const { return starter; }
-    const WertungList &getWertungen() const { return wertungen; }
-    ReglementDB *getReglement() const { return reglement; }
-    LumoDB *database() const { return db; }
-    const Competition *getCompetition() const { return competition; }
-    const QString &getMessage() const { return message; }
+    Starter_t *starterRecord() const { return m_starter; }
+    const WertungList &getWertungen() const { return m_wertungen; }
+    ReglementDB *getReglement() const { return m_reglement; }
+    LumoDB *database() const { return m_db; }
+    const Competition *getCompetition() const { return m_competition; }
+    const QString &getMessage() const { return m_message; }
 
 signals:
     void AkChanged(AK ak);
@@ -179,15 +179,15 @@ protected:
     // (-1: the rule book failed) for check number nr.
     bool countListed(int nr, int bit, int allowed, const LumoPtrList<char> &listed, const QString &tooMany);
 
-    LumoDB *db;
-    Starter_t *starter;
-    ReglementDB *reglement;
-    const Competition *competition;
-    QString message;
-    QList<Uebung> uebungen;
-    LumoPtrList<Altersklasse_t> altersklassen;
-    bool mixedOpen;
-    bool validYear = false;
-    bool ageException = false;
-    WertungList wertungen;
+    LumoDB *m_db;
+    Starter_t *m_starter;
+    ReglementDB *m_reglement;
+    const Competition *m_competition;
+    QString m_message;
+    QList<Uebung> m_uebungen;
+    LumoPtrList<Altersklasse_t> m_altersklassen;
+    bool m_mixedOpen;
+    bool m_validYear = false;
+    bool m_ageException = false;
+    WertungList m_wertungen;
 };

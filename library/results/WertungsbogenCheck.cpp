@@ -34,70 +34,70 @@ QString line(int nr, const QString &text) { return QString::asprintf("%02d: ", n
 bool Wertungsbogen::testAll(bool Handwertung)
 {
     qDebug("Wertungsbogen::testAll( bool Handwertung )");
-    if (!starter) {
-        message = QStringLiteral("no starter");
+    if (!m_starter) {
+        m_message = QStringLiteral("no starter");
         return false;
     }
-    std::memset(starter->reserved, 0, 8);
+    std::memset(m_starter->reserved, 0, 8);
 
-    if (starter->Diszi == 0) {
-        for (const char(&code)[8] : starter->u) {
+    if (m_starter->Diszi == 0) {
+        for (const char(&code)[8] : m_starter->u) {
             std::printf("%s\n", codeText(code).toUtf8().constData());
             if (code[0] != '\0') {
-                starter->Diszi = codeDiszi(code);
+                m_starter->Diszi = codeDiszi(code);
                 break;
             }
         }
-        std::printf("Wertungsbogen::testAll Diszi set to=%d\n", int(starter->Diszi));
+        std::printf("Wertungsbogen::testAll Diszi set to=%d\n", int(m_starter->Diszi));
         std::fflush(stdout);
     }
 
     QString report;
     testSportler();
-    report += message;
+    report += m_message;
     testAltersklasse();
-    report += message;
+    report += m_message;
     if (!Handwertung) {
         testUebungen();
-        report += message;
+        report += m_message;
         testUebergaenge();
-        report += message;
+        report += m_message;
         testStanddrehungen();
-        report += message;
+        report += m_message;
         testEinzeln();
-        report += message;
+        report += m_message;
     }
-    message = report;
-    qDebug("%s", qPrintable(message));
-    return starter->reserved[kErrorByte] == 0;
+    m_message = report;
+    qDebug("%s", qPrintable(m_message));
+    return m_starter->reserved[kErrorByte] == 0;
 }
 
 bool Wertungsbogen::testSportler()
 {
-    message.clear();
-    if (!starter)
+    m_message.clear();
+    if (!m_starter)
         return false;
-    setBit(starter, kErrorByte, CheckSportler, false);
-    const qint32 vereinBefore = starter->Verein;
-    AddressDB *addresses = qobject_cast<AddressDB *>(db);
+    setBit(m_starter, kErrorByte, CheckSportler, false);
+    const qint32 vereinBefore = m_starter->Verein;
+    AddressDB *addresses = qobject_cast<AddressDB *>(m_db);
     if (!addresses) {
-        message = QStringLiteral("no Melde-Database");
-        setBit(starter, kTestedByte, CheckSportler, false);
+        m_message = QStringLiteral("no Melde-Database");
+        setBit(m_starter, kTestedByte, CheckSportler, false);
         return false;
     }
-    setBit(starter, kTestedByte, CheckSportler, true);
+    setBit(m_starter, kTestedByte, CheckSportler, true);
     auto report = [&](const QString &text) {
-        message += line(0, text);
-        setBit(starter, kErrorByte, CheckSportler, true);
+        m_message += line(0, text);
+        setBit(m_starter, kErrorByte, CheckSportler, true);
     };
 
-    const int wanted = sportlerProDiszi(starter->Diszi);
+    const int wanted = sportlerProDiszi(m_starter->Diszi);
     const int rule = mixedGenderRule();
     int count = 0;
     bool firstFound = true;
     int lastVerein = 0;
     for (int i = 0; i < 6; ++i) {
-        const int id = starter->s[i];
+        const int id = m_starter->s[i];
         if (id == 0)
             continue;
         ++count;
@@ -108,27 +108,27 @@ bool Wertungsbogen::testSportler()
         }
         lastVerein = athlete.Verein;
         for (int j = i + 1; j < 6; ++j) {
-            if (starter->s[j] == id) {
+            if (m_starter->s[j] == id) {
                 report(athlete.name() + QStringLiteral("   --- ") + tr("mehrfach enthalten"));
                 break;
             }
         }
         if (firstFound) {
             firstFound = false;
-            if (!(rule == 2 && starter->gender == 1))
-                starter->gender = athlete.gender;
-            starter->Verein = athlete.Verein;
+            if (!(rule == 2 && m_starter->gender == 1))
+                m_starter->gender = athlete.gender;
+            m_starter->Verein = athlete.Verein;
             continue;
         }
-        if (athlete.gender != starter->gender) {
+        if (athlete.gender != m_starter->gender) {
             if (rule == 1 || rule == 2)
-                starter->gender = 1;
+                m_starter->gender = 1;
             else
                 report(athlete.name() + QStringLiteral(" --- ") + tr("hat falsches Geschlecht"));
         }
-        if (starter->Verein > 0 && starter->Verein != athlete.Verein) {
-            if (LumoProps::getStartgemeinschaft(starter->Diszi))
-                starter->Verein = -starter->Verein;
+        if (m_starter->Verein > 0 && m_starter->Verein != athlete.Verein) {
+            if (LumoProps::getStartgemeinschaft(m_starter->Diszi))
+                m_starter->Verein = -m_starter->Verein;
             else
                 report(athlete.name() + QStringLiteral(" --- ") + tr("ist von anderem Verein"));
         }
@@ -137,42 +137,42 @@ bool Wertungsbogen::testSportler()
         report(tr("zu wenig Sportler"));
     else if (count > wanted)
         report(tr("zu viele Sportler"));
-    if (starter->Verein != vereinBefore)
+    if (m_starter->Verein != vereinBefore)
         emit VereinChanged(lastVerein);
-    return !(starter->reserved[kErrorByte] & CheckSportler);
+    return !(m_starter->reserved[kErrorByte] & CheckSportler);
 }
 
 bool Wertungsbogen::testAltersklasse()
 {
-    message.clear();
-    ageException = false;
-    if (!starter)
+    m_message.clear();
+    m_ageException = false;
+    if (!m_starter)
         return false;
-    setBit(starter, kErrorByte, CheckAltersklasse, false);
-    AddressDB *addresses = qobject_cast<AddressDB *>(db);
+    setBit(m_starter, kErrorByte, CheckAltersklasse, false);
+    AddressDB *addresses = qobject_cast<AddressDB *>(m_db);
     if (!addresses) {
-        message = QStringLiteral("no Melde-Database");
-        setBit(starter, kTestedByte, CheckAltersklasse, false);
+        m_message = QStringLiteral("no Melde-Database");
+        setBit(m_starter, kTestedByte, CheckAltersklasse, false);
         return false;
     }
-    setBit(starter, kTestedByte, CheckAltersklasse, true);
+    setBit(m_starter, kTestedByte, CheckAltersklasse, true);
     auto report = [&](const QString &text) {
-        message += line(1, text);
-        setBit(starter, kErrorByte, CheckAltersklasse, true);
+        m_message += line(1, text);
+        setBit(m_starter, kErrorByte, CheckAltersklasse, true);
     };
 
     // A competition without a date would make every athlete thousands of
     // years old: today stands in for it.
-    const QDate reference = competition && competition->Datum.isValid() ? competition->Datum : today();
+    const QDate reference = m_competition && m_competition->Datum.isValid() ? m_competition->Datum : today();
     LumoPtrList<Altersklasse_t> classes;
-    if (reglement)
-        reglement->getAltersklassen(classes, starter->Diszi, 0);
+    if (m_reglement)
+        m_reglement->getAltersklassen(classes, m_starter->Diszi, 0);
 
-    const int n = sportlerProDiszi(starter->Diszi);
+    const int n = sportlerProDiszi(m_starter->Diszi);
     quint32 common = 0;
     bool anyRead = false;
     for (int i = 0; i < n && i < 6; ++i) {
-        const int id = starter->s[i];
+        const int id = m_starter->s[i];
         if (id == 0)
             continue;
         Athlete athlete;
@@ -194,7 +194,7 @@ bool Wertungsbogen::testAltersklasse()
                 set |= 1u << ak->ak;
             if (ak->quota > 0) {
                 // An exception entry serves as many athletes as it allows.
-                ageException = true;
+                m_ageException = true;
                 if (--ak->quota == 0)
                     ak->quota = -1;
             }
@@ -206,49 +206,49 @@ bool Wertungsbogen::testAltersklasse()
     }
     if (!anyRead)
         classes.clear();
-    altersklassen.clear();
+    m_altersklassen.clear();
 
-    if (starter->reserved[kErrorByte] & CheckAltersklasse) {
-        ageException = false;
+    if (m_starter->reserved[kErrorByte] & CheckAltersklasse) {
+        m_ageException = false;
         return false;
     }
-    if (!reglement) {
-        setBit(starter, kTestedByte, CheckAltersklasse, false);
-        message += line(1, tr("Altersklasse nicht getestet --- no Reglement-Database"));
+    if (!m_reglement) {
+        setBit(m_starter, kTestedByte, CheckAltersklasse, false);
+        m_message += line(1, tr("Altersklasse nicht getestet --- no Reglement-Database"));
         return true;
     }
     for (const Altersklasse_t *ak : qAsConst(classes)) {
         if (ak->quota == 0 && ak->ak >= 0 && ak->ak < 32 && (common & (1u << ak->ak)))
-            altersklassen.append(new Altersklasse_t(*ak));
+            m_altersklassen.append(new Altersklasse_t(*ak));
     }
-    if (altersklassen.isEmpty()) {
+    if (m_altersklassen.isEmpty()) {
         report(tr("Keine gemeinsame Altersklasse"));
         return false;
     }
-    if (starter->AK >= 0 && starter->AK < 32 && (common & (1u << starter->AK)))
+    if (m_starter->AK >= 0 && m_starter->AK < 32 && (common & (1u << m_starter->AK)))
         return true;
-    const Altersklasse_t *corrected = altersklassen.first();
-    starter->AK = corrected->ak;
-    const QString name = starter->gender == 1 ? fixedText(corrected->nameM) : fixedText(corrected->nameW);
-    message += line(1, tr("Altersklasse korrigiert auf '%1'").arg(name));
-    emit AkChanged(starter->AK);
+    const Altersklasse_t *corrected = m_altersklassen.first();
+    m_starter->AK = corrected->ak;
+    const QString name = m_starter->gender == 1 ? fixedText(corrected->nameM) : fixedText(corrected->nameW);
+    m_message += line(1, tr("Altersklasse korrigiert auf '%1'").arg(name));
+    emit AkChanged(m_starter->AK);
     return true;
 }
 
 bool Wertungsbogen::testUebungen()
 {
-    message.clear();
-    if (!starter)
+    m_message.clear();
+    if (!m_starter)
         return false;
-    setBit(starter, kErrorByte, CheckUebungen, false);
-    setBit(starter, kTestedByte, CheckUebungen, true);
+    setBit(m_starter, kErrorByte, CheckUebungen, false);
+    setBit(m_starter, kTestedByte, CheckUebungen, true);
     auto report = [&](const QString &text) {
-        message += line(2, text);
-        setBit(starter, kErrorByte, CheckUebungen, true);
+        m_message += line(2, text);
+        setBit(m_starter, kErrorByte, CheckUebungen, true);
     };
 
     enum Order { Undecided, TwoBikeFirst, OneBikeFirst };
-    Order order = !validYear && starter->Diszi == 2 ? TwoBikeFirst : Undecided;
+    Order order = !m_validYear && m_starter->Diszi == 2 ? TwoBikeFirst : Undecided;
     int previous = 0; // 1-based position of the previous code, 0 none
     long previousNr = 0;
     int twoBike = 0;
@@ -256,7 +256,7 @@ bool Wertungsbogen::testUebungen()
     int codes = 0;
     bool afterFinal = false;
     for (int p = 1; p <= 30; ++p) {
-        const char(&code)[8] = starter->u[p - 1];
+        const char(&code)[8] = m_starter->u[p - 1];
         if (code[0] == '\0')
             continue;
         const long nr = codeNumber(code);
@@ -264,11 +264,11 @@ bool Wertungsbogen::testUebungen()
         ++codes;
 
         if (p - 1 > previous) {
-            const bool allowed = starter->Diszi == 2 && previous > 0 && bikeChangeGap(previousNr, nr);
+            const bool allowed = m_starter->Diszi == 2 && previous > 0 && bikeChangeGap(previousNr, nr);
             if (!allowed)
                 report(tr("Übung %1 bis %2 nicht definiert").arg(previous + 1).arg(p - 1));
         }
-        if (codeDiszi(code) != starter->Diszi)
+        if (codeDiszi(code) != m_starter->Diszi)
             report(tr("Übung '%1' von anderer Disziplin").arg(codeText(code)));
 
         if (!oneBikeCode) {
@@ -303,7 +303,7 @@ bool Wertungsbogen::testUebungen()
 
         if (p < 30) {
             for (int q = p + 1; q <= 30; ++q) {
-                if (starter->u[q - 1][0] != '\0' && codeNumber(starter->u[q - 1]) == nr) {
+                if (m_starter->u[q - 1][0] != '\0' && codeNumber(m_starter->u[q - 1]) == nr) {
                     report(tr("Übungsgruppe '%1' mehrfach enthalten (%2 + %3)").arg(nr).arg(p).arg(q));
                     break;
                 }
@@ -318,32 +318,32 @@ bool Wertungsbogen::testUebungen()
     }
     calcPruefsumme();
 
-    if (!reglement) {
-        if (!(starter->reserved[kErrorByte] & CheckUebungen))
-            setBit(starter, kTestedByte, CheckUebungen, false);
-        message += line(2, tr("Übungen nicht getestet --- no Reglement-Database"));
-        return !(starter->reserved[kErrorByte] & CheckUebungen);
+    if (!m_reglement) {
+        if (!(m_starter->reserved[kErrorByte] & CheckUebungen))
+            setBit(m_starter, kTestedByte, CheckUebungen, false);
+        m_message += line(2, tr("Übungen nicht getestet --- no Reglement-Database"));
+        return !(m_starter->reserved[kErrorByte] & CheckUebungen);
     }
 
     int maxOne = 0;
     int minOne = 0;
-    const int most = reglement->getFigureCount(starter->Diszi, starter->AK, &maxOne, &minOne);
+    const int most = m_reglement->getFigureCount(m_starter->Diszi, m_starter->AK, &maxOne, &minOne);
     // A discipline without a count (-1) has no limit to report.
     if (most >= 0 && codes > most)
         report(tr("mehr als die erlaubten %1 Übungen definiert").arg(most));
-    if (validYear) {
+    if (m_validYear) {
         if (maxOne != 0 && oneBike > maxOne)
             report(tr("mehr als die erlaubten %1 Übungen auf einem Rad").arg(maxOne));
         if (minOne != 0 && oneBike < minOne)
             report(tr("weniger als die erforderlichen %1 Übungen auf einem Rad").arg(minOne));
-        if (twoBike == 0 && starter->Diszi == 2)
+        if (twoBike == 0 && m_starter->Diszi == 2)
             report(tr("keine Übung auf zwei Rädern"));
     }
 
-    double sum = ReglementDB::punkteOffset(reglement);
+    double sum = ReglementDB::punkteOffset(m_reglement);
     const QList<Uebung> &known = uebungsListe();
     for (int p = 1; p <= 30; ++p) {
-        const char(&code)[8] = starter->u[p - 1];
+        const char(&code)[8] = m_starter->u[p - 1];
         if (code[0] == '\0')
             continue;
         const QString text = codeText(code);
@@ -359,41 +359,41 @@ bool Wertungsbogen::testUebungen()
             report(tr("Nr %1: Übung '%2' nicht im Reglement").arg(p).arg(text));
     }
     // The record holds 16 bits; a rule book from elsewhere must not wrap it.
-    starter->aufgestellt = quint16(qBound(0.0, sum * 100 + 0.5, 65535.0));
-    return !(starter->reserved[kErrorByte] & CheckUebungen);
+    m_starter->aufgestellt = quint16(qBound(0.0, sum * 100 + 0.5, 65535.0));
+    return !(m_starter->reserved[kErrorByte] & CheckUebungen);
 }
 
 bool Wertungsbogen::testUebergaenge()
 {
-    message.clear();
-    if (!starter)
+    m_message.clear();
+    if (!m_starter)
         return false;
-    setBit(starter, kErrorByte, CheckUebergaenge, false);
-    setBit(starter, kTestedByte, CheckUebergaenge, true);
+    setBit(m_starter, kErrorByte, CheckUebergaenge, false);
+    setBit(m_starter, kTestedByte, CheckUebergaenge, true);
     auto report = [&](const QString &text) {
-        message += line(3, text);
-        setBit(starter, kErrorByte, CheckUebergaenge, true);
+        m_message += line(3, text);
+        setBit(m_starter, kErrorByte, CheckUebergaenge, true);
     };
-    if (!reglement) {
-        setBit(starter, kTestedByte, CheckUebergaenge, false);
-        message += line(3, tr("Übergänge nicht getestet --- no Reglement-Database"));
+    if (!m_reglement) {
+        setBit(m_starter, kTestedByte, CheckUebergaenge, false);
+        m_message += line(3, tr("Übergänge nicht getestet --- no Reglement-Database"));
         return true;
     }
     LumoPtrList<Uebergang_t> transitions;
-    if (!reglement->getUebergänge(transitions, starter->Diszi)) {
+    if (!m_reglement->getUebergänge(transitions, m_starter->Diszi)) {
         report(tr("Reglement-Database Fehler"));
         return false;
     }
     if (transitions.isEmpty()) {
-        setBit(starter, kTestedByte, CheckUebergaenge, false);
+        setBit(m_starter, kTestedByte, CheckUebergaenge, false);
         return true;
     }
     for (int p = 1; p <= 30; ++p) {
-        const char(&code)[8] = starter->u[p - 1];
+        const char(&code)[8] = m_starter->u[p - 1];
         if (code[0] == '\0')
             continue;
         // The last position has no successor: nothing after it is read.
-        const long next = p < 30 ? codeNumber(starter->u[p]) : 0;
+        const long next = p < 30 ? codeNumber(m_starter->u[p]) : 0;
         for (const Uebergang_t *t : qAsConst(transitions)) {
             if (std::strncmp(t->Nr, code, 8) != 0)
                 continue;
@@ -404,58 +404,58 @@ bool Wertungsbogen::testUebergaenge()
                 report(tr("Übung %1 '%2' --- keine/falsche Folgeübung").arg(p).arg(codeText(code)));
         }
     }
-    return !(starter->reserved[kErrorByte] & CheckUebergaenge);
+    return !(m_starter->reserved[kErrorByte] & CheckUebergaenge);
 }
 
 bool Wertungsbogen::testStanddrehungen()
 {
-    message.clear();
-    if (!starter)
+    m_message.clear();
+    if (!m_starter)
         return false;
-    setBit(starter, kErrorByte, CheckStanddrehungen, false);
-    setBit(starter, kTestedByte, CheckStanddrehungen, false);
-    if (!reglement) {
-        message += line(4, tr("Standdrehungen nicht getestet --- no Reglement-Database"));
+    setBit(m_starter, kErrorByte, CheckStanddrehungen, false);
+    setBit(m_starter, kTestedByte, CheckStanddrehungen, false);
+    if (!m_reglement) {
+        m_message += line(4, tr("Standdrehungen nicht getestet --- no Reglement-Database"));
         return true;
     }
     LumoPtrList<char> listed;
-    const int allowed = reglement->getStanddrehungen(listed, starter->Diszi);
+    const int allowed = m_reglement->getStanddrehungen(listed, m_starter->Diszi);
     return countListed(4, CheckStanddrehungen, allowed, listed, tr("mehr als die erlaubten %1 Standdrehungen"));
 }
 
 bool Wertungsbogen::testEinzeln()
 {
-    message.clear();
-    if (!starter)
+    m_message.clear();
+    if (!m_starter)
         return false;
-    setBit(starter, kErrorByte, CheckEinzeln, false);
-    setBit(starter, kTestedByte, CheckEinzeln, false);
-    if (!reglement) {
-        message += line(5, tr("Einzeln nicht getestet --- no Reglement-Database"));
+    setBit(m_starter, kErrorByte, CheckEinzeln, false);
+    setBit(m_starter, kTestedByte, CheckEinzeln, false);
+    if (!m_reglement) {
+        m_message += line(5, tr("Einzeln nicht getestet --- no Reglement-Database"));
         return true;
     }
-    if (!validYear) {
-        message += line(5, tr("'Einzeln' gibt es erst ab 2008"));
+    if (!m_validYear) {
+        m_message += line(5, tr("'Einzeln' gibt es erst ab 2008"));
         return true;
     }
     LumoPtrList<char> listed;
-    const int allowed = reglement->getEinzeln(listed, starter->Diszi);
+    const int allowed = m_reglement->getEinzeln(listed, m_starter->Diszi);
     return countListed(5, CheckEinzeln, allowed, listed, tr("mehr als die erlaubten %1 Einzel Übungen"));
 }
 
 bool Wertungsbogen::countListed(int nr, int bit, int allowed, const LumoPtrList<char> &listed, const QString &tooMany)
 {
     if (allowed == -1) {
-        setBit(starter, kErrorByte, bit, true);
-        setBit(starter, kTestedByte, bit, true);
-        message += line(nr, tr("Reglement-Database Fehler"));
+        setBit(m_starter, kErrorByte, bit, true);
+        setBit(m_starter, kTestedByte, bit, true);
+        m_message += line(nr, tr("Reglement-Database Fehler"));
         return false;
     }
     if (allowed <= 0)
         return true;
-    setBit(starter, kTestedByte, bit, true);
+    setBit(m_starter, kTestedByte, bit, true);
     int count = 0;
-    for (const char(&code)[8] : starter->u) {
+    for (const char(&code)[8] : m_starter->u) {
         if (code[0] == '\0')
             continue;
         const QString text = codeText(code);
@@ -467,8 +467,8 @@ bool Wertungsbogen::countListed(int nr, int bit, int allowed, const LumoPtrList<
         }
     }
     if (count > allowed) {
-        setBit(starter, kErrorByte, bit, true);
-        message += line(nr, tooMany.arg(allowed));
+        setBit(m_starter, kErrorByte, bit, true);
+        m_message += line(nr, tooMany.arg(allowed));
         return false;
     }
     return true;
@@ -478,11 +478,11 @@ void Wertungsbogen::korrelation(LumoPtrList<Korrelation_t> &out)
 {
     out.clear();
     out.ownsElements = true;
-    if (!starter || wertungen.size() < 2)
+    if (!m_starter || m_wertungen.size() < 2)
         return;
     QList<int> positions;
     for (int i = 0; i < 30; ++i)
-        if (starter->u[i][0] != '\0')
+        if (m_starter->u[i][0] != '\0')
             positions << i + 1;
     if (positions.isEmpty()) {
         qDebug("keine Uebungen --> keine Korrelation");
@@ -491,10 +491,10 @@ void Wertungsbogen::korrelation(LumoPtrList<Korrelation_t> &out)
     const int n = positions.size();
     QVector<double> x(n);
     QVector<double> y(n);
-    for (int a = 0; a < wertungen.size(); ++a) {
-        for (int b = a + 1; b < wertungen.size(); ++b) {
-            const Wertung_t *wa = wertungen.at(a);
-            const Wertung_t *wb = wertungen.at(b);
+    for (int a = 0; a < m_wertungen.size(); ++a) {
+        for (int b = a + 1; b < m_wertungen.size(); ++b) {
+            const Wertung_t *wa = m_wertungen.at(a);
+            const Wertung_t *wb = m_wertungen.at(b);
             if (!wa || !wb)
                 continue;
             double c[5];
@@ -511,7 +511,7 @@ void Wertungsbogen::korrelation(LumoPtrList<Korrelation_t> &out)
                 c[k] = correlation(x.constData(), y.constData(), n);
             }
             out.append(new Korrelation_t{c[0], c[1], c[2], c[3], c[4]});
-            qDebug("Korrelation (%d): X=%.5f  W=%.5f S=%.5f O=%.5f P=%.5f", int(starter->Startnummer), c[0], c[1], c[2],
+            qDebug("Korrelation (%d): X=%.5f  W=%.5f S=%.5f O=%.5f P=%.5f", int(m_starter->Startnummer), c[0], c[1], c[2],
                    c[3], c[4]);
         }
     }

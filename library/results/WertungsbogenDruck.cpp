@@ -135,31 +135,31 @@ void Wertungsbogen::print(QPainter *p, int *page)
     forever
     {
         LumoPrint::print(p, page);
-        for (int i = 0; i < perPage && !wertungen.isEmpty(); ++i) {
-            Wertung_t *done = wertungen.takeFirst();
-            if (wertungen.ownsElements)
+        for (int i = 0; i < perPage && !m_wertungen.isEmpty(); ++i) {
+            Wertung_t *done = m_wertungen.takeFirst();
+            if (m_wertungen.ownsElements)
                 delete done;
         }
-        wertungen.cursor = 0;
-        if (wertungen.isEmpty())
+        m_wertungen.cursor = 0;
+        if (m_wertungen.isEmpty())
             break;
     }
 
     if (jobPrinter) {
         p->end();
-        printer = nullptr;
+        m_printer = nullptr;
     }
 }
 
 void Wertungsbogen::paintPage(QRect rect)
 {
-    if (!painter)
+    if (!m_painter)
         return;
-    if (!starter) {
+    if (!m_starter) {
         LumoPrint::paintPage(rect);
         return;
     }
-    QPainter *p = painter;
+    QPainter *p = m_painter;
     p->save();
     const Units u(p);
     const int x1 = rect.left();
@@ -207,7 +207,7 @@ void Wertungsbogen::paintPage(QRect rect)
 
     p->setFont(u.font(8));
     const QRect strip(x1, y1 + c, w, footer);
-    p->drawText(strip, Qt::AlignLeft | Qt::AlignTop, reglement ? reglement->getVersion() : tr(kNoReglement));
+    p->drawText(strip, Qt::AlignLeft | Qt::AlignTop, m_reglement ? m_reglement->getVersion() : tr(kNoReglement));
     p->drawText(strip, Qt::AlignHCenter | Qt::AlignTop, QString::fromLatin1(kFooterProgram));
     p->drawText(strip, Qt::AlignRight | Qt::AlignTop, today().toString(QStringLiteral("dd.MM.yyyy")));
     p->restore();
@@ -253,13 +253,13 @@ void Wertungsbogen::paintSportler(QPainter *p, int w, int h)
 
 void Wertungsbogen::paintWettkampf(QPainter *p, int w, int h)
 {
-    if (!p || !starter)
+    if (!p || !m_starter)
         return;
     p->save();
     const Units u(p);
     WertungsbogenKopf kopf;
-    const Wertung_t *first = wertungen.getFirst();
-    wertungen.cursor = 0;
+    const Wertung_t *first = m_wertungen.getFirst();
+    m_wertungen.cursor = 0;
     getKopf(kopf, first);
     const QPen thin = p->pen();
     const QPen thick = u.doubled(thin);
@@ -278,7 +278,7 @@ void Wertungsbogen::paintWettkampf(QPainter *p, int w, int h)
     static const Field validOrder[7] = {Disziplin, PersBestl, Verband, Verein, Wettbewerb, DatumOrt, Veranstalter};
     static const Field oldOrder[7] = {PersBestl, Verband, Verein, Wettbewerb, DatumOrt, Veranstalter, Disziplin};
     static const int labels[7] = {15, 6, 10, 11, 12, 13, 14}; // by Field
-    const Field *order = validYear ? validOrder : oldOrder;
+    const Field *order = m_validYear ? validOrder : oldOrder;
     const Competition &wk = kopf.Wettkampf;
 
     for (int i = 0; i < 7; ++i) {
@@ -293,7 +293,7 @@ void Wertungsbogen::paintWettkampf(QPainter *p, int w, int h)
         switch (field) {
         case Disziplin:
             p->setFont(u.font(8));
-            if (starter->AK != 0)
+            if (m_starter->AK != 0)
                 p->drawText(value, left, kopf.Kategorie);
             break;
         case PersBestl:
@@ -338,7 +338,7 @@ void Wertungsbogen::paintWettkampf(QPainter *p, int w, int h)
 
 void Wertungsbogen::paintUebungen(QPainter *p, int L, int E, int F)
 {
-    if (!p || !starter)
+    if (!p || !m_starter)
         return;
     p->save();
     const Units u(p);
@@ -350,19 +350,19 @@ void Wertungsbogen::paintUebungen(QPainter *p, int L, int E, int F)
     const int r = L - 2 * a - b - t - 3 * e;
     const int block = a + e + r;
     const int blocks = fourUp ? 4 : 1;
-    int textW = validYear ? t : t + e;
+    int textW = m_validYear ? t : t + e;
     if (fourUp)
         textW += F - L - 3 * block;
     const int xCode = a;
     const int xText = a + b;
     const int xTact = xText + textW; // only under rules after 2007
-    const int xValue = xTact + (validYear ? e : 0);
+    const int xValue = xTact + (m_validYear ? e : 0);
     const int xBlocks = xValue + e;
     const int width = xBlocks + blocks * block;
     auto blockLeft = [&](int k) { return xBlocks + k * block; };
     const int quarter = r / 4;
 
-    const int R = validYear ? 33 : 29;
+    const int R = m_validYear ? 33 : 29;
     const int rows = fourUp ? R + 4 : R;
     const int rowH = E / rows;
     const int headH = E - (rows - 1) * rowH;
@@ -376,7 +376,7 @@ void Wertungsbogen::paintUebungen(QPainter *p, int L, int E, int F)
 
     QList<const Wertung_t *> judged;
     for (int k = 0; k < blocks; ++k)
-        judged << (k < wertungen.size() ? wertungen.at(k) : nullptr);
+        judged << (k < m_wertungen.size() ? m_wertungen.at(k) : nullptr);
 
     // Grey rows of the time entries first, under text and lines.
     if (fourUp) {
@@ -404,9 +404,9 @@ void Wertungsbogen::paintUebungen(QPainter *p, int L, int E, int F)
     if (!zeilen.isEmpty()) {
         calcPruefsumme();
         p->drawText(QRect(xText, 0, textW, headH), Qt::AlignRight | Qt::AlignTop,
-                    pruefsummeText(quint32(starter->Prufsumme)) + QStringLiteral("  "));
+                    pruefsummeText(quint32(m_starter->Prufsumme)) + QStringLiteral("  "));
     }
-    if (validYear) {
+    if (m_validYear) {
         const QString takt = baseText(21);
         const QString wert = baseText(20);
         const QFontMetrics fm(u.font(8), p->device());
@@ -462,10 +462,10 @@ void Wertungsbogen::paintUebungen(QPainter *p, int L, int E, int F)
     const Wertung_t *first = judged.at(0);
     const int indent = u.mmY(1.5);
     const int bodySize = fourUp ? 9 : 10;
-    const int firstSlot = validYear ? 0 : 1;
-    const int lastSlot = validYear ? 31 : 28;
+    const int firstSlot = m_validYear ? 0 : 1;
+    const int lastSlot = m_validYear ? 31 : 28;
     for (int j = firstSlot; j <= lastSlot; ++j) {
-        const int top = rowTop(validYear ? j + 1 : j);
+        const int top = rowTop(m_validYear ? j + 1 : j);
         const Uebung rec = j >= 1 && j - 1 < zeilen.size() ? zeilen.at(j - 1) : Uebung();
         const bool valid = rec.isValid();
         qDebug("i=%d idx=%d valid=%d", j, j - 1, int(valid));
@@ -491,7 +491,7 @@ void Wertungsbogen::paintUebungen(QPainter *p, int L, int E, int F)
             p->setFont(u.font(bodySize));
             p->drawText(QRect(xValue, top, e, rowH), Qt::AlignCenter, decimal(rec.Ziffer, 1));
         }
-        if (validYear) {
+        if (m_validYear) {
             const int takt = tacticalPoints(first, j);
             if (takt != 0)
                 p->drawText(QRect(xTact, top, e, rowH), Qt::AlignCenter, punkteToString(takt));
@@ -522,7 +522,7 @@ void Wertungsbogen::paintUebungen(QPainter *p, int L, int E, int F)
         p->drawLine(0, rowTop(i), width, rowTop(i));
     const int columns[] = {0, xCode, xText, xTact, xValue, xBlocks};
     for (const int x : columns)
-        if (x != xTact || validYear)
+        if (x != xTact || m_validYear)
             p->drawLine(x, 0, x, bodyBottom);
     p->drawLine(width, 0, width, bodyBottom);
     if (fourUp)
@@ -574,7 +574,7 @@ void Wertungsbogen::paintUebungen(QPainter *p, int L, int E, int F)
 
 void Wertungsbogen::paintSumme(QPainter *p, int w, int h)
 {
-    if (!p || !starter)
+    if (!p || !m_starter)
         return;
     p->save();
     const Units u(p);
@@ -586,7 +586,7 @@ void Wertungsbogen::paintSumme(QPainter *p, int w, int h)
     const QPen thick = u.doubled(thin);
     WertungsbogenKopf kopf;
     getKopf(kopf, nullptr);
-    const Wertung_t *first = wertungen.value(0);
+    const Wertung_t *first = m_wertungen.value(0);
     const int label = Qt::AlignLeft | Qt::AlignVCenter;
     const QString sp = QStringLiteral(" ");
 
@@ -623,11 +623,11 @@ void Wertungsbogen::paintSumme(QPainter *p, int w, int h)
     const int valueTop = Qt::AlignRight | Qt::AlignTop;
     p->setFont(u.font(8, true));
     p->drawText(middle(1), label, sp + baseText(30));
-    if (starter->aufgestellt > 0) {
+    if (m_starter->aufgestellt > 0) {
         p->setFont(u.font(10, true));
-        p->drawText(middle(1), value, decimal(starter->aufgestellt / 100.0 - ReglementDB::punkteOffset(reglement), 2));
+        p->drawText(middle(1), value, decimal(m_starter->aufgestellt / 100.0 - ReglementDB::punkteOffset(m_reglement), 2));
     }
-    if (validYear) {
+    if (m_validYear) {
         p->setFont(u.font(8));
         p->drawText(middle(2), label, sp + baseText(31));
         if (first) {
@@ -643,10 +643,10 @@ void Wertungsbogen::paintSumme(QPainter *p, int w, int h)
     p->setFont(u.font(8, true));
     p->drawText(middle(3), label, sp + baseText(32));
     p->setFont(u.font(10, true));
-    if (!validYear)
+    if (!m_validYear)
         p->drawText(middle(3), value, kopf.aufgestellt);
     else if (first)
-        p->drawText(middle(3), value, punkteToString(tacticalSum(first) + int(starter->aufgestellt)));
+        p->drawText(middle(3), value, punkteToString(tacticalSum(first) + int(m_starter->aufgestellt)));
     p->setFont(u.font(8));
     p->drawText(middle(4), label, QStringLiteral("  - ") + baseText(40));
     if (first) {
@@ -667,7 +667,7 @@ void Wertungsbogen::paintSumme(QPainter *p, int w, int h)
     for (int jury = 2; jury <= 3; ++jury) {
         p->setFont(u.font(8));
         p->drawText(middle(4 + jury), label, sp + baseText(32 + jury));
-        const Wertung_t *other = wertungen.value(jury - 1);
+        const Wertung_t *other = m_wertungen.value(jury - 1);
         if (first && other && first->Gericht == 1 && other->Gericht == jury && other->WbID == first->WbID &&
             other->WettID == first->WettID) {
             const int result = ergebnis(other);
@@ -758,34 +758,34 @@ void Wertungsbogen::paintSumme(QPainter *p, int w, int h)
 
 QList<Uebung> &Wertungsbogen::uebungsListe()
 {
-    if (!reglement || !starter) {
-        uebungen.clear();
-        return uebungen;
+    if (!m_reglement || !m_starter) {
+        m_uebungen.clear();
+        return m_uebungen;
     }
-    if (uebungen.isEmpty() || figureDiszi(uebungen.first().Nr.toString()) != starter->Diszi) {
+    if (m_uebungen.isEmpty() || figureDiszi(m_uebungen.first().Nr.toString()) != m_starter->Diszi) {
         UebungFilter filter;
-        filter.diszi = starter->Diszi;
-        reglement->getUebungen(uebungen, filter);
+        filter.diszi = m_starter->Diszi;
+        m_reglement->getUebungen(m_uebungen, filter);
     }
-    return uebungen;
+    return m_uebungen;
 }
 
 bool Wertungsbogen::getUebungsZeilen(QList<Uebung> &rows)
 {
     rows.clear();
-    if (!starter)
+    if (!m_starter)
         return true;
     const QList<Uebung> &cache = uebungsListe();
     int empty = 0;
     for (int i = 0; i < 30; ++i) {
-        if (starter->u[i][0] == '\0') {
+        if (m_starter->u[i][0] == '\0') {
             ++empty;
             continue;
         }
         for (; empty > 0; --empty)
             rows.append(Uebung());
         Uebung row;
-        const QString code = codeText(starter->u[i]);
+        const QString code = codeText(m_starter->u[i]);
         row.Nr = code;
         for (const Uebung &known : cache) {
             if (known.Nr == code) {

@@ -27,7 +27,7 @@ namespace {
 class OpenSheet : public Wertungsbogen {
 public:
     using Wertungsbogen::Wertungsbogen;
-    WertungList &list() { return wertungen; }
+    WertungList &list() { return m_wertungen; }
 };
 } // namespace
 

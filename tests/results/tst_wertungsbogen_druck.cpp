@@ -106,9 +106,9 @@ public:
     using Wertungsbogen::Wertungsbogen;
     void paintOn(QPainter *p, const QRect &rect)
     {
-        painter = p;
+        m_painter = p;
         paintPage(rect);
-        painter = nullptr;
+        m_painter = nullptr;
     }
 };
 

@@ -21,11 +21,11 @@ public:
     {
         rects << rect;
         hadHints =
-            painter->testRenderHint(QPainter::Antialiasing) && painter->testRenderHint(QPainter::TextAntialiasing);
+            m_painter->testRenderHint(QPainter::Antialiasing) && m_painter->testRenderHint(QPainter::TextAntialiasing);
         LumoPrint::paintPage(rect);
     }
-    QPrinter *storedPrinter() const { return printer; }
-    bool owns() const { return ownsPrinter; }
+    QPrinter *storedPrinter() const { return m_printer; }
+    bool owns() const { return m_ownsPrinter; }
     QList<QRect> rects;
     bool hadHints = false;
 };
