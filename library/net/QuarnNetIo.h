@@ -9,6 +9,9 @@
 #include "NetStatistic.h"
 #include "QuarnAddress.h"
 #include "QuarnNetStatistic.h"
+#include "QuarnReceivePath.h"
+#include "QuarnSendQueue.h"
+#include "QuarnStationTable.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -64,22 +67,18 @@ struct QuarnNetOptions {
     int maxStations = 1024;
 };
 
-class QuarnHeartbeat;
-class QuarnReceivePath;
-class QuarnSendQueue;
 class QuarnStationIdentity;
 
-// The transport is a facade: the send queue, the receive path with its
-// station table and the station's identity with its warnings are internal
-// classes of their own (QuarnSendQueue, QuarnReceivePath,
-// QuarnStationIdentity); this class holds the sockets, the transmission of
-// packets, the heartbeat thread and the timers, and the signals and slots.
-class QuarnNetIo : public QObject {
+// The transport is a facade: the send queue, the receive path, the station
+// table and the station's identity are classes of their own
+// (QuarnSendQueue, QuarnReceivePath, QuarnStationTable,
+// QuarnStationIdentity) that know nothing of each other; the queue and the
+// receive path reach the transport only through their Transport
+// interfaces. This class holds the sockets, the transmission of packets,
+// the heartbeat thread and the timers, the liveness check that brings the
+// parts' findings together, and the signals and slots.
+class QuarnNetIo : public QObject, private QuarnSendQueue::Transport, private QuarnReceivePath::Transport {
     Q_OBJECT
-    friend class QuarnHeartbeat;
-    friend class QuarnReceivePath;
-    friend class QuarnSendQueue;
-    friend class QuarnStationIdentity;
     // The fuzz target feeds datagrams to the receive path without sockets.
     friend struct QuarnNetFuzzAccess;
 
@@ -173,9 +172,31 @@ private:
         QString local;       // for log lines
     };
 
+    // QuarnSendQueue::Transport
+    qint64 nowMs() const override { return m_clock->nowMs(); }
+    void transmit(NetPacketHeader *header) override { sendPacket(header); }
+    void delivered(int sequence) override { emit TxSuccess(sequence); }
+    void failed(int sequence, const QString &reason) override { emit TxFailure(sequence, reason); }
+
+    // QuarnReceivePath::Transport
+    time_t now() const override { return m_clock->now(); }
+    bool ownsSocket(QUdpSocket *socket) const override { return m_sockets.contains(socket); }
+    QList<QUdpSocket *> sockets() const override { return m_sockets.keys(); }
+    void deliver(const void *data, int len, const QuarnAddress &from) override { emit dataReceived(data, len, from); }
+    void answerPing(const NetPacketHeader *ping, const QHostAddress *from) override;
+    void sendAck(const NetPacketHeader *data) override;
+    void handleAck(const NetPacketHeader *ack) override;
+    void handlePong(const NetPacketHeader *pong, const QHostAddress &from) override;
+    void otherVersion(const NetPacketHeader *header) override;
+    void stationAdded(const AppLocation &station) override { emit newApp(station); }
+    void stationLost(const AppLocation &station) override { emit appLost(station); }
+    void statisticReceived(const NetStatisticList &list, const QuarnAddress &from) override
+    {
+        emit StatisticReceived(list, from);
+    }
+
     void rejoin();
-    void answerPing(const NetPacketHeader *ping, const QHostAddress *from);
-    void sendAck(const NetPacketHeader *data);
+    void warnDuplicate(const QString &host);
     // Seams of the fuzz target: one received datagram of `size` bytes in
     // `buffer`, checked and handled; what the resend timer does when it fires.
     void handleDatagram(NetPacketBuffer &buffer, qint64 size, const QHostAddress &from);
@@ -191,11 +212,7 @@ private:
     void postWarning(const QString &text);
     bool hasExternalInterface(const ExtendedNetworkInterface *except) const;
     int scaled(int ms) const;
-    qint64 nowMs() const { return m_clock->nowMs(); }
-    time_t now() const { return m_clock->now(); }
 
-    quint8 m_ownLocation = 0; // written under m_txMutex
-    quint8 m_ownNumber = 0;
     NetPacketBuffer m_packetBuffer;    // main thread, under m_txMutex
     NetPacketBuffer m_heartbeatBuffer; // heartbeat, under m_txMutex
     QMap<QUdpSocket *, const ExtendedNetworkInterface *> m_sockets;
@@ -203,11 +220,14 @@ private:
     IfManager *m_ifManager = nullptr;
     std::atomic<int> m_heartbeatInterval{5000};
     QTimer m_livenessTimer;
-    char m_host[QuarnNet::HostSize] = {};
     bool m_rejoinEnabled = false;
     time_t m_lastRejoin = 0;
     quint32 m_txCounter = 0; // under m_txMutex
     int m_failCount = 0;     // under m_txMutex
+    // Liveness ticks in a row that found a datagram left unread, and a
+    // send queue that was not empty.
+    int m_rxFullTicks = 0;
+    int m_txFullTicks = 0;
     QuarnNetStatistic *m_statistics = nullptr;
     QThread *m_heartbeat = nullptr;
 
@@ -216,7 +236,10 @@ private:
     QuarnNetPrompt *m_prompt;
     int m_timeDivisor;
 
+    // Written before the heartbeat thread starts; the heartbeat reads its
+    // address and host name.
     std::unique_ptr<QuarnStationIdentity> m_identity;
+    QuarnStationTable m_stations;
     std::unique_ptr<QuarnReceivePath> m_receive;
     std::unique_ptr<QuarnSendQueue> m_queue;
 };
