@@ -1,5 +1,6 @@
 #include "QuarnNetIo.h"
 
+#include "LumoPrompt.h"
 #include "LumoTools.h"
 #include "QuarnNetLog.h"
 #include "QuarnStationIdentity.h"
@@ -17,28 +18,6 @@
 #include <functional>
 #include <netinet/in.h>
 #include <sys/socket.h>
-
-// ------------------------------------------------------------------ seams
-
-QuarnNetPrompt::~QuarnNetPrompt() = default;
-
-void QuarnNetPrompt::information(const QString &title, const QString &text)
-{
-    QMessageBox::information(nullptr, title, text, QMessageBox::Ok);
-}
-
-bool QuarnNetPrompt::question(QWidget *parent, const QString &title, const QString &text)
-{
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::No | QMessageBox::Yes, parent);
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
-}
-
-QuarnNetPrompt *QuarnNetPrompt::standard()
-{
-    static QuarnNetPrompt prompt;
-    return &prompt;
-}
 
 // -------------------------------------------------------------- heartbeat
 
@@ -95,9 +74,8 @@ private:
 QuarnNetIo::QuarnNetIo(int kind, int flaeche, int number) : QuarnNetIo(kind, flaeche, number, QuarnNetOptions()) {}
 
 QuarnNetIo::QuarnNetIo(int kind, int flaeche, int number, const QuarnNetOptions &options)
-    : QObject(nullptr), m_clock(LumoClock::orSystem(options.clock)),
-      m_prompt(options.prompt ? options.prompt : QuarnNetPrompt::standard()),
-      m_timeDivisor(qMax(1, options.timeDivisor)), m_stations(options.maxStations)
+    : QObject(nullptr), m_clock(LumoClock::orSystem(options.clock)), m_timeDivisor(qMax(1, options.timeDivisor)),
+      m_stations(options.maxStations)
 {
     std::memset(&m_packetBuffer, 0, sizeof m_packetBuffer);
     std::memset(&m_heartbeatBuffer, 0, sizeof m_heartbeatBuffer);
@@ -619,13 +597,16 @@ void QuarnNetIo::checkAlive()
 void QuarnNetIo::enableRejoin(bool on)
 {
     m_rejoinEnabled = on;
-    if (on)
-        m_prompt->information(tr("Netzwerk Bugfix"),
-                              tr("Unter <b>Windows 10 und neuer</b> gibt es Probleme mit einigen <b>WLAN Karten</b>. "
-                                 "Dabei kommt es nach ca. 4-5 Minuten zur Verbindungsunterbrechung.<p>Verwenden Sie "
-                                 "diese Möglichkeit nur, wenn das genannte Problem auftritt. Es kommt sonst zu "
-                                 "unnötiger Netzwerkbelastung!<p>Sollte nicht <b>innerhalb der nächsten Minute</b> die "
-                                 "Verbindung wieder hergestellt sein, liegt wahrscheinlich ein anderes Problem vor."));
+    if (!on)
+        return;
+    QMessageBox box(QMessageBox::Information, tr("Netzwerk Bugfix"),
+                    tr("Unter <b>Windows 10 und neuer</b> gibt es Probleme mit einigen <b>WLAN Karten</b>. "
+                       "Dabei kommt es nach ca. 4-5 Minuten zur Verbindungsunterbrechung.<p>Verwenden Sie "
+                       "diese Möglichkeit nur, wenn das genannte Problem auftritt. Es kommt sonst zu "
+                       "unnötiger Netzwerkbelastung!<p>Sollte nicht <b>innerhalb der nächsten Minute</b> die "
+                       "Verbindung wieder hergestellt sein, liegt wahrscheinlich ein anderes Problem vor."),
+                    QMessageBox::Ok);
+    LumoPrompt::ask(&box);
 }
 
 void QuarnNetIo::rejoin()
@@ -668,8 +649,11 @@ void QuarnNetIo::reconnect()
 
 void QuarnNetIo::slotReconnect(QWidget *parent)
 {
-    if (m_prompt->question(parent, tr("Netzwerk rücksetzen"),
-                           tr("Wollen Sie die Netzwerkverbidung wirklich neu initialisieren?")))
+    QMessageBox box(QMessageBox::Question, tr("Netzwerk rücksetzen"),
+                    tr("Wollen Sie die Netzwerkverbidung wirklich neu initialisieren?"),
+                    QMessageBox::No | QMessageBox::Yes, parent);
+    box.setDefaultButton(QMessageBox::No);
+    if (LumoPrompt::ask(&box) == box.button(QMessageBox::Yes))
         reconnect();
 }
 

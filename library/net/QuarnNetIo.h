@@ -34,22 +34,13 @@
 class QUdpSocket;
 class QWidget;
 
-// The transport's two message boxes ("Netzwerk Bugfix" notice and the
-// reconnect question), replaceable in tests.
-class QuarnNetPrompt {
-public:
-    virtual ~QuarnNetPrompt();
-    virtual void information(const QString &title, const QString &text);
-    virtual bool question(QWidget *parent, const QString &title, const QString &text);
-    static QuarnNetPrompt *standard();
-};
-
-// Construction options; the defaults are what the programs use.
+// Construction options; the defaults are what the programs use. The
+// transport's two message boxes (the "Netzwerk Bugfix" notice and the
+// reconnect question) run through LumoPrompt, which tests answer.
 struct QuarnNetOptions {
-    QString hostName;                 // empty: the computer's host name
-    LumoClock *clock = nullptr;       // not owned; null: system clock
-    IfPlatform *platform = nullptr;   // not owned; null: the real system
-    QuarnNetPrompt *prompt = nullptr; // not owned; null: message boxes
+    QString hostName;               // empty: the computer's host name
+    LumoClock *clock = nullptr;     // not owned; null: system clock
+    IfPlatform *platform = nullptr; // not owned; null: the real system
     // Divides every timer period (resend, liveness tick, heartbeat, rescan,
     // statistics report) so tests need not wait in real time. Time
     // comparisons (26 s liveness, queue delay) use the clock, not this.
@@ -233,7 +224,6 @@ private:
 
     mutable std::mutex m_txMutex;
     LumoClock *m_clock;
-    QuarnNetPrompt *m_prompt;
     int m_timeDivisor;
 
     // Written before the heartbeat thread starts; the heartbeat reads its
