@@ -200,8 +200,14 @@ bool QuarnNetIo::hasExternalInterface(const ExtendedNetworkInterface *except) co
 
 void QuarnNetIo::rebuildTargets()
 {
+    // After every rescan. Sockets and interfaces change rarely, and the list
+    // is only ever written on this thread: while it stays the same, the
+    // heartbeat is not made to wait for the lock.
+    QVector<SendTarget> targets = currentTargets();
+    if (targets == m_targets)
+        return;
     std::lock_guard<std::mutex> g(m_txMutex);
-    rebuildTargetsLocked();
+    m_targets.swap(targets);
 }
 
 void QuarnNetIo::rebuildTargetsLocked()
@@ -209,7 +215,12 @@ void QuarnNetIo::rebuildTargetsLocked()
     // The heartbeat thread never touches a QUdpSocket: it writes to these
     // descriptors, and only while holding the lock under which sockets are
     // closed and this list is rebuilt.
-    m_targets.clear();
+    m_targets = currentTargets();
+}
+
+QVector<QuarnNetIo::SendTarget> QuarnNetIo::currentTargets() const
+{
+    QVector<SendTarget> targets;
     for (auto it = m_sockets.cbegin(); it != m_sockets.cend(); ++it) {
         QUdpSocket *s = it.key();
         const ExtendedNetworkInterface *iface = it.value();
@@ -219,8 +230,9 @@ void QuarnNetIo::rebuildTargetsLocked()
         t.fd = int(s->socketDescriptor());
         t.destination = iface->isLoopback() ? QuarnNet::LoopbackIPv4 : QuarnNet::MulticastGroupIPv4;
         t.local = iface->name() + QLatin1Char('/') + iface->ipv4Address().toString();
-        m_targets.append(t);
+        targets.append(t);
     }
+    return targets;
 }
 
 void QuarnNetIo::newIface(const ExtendedNetworkInterface *iface)

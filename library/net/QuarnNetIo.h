@@ -161,6 +161,10 @@ private:
         int fd;
         quint32 destination; // IPv4, host order
         QString local;       // for log lines
+        bool operator==(const SendTarget &o) const
+        {
+            return fd == o.fd && destination == o.destination && local == o.local;
+        }
     };
 
     // QuarnSendQueue::Transport
@@ -197,6 +201,7 @@ private:
     bool sendLocked(NetPacketHeader *header);
     void buildPongLocked(NetPacketBuffer *buffer, const PingPayload &ping, quint32 pinger);
     void fillOwnHeaderLocked(NetPacketHeader *h, quint8 type, quint16 length);
+    QVector<SendTarget> currentTargets() const;
     void rebuildTargetsLocked();
     void rebuildTargets();
 
