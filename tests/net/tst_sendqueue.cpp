@@ -130,7 +130,8 @@ void TestSendQueue::unansweredPacketEndsAfterEleventhTransmission()
     QCOMPARE(second, first + 1);
     QCOMPARE(f.queue.resendInterval(), 200);
 
-    while (f.transport.outcomes.isEmpty() && f.fireResend()) {
+    // Bounded: a queue that never gives up must fail here, not hang.
+    for (int fired = 0; fired < 20 && f.transport.outcomes.isEmpty() && f.fireResend(); ++fired) {
     }
     QCOMPARE(f.transport.outcomes, QStringList{QStringLiteral("failed %1: too many resends").arg(first)});
 
@@ -207,7 +208,7 @@ void TestSendQueue::acknowledgements()
 
     Fixture f;
     const int sequence = f.send(to);
-    for (int n = 1; f.transport.outcomes.isEmpty(); ++n) {
+    for (int n = 1; n <= 20 && f.transport.outcomes.isEmpty(); ++n) {
         QCOMPARE(f.transport.transmissionsOf(sequence), n);
         for (const Ack &a : qAsConst(acks))
             if (a.afterTransmission == n)
