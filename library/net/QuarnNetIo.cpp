@@ -80,7 +80,13 @@ QuarnNetIo::QuarnNetIo(int kind, int flaeche, int number, const QuarnNetOptions 
     std::memset(&m_packetBuffer, 0, sizeof m_packetBuffer);
     std::memset(&m_heartbeatBuffer, 0, sizeof m_heartbeatBuffer);
 
-    m_ifManager = new IfManager(nullptr, options.platform, scaled(5000));
+    // The liveness tick carries the 5 s rescan as every fifth tick: an idle
+    // program then wakes once where it woke twice. Without the liveness
+    // timer the manager keeps a timer of its own.
+    const int rescanMs = scaled(5000);
+    const int livenessMs = scaled(1000);
+    m_ticksPerRescan = options.livenessTimer ? qMax(1, (rescanMs + livenessMs / 2) / livenessMs) : 0;
+    m_ifManager = new IfManager(nullptr, options.platform, m_ticksPerRescan ? 0 : rescanMs);
     qRegisterMetaType<QUdpSocket *>("QUdpSocket*");
     qRegisterMetaType<AppLocation>("AppLocation");
     qRegisterMetaType<QuarnAddress>("QuarnAddress");
@@ -103,9 +109,9 @@ QuarnNetIo::QuarnNetIo(int kind, int flaeche, int number, const QuarnNetOptions 
 
     m_heartbeatInterval.store(heartbeatInterval(m_identity->location()));
 
-    connect(&m_livenessTimer, &QTimer::timeout, this, &QuarnNetIo::checkAlive);
+    connect(&m_livenessTimer, &QTimer::timeout, this, &QuarnNetIo::livenessTick);
     if (options.livenessTimer)
-        m_livenessTimer.start(scaled(1000));
+        m_livenessTimer.start(livenessMs);
 
     if (QCoreApplication::instance())
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &QuarnNetIo::sendShutdown);
@@ -552,6 +558,16 @@ bool fullTooLong(bool full, int &ticks)
     return true;
 }
 } // namespace
+
+void QuarnNetIo::livenessTick()
+{
+    // The rescan first: the check below then sees the interfaces as they are.
+    if (++m_ticksSinceRescan >= m_ticksPerRescan) {
+        m_ticksSinceRescan = 0;
+        m_ifManager->rescan();
+    }
+    checkAlive();
+}
 
 void QuarnNetIo::checkAlive()
 {

@@ -190,6 +190,8 @@ private:
         emit StatisticReceived(list, from);
     }
 
+    // The liveness timer's slot: checkAlive(), and the rescan when it is due.
+    void livenessTick();
     void rejoin();
     void warnDuplicate(const QString &host);
     // Seams of the fuzz target: one received datagram of `size` bytes in
@@ -216,6 +218,8 @@ private:
     IfManager *m_ifManager = nullptr;
     std::atomic<int> m_heartbeatInterval{5000};
     QTimer m_livenessTimer;
+    int m_ticksPerRescan = 0; // 0: the interface manager rescans by its own timer
+    int m_ticksSinceRescan = 0;
     bool m_rejoinEnabled = false;
     time_t m_lastRejoin = 0;
     quint32 m_txCounter = 0; // under m_txMutex
