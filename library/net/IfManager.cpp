@@ -187,7 +187,8 @@ IfManager::IfManager(QObject *parent, IfPlatform *platform, int rescanMs)
 {
     qRegisterMetaType<const ExtendedNetworkInterface *>("const ExtendedNetworkInterface*");
     connect(&m_timer, &QTimer::timeout, this, &IfManager::rescan);
-    m_timer.start(rescanMs);
+    if (rescanMs > 0)
+        m_timer.start(rescanMs);
 }
 
 IfManager::~IfManager() { qDeleteAll(m_interfaces); }

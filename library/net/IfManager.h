@@ -65,6 +65,8 @@ private:
 class IfManager : public QObject {
     Q_OBJECT
 public:
+    // `rescanMs` is the period of the manager's own rescan timer; 0 leaves
+    // it without one, for an owner that calls rescan() at that pace itself.
     explicit IfManager(QObject *parent = nullptr, IfPlatform *platform = nullptr, int rescanMs = 5000);
     ~IfManager() override;
 

@@ -1,15 +1,13 @@
 #include "QuarnNetIo.h"
 
+#include "LumoPrompt.h"
 #include "LumoTools.h"
 #include "QuarnNetLog.h"
-#include "QuarnReceivePath.h"
-#include "QuarnSendQueue.h"
 #include "QuarnStationIdentity.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
-#include <QHostInfo>
 #include <QMessageBox>
 #include <QtEndian>
 #include <QUdpSocket>
@@ -17,30 +15,9 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <netinet/in.h>
 #include <sys/socket.h>
-
-// ------------------------------------------------------------------ seams
-
-QuarnNetPrompt::~QuarnNetPrompt() = default;
-
-void QuarnNetPrompt::information(const QString &title, const QString &text)
-{
-    QMessageBox::information(nullptr, title, text, QMessageBox::Ok);
-}
-
-bool QuarnNetPrompt::question(QWidget *parent, const QString &title, const QString &text)
-{
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::No | QMessageBox::Yes, parent);
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
-}
-
-QuarnNetPrompt *QuarnNetPrompt::standard()
-{
-    static QuarnNetPrompt prompt;
-    return &prompt;
-}
 
 // -------------------------------------------------------------- heartbeat
 
@@ -48,7 +25,11 @@ QuarnNetPrompt *QuarnNetPrompt::standard()
 // time even while the main thread is busy.
 class QuarnHeartbeat : public QThread {
 public:
-    explicit QuarnHeartbeat(QuarnNetIo *io) : m_io(io) {}
+    // `interval` gives the period in ms, read at every beat; `beat` sends
+    // the PONG. Both run on the heartbeat thread.
+    QuarnHeartbeat(std::function<int()> interval, std::function<void()> beat)
+        : m_interval(std::move(interval)), m_beat(std::move(beat))
+    {}
 
     // True once run() has returned; read after wait(), it orders the end of
     // the thread's last PONG before whatever the destructor frees next.
@@ -59,7 +40,7 @@ protected:
     {
         QTimer timer;
         timer.setTimerType(Qt::PreciseTimer);
-        int current = m_io->scaled(m_io->m_heartbeatInterval.load());
+        int current = m_interval();
         QElapsedTimer clock;
         QObject::connect(&timer, &QTimer::timeout, [&]() {
             if (clock.isValid()) {
@@ -68,13 +49,13 @@ protected:
                     qDebug("QuarnNetIo::sendPong: timeout was %d instead of %d", int(elapsed), current);
             }
             clock.restart();
-            const int wanted = m_io->scaled(m_io->m_heartbeatInterval.load());
+            const int wanted = m_interval();
             if (wanted != current) {
                 qDebug("heartbeat interval changed: %d --> %d", current, wanted);
                 current = wanted;
                 timer.setInterval(current);
             }
-            m_io->sendPong();
+            m_beat();
         });
         timer.start(current);
         exec();
@@ -83,7 +64,8 @@ protected:
     }
 
 private:
-    QuarnNetIo *m_io;
+    std::function<int()> m_interval;
+    std::function<void()> m_beat;
     std::atomic<bool> m_ended{false};
 };
 
@@ -92,49 +74,49 @@ private:
 QuarnNetIo::QuarnNetIo(int kind, int flaeche, int number) : QuarnNetIo(kind, flaeche, number, QuarnNetOptions()) {}
 
 QuarnNetIo::QuarnNetIo(int kind, int flaeche, int number, const QuarnNetOptions &options)
-    : QObject(nullptr), m_clock(LumoClock::orSystem(options.clock)),
-      m_prompt(options.prompt ? options.prompt : QuarnNetPrompt::standard()),
-      m_timeDivisor(qMax(1, options.timeDivisor))
+    : QObject(nullptr), m_clock(LumoClock::orSystem(options.clock)), m_timeDivisor(qMax(1, options.timeDivisor)),
+      m_stations(options.maxStations)
 {
     std::memset(&m_packetBuffer, 0, sizeof m_packetBuffer);
     std::memset(&m_heartbeatBuffer, 0, sizeof m_heartbeatBuffer);
 
-    m_ifManager = new IfManager(nullptr, options.platform, scaled(5000));
+    // The liveness tick carries the 5 s rescan as every fifth tick: an idle
+    // program then wakes once where it woke twice. Without the liveness
+    // timer the manager keeps a timer of its own.
+    const int rescanMs = scaled(5000);
+    const int livenessMs = scaled(1000);
+    m_ticksPerRescan = options.livenessTimer ? qMax(1, (rescanMs + livenessMs / 2) / livenessMs) : 0;
+    m_ifManager = new IfManager(nullptr, options.platform, m_ticksPerRescan ? 0 : rescanMs);
     qRegisterMetaType<QUdpSocket *>("QUdpSocket*");
     qRegisterMetaType<AppLocation>("AppLocation");
     qRegisterMetaType<QuarnAddress>("QuarnAddress");
     qRegisterMetaType<NetStatisticList>("NetStatisticList");
 
-    m_ownLocation = quint8((kind << 4) | flaeche);
-    m_ownNumber = quint8(number);
-    m_identity.reset(new QuarnStationIdentity(*this));
-    m_receive.reset(new QuarnReceivePath(*this, options.maxStations));
-
     m_statistics = new QuarnNetStatistic(scaled(60000));
     connect(m_statistics, &QuarnNetStatistic::sendStatistic, this, &QuarnNetIo::sendStatistic);
 
-    // The send queue's single-shot resend timer drives sendPacketFromQueue().
-    m_queue.reset(new QuarnSendQueue(*this, options.maxQueue));
+    m_identity.reset(new QuarnStationIdentity(options.hostName, quint8((kind << 4) | flaeche), quint8(number), *m_clock,
+                                              *m_statistics));
+    m_receive.reset(new QuarnReceivePath(*this, *m_identity, m_stations, *m_statistics));
+
+    // The send queue's single-shot resend timer drives it.
+    m_queue.reset(new QuarnSendQueue(*this, *m_identity, m_stations, *m_statistics, options.maxQueue, scaled(200)));
     m_queue->setDefaultArea(quint8(flaeche));
 
     connect(m_ifManager, &IfManager::ifUp, this, &QuarnNetIo::ifUp);
     connect(m_ifManager, &IfManager::ifDown, this, &QuarnNetIo::ifDown);
     connect(m_ifManager, &IfManager::rescaned, this, &QuarnNetIo::rebuildTargets);
 
-    m_heartbeatInterval.store(heartbeatInterval(m_ownLocation));
+    m_heartbeatInterval.store(heartbeatInterval(m_identity->location()));
 
-    connect(&m_livenessTimer, &QTimer::timeout, this, &QuarnNetIo::checkAlive);
+    connect(&m_livenessTimer, &QTimer::timeout, this, &QuarnNetIo::livenessTick);
     if (options.livenessTimer)
-        m_livenessTimer.start(scaled(1000));
+        m_livenessTimer.start(livenessMs);
 
     if (QCoreApplication::instance())
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &QuarnNetIo::sendShutdown);
 
-    // Written before the heartbeat thread starts and never again.
-    toCString(m_host, options.hostName.isEmpty() ? QHostInfo::localHostName() : options.hostName, QuarnNet::HostSize);
-    netNormalizeHost(m_host);
-
-    m_heartbeat = new QuarnHeartbeat(this);
+    m_heartbeat = new QuarnHeartbeat([this]() { return scaled(m_heartbeatInterval.load()); }, [this]() { sendPong(); });
     m_heartbeat->start(QThread::InheritPriority);
 
     m_ifManager->rescan();
@@ -162,10 +144,12 @@ QuarnNetIo::~QuarnNetIo()
         }
         m_sockets.clear();
     }
-    delete m_statistics;
-    m_statistics = nullptr;
     m_queue.reset();
     m_receive.reset();
+    m_stations.clear();
+    m_identity.reset();
+    delete m_statistics;
+    m_statistics = nullptr;
     delete m_ifManager;
 }
 
@@ -173,15 +157,11 @@ int QuarnNetIo::scaled(int ms) const { return qMax(1, ms / m_timeDivisor); }
 
 int QuarnNetIo::heartbeatInterval(quint8 location) { return 5000 + 500 * (location >> 4) + 100 * (location & 15); }
 
-void QuarnNetIo::ownAddress(QuarnAddress &out) const { out = QuarnAddress::fromWire(m_ownLocation, m_ownNumber); }
+void QuarnNetIo::ownAddress(QuarnAddress &out) const { out = m_identity->address(); }
 
-QuarnAddress QuarnNetIo::ownAddress() const { return QuarnAddress::fromWire(m_ownLocation, m_ownNumber); }
+QuarnAddress QuarnNetIo::ownAddress() const { return m_identity->address(); }
 
-QString QuarnNetIo::hostName() const
-{
-    QString s;
-    return fromCString(s, m_host, QuarnNet::HostSize);
-}
+QString QuarnNetIo::hostName() const { return m_identity->hostName(); }
 
 bool QuarnNetIo::startNetIo()
 {
@@ -226,8 +206,14 @@ bool QuarnNetIo::hasExternalInterface(const ExtendedNetworkInterface *except) co
 
 void QuarnNetIo::rebuildTargets()
 {
+    // After every rescan. Sockets and interfaces change rarely, and the list
+    // is only ever written on this thread: while it stays the same, the
+    // heartbeat is not made to wait for the lock.
+    QVector<SendTarget> targets = currentTargets();
+    if (targets == m_targets)
+        return;
     std::lock_guard<std::mutex> g(m_txMutex);
-    rebuildTargetsLocked();
+    m_targets.swap(targets);
 }
 
 void QuarnNetIo::rebuildTargetsLocked()
@@ -235,7 +221,12 @@ void QuarnNetIo::rebuildTargetsLocked()
     // The heartbeat thread never touches a QUdpSocket: it writes to these
     // descriptors, and only while holding the lock under which sockets are
     // closed and this list is rebuilt.
-    m_targets.clear();
+    m_targets = currentTargets();
+}
+
+QVector<QuarnNetIo::SendTarget> QuarnNetIo::currentTargets() const
+{
+    QVector<SendTarget> targets;
     for (auto it = m_sockets.cbegin(); it != m_sockets.cend(); ++it) {
         QUdpSocket *s = it.key();
         const ExtendedNetworkInterface *iface = it.value();
@@ -245,8 +236,9 @@ void QuarnNetIo::rebuildTargetsLocked()
         t.fd = int(s->socketDescriptor());
         t.destination = iface->isLoopback() ? QuarnNet::LoopbackIPv4 : QuarnNet::MulticastGroupIPv4;
         t.local = iface->name() + QLatin1Char('/') + iface->ipv4Address().toString();
-        m_targets.append(t);
+        targets.append(t);
     }
+    return targets;
 }
 
 void QuarnNetIo::newIface(const ExtendedNetworkInterface *iface)
@@ -334,7 +326,7 @@ bool QuarnNetIo::sendLocked(NetPacketHeader *header)
         return false;
     if (header->type == NetData)
         m_queue->checkCurrent(header);
-    std::memcpy(header->host, m_host, sizeof header->host);
+    std::memcpy(header->host, m_identity->host(), sizeof header->host);
     header->txCounter = quint16(m_txCounter++);
     const int size = QuarnNet::HeaderSize + qMin<int>(header->length, QuarnNet::MaxPayload);
     netSealHeader(header);
@@ -372,8 +364,7 @@ void QuarnNetIo::fillOwnHeaderLocked(NetPacketHeader *h, quint8 type, quint16 le
     h->sequence = 0;
     h->length = length;
     h->version = QuarnNet::ProtocolVersion;
-    h->senderLocation = m_ownLocation;
-    h->senderNumber = m_ownNumber;
+    m_identity->stampSender(h);
     h->type = type;
 }
 
@@ -383,7 +374,7 @@ void QuarnNetIo::sendPing()
     std::lock_guard<std::mutex> g(m_txMutex);
     NetPacketHeader *h = &m_packetBuffer.header;
     fillOwnHeaderLocked(h, NetPing, sizeof(PingPayload));
-    netFillPing(reinterpret_cast<PingPayload *>(m_packetBuffer.bytes + QuarnNet::HeaderSize), ms, m_host);
+    netFillPing(reinterpret_cast<PingPayload *>(m_packetBuffer.bytes + QuarnNet::HeaderSize), ms, m_identity->host());
     qDebug("PING: time: 0x%08lX %06ld", long(ms / 1000), long((ms % 1000) * 1000));
     sendLocked(h);
 }
@@ -418,7 +409,7 @@ void QuarnNetIo::sendPong()
     const qint64 ms = nowMs();
     {
         std::lock_guard<std::mutex> g(m_txMutex);
-        netFillPing(&ping, ms, m_host);
+        netFillPing(&ping, ms, m_identity->host());
         buildPongLocked(&m_heartbeatBuffer, ping, 0);
     }
     m_statistics->countPongSent();
@@ -461,17 +452,15 @@ int QuarnNetIo::sendUserData(const void *data, ulong len, const QuarnAddress *to
     return m_queue->queue(data, len, to);
 }
 
-void QuarnNetIo::sendPacketFromQueue(QueuePacket *packet)
-{
-    m_queue->append(packet);
-    m_queue->drive();
-}
+void QuarnNetIo::sendPacketFromQueue(QueuePacket *packet) { m_queue->send(packet); }
 
 void QuarnNetIo::sendPacketFromQueue() { m_queue->drive(); }
 
 void QuarnNetIo::resendTimeout() { m_queue->resendTimeout(); }
 
 int QuarnNetIo::queueLength() const { return m_queue->length(); }
+
+void QuarnNetIo::handleAck(const NetPacketHeader *ack) { m_queue->handleAck(ack); }
 
 void QuarnNetIo::sendAck(const NetPacketHeader *data)
 {
@@ -487,16 +476,21 @@ void QuarnNetIo::sendAck(const NetPacketHeader *data)
 
 // ------------------------------------------------------------- receive path
 
-void QuarnNetIo::recvMoniPort() { m_receive->recvMoniPort(sender()); }
+void QuarnNetIo::recvMoniPort()
+{
+    // Connected to every socket's readyRead: that socket is read. Invoked
+    // otherwise (the liveness check), every socket is.
+    m_receive->recvMoniPort(qobject_cast<QUdpSocket *>(sender()));
+}
 
 void QuarnNetIo::handleDatagram(NetPacketBuffer &buffer, qint64 size, const QHostAddress &from)
 {
     m_receive->handleDatagram(buffer, size, from);
 }
 
-QList<AppLocation> QuarnNetIo::apps() const { return m_receive->stations().list(); }
+QList<AppLocation> QuarnNetIo::apps() const { return m_stations.list(); }
 
-bool QuarnNetIo::hasApp(const QuarnAddress &address) const { return m_receive->stations().hasAddress(address); }
+bool QuarnNetIo::hasApp(const QuarnAddress &address) const { return m_stations.hasAddress(address); }
 
 quint32 QuarnNetIo::lastQueueDelay() const { return m_receive->lastQueueDelay(); }
 
@@ -504,27 +498,143 @@ quint32 QuarnNetIo::lastQueueDelay() const { return m_receive->lastQueueDelay();
 
 bool QuarnNetIo::setOwnAddress(int kind, int flaeche, int number)
 {
-    return m_identity->setOwnAddress(kind, flaeche, number);
+    const quint8 location = quint8(((kind & 15) << 4) | flaeche);
+    if (location != m_identity->location() || quint8(number) != m_identity->number()) {
+        if (kind != Spaeher) {
+            for (const AppLocation *e : m_stations.entries()) {
+                if (e->address.location() == location && e->address.number == quint8(number)) {
+                    QString host;
+                    warnDuplicate(fromCString(host, e->host, QuarnNet::HostSize));
+                    return false;
+                }
+            }
+        }
+        sendShutdown();
+        {
+            std::lock_guard<std::mutex> g(m_txMutex);
+            m_identity->setAddress(location, quint8(number));
+        }
+        m_heartbeatInterval.store(heartbeatInterval(location));
+        sendPing();
+    }
+    m_queue->setDefaultArea(quint8(flaeche));
+    const QuarnAddress own = ownAddress();
+    emit ownAddrChanged(own);
+    return true;
 }
 
 void QuarnNetIo::setStudentMode(bool on) { m_identity->setStudentMode(on); }
 
 bool QuarnNetIo::studentMode() const { return m_identity->studentMode(); }
 
-void QuarnNetIo::checkAlive() { m_identity->checkAlive(); }
+void QuarnNetIo::warnDuplicate(const QString &host)
+{
+    postWarning(tr("<b>duplicated Application</b><br><br>Das gleiche Programm läuft auch auf dem Rechner Namens "
+                   "'<b>%1</b>'!")
+                    .arg(host.toHtmlEscaped()));
+}
+
+void QuarnNetIo::handlePong(const NetPacketHeader *pong, const QHostAddress &from)
+{
+    QString duplicateHost;
+    if (m_identity->handlePong(pong, from, &duplicateHost))
+        warnDuplicate(duplicateHost);
+}
+
+void QuarnNetIo::otherVersion(const NetPacketHeader *header) { m_identity->noteVersionConflict(header); }
+
+namespace {
+// A queue still full at the 20th check in a row is reported; counting then
+// starts again, so a queue that stays full is reported every 20 checks.
+bool fullTooLong(bool full, int &ticks)
+{
+    if (!full) {
+        ticks = 0;
+        return false;
+    }
+    if (++ticks <= 19)
+        return false;
+    ticks = 0;
+    return true;
+}
+} // namespace
+
+void QuarnNetIo::livenessTick()
+{
+    // The rescan first: the check below then sees the interfaces as they are.
+    if (++m_ticksSinceRescan >= m_ticksPerRescan) {
+        m_ticksSinceRescan = 0;
+        m_ifManager->rescan();
+    }
+    checkAlive();
+}
+
+void QuarnNetIo::checkAlive()
+{
+    rejoin();
+
+    const time_t t = now();
+    QList<AppLocation> lost;
+    const time_t silent = QuarnStationIdentity::SilentSeconds;
+    m_stations.removeIf([t, silent](const AppLocation &e) { return t - e.dataHeard > silent && t - e.heard > silent; },
+                        &lost);
+    for (const AppLocation &gone : qAsConst(lost))
+        emit appLost(gone);
+
+    if (hasExternalInterface(nullptr) && m_identity->externalSilent(t)) {
+        postWarning(
+            tr("Keine Daten über das externe Netzwerk!<br> Entweder ist ein <b>FIREWALL AKTIV</b> oder die "
+               "<b>Netzwerkverbindung ist unterbrochen</b>! <br><br>Bitte deaktivieren sie den Firewall bzw. "
+               "prüfen das Netzwerk!<br><br>Die Netzwerkverbindung wird jetzt neu initialisiert...<br><b>Sollte "
+               "das Problem bestehen bleiben, starten Sie dieses Program neu!</b>"));
+        reconnect();
+    }
+
+    const QString conflicts = m_identity->versionConflictsDue();
+    if (!conflicts.isEmpty())
+        postWarning(tr("<b>Versions Konflikt!</b><br><br>Folgende Rechner verwenden eine andere, inkompatible "
+                       "Softwareversion:<br><br>") +
+                    conflicts);
+
+    bool pending = false;
+    for (auto it = m_sockets.cbegin(); it != m_sockets.cend(); ++it) {
+        QUdpSocket *s = it.key();
+        if (s->state() == QAbstractSocket::BoundState && s->hasPendingDatagrams()) {
+            qWarning("checkMoniSocket: %s %p  State=%d bytes pending: %d / %d, forceing readyRead()",
+                     qPrintable(s->localAddress().toString()), reinterpret_cast<void *>(s->socketDescriptor()),
+                     int(s->state()), int(s->hasPendingDatagrams()), int(s->bytesAvailable()));
+            QMetaObject::invokeMethod(this, "recvMoniPort", Qt::QueuedConnection);
+            pending = true;
+            break;
+        }
+    }
+    if (fullTooLong(pending, m_rxFullTicks)) {
+        qDebug("receive queue permanently full");
+        emit sendTextMessage(
+            tr("Es scheint Probleme mit dem Netzwerk zu geben.<br><b>Die Empfangsqueue ist permanent voll!</b>"));
+    }
+    if (fullTooLong(!m_queue->isEmpty(), m_txFullTicks)) {
+        qDebug("send queue permanently full");
+        emit sendTextMessage(
+            tr("Es scheint Probleme mit dem Netzwerk zu geben.<br><b>Die Sendequeue ist permanent voll!</b>"));
+    }
+}
 
 // -------------------------------------------------------- rejoin mode
 
 void QuarnNetIo::enableRejoin(bool on)
 {
     m_rejoinEnabled = on;
-    if (on)
-        m_prompt->information(tr("Netzwerk Bugfix"),
-                              tr("Unter <b>Windows 10 und neuer</b> gibt es Probleme mit einigen <b>WLAN Karten</b>. "
-                                 "Dabei kommt es nach ca. 4-5 Minuten zur Verbindungsunterbrechung.<p>Verwenden Sie "
-                                 "diese Möglichkeit nur, wenn das genannte Problem auftritt. Es kommt sonst zu "
-                                 "unnötiger Netzwerkbelastung!<p>Sollte nicht <b>innerhalb der nächsten Minute</b> die "
-                                 "Verbindung wieder hergestellt sein, liegt wahrscheinlich ein anderes Problem vor."));
+    if (!on)
+        return;
+    QMessageBox box(QMessageBox::Information, tr("Netzwerk Bugfix"),
+                    tr("Unter <b>Windows 10 und neuer</b> gibt es Probleme mit einigen <b>WLAN Karten</b>. "
+                       "Dabei kommt es nach ca. 4-5 Minuten zur Verbindungsunterbrechung.<p>Verwenden Sie "
+                       "diese Möglichkeit nur, wenn das genannte Problem auftritt. Es kommt sonst zu "
+                       "unnötiger Netzwerkbelastung!<p>Sollte nicht <b>innerhalb der nächsten Minute</b> die "
+                       "Verbindung wieder hergestellt sein, liegt wahrscheinlich ein anderes Problem vor."),
+                    QMessageBox::Ok);
+    LumoPrompt::ask(&box);
 }
 
 void QuarnNetIo::rejoin()
@@ -567,8 +677,11 @@ void QuarnNetIo::reconnect()
 
 void QuarnNetIo::slotReconnect(QWidget *parent)
 {
-    if (m_prompt->question(parent, tr("Netzwerk rücksetzen"),
-                           tr("Wollen Sie die Netzwerkverbidung wirklich neu initialisieren?")))
+    QMessageBox box(QMessageBox::Question, tr("Netzwerk rücksetzen"),
+                    tr("Wollen Sie die Netzwerkverbidung wirklich neu initialisieren?"),
+                    QMessageBox::No | QMessageBox::Yes, parent);
+    box.setDefaultButton(QMessageBox::No);
+    if (LumoPrompt::ask(&box) == box.button(QMessageBox::Yes))
         reconnect();
 }
 

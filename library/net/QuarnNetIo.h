@@ -9,6 +9,9 @@
 #include "NetStatistic.h"
 #include "QuarnAddress.h"
 #include "QuarnNetStatistic.h"
+#include "QuarnReceivePath.h"
+#include "QuarnSendQueue.h"
+#include "QuarnStationTable.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -31,22 +34,13 @@
 class QUdpSocket;
 class QWidget;
 
-// The transport's two message boxes ("Netzwerk Bugfix" notice and the
-// reconnect question), replaceable in tests.
-class QuarnNetPrompt {
-public:
-    virtual ~QuarnNetPrompt();
-    virtual void information(const QString &title, const QString &text);
-    virtual bool question(QWidget *parent, const QString &title, const QString &text);
-    static QuarnNetPrompt *standard();
-};
-
-// Construction options; the defaults are what the programs use.
+// Construction options; the defaults are what the programs use. The
+// transport's two message boxes (the "Netzwerk Bugfix" notice and the
+// reconnect question) run through LumoPrompt, which tests answer.
 struct QuarnNetOptions {
-    QString hostName;                 // empty: the computer's host name
-    LumoClock *clock = nullptr;       // not owned; null: system clock
-    IfPlatform *platform = nullptr;   // not owned; null: the real system
-    QuarnNetPrompt *prompt = nullptr; // not owned; null: message boxes
+    QString hostName;               // empty: the computer's host name
+    LumoClock *clock = nullptr;     // not owned; null: system clock
+    IfPlatform *platform = nullptr; // not owned; null: the real system
     // Divides every timer period (resend, liveness tick, heartbeat, rescan,
     // statistics report) so tests need not wait in real time. Time
     // comparisons (26 s liveness, queue delay) use the clock, not this.
@@ -64,22 +58,18 @@ struct QuarnNetOptions {
     int maxStations = 1024;
 };
 
-class QuarnHeartbeat;
-class QuarnReceivePath;
-class QuarnSendQueue;
 class QuarnStationIdentity;
 
-// The transport is a facade: the send queue, the receive path with its
-// station table and the station's identity with its warnings are internal
-// classes of their own (QuarnSendQueue, QuarnReceivePath,
-// QuarnStationIdentity); this class holds the sockets, the transmission of
-// packets, the heartbeat thread and the timers, and the signals and slots.
-class QuarnNetIo : public QObject {
+// The transport is a facade: the send queue, the receive path, the station
+// table and the station's identity are classes of their own
+// (QuarnSendQueue, QuarnReceivePath, QuarnStationTable,
+// QuarnStationIdentity) that know nothing of each other; the queue and the
+// receive path reach the transport only through their Transport
+// interfaces. This class holds the sockets, the transmission of packets,
+// the heartbeat thread and the timers, the liveness check that brings the
+// parts' findings together, and the signals and slots.
+class QuarnNetIo : public QObject, private QuarnSendQueue::Transport, private QuarnReceivePath::Transport {
     Q_OBJECT
-    friend class QuarnHeartbeat;
-    friend class QuarnReceivePath;
-    friend class QuarnSendQueue;
-    friend class QuarnStationIdentity;
     // The fuzz target feeds datagrams to the receive path without sockets.
     friend struct QuarnNetFuzzAccess;
 
@@ -171,11 +161,39 @@ private:
         int fd;
         quint32 destination; // IPv4, host order
         QString local;       // for log lines
+        bool operator==(const SendTarget &o) const
+        {
+            return fd == o.fd && destination == o.destination && local == o.local;
+        }
     };
 
+    // QuarnSendQueue::Transport
+    qint64 nowMs() const override { return m_clock->nowMs(); }
+    void transmit(NetPacketHeader *header) override { sendPacket(header); }
+    void delivered(int sequence) override { emit TxSuccess(sequence); }
+    void failed(int sequence, const QString &reason) override { emit TxFailure(sequence, reason); }
+
+    // QuarnReceivePath::Transport
+    time_t now() const override { return m_clock->now(); }
+    bool ownsSocket(QUdpSocket *socket) const override { return m_sockets.contains(socket); }
+    QList<QUdpSocket *> sockets() const override { return m_sockets.keys(); }
+    void deliver(const void *data, int len, const QuarnAddress &from) override { emit dataReceived(data, len, from); }
+    void answerPing(const NetPacketHeader *ping, const QHostAddress *from) override;
+    void sendAck(const NetPacketHeader *data) override;
+    void handleAck(const NetPacketHeader *ack) override;
+    void handlePong(const NetPacketHeader *pong, const QHostAddress &from) override;
+    void otherVersion(const NetPacketHeader *header) override;
+    void stationAdded(const AppLocation &station) override { emit newApp(station); }
+    void stationLost(const AppLocation &station) override { emit appLost(station); }
+    void statisticReceived(const NetStatisticList &list, const QuarnAddress &from) override
+    {
+        emit StatisticReceived(list, from);
+    }
+
+    // The liveness timer's slot: checkAlive(), and the rescan when it is due.
+    void livenessTick();
     void rejoin();
-    void answerPing(const NetPacketHeader *ping, const QHostAddress *from);
-    void sendAck(const NetPacketHeader *data);
+    void warnDuplicate(const QString &host);
     // Seams of the fuzz target: one received datagram of `size` bytes in
     // `buffer`, checked and handled; what the resend timer does when it fires.
     void handleDatagram(NetPacketBuffer &buffer, qint64 size, const QHostAddress &from);
@@ -185,17 +203,14 @@ private:
     bool sendLocked(NetPacketHeader *header);
     void buildPongLocked(NetPacketBuffer *buffer, const PingPayload &ping, quint32 pinger);
     void fillOwnHeaderLocked(NetPacketHeader *h, quint8 type, quint16 length);
+    QVector<SendTarget> currentTargets() const;
     void rebuildTargetsLocked();
     void rebuildTargets();
 
     void postWarning(const QString &text);
     bool hasExternalInterface(const ExtendedNetworkInterface *except) const;
     int scaled(int ms) const;
-    qint64 nowMs() const { return m_clock->nowMs(); }
-    time_t now() const { return m_clock->now(); }
 
-    quint8 m_ownLocation = 0; // written under m_txMutex
-    quint8 m_ownNumber = 0;
     NetPacketBuffer m_packetBuffer;    // main thread, under m_txMutex
     NetPacketBuffer m_heartbeatBuffer; // heartbeat, under m_txMutex
     QMap<QUdpSocket *, const ExtendedNetworkInterface *> m_sockets;
@@ -203,20 +218,27 @@ private:
     IfManager *m_ifManager = nullptr;
     std::atomic<int> m_heartbeatInterval{5000};
     QTimer m_livenessTimer;
-    char m_host[QuarnNet::HostSize] = {};
+    int m_ticksPerRescan = 0; // 0: the interface manager rescans by its own timer
+    int m_ticksSinceRescan = 0;
     bool m_rejoinEnabled = false;
     time_t m_lastRejoin = 0;
     quint32 m_txCounter = 0; // under m_txMutex
     int m_failCount = 0;     // under m_txMutex
+    // Liveness ticks in a row that found a datagram left unread, and a
+    // send queue that was not empty.
+    int m_rxFullTicks = 0;
+    int m_txFullTicks = 0;
     QuarnNetStatistic *m_statistics = nullptr;
     QThread *m_heartbeat = nullptr;
 
     mutable std::mutex m_txMutex;
     LumoClock *m_clock;
-    QuarnNetPrompt *m_prompt;
     int m_timeDivisor;
 
+    // Written before the heartbeat thread starts; the heartbeat reads its
+    // address and host name.
     std::unique_ptr<QuarnStationIdentity> m_identity;
+    QuarnStationTable m_stations;
     std::unique_ptr<QuarnReceivePath> m_receive;
     std::unique_ptr<QuarnSendQueue> m_queue;
 };

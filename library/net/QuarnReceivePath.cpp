@@ -1,9 +1,9 @@
 #include "QuarnReceivePath.h"
 
-#include "QuarnNetIo.h"
 #include "QuarnNetLog.h"
-#include "QuarnSendQueue.h"
+#include "QuarnNetStatistic.h"
 #include "QuarnStationIdentity.h"
+#include "QuarnStationTable.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -18,25 +18,25 @@ namespace {
 constexpr int kMaxDrainPerCall = 64; // datagrams per socket and call before yielding
 } // namespace
 
-QuarnReceivePath::QuarnReceivePath(QuarnNetIo &io, int maxStations) : m_io(io), m_stations(maxStations) {}
+QuarnReceivePath::QuarnReceivePath(Transport &transport, const QuarnStationIdentity &identity,
+                                   QuarnStationTable &stations, QuarnNetStatistic &statistics)
+    : m_transport(transport), m_identity(identity), m_stations(stations), m_statistics(statistics)
+{}
 
-void QuarnReceivePath::recvMoniPort(QObject *sender)
+void QuarnReceivePath::recvMoniPort(QUdpSocket *signalled)
 {
-    // Connected to every socket's readyRead: that socket is read. Invoked
-    // otherwise (the liveness check), every socket is.
-    QUdpSocket *signalled = qobject_cast<QUdpSocket *>(sender);
     int handled = 0;
-    if (signalled && m_io.m_sockets.contains(signalled)) {
+    if (signalled && m_transport.ownsSocket(signalled)) {
         handled = drainSocket(signalled);
     } else {
-        const QList<QUdpSocket *> sockets = m_io.m_sockets.keys();
+        const QList<QUdpSocket *> sockets = m_transport.sockets();
         for (QUdpSocket *s : sockets)
-            if (m_io.m_sockets.contains(s))
+            if (m_transport.ownsSocket(s))
                 handled += drainSocket(s);
     }
     if (handled == 0)
         qCDebug(lcNetBurst, "recvMoniPort: called without messages!");
-    else if (handled > m_io.m_sockets.size())
+    else if (handled > m_transport.sockets().size())
         qCDebug(lcNetBurst, "recvMoniPort: called with %d messages!", handled);
 }
 
@@ -62,9 +62,9 @@ int QuarnReceivePath::drainSocket(QUdpSocket *socket)
             // after the last read, so its next read does not wait for a
             // notification.
             QMetaObject::invokeMethod(
-                &m_io,
+                socket,
                 [this, socket]() {
-                    if (m_io.m_sockets.contains(socket))
+                    if (m_transport.ownsSocket(socket))
                         drainSocket(socket);
                 },
                 Qt::QueuedConnection);
@@ -104,7 +104,7 @@ bool QuarnReceivePath::checkPacket(NetPacketBuffer *buffer, qint64 size)
         qCDebug(lcNetChecksum, "size=%ld  packetsize=%d", long(size),
                 int(qFromBigEndian<quint16>(reinterpret_cast<const uchar *>(buffer->bytes) + 8)));
         return false;
-    case DatagramCheck::BadVersion: m_io.m_identity->noteVersionConflict(&buffer->header); return false;
+    case DatagramCheck::BadVersion: m_transport.otherVersion(&buffer->header); return false;
     case DatagramCheck::ShortPayload:
         qCDebug(lcNetPayload, "packet type %d with a payload of only %d bytes dropped", buffer->header.type,
                 int(buffer->header.length));
@@ -129,7 +129,7 @@ AppLocation *QuarnReceivePath::findApp(const AppLocation &record, bool insert)
         return nullptr;
     }
     const AppLocation announced = *copy;
-    emit m_io.newApp(announced);
+    m_transport.stationAdded(announced);
     return copy;
 }
 
@@ -153,7 +153,7 @@ void QuarnReceivePath::handleDatagram(NetPacketBuffer &buffer, qint64 size, cons
 void QuarnReceivePath::handlePacket(NetPacketBuffer &buffer, const QHostAddress &from)
 {
     const NetPacketHeader &h = buffer.header;
-    const time_t arrival = m_io.now();
+    const time_t arrival = m_transport.now();
     const AppLocation record = netSenderRecord(&h, arrival);
     const QuarnAddress sender = record.address;
     const uint senderKey = sender.key();
@@ -211,26 +211,26 @@ void QuarnReceivePath::handlePacket(NetPacketBuffer &buffer, const QHostAddress 
             // A restarted station numbers its packets afresh.
             e->pingSinceData = true;
         }
-        m_io.answerPing(&h, &from);
+        m_transport.answerPing(&h, &from);
         break;
-    case NetPong: m_io.m_identity->handlePong(&h, from); break;
+    case NetPong: m_transport.handlePong(&h, from); break;
     case NetShutdown: {
         qCDebug(lcNetShutdown, "GOT SHUTDOWN!!!");
         AppLocation *e = findApp(record, false);
         if (e) {
             const AppLocation gone = *e;
             m_stations.remove(e);
-            emit m_io.appLost(gone);
+            m_transport.stationLost(gone);
         }
         return;
     }
-    case NetAck: m_io.m_queue->handleAck(&h); break;
+    case NetAck: m_transport.handleAck(&h); break;
     case NetData: {
-        const quint8 ownLocation = m_io.m_ownLocation;
-        const quint8 ownNumber = m_io.m_ownNumber;
+        const quint8 ownLocation = m_identity.location();
+        const quint8 ownNumber = m_identity.number();
         const bool forMe =
             (h.receiverLocation == ownLocation && (h.receiverNumber == 0 || h.receiverNumber == ownNumber) &&
-             ((sender.kind == Ausbilder) == m_io.m_identity->studentMode())) ||
+             ((sender.kind == Ausbilder) == m_identity.studentMode())) ||
             (h.receiverLocation != ownLocation && (ownLocation >> 4) == Punktblick &&
              (h.receiverLocation >> 4) == Anzeige);
         if (!forMe) {
@@ -243,20 +243,20 @@ void QuarnReceivePath::handlePacket(NetPacketBuffer &buffer, const QHostAddress 
             qCDebug(lcNetResend, "resended packet -> sending ACK (RTT: %d /%d)", int(record.lastCounter),
                     int(lastCounter));
             findApp(record, true);
-            m_io.sendAck(&h);
-            m_io.m_statistics->countRxTwice(senderKey);
+            m_transport.sendAck(&h);
+            m_statistics.countRxTwice(senderKey);
             return;
         }
         qCDebug(lcNetData, ">>>>>>>>>>>> data #%d received from %s <<<<<<<<<<<<<<<<", int(h.sequence),
                 netLogText(record.host).constData());
-        m_io.sendAck(&h);
+        m_transport.sendAck(&h);
         findApp(record, true);
         QElapsedTimer processing;
         processing.start();
         m_lastQueueDelay = h.queueDelay;
-        emit m_io.dataReceived(buffer.bytes + QuarnNet::HeaderSize, int(h.length), sender);
+        m_transport.deliver(buffer.bytes + QuarnNet::HeaderSize, int(h.length), sender);
         const qint64 took = processing.elapsed();
-        m_io.m_statistics->countRx(senderKey, uint(took));
+        m_statistics.countRx(senderKey, uint(took));
         if (took > 100) {
             const QuarnAddress to = QuarnAddress::fromWire(h.receiverLocation, h.receiverNumber);
             qDebug(">>>>>>>>>>> Processing for (%d bytes) type=%d seq=%d %d.%d.%d -> %d.%d.%d  delay=%d [ms]  took too "
@@ -269,7 +269,7 @@ void QuarnReceivePath::handlePacket(NetPacketBuffer &buffer, const QHostAddress 
     case NetStatisticPacket: {
         const NetStatisticList list =
             netDecodeStatistics(reinterpret_cast<const uchar *>(buffer.bytes + QuarnNet::HeaderSize), h.length);
-        emit m_io.StatisticReceived(list, sender);
+        m_transport.statisticReceived(list, sender);
         return;
     }
     default: qCDebug(lcNetType, "QuarnNetIo::recvMsg: got INVALID/UNKNOWN message type=%d", h.type); break;

@@ -1,8 +1,8 @@
 #include "QuarnSendQueue.h"
 
-#include "QuarnNetIo.h"
+#include "QuarnNetStatistic.h"
 #include "QuarnStationIdentity.h"
-#include "QuarnReceivePath.h"
+#include "QuarnStationTable.h"
 
 #include <QDebug>
 #include <QThread>
@@ -10,13 +10,17 @@
 #include <cerrno>
 #include <cstring>
 
-QuarnSendQueue::QuarnSendQueue(QuarnNetIo &io, int maxQueue) : m_io(io), m_maxQueue(qMax(1, maxQueue))
+QuarnSendQueue::QuarnSendQueue(Transport &transport, const QuarnStationIdentity &identity,
+                               const QuarnStationTable &stations, QuarnNetStatistic &statistics, int maxQueue,
+                               int resendMs)
+    : m_transport(transport), m_identity(identity), m_stations(stations), m_statistics(statistics),
+      m_maxQueue(qMax(1, maxQueue))
 {
-    m_sequence = netFirstSequence(io.nowMs()) - 1;
+    m_sequence = netFirstSequence(transport.nowMs()) - 1;
     m_resendTimer.setSingleShot(true);
     m_resendTimer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&m_resendTimer, &QTimer::timeout, &io,
-                     static_cast<void (QuarnNetIo::*)()>(&QuarnNetIo::sendPacketFromQueue));
+    m_resendTimer.setInterval(resendMs);
+    QObject::connect(&m_resendTimer, &QTimer::timeout, [this]() { drive(); });
 }
 
 QuarnSendQueue::~QuarnSendQueue()
@@ -53,7 +57,7 @@ void QuarnSendQueue::unlock(int line)
 
 int QuarnSendQueue::queue(const void *data, ulong len, const QuarnAddress *to)
 {
-    if ((m_io.m_ownLocation >> 4) == Spaeher) {
+    if ((m_identity.location() >> 4) == Spaeher) {
         qDebug("=============== user data via MoniPort suppressed ===================");
         return -1;
     }
@@ -70,7 +74,7 @@ int QuarnSendQueue::queue(const void *data, ulong len, const QuarnAddress *to)
     const QuarnAddress a = to ? *to : m_defaultTo;
     quint8 location;
     quint8 number;
-    if (m_io.m_identity->studentMode() && a.kind == Chief) {
+    if (m_identity.studentMode() && a.kind == Chief) {
         location = 0x60;
         number = 0;
     } else if (a.kind == Buero) {
@@ -81,21 +85,26 @@ int QuarnSendQueue::queue(const void *data, ulong len, const QuarnAddress *to)
         number = a.number;
     }
     QueuePacket *p = new QueuePacket();
-    p->queuedAtMs = m_io.nowMs();
+    p->queuedAtMs = m_transport.nowMs();
     NetPacketHeader &h = p->header;
     h.sequence = netNextSequence(&m_sequence, true);
     h.length = quint16(len);
     h.version = QuarnNet::ProtocolVersion;
-    h.senderLocation = m_io.m_ownLocation;
-    h.senderNumber = m_io.m_ownNumber;
+    m_identity.stampSender(&h);
     h.receiverLocation = location;
     h.receiverNumber = number;
     h.type = NetData;
     std::memcpy(p->payload, data, len);
     const int sequence = int(h.sequence);
     // The packet may be gone when this returns.
-    m_io.sendPacketFromQueue(p);
+    send(p);
     return sequence;
+}
+
+void QuarnSendQueue::send(QueuePacket *packet)
+{
+    append(packet);
+    drive();
 }
 
 void QuarnSendQueue::append(QueuePacket *packet)
@@ -108,7 +117,7 @@ void QuarnSendQueue::append(QueuePacket *packet)
         unlock(__LINE__);
         delete packet;
         qWarning("send queue full - packet %d dropped", sequence);
-        emit m_io.TxFailure(sequence, QStringLiteral("send queue full"));
+        m_transport.failed(sequence, QStringLiteral("send queue full"));
     } else {
         m_queue.append(packet);
         unlock(__LINE__);
@@ -140,7 +149,7 @@ void QuarnSendQueue::drive()
             qDebug("sending packet %d from queue", int(h.sequence));
             m_resendCounter = 10;
             m_pending.clear();
-            for (const AppLocation *e : m_io.m_receive->stations().entries()) {
+            for (const AppLocation *e : m_stations.entries()) {
                 const QuarnAddress &a = e->address;
                 const bool match = (a.kind == rKind && a.Flaeche == rArea &&
                                     (h.receiverNumber == 0 || h.receiverNumber == a.number)) ||
@@ -148,13 +157,13 @@ void QuarnSendQueue::drive()
                 if (match)
                     m_pending.append(a);
             }
-            m_io.m_statistics->countTx(rKey);
+            m_statistics.countTx(rKey);
         } else {
             qDebug("resending Packet %d", int(h.sequence));
-            m_io.m_statistics->countResend(rKey);
+            m_statistics.countResend(rKey);
         }
-        h.queueDelay = quint16((m_io.nowMs() - head->queuedAtMs) & 0xFFFF);
-        m_io.sendPacket(&h);
+        h.queueDelay = quint16((m_transport.nowMs() - head->queuedAtMs) & 0xFFFF);
+        m_transport.transmit(&h);
         const bool lastTransmission = m_resendCounter == 0;
         --m_resendCounter;
 
@@ -162,12 +171,12 @@ void QuarnSendQueue::drive()
         if (lastTransmission) {
             reason = QStringLiteral("too many resends");
             qDebug("too many resends, packet dropped");
-            m_io.m_statistics->countDropped(rKey);
+            m_statistics.countDropped(rKey);
         } else if (m_pending.isEmpty()) {
             reason = QString::asprintf("no such app: %d fl: %d sub:%d ", rKind, rArea, int(h.receiverNumber));
         }
         if (reason.isEmpty()) {
-            m_resendTimer.start(m_io.scaled(200));
+            m_resendTimer.start();
             unlock(__LINE__);
             return;
         }
@@ -178,7 +187,7 @@ void QuarnSendQueue::drive()
         delete head;
         m_current = nullptr;
         unlock(__LINE__);
-        emit m_io.TxFailure(sequence, reason);
+        m_transport.failed(sequence, reason);
     }
 }
 
@@ -198,7 +207,7 @@ void QuarnSendQueue::checkCurrent(const NetPacketHeader *header) const
 
 void QuarnSendQueue::handleAck(const NetPacketHeader *ack)
 {
-    if (ack->receiverLocation != m_io.m_ownLocation || ack->receiverNumber != m_io.m_ownNumber)
+    if (ack->receiverLocation != m_identity.location() || ack->receiverNumber != m_identity.number())
         return;
     lock(__LINE__);
     if (!m_current || m_current->header.sequence != ack->sequence) {
@@ -222,12 +231,12 @@ void QuarnSendQueue::handleAck(const NetPacketHeader *ack)
     QueuePacket *head = m_current;
     const int sequence = int(head->header.sequence);
     const uint rKey = QuarnAddress::fromWire(head->header.receiverLocation, head->header.receiverNumber).key();
-    m_io.m_statistics->countTxDelay(rKey, uint(qMax<qint64>(0, m_io.nowMs() - head->queuedAtMs)));
+    m_statistics.countTxDelay(rKey, uint(qMax<qint64>(0, m_transport.nowMs() - head->queuedAtMs)));
     m_queue.removeOne(head);
     delete head;
     m_current = nullptr;
     m_resendTimer.stop();
     unlock(__LINE__);
-    emit m_io.TxSuccess(sequence);
-    m_io.sendPacketFromQueue();
+    m_transport.delivered(sequence);
+    drive();
 }

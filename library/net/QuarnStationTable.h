@@ -54,18 +54,23 @@ private:
 template <class Pred>
 void QuarnStationTable::removeIf(Pred lost, QList<AppLocation> *removed)
 {
-    QList<AppLocation *> kept;
-    kept.reserve(m_order.size());
-    for (AppLocation *e : qAsConst(m_order)) {
+    // In place: the liveness check asks every second, and in most seconds
+    // no station is lost, so nothing is allocated or written then.
+    int kept = 0;
+    for (int i = 0; i < m_order.size(); ++i) {
+        AppLocation *e = m_order.at(i);
         if (lost(*e)) {
             removed->append(*e);
             m_index.remove(idOf(*e));
             delete e;
         } else {
-            kept.append(e);
+            if (kept != i)
+                m_order[kept] = e;
+            ++kept;
         }
     }
-    m_order.swap(kept);
+    if (kept < m_order.size())
+        m_order.erase(m_order.begin() + kept, m_order.end());
 }
 
 #endif

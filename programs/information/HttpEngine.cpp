@@ -16,6 +16,8 @@
 #include <QSysInfo>
 #include <QUrlQuery>
 
+#include <limits>
+
 namespace {
 
 const char enabledKey[] = "HTTP_enabled";
@@ -89,6 +91,14 @@ HttpEngine *HttpEngine::instance()
 HttpEngine::HttpEngine() : QObject(nullptr)
 {
     s_instance = this;
+    // Every network access manager brings Qt's bearer management along,
+    // whose thread reads all interfaces every 10 s and wakes the main thread
+    // with what it found, for the whole run. The engine never asks it
+    // anything (its requests need no network session), so its period is
+    // made as long as Qt takes, unless the user set one. Read once, when the
+    // first manager of the process is made.
+    if (!qEnvironmentVariableIsSet("QT_BEARER_POLL_TIMEOUT"))
+        qputenv("QT_BEARER_POLL_TIMEOUT", QByteArray::number(std::numeric_limits<int>::max()));
     m_manager = new QNetworkAccessManager();
     connect(m_manager, &QNetworkAccessManager::finished, this, &HttpEngine::httpResponse);
     m_timer.setSingleShot(true);

@@ -33,18 +33,6 @@ namespace DisplayTest {
 
 const QuarnAddress kDisplay(Anzeige, 1, 0);
 
-// The window's transport never asks: notices and questions are recorded.
-class SilentNetPrompt : public QuarnNetPrompt {
-public:
-    void information(const QString &, const QString &text) override { seen << text; }
-    bool question(QWidget *, const QString &, const QString &text) override
-    {
-        seen << text;
-        return false;
-    }
-    QStringList seen;
-};
-
 // A next starter as the chief judge's station announces it.
 inline NetStarterLong nextStarter(int nr, int category, const char *kategorie, const char *name,
                                   const char *club = "RV Musterstadt", int exercises = 20)

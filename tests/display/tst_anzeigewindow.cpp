@@ -71,7 +71,6 @@ class TestAnzeigeWindow : public QObject {
 private:
     QString outDir;
     QTemporaryDir tmp;
-    SilentNetPrompt netPrompt;
     int pairs = 0;
 
     void freshSettings(bool firstStart)
@@ -90,7 +89,6 @@ private:
         o.arguments = QStringList{QStringLiteral("Tafelwerk")} + args;
         o.net.hostName = QStringLiteral("display");
         o.clock = clock;
-        o.net.prompt = &netPrompt;
         o.startupDelayMs = 0;
         auto w = std::make_unique<AnzeigeWindow>(o);
         w->show();

@@ -9,19 +9,10 @@
 #include <atomic>
 #include <memory>
 
-namespace {
-class FakePrompt : public QuarnNetPrompt {
-public:
-    void information(const QString &title, const QString &) override { titles << title; }
-    bool question(QWidget *, const QString &title, const QString &) override
-    {
-        titles << title;
-        return answer;
-    }
-    QStringList titles;
-    bool answer = false;
-};
+// The frame tests' scripted answers to modal questions; needs QtTest first.
+#include "../frame/promptscript.h"
 
+namespace {
 const PongPayload *pongOf(const ProbeDatagram &d)
 {
     return reinterpret_cast<const PongPayload *>(d.payload.constData());
@@ -503,21 +494,34 @@ void TestHeartbeat::queueStuckPerTransport()
 void TestHeartbeat::rejoinMode()
 {
     NetProbe probe;
-    FakePrompt prompt;
-    QuarnNetOptions o = protoOptions("hostA");
-    o.prompt = &prompt;
-    QuarnNetIo a(0, 0, 0, o);
+    PromptScript prompts;
+    bool noIsDefault = false;
+    prompts
+        .then([&](QDialog *d) {
+            auto *box = qobject_cast<QMessageBox *>(d);
+            noIsDefault = box && box->defaultButton() == box->button(QMessageBox::No);
+            PromptScript::click(QMessageBox::No)(d);
+        })
+        .then(PromptScript::ok())
+        .then(PromptScript::click(QMessageBox::Yes));
+    QuarnNetIo a(0, 0, 0, protoOptions("hostA"));
     QVERIFY(a.setOwnAddress(Chief, 1, 0));
 
     a.slotReconnect(); // off, and the user says no
-    QCOMPARE(prompt.titles, QStringList{QStringLiteral("Netzwerk rücksetzen")});
+    QCOMPARE(prompts.seen.size(), 1);
+    QCOMPARE(prompts.seen.at(0).title, QStringLiteral("Netzwerk rücksetzen"));
+    QCOMPARE(prompts.seen.at(0).icon, QMessageBox::Question);
+    QVERIFY(noIsDefault);
     QVERIFY(!a.rejoinEnabled());
 
     a.enableRejoin(true);
     QVERIFY(a.rejoinEnabled());
-    QCOMPARE(prompt.titles.last(), QStringLiteral("Netzwerk Bugfix"));
-    prompt.answer = true;
+    QCOMPARE(prompts.seen.size(), 2);
+    QCOMPARE(prompts.seen.at(1).title, QStringLiteral("Netzwerk Bugfix"));
+    QCOMPARE(prompts.seen.at(1).icon, QMessageBox::Information);
     a.slotReconnect();
+    QVERIFY(prompts.done());
+    QCOMPARE(prompts.unexpected, 0);
     // The socket was set up again and still works both ways.
     QCOMPARE(a.activeSocketCount(), 1);
     const QuarnAddress x(Timekeeper, 1, 0);

@@ -73,6 +73,8 @@ private slots:
     void loopbackClassified();
     void rescanReportsChanges();
     void vanishedInterfaceReportedDown();
+    void transportRescansByItself_data();
+    void transportRescansByItself();
     void socketPerInterfaceAndDoublePath();
     void networkAlerts();
     void silentExternalNetwork();
@@ -272,6 +274,29 @@ void TestInterfaces::socketPerInterfaceAndDoublePath()
     QCOMPARE(got, QList<QByteArray>{"twice"});
     QCOMPARE(groupData, 1);
     QCOMPARE(int(b.statistics()->record(QuarnAddress(Chief, 1, 0).key()).rxTwice), 0);
+}
+
+void TestInterfaces::transportRescansByItself_data()
+{
+    QTest::addColumn<bool>("livenessTimer");
+    QTest::newRow("on the liveness tick") << true;
+    QTest::newRow("without the liveness timer") << false;
+}
+
+void TestInterfaces::transportRescansByItself()
+{
+    // Nobody calls rescan(): the transport must notice interface changes on
+    // its own, whether its liveness tick carries the rescan or not.
+    QFETCH(bool, livenessTimer);
+    FakePlatform platform;
+    QuarnNetOptions o;
+    o.hostName = QStringLiteral("hostA");
+    o.platform = &platform;
+    o.timeDivisor = 50; // rescan every 100 ms
+    o.livenessTimer = livenessTimer;
+    QuarnNetIo a(0, 0, 0, o);
+    QSignalSpy rescans(a.interfaceManager(), &IfManager::rescaned);
+    QTRY_VERIFY_WITH_TIMEOUT(rescans.count() >= 3, 10000);
 }
 
 void TestInterfaces::networkAlerts()

@@ -4,18 +4,15 @@
 // checks that nothing breaks; the ThreadSanitizer build (tests/net/tsan)
 // runs the same test to find unsynchronised sharing with the heartbeat.
 
+#include "LumoPrompt.h"
 #include "QuarnNetIo.h"
 
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QtTest>
 #include <cstdio>
 
 namespace {
-class YesPrompt : public QuarnNetPrompt {
-public:
-    void information(const QString &, const QString &) override {}
-    bool question(QWidget *, const QString &, const QString &) override { return true; }
-};
-
 void quiet(QtMsgType type, const QMessageLogContext &, const QString &text)
 {
     // Only what is unexpected: the stress provokes the routine warnings
@@ -36,10 +33,11 @@ private slots:
 
 void TestNetStress::heartbeatWhileMainThreadWorks()
 {
-    YesPrompt prompt;
+    // The notice of the rejoin mode is acknowledged.
+    LumoPrompt::setHandler([](QDialog *d) { qobject_cast<QMessageBox *>(d)->button(QMessageBox::Ok)->click(); });
+    auto noPrompts = qScopeGuard([] { LumoPrompt::setHandler(LumoPrompt::Handler()); });
     QuarnNetOptions oa;
     oa.hostName = QStringLiteral("stressA");
-    oa.prompt = &prompt;
     oa.timeDivisor = 1000; // heartbeat every 5..10 ms, rescan every 5 ms
     QuarnNetOptions ob = oa;
     ob.hostName = QStringLiteral("stressB");
@@ -105,5 +103,5 @@ void TestNetStress::constructAndDestroy()
     }
 }
 
-QTEST_GUILESS_MAIN(TestNetStress)
+QTEST_MAIN(TestNetStress)
 #include "tst_netstress.moc"
