@@ -123,7 +123,7 @@ void TooltipEater::setTooltip(bool enabled)
 
 ApplicationWindow::ApplicationWindow(const QString &appName, const QString &version, const char *helpFileName,
                                      bool withReglement)
-    : QMainWindow(nullptr, Qt::WindowFlags()), withReglement(withReglement)
+    : QMainWindow(nullptr, Qt::WindowFlags()), m_withReglement(withReglement)
 {
     if (isTouchPlatform()) {
         setAttribute(Qt::WA_AcceptTouchEvents);
@@ -132,7 +132,7 @@ ApplicationWindow::ApplicationWindow(const QString &appName, const QString &vers
     QCoreApplication::setAttribute(Qt::AA_DontShowIconsInMenus, false);
 
     setObjectName(QStringLiteral("%1 - Qt").arg(appName));
-    helpFile = helpFileName ? QString::fromUtf8(helpFileName) : appName + QStringLiteral("Help.html");
+    m_helpFile = helpFileName ? QString::fromUtf8(helpFileName) : appName + QStringLiteral("Help.html");
 
     QCoreApplication::setOrganizationName(QStringLiteral("Fenko_Quarn"));
     QCoreApplication::setOrganizationDomain(QString::fromLatin1(organisationDomain));
@@ -143,16 +143,16 @@ ApplicationWindow::ApplicationWindow(const QString &appName, const QString &vers
     setMenuBar(new QMenuBar(this));
     QMenuBar *bar = menuBar();
 
-    fileMenu = addMenuWithId(bar, MenuText::File);
-    addSeparatorWithId(fileMenu, MenuText::QuitSeparator);
-    new LumoAction(fileMenu, getIcon(LumoIcon::Close, false), menuText(MenuText::Quit), qApp,
+    m_fileMenu = addMenuWithId(bar, MenuText::File);
+    addSeparatorWithId(m_fileMenu, MenuText::QuitSeparator);
+    new LumoAction(m_fileMenu, getIcon(LumoIcon::Close, false), menuText(MenuText::Quit), qApp,
                    &QApplication::closeAllWindows, QKeySequence(QKeySequence::Quit), MenuText::Quit);
 
-    settingsMenu = addMenuWithId(bar, MenuText::Settings);
+    m_settingsMenu = addMenuWithId(bar, MenuText::Settings);
     if (!isTouchPlatform()) {
-        new LumoAction(settingsMenu, menuText(MenuText::Font), this, &ApplicationWindow::chooseFont, QKeySequence(),
+        new LumoAction(m_settingsMenu, menuText(MenuText::Font), this, &ApplicationWindow::chooseFont, QKeySequence(),
                        MenuText::Font);
-        QMenu *styleMenu = addMenuWithId(settingsMenu, MenuText::Style);
+        QMenu *styleMenu = addMenuWithId(m_settingsMenu, MenuText::Style);
         const QStringList styles = QStyleFactory::keys();
         for (const QString &style : styles)
             styleMenu->addAction(style);
@@ -160,62 +160,62 @@ ApplicationWindow::ApplicationWindow(const QString &appName, const QString &vers
     }
 
     createLanguageButton();
-    new LumoAction(settingsMenu, menuText(MenuText::Language), this, &ApplicationWindow::chooseLang, QKeySequence(),
+    new LumoAction(m_settingsMenu, menuText(MenuText::Language), this, &ApplicationWindow::chooseLang, QKeySequence(),
                    MenuText::Language);
 
-    nameFormatMenu = addMenuWithId(settingsMenu, MenuText::NameFormat);
-    nameFormatGroup = addChoices(this, nameFormatMenu, {MenuText::FirstNameFirst, MenuText::SurnameFirst});
-    connect(nameFormatGroup, &QActionGroup::triggered, this, &ApplicationWindow::nameFormatSelected);
+    m_nameFormatMenu = addMenuWithId(m_settingsMenu, MenuText::NameFormat);
+    m_nameFormatGroup = addChoices(this, m_nameFormatMenu, {MenuText::FirstNameFirst, MenuText::SurnameFirst});
+    connect(m_nameFormatGroup, &QActionGroup::triggered, this, &ApplicationWindow::nameFormatSelected);
 
-    decimalMenu = addMenuWithId(settingsMenu, MenuText::DecimalSeparator);
-    decimalGroup = addChoices(this, decimalMenu, {MenuText::DecimalComma, MenuText::DecimalPoint});
-    connect(decimalGroup, &QActionGroup::triggered, this, &ApplicationWindow::dezimalTrennerSelected);
+    m_decimalMenu = addMenuWithId(m_settingsMenu, MenuText::DecimalSeparator);
+    m_decimalGroup = addChoices(this, m_decimalMenu, {MenuText::DecimalComma, MenuText::DecimalPoint});
+    connect(m_decimalGroup, &QActionGroup::triggered, this, &ApplicationWindow::dezimalTrennerSelected);
 
-    addSeparatorWithId(settingsMenu, MenuText::SettingsSeparator);
+    addSeparatorWithId(m_settingsMenu, MenuText::SettingsSeparator);
 
-    toolsMenu = addMenuWithId(bar, MenuText::Tools);
-    applicationMenu = addMenuWithId(bar, MenuText::Application);
+    m_toolsMenu = addMenuWithId(bar, MenuText::Tools);
+    m_applicationMenu = addMenuWithId(bar, MenuText::Application);
 
-    helpMenu = addMenuWithId(bar, MenuText::HelpMenu);
-    new LumoAction(helpMenu, getIcon(LumoIcon::Help, false), menuText(MenuText::Help), this, &ApplicationWindow::help,
+    m_helpMenu = addMenuWithId(bar, MenuText::HelpMenu);
+    new LumoAction(m_helpMenu, getIcon(LumoIcon::Help, false), menuText(MenuText::Help), this, &ApplicationWindow::help,
                    QKeySequence(QKeySequence::HelpContents), MenuText::Help);
-    aboutAction = new LumoAction(helpMenu, getIcon(LumoIcon::Program, false), menuText(MenuText::AboutQuarn), this,
+    m_aboutAction = new LumoAction(m_helpMenu, getIcon(LumoIcon::Program, false), menuText(MenuText::AboutQuarn), this,
                                  &ApplicationWindow::about, QKeySequence(Qt::CTRL + Qt::Key_F1), MenuText::AboutQuarn);
-    new LumoAction(helpMenu, getIcon(LumoIcon::Video, false), menuText(MenuText::Tutorials), this,
+    new LumoAction(m_helpMenu, getIcon(LumoIcon::Video, false), menuText(MenuText::Tutorials), this,
                    &ApplicationWindow::tutorials, QKeySequence(), MenuText::Tutorials);
-    new LumoAction(helpMenu, getIcon(LumoIcon::LetterQ, false), menuText(MenuText::AboutQt), this,
+    new LumoAction(m_helpMenu, getIcon(LumoIcon::LetterQ, false), menuText(MenuText::AboutQt), this,
                    &ApplicationWindow::aboutQt, QKeySequence(), MenuText::AboutQt);
 
-    tooltipEater = new TooltipEater();
-    qApp->installEventFilter(tooltipEater);
-    tooltipAction = helpMenu->addAction(menuText(MenuText::Tooltips));
-    tooltipAction->setCheckable(true);
-    tooltipAction->setData(MenuText::Tooltips);
-    connect(tooltipAction, &QAction::toggled, tooltipEater, &TooltipEater::setTooltip);
+    m_tooltipEater = new TooltipEater();
+    qApp->installEventFilter(m_tooltipEater);
+    m_tooltipAction = m_helpMenu->addAction(menuText(MenuText::Tooltips));
+    m_tooltipAction->setCheckable(true);
+    m_tooltipAction->setData(MenuText::Tooltips);
+    connect(m_tooltipAction, &QAction::toggled, m_tooltipEater, &TooltipEater::setTooltip);
 
-    if (languageButton)
-        bar->setCornerWidget(languageButton, Qt::TopRightCorner);
+    if (m_languageButton)
+        bar->setCornerWidget(m_languageButton, Qt::TopRightCorner);
 
     setupSignalPipe();
 }
 
 ApplicationWindow::~ApplicationWindow()
 {
-    reglement.close();
+    m_reglement.close();
     // The filter is the window's: left behind it would keep swallowing
     // tooltips for whatever window comes next in the same process.
-    if (tooltipEater) {
-        qApp->removeEventFilter(tooltipEater);
-        delete tooltipEater;
+    if (m_tooltipEater) {
+        qApp->removeEventFilter(m_tooltipEater);
+        delete m_tooltipEater;
     }
 }
 
 void ApplicationWindow::createLanguageButton()
 {
-    languageButton = new QPushButton();
-    languageDialog = new LanguageDialog(withReglement, this);
+    m_languageButton = new QPushButton();
+    m_languageDialog = new LanguageDialog(m_withReglement, this);
     // Through chooseLang(), so the dialog runs where modal prompts are run.
-    connect(languageButton, &QPushButton::clicked, this, &ApplicationWindow::chooseLang);
+    connect(m_languageButton, &QPushButton::clicked, this, &ApplicationWindow::chooseLang);
 }
 
 // --- menu texts ------------------------------------------------------------
@@ -229,17 +229,17 @@ void ApplicationWindow::init()
     languageChanged();
 
     if (isTouchPlatform()) {
-        tooltipAction->setChecked(false);
-        tooltipAction->setVisible(false);
+        m_tooltipAction->setChecked(false);
+        m_tooltipAction->setVisible(false);
     } else if (LumoProps::instance()->getInt(LumoPropKeys::Tooltip, 1) != 0) {
-        tooltipAction->setChecked(true);
+        m_tooltipAction->setChecked(true);
     }
 
     const bool surnameFirst = LumoProps::getNameFormat();
     qDebug("NameFormat=%d", surnameFirst ? 1 : 0);
     const int nameId = surnameFirst ? MenuText::SurnameFirst : MenuText::FirstNameFirst;
     const int decimalId = LumoProps::getDezimalSeparator() == '.' ? MenuText::DecimalPoint : MenuText::DecimalComma;
-    const QList<QAction *> checkable = nameFormatGroup->actions() + decimalGroup->actions();
+    const QList<QAction *> checkable = m_nameFormatGroup->actions() + m_decimalGroup->actions();
     for (QAction *action : checkable) {
         const int id = action->data().toInt();
         if (id == nameId || id == decimalId)
@@ -305,7 +305,7 @@ void ApplicationWindow::dezimalTrennerSelected(QAction *action)
 
 void ApplicationWindow::toggleVirtualStore()
 {
-    if (!virtualStoreAction)
+    if (!m_virtualStoreAction)
         return;
     QSettings settings;
     bool on = settings.value(QStringLiteral("EMULATE_VIRTUAL_STORE"), false).toBool();
@@ -319,17 +319,17 @@ void ApplicationWindow::toggleVirtualStore()
         on = !on;
         settings.setValue(QStringLiteral("EMULATE_VIRTUAL_STORE"), on);
     }
-    const bool blocked = virtualStoreAction->blockSignals(true);
-    virtualStoreAction->setChecked(on);
-    virtualStoreAction->blockSignals(blocked);
+    const bool blocked = m_virtualStoreAction->blockSignals(true);
+    m_virtualStoreAction->setChecked(on);
+    m_virtualStoreAction->blockSignals(blocked);
 }
 
-bool ApplicationWindow::saveAs() { return saveDataFileAs(this, dataFile); }
+bool ApplicationWindow::saveAs() { return saveDataFileAs(this, m_dataFile); }
 
 void ApplicationWindow::contextMenuEvent(QContextMenuEvent *event)
 {
-    if (applicationMenu && !applicationMenu->actions().isEmpty())
-        applicationMenu->exec(event->globalPos());
+    if (m_applicationMenu && !m_applicationMenu->actions().isEmpty())
+        m_applicationMenu->exec(event->globalPos());
     else
         QMainWindow::contextMenuEvent(event);
 }
@@ -338,7 +338,7 @@ void ApplicationWindow::contextMenuEvent(QContextMenuEvent *event)
 
 void ApplicationWindow::setLanguage()
 {
-    HelpViewer::setSource(helpFile);
+    HelpViewer::setSource(m_helpFile);
     const LanguageInfo *language = LanguageManager::setLanguage(QString(), QString());
     if (!language || language->code.isEmpty())
         chooseLang();
@@ -351,8 +351,8 @@ void ApplicationWindow::setLanguage()
 
 void ApplicationWindow::chooseLang()
 {
-    if (languageDialog)
-        LumoPrompt::exec(languageDialog);
+    if (m_languageDialog)
+        LumoPrompt::exec(m_languageDialog);
 }
 
 void ApplicationWindow::changeEvent(QEvent *event)
@@ -372,17 +372,17 @@ void ApplicationWindow::languageChanged()
     const LanguageInfo *language = LanguageManager::current();
     const QFileInfo book(QDir(language->code), QStringLiteral("Reglement.ldb"));
 
-    if (withReglement) {
-        if (!reglement.open(book.filePath(), true)) {
+    if (m_withReglement) {
+        if (!m_reglement.open(book.filePath(), true)) {
             warnRuleBook(tr("<b>Das Reglement kann nicht geöffnet werden!</b><br><br>Wahrscheinlich: "
                             "<ul><li>ist Ihr Installation fehlerhaft!!</li><li>wird die ausgewählte "
                             "Sprache nicht mehr unterstützt</li></ul><br><b>Wählen Sie unbedingt "
                             "eine andere Sprache!</b>"));
         } else {
-            const QByteArray version = reglement.getVersion().toUtf8().left(63);
+            const QByteArray version = m_reglement.getVersion().toUtf8().left(63);
             const QDate issued = parseDate(version.constData());
             const int bookYear = issued.isValid() ? issued.year() : 0;
-            const int validYears = reglement.getValidYears();
+            const int validYears = m_reglement.getValidYears();
             const QDate today = LumoClock::orSystem(windowClock)->today();
             if (today.year() >= bookYear + validYears) {
                 warnRuleBook(tr("<b><font color=#FF0000>Das Reglement ist wahrscheinlich nicht mehr "
@@ -396,35 +396,35 @@ void ApplicationWindow::languageChanged()
         }
     }
 
-    if (languageButton) {
-        languageButton->setText(language->name);
+    if (m_languageButton) {
+        m_languageButton->setText(language->name);
         if (language->flag.isNull())
-            languageButton->setIcon(QIcon());
+            m_languageButton->setIcon(QIcon());
         else
-            languageButton->setIcon(
+            m_languageButton->setIcon(
                 QIcon(language->flag.scaledToHeight(fontMetrics().height(), Qt::FastTransformation)));
     }
 
     QList<QAction *> actions = menuBar()->actions();
-    for (QMenu *menu : {fileMenu, settingsMenu, helpMenu, toolsMenu, applicationMenu}) {
+    for (QMenu *menu : {m_fileMenu, m_settingsMenu, m_helpMenu, m_toolsMenu, m_applicationMenu}) {
         if (menu)
             actions += menu->actions();
     }
-    for (QActionGroup *group : {nameFormatGroup, decimalGroup}) {
+    for (QActionGroup *group : {m_nameFormatGroup, m_decimalGroup}) {
         if (group)
             actions += group->actions();
     }
-    if (actionWidget)
-        actions += actionWidget->actions();
+    if (m_actionWidget)
+        actions += m_actionWidget->actions();
     for (QAction *action : qAsConst(actions)) {
         if (action->data().isValid() && !action->isSeparator())
             action->setText(menuText(action->data().toInt()));
     }
 
-    if (aboutAction)
-        aboutAction->setIcon(windowIcon());
+    if (m_aboutAction)
+        m_aboutAction->setIcon(windowIcon());
 
-    for (QMenu *menu : {toolsMenu, applicationMenu}) {
+    for (QMenu *menu : {m_toolsMenu, m_applicationMenu}) {
         if (menu && menu->actions().isEmpty()) {
             menu->setTitle(QString());
             menuBar()->removeAction(menu->menuAction());
@@ -434,32 +434,32 @@ void ApplicationWindow::languageChanged()
 
 void ApplicationWindow::warnRuleBook(const QString &text)
 {
-    if (ruleBookWarningOpen)
+    if (m_ruleBookWarningOpen)
         return;
-    ruleBookWarningOpen = true;
+    m_ruleBookWarningOpen = true;
     messageBox(text, QMessageBox::Critical);
-    ruleBookWarningOpen = false;
+    m_ruleBookWarningOpen = false;
 }
 
 void ApplicationWindow::showWarning(const QString &text)
 {
-    if (warningOpen) {
-        if (!pendingWarnings.contains(text))
-            pendingWarnings << text;
+    if (m_warningOpen) {
+        if (!m_pendingWarnings.contains(text))
+            m_pendingWarnings << text;
         return;
     }
-    warningOpen = true;
+    m_warningOpen = true;
     QString next = text;
     for (;;) {
         QMessageBox box(QMessageBox::Warning, QString(), next, QMessageBox::Ok, this);
         LumoPrompt::ask(&box);
         // What came while the box was open, except the text just read.
-        pendingWarnings.removeAll(next);
-        if (pendingWarnings.isEmpty())
+        m_pendingWarnings.removeAll(next);
+        if (m_pendingWarnings.isEmpty())
             break;
-        next = pendingWarnings.takeFirst();
+        next = m_pendingWarnings.takeFirst();
     }
-    warningOpen = false;
+    m_warningOpen = false;
 }
 
 void ApplicationWindow::help()
@@ -514,13 +514,13 @@ void ApplicationWindow::setupSignalPipe()
     const int fd = SignalPipe::install();
     if (fd < 0)
         qFatal("Couldn't create HUP socketpair");
-    signalNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(signalNotifier, &QSocketNotifier::activated, this, &ApplicationWindow::signal_handler);
+    m_signalNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_signalNotifier, &QSocketNotifier::activated, this, &ApplicationWindow::signal_handler);
 }
 
 void ApplicationWindow::signal_handler(int fd)
 {
-    signalNotifier->setEnabled(false);
+    m_signalNotifier->setEnabled(false);
     SignalPipe::drain(fd);
     // Before the window is up, the only thing to close is a start-up box; the
     // constructor would then carry on and the program would run. Remember the
@@ -528,14 +528,14 @@ void ApplicationWindow::signal_handler(int fd)
     const bool running = isVisible();
     QApplication::closeAllWindows();
     if (!running && !isVisible()) {
-        if (!signalQuitTimer) {
-            signalQuitTimer = new QTimer(this);
-            signalQuitTimer->setInterval(20);
-            connect(signalQuitTimer, &QTimer::timeout, this, &ApplicationWindow::finishQuitAfterSignal);
+        if (!m_signalQuitTimer) {
+            m_signalQuitTimer = new QTimer(this);
+            m_signalQuitTimer->setInterval(20);
+            connect(m_signalQuitTimer, &QTimer::timeout, this, &ApplicationWindow::finishQuitAfterSignal);
         }
-        signalQuitTimer->start();
+        m_signalQuitTimer->start();
     }
-    signalNotifier->setEnabled(true);
+    m_signalNotifier->setEnabled(true);
 }
 
 void ApplicationWindow::finishQuitAfterSignal()
@@ -550,7 +550,7 @@ void ApplicationWindow::finishQuitAfterSignal()
         return;
     }
     if (isVisible()) {
-        signalQuitTimer->stop();
+        m_signalQuitTimer->stop();
         QApplication::closeAllWindows();
     }
 }

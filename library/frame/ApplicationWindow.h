@@ -119,26 +119,26 @@ protected:
     void createLanguageButton();
     void setupSignalPipe();
 
-    QMenu *helpMenu = nullptr;
-    QMenu *fileMenu = nullptr;
-    QMenu *settingsMenu = nullptr;
-    QMenu *toolsMenu = nullptr;
-    QMenu *applicationMenu = nullptr;
-    QMenu *nameFormatMenu = nullptr;
-    QMenu *decimalMenu = nullptr;
-    QWidget *actionWidget = nullptr;
-    ReglementDB reglement;
-    QString helpFile;
-    QAction *tooltipAction = nullptr;
-    QAction *aboutAction = nullptr;
-    QString dataFile;
-    QSocketNotifier *signalNotifier = nullptr;
-    QActionGroup *nameFormatGroup = nullptr;
-    QActionGroup *decimalGroup = nullptr;
-    LanguageDialog *languageDialog = nullptr;
-    QPushButton *languageButton = nullptr;
-    bool withReglement;
-    QAction *virtualStoreAction = nullptr;
+    QMenu *m_helpMenu = nullptr;
+    QMenu *m_fileMenu = nullptr;
+    QMenu *m_settingsMenu = nullptr;
+    QMenu *m_toolsMenu = nullptr;
+    QMenu *m_applicationMenu = nullptr;
+    QMenu *m_nameFormatMenu = nullptr;
+    QMenu *m_decimalMenu = nullptr;
+    QWidget *m_actionWidget = nullptr;
+    ReglementDB m_reglement;
+    QString m_helpFile;
+    QAction *m_tooltipAction = nullptr;
+    QAction *m_aboutAction = nullptr;
+    QString m_dataFile;
+    QSocketNotifier *m_signalNotifier = nullptr;
+    QActionGroup *m_nameFormatGroup = nullptr;
+    QActionGroup *m_decimalGroup = nullptr;
+    LanguageDialog *m_languageDialog = nullptr;
+    QPushButton *m_languageButton = nullptr;
+    bool m_withReglement;
+    QAction *m_virtualStoreAction = nullptr;
 
 private:
     void finishQuitAfterSignal();
@@ -146,13 +146,13 @@ private:
 
     // The language change queued at start-up arrives while the first
     // rule-book warning is still open; one box of the same warning is enough.
-    bool ruleBookWarningOpen = false;
-    bool warningOpen = false;
-    QStringList pendingWarnings;
+    bool m_ruleBookWarningOpen = false;
+    bool m_warningOpen = false;
+    QStringList m_pendingWarnings;
 
-    TooltipEater *tooltipEater = nullptr;
+    TooltipEater *m_tooltipEater = nullptr;
     // Runs only after a termination signal that arrived before the window
     // was shown (start-up dialogs): it keeps closing start-up boxes and ends
     // the program as soon as the window is up.
-    QTimer *signalQuitTimer = nullptr;
+    QTimer *m_signalQuitTimer = nullptr;
 };

@@ -153,7 +153,7 @@ QIcon fileKindIcon(int kind)
 }
 
 DateiDialog::DateiDialog(QWidget *parent, bool import, const DateiFormat_t *table, int kind, bool *interactive)
-    : QDialog(parent), importing(import), interactiveFlag(interactive)
+    : QDialog(parent), m_importing(import), m_interactiveFlag(interactive)
 {
     setWindowTitle(QString::asprintf("%s %s Dialog", "Fenko2008-Qt", import ? "Import" : "Export"));
 
@@ -169,31 +169,31 @@ DateiDialog::DateiDialog(QWidget *parent, bool import, const DateiFormat_t *tabl
     vbox->addLayout(grid);
 
     grid->addWidget(new QLabel(tr("Format:"), content), 0, 0, Qt::AlignRight);
-    formatSelector = new LumoDBSelector(content, 0, -1);
-    grid->addWidget(formatSelector, 0, 1, Qt::AlignLeft);
+    m_formatSelector = new LumoDBSelector(content, 0, -1);
+    grid->addWidget(m_formatSelector, 0, 1, Qt::AlignLeft);
     if (!table)
         table = import ? importFormats : exportFormats;
     for (const DateiFormat_t *f = table; f->name; ++f)
-        formats.append(LumoDBString(QString::fromUtf8(f->name), f->kind));
-    formatSelector->setList(&formats);
-    formatSelector->setCurrentId(kind);
-    for (int i = 0; i < formats.size(); ++i)
-        formatSelector->setItemIcon(i, fileKindIcon(formats.at(i).id));
+        m_formats.append(LumoDBString(QString::fromUtf8(f->name), f->kind));
+    m_formatSelector->setList(&m_formats);
+    m_formatSelector->setCurrentId(kind);
+    for (int i = 0; i < m_formats.size(); ++i)
+        m_formatSelector->setItemIcon(i, fileKindIcon(m_formats.at(i).id));
 
     grid->addWidget(new QLabel(MenuText::of(MenuText::File) + ":", content), 1, 0, Qt::AlignRight);
-    fileName = new QLineEdit(content);
-    fileName->setMinimumWidth(qMax(formatSelector->width(), formatSelector->sizeHint().width()));
-    fileName->setInputMethodHints(Qt::ImhNoPredictiveText);
-    grid->addWidget(fileName, 1, 1);
+    m_fileName = new QLineEdit(content);
+    m_fileName->setMinimumWidth(qMax(m_formatSelector->width(), m_formatSelector->sizeHint().width()));
+    m_fileName->setInputMethodHints(Qt::ImhNoPredictiveText);
+    grid->addWidget(m_fileName, 1, 1);
     auto *browse = new QPushButton(baseText(81), content);
     grid->addWidget(browse, 1, 2);
     connect(browse, &QPushButton::clicked, this, &DateiDialog::BrowseFile);
 
-    if (interactiveFlag) {
-        interactiveBox = new QCheckBox(tr("interactive"), content);
-        interactiveBox->setChecked(*interactiveFlag);
-        grid->addWidget(interactiveBox, 2, 1);
-        connect(interactiveBox, &QCheckBox::toggled, this, &DateiDialog::toggleInteractiv);
+    if (m_interactiveFlag) {
+        m_interactiveBox = new QCheckBox(tr("interactive"), content);
+        m_interactiveBox->setChecked(*m_interactiveFlag);
+        grid->addWidget(m_interactiveBox, 2, 1);
+        connect(m_interactiveBox, &QCheckBox::toggled, this, &DateiDialog::toggleInteractiv);
     }
 
     auto *ok = new QPushButton(baseText(73), content);
@@ -205,7 +205,7 @@ DateiDialog::DateiDialog(QWidget *parent, bool import, const DateiFormat_t *tabl
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     area->setContentWidget(content);
-    fileName->setFocus();
+    m_fileName->setFocus();
     setModal(true);
 }
 
@@ -213,39 +213,39 @@ DateiDialog::~DateiDialog() = default;
 
 QString DateiDialog::getFilename()
 {
-    qDebug() << "DateiDialog::getFilename" << fileName->text();
+    qDebug() << "DateiDialog::getFilename" << m_fileName->text();
     if (result() != QDialog::Accepted)
         return QString();
-    return fileName->text();
+    return m_fileName->text();
 }
 
 int DateiDialog::format(bool onlyAccepted)
 {
     if (onlyAccepted && result() != QDialog::Accepted)
         return 0;
-    return formatSelector->currentId();
+    return m_formatSelector->currentId();
 }
 
-const char *DateiDialog::suffix() { return fileKindSuffix(formatSelector->currentId()); }
+const char *DateiDialog::suffix() { return fileKindSuffix(m_formatSelector->currentId()); }
 
 void DateiDialog::setDirectory(const QString &dir)
 {
-    folder = dir;
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
+    m_folder = dir;
+    if (!m_folder.isEmpty() && !m_folder.endsWith(QLatin1Char('/')))
+        m_folder += QLatin1Char('/');
 }
 
 void DateiDialog::setInteractive(bool on)
 {
-    if (interactiveBox)
-        interactiveBox->setChecked(on);
+    if (m_interactiveBox)
+        m_interactiveBox->setChecked(on);
 }
 
 void DateiDialog::toggleInteractiv(bool on)
 {
     qDebug("DateiDialog::toggleInteractiv=%d", int(on));
-    if (interactiveFlag)
-        *interactiveFlag = on;
+    if (m_interactiveFlag)
+        *m_interactiveFlag = on;
 }
 
 void DateiDialog::warning(const QString &text)
@@ -256,15 +256,15 @@ void DateiDialog::warning(const QString &text)
 
 void DateiDialog::BrowseFile()
 {
-    const int kind = formatSelector->currentId();
-    const QString start = QDir::current().absoluteFilePath(fileName->text());
+    const int kind = m_formatSelector->currentId();
+    const QString start = QDir::current().absoluteFilePath(m_fileName->text());
 
     // The provider must outlive the dialog that points to it.
     IconProvider icons;
-    QFileDialog browser(this, importing ? tr("Auswahl der Importdatei") : tr("Auswahl der Exportdatei"), start,
+    QFileDialog browser(this, m_importing ? tr("Auswahl der Importdatei") : tr("Auswahl der Exportdatei"), start,
                         nameFilter(kind));
     browser.setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
-    browser.setFileMode(importing ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    browser.setFileMode(m_importing ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     browser.setViewMode(QFileDialog::List);
     browser.setIconProvider(&icons);
 
@@ -274,7 +274,7 @@ void DateiDialog::BrowseFile()
             side.append(QUrl::fromLocalFile(dir));
     };
     addDir(QFileInfo(start).absolutePath());
-    addDir(folder);
+    addDir(m_folder);
     addDir(userDataDir());
     addDir(downloadDir());
     side.append(QUrl(QStringLiteral("file:")));
@@ -287,9 +287,9 @@ void DateiDialog::BrowseFile()
     const QStringList files = browser.selectedFiles();
     if (files.isEmpty())
         return;
-    fileName->setText(files.first());
-    if (importing)
-        formatSelector->setCurrentId(fileKind(QFileInfo(files.first())));
+    m_fileName->setText(files.first());
+    if (m_importing)
+        m_formatSelector->setCurrentId(fileKind(QFileInfo(files.first())));
     qDebug() << "DateiDialog::BrowseFile" << files.first();
 }
 
@@ -299,7 +299,7 @@ void DateiDialog::done(int r)
         QDialog::done(r);
         return;
     }
-    QString name = fileName->text();
+    QString name = m_fileName->text();
     if (name.isEmpty()) {
         warning(tr("keine Datei ausgewählt"));
         return;
@@ -308,7 +308,7 @@ void DateiDialog::done(int r)
         name = userDataDir() + name;
 
     const QString ext = QString::fromLatin1(suffix());
-    if (importing) {
+    if (m_importing) {
         if (!QFileInfo::exists(name) && !ext.isEmpty())
             addSuffix(name, ext);
         const QFileInfo info(name);
@@ -320,7 +320,7 @@ void DateiDialog::done(int r)
             warning(tr("die Datei ist nicht lesebar"));
             return;
         }
-        fileName->setText(name);
+        m_fileName->setText(name);
         QDialog::done(QDialog::Accepted);
         return;
     }
@@ -348,7 +348,7 @@ void DateiDialog::done(int r)
             return;
         }
     }
-    fileName->setText(name);
+    m_fileName->setText(name);
     QDialog::done(QDialog::Accepted);
 }
 

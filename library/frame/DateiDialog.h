@@ -59,13 +59,13 @@ public slots:
 private:
     void warning(const QString &text);
 
-    LumoDBSelector *formatSelector;
-    QList<LumoDBString> formats;
-    QString folder;
-    QLineEdit *fileName;
-    bool importing;
-    bool *interactiveFlag;
-    QCheckBox *interactiveBox = nullptr;
+    LumoDBSelector *m_formatSelector;
+    QList<LumoDBString> m_formats;
+    QString m_folder;
+    QLineEdit *m_fileName;
+    bool m_importing;
+    bool *m_interactiveFlag;
+    QCheckBox *m_interactiveBox = nullptr;
 };
 
 // File icons for the file browser: the file kinds' icons and a few special

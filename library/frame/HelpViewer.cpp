@@ -42,45 +42,45 @@ HelpViewer::HelpViewer() : QWidget(nullptr)
 
     setWindowTitle(QString::asprintf("%s HelpViewer", "Fenko2008-Qt"));
 
-    backButton = new QPushButton(getIcon(LumoIcon::Previous, false), QString(), this);
-    forwardButton = new QPushButton(getIcon(LumoIcon::Next, false), QString(), this);
+    m_backButton = new QPushButton(getIcon(LumoIcon::Previous, false), QString(), this);
+    m_forwardButton = new QPushButton(getIcon(LumoIcon::Next, false), QString(), this);
     auto *homeButton = new QPushButton(getIcon(LumoIcon::Home, false), QString(), this);
-    backButton->setObjectName(QStringLiteral("backButton"));
-    forwardButton->setObjectName(QStringLiteral("forwardButton"));
+    m_backButton->setObjectName(QStringLiteral("backButton"));
+    m_forwardButton->setObjectName(QStringLiteral("forwardButton"));
     homeButton->setObjectName(QStringLiteral("homeButton"));
-    tools->addWidget(backButton);
-    tools->addWidget(forwardButton);
+    tools->addWidget(m_backButton);
+    tools->addWidget(m_forwardButton);
     tools->addWidget(homeButton);
-    backButton->setEnabled(false);
-    forwardButton->setEnabled(false);
+    m_backButton->setEnabled(false);
+    m_forwardButton->setEnabled(false);
 
     tools->addStretch();
     tools->addSpacing(20);
     auto *label = new QLabel(tr("Suchtext:  "), this);
     label->setObjectName(QStringLiteral("searchLabel"));
     tools->addWidget(label);
-    searchEdit = new QLineEdit(this);
-    tools->addWidget(searchEdit);
+    m_searchEdit = new QLineEdit(this);
+    tools->addWidget(m_searchEdit);
     tools->addSpacing(10);
 
-    browser = new QTextBrowser(this);
+    m_browser = new QTextBrowser(this);
     // Every link comes to checkAnchorClicked(), which decides what the
     // program shows itself and what may go to the desktop.
-    browser->setOpenLinks(false);
-    browser->setOpenExternalLinks(false);
-    browser->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    layout->addWidget(browser);
+    m_browser->setOpenLinks(false);
+    m_browser->setOpenExternalLinks(false);
+    m_browser->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    layout->addWidget(m_browser);
 
-    connect(searchEdit, &QLineEdit::returnPressed, this, &HelpViewer::search);
-    connect(browser, &QTextBrowser::backwardAvailable, this, &HelpViewer::setBackwardAvailable);
-    connect(browser, &QTextBrowser::forwardAvailable, this, &HelpViewer::setForwardAvailable);
-    connect(browser, &QTextBrowser::anchorClicked, this, &HelpViewer::checkAnchorClicked);
-    connect(backButton, &QPushButton::clicked, browser, &QTextBrowser::backward);
-    connect(forwardButton, &QPushButton::clicked, browser, &QTextBrowser::forward);
-    connect(homeButton, &QPushButton::clicked, browser, &QTextBrowser::home);
+    connect(m_searchEdit, &QLineEdit::returnPressed, this, &HelpViewer::search);
+    connect(m_browser, &QTextBrowser::backwardAvailable, this, &HelpViewer::setBackwardAvailable);
+    connect(m_browser, &QTextBrowser::forwardAvailable, this, &HelpViewer::setForwardAvailable);
+    connect(m_browser, &QTextBrowser::anchorClicked, this, &HelpViewer::checkAnchorClicked);
+    connect(m_backButton, &QPushButton::clicked, m_browser, &QTextBrowser::backward);
+    connect(m_forwardButton, &QPushButton::clicked, m_browser, &QTextBrowser::forward);
+    connect(homeButton, &QPushButton::clicked, m_browser, &QTextBrowser::home);
 
     resize(640, 700);
-    browser->setFocus(Qt::OtherFocusReason);
+    m_browser->setFocus(Qt::OtherFocusReason);
 }
 
 HelpViewer::~HelpViewer()
@@ -104,7 +104,7 @@ void HelpViewer::showAnchor(const QString &anchor)
 {
     HelpViewer *v = create();
     if (!anchor.isEmpty())
-        v->browser->scrollToAnchor(anchor);
+        v->m_browser->scrollToAnchor(anchor);
     if (v->isMinimized())
         v->showNormal();
     v->show();
@@ -122,23 +122,23 @@ void HelpViewer::setSource(const QString &file)
     HelpViewer *v = create();
     qDebug() << "HelpViewer::setSource" << file;
     const LanguageInfo *lang = LanguageManager::current();
-    v->browser->setSearchPaths({lang->code, QStringLiteral("."), lang->secondCode.toUpper(), QStringLiteral("DE")});
-    v->browser->setSource(QUrl::fromLocalFile(file));
+    v->m_browser->setSearchPaths({lang->code, QStringLiteral("."), lang->secondCode.toUpper(), QStringLiteral("DE")});
+    v->m_browser->setSource(QUrl::fromLocalFile(file));
 }
 
-void HelpViewer::setBackwardAvailable(bool available) { backButton->setEnabled(available); }
+void HelpViewer::setBackwardAvailable(bool available) { m_backButton->setEnabled(available); }
 
-void HelpViewer::setForwardAvailable(bool available) { forwardButton->setEnabled(available); }
+void HelpViewer::setForwardAvailable(bool available) { m_forwardButton->setEnabled(available); }
 
 void HelpViewer::search()
 {
-    const QString text = searchEdit->text();
-    if (browser->find(text))
+    const QString text = m_searchEdit->text();
+    if (m_browser->find(text))
         return;
-    QTextCursor cursor = browser->textCursor();
+    QTextCursor cursor = m_browser->textCursor();
     cursor.movePosition(QTextCursor::Start);
-    browser->setTextCursor(cursor);
-    browser->find(text);
+    m_browser->setTextCursor(cursor);
+    m_browser->find(text);
 }
 
 void HelpViewer::checkAnchorClicked(const QUrl &url)
@@ -146,7 +146,7 @@ void HelpViewer::checkAnchorClicked(const QUrl &url)
     const QString scheme = url.scheme().toLower();
     if (url.isLocalFile() || scheme.isEmpty()) {
         // Another help page or an anchor of this one.
-        browser->setSource(url);
+        m_browser->setSource(url);
     } else if (scheme == QLatin1String("setlang")) {
         // Reload the page from the directory of the (meanwhile changed)
         // current language. The queued pair runs after this click is done;
@@ -155,11 +155,11 @@ void HelpViewer::checkAnchorClicked(const QUrl &url)
         // local-file URLs like every page: a bare relative URL would be
         // resolved against the working directory and skip the language's
         // own help file.
-        const QString page = currentPage(browser);
+        const QString page = currentPage(m_browser);
         setSource(page);
-        QMetaObject::invokeMethod(browser, "setSource", Qt::QueuedConnection,
+        QMetaObject::invokeMethod(m_browser, "setSource", Qt::QueuedConnection,
                                   Q_ARG(QUrl, QUrl::fromLocalFile(QStringLiteral("dummy"))));
-        QMetaObject::invokeMethod(browser, "setSource", Qt::QueuedConnection, Q_ARG(QUrl, QUrl::fromLocalFile(page)));
+        QMetaObject::invokeMethod(m_browser, "setSource", Qt::QueuedConnection, Q_ARG(QUrl, QUrl::fromLocalFile(page)));
     } else if (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
                scheme == QLatin1String("mailto")) {
         urlOpener()(url);
@@ -176,7 +176,7 @@ void HelpViewer::changeEvent(QEvent *event)
         qDebug() << "HelpViewer::changeEvent" << LanguageManager::current()->code;
         if (auto *label = findChild<QLabel *>(QStringLiteral("searchLabel")))
             label->setText(tr("Suchtext:  "));
-        const QString page = currentPage(browser);
+        const QString page = currentPage(m_browser);
         if (!page.isEmpty()) {
             setSource(QStringLiteral("dummy"));
             setSource(page);

@@ -49,8 +49,8 @@ private:
     HelpViewer();
     static HelpViewer *create();
 
-    QTextBrowser *browser;
-    QPushButton *backButton;
-    QPushButton *forwardButton;
-    QLineEdit *searchEdit;
+    QTextBrowser *m_browser;
+    QPushButton *m_backButton;
+    QPushButton *m_forwardButton;
+    QLineEdit *m_searchEdit;
 };

@@ -122,7 +122,7 @@ static_assert(sizeof(baseTexts) / sizeof(baseTexts[0]) == 88, "the shared text t
 
 } // namespace
 
-LanguageManager::LanguageManager() : qtTranslator(new QTranslator), appTranslator(new QTranslator) {}
+LanguageManager::LanguageManager() : m_qtTranslator(new QTranslator), m_appTranslator(new QTranslator) {}
 
 LanguageManager *LanguageManager::instance()
 {
@@ -137,7 +137,7 @@ LanguageManager *LanguageManager::instance()
 void LanguageManager::scanLanguages()
 {
     LanguageManager *m = instance();
-    m->languageList.clear();
+    m->m_languageList.clear();
     // The parent directory is not part of the installation: listing it would
     // offer whatever lies next to the working directory as a language.
     const QStringList dirs = QDir(QStringLiteral(".")).entryList(QDir::Dirs | QDir::NoDotDot, QDir::Name);
@@ -170,7 +170,7 @@ void LanguageManager::scanLanguages()
 
         info.hasTranslation = d == QLatin1String("DE") || QFileInfo::exists(d + QStringLiteral("/Fenko.qm"));
         if (counts)
-            m->languageList.append(info);
+            m->m_languageList.append(info);
     }
 }
 
@@ -179,12 +179,12 @@ const LanguageInfo *LanguageManager::find(const QString &text)
     LanguageManager *m = instance();
     if (!text.isEmpty()) {
         const QString code = text.toUpper();
-        for (const LanguageInfo &info : qAsConst(m->languageList)) {
+        for (const LanguageInfo &info : qAsConst(m->m_languageList)) {
             if (info.code == code)
                 return &info;
         }
     }
-    return &m->defaultEntry;
+    return &m->m_defaultEntry;
 }
 
 const LanguageInfo *LanguageManager::languageOfNation(const QString &nation)
@@ -200,16 +200,16 @@ QList<LanguageInfo> LanguageManager::languages(bool onlyWithReglement)
 {
     LanguageManager *m = instance();
     if (!onlyWithReglement)
-        return m->languageList;
+        return m->m_languageList;
     QList<LanguageInfo> result;
-    for (const LanguageInfo &info : qAsConst(m->languageList)) {
+    for (const LanguageInfo &info : qAsConst(m->m_languageList)) {
         if (info.hasReglement)
             result.append(info);
     }
     return result;
 }
 
-const LanguageInfo *LanguageManager::current() { return &instance()->currentEntry; }
+const LanguageInfo *LanguageManager::current() { return &instance()->m_currentEntry; }
 
 const LanguageInfo *LanguageManager::setLanguage(const QString &code, const QString &second)
 {
@@ -236,7 +236,7 @@ const LanguageInfo *LanguageManager::setLanguage(const QString &code, const QStr
             chosen = *find(stored);
             chosen.secondCode = props->getString("ZEL_LANGUAGE", "de", nullptr);
         } else {
-            chosen = m->defaultEntry;
+            chosen = m->m_defaultEntry;
         }
     }
 
@@ -252,27 +252,27 @@ const LanguageInfo *LanguageManager::setSourceLanguage()
 const LanguageInfo *LanguageManager::makeCurrent(const LanguageInfo &chosen)
 {
     LanguageManager *m = instance();
-    const bool same = chosen.code == m->currentEntry.code && chosen.secondCode == m->currentEntry.secondCode;
-    m->currentEntry = chosen;
+    const bool same = chosen.code == m->m_currentEntry.code && chosen.secondCode == m->m_currentEntry.secondCode;
+    m->m_currentEntry = chosen;
     if (!same) {
-        QCoreApplication::removeTranslator(m->qtTranslator);
-        QCoreApplication::removeTranslator(m->appTranslator);
-        const LanguageInfo &cur = m->currentEntry;
+        QCoreApplication::removeTranslator(m->m_qtTranslator);
+        QCoreApplication::removeTranslator(m->m_appTranslator);
+        const LanguageInfo &cur = m->m_currentEntry;
         if (!cur.code.isEmpty()) {
-            if (m->qtTranslator->load(cur.code + QStringLiteral("/qtbase.qm")))
-                QCoreApplication::installTranslator(m->qtTranslator);
+            if (m->m_qtTranslator->load(cur.code + QStringLiteral("/qtbase.qm")))
+                QCoreApplication::installTranslator(m->m_qtTranslator);
             if (cur.code != QLatin1String("DE")) {
                 const QString file = cur.hasTranslation
                                          ? cur.code + QStringLiteral("/Fenko.qm")
                                          : cur.code + QStringLiteral("/Fenko_%1.qm").arg(cur.secondCode.toLower());
                 // A translator that failed to load translates nothing, so
                 // installing it anyway is harmless.
-                m->appTranslator->load(file);
-                QCoreApplication::installTranslator(m->appTranslator);
+                m->m_appTranslator->load(file);
+                QCoreApplication::installTranslator(m->m_appTranslator);
             }
         }
     }
-    return &m->currentEntry;
+    return &m->m_currentEntry;
 }
 
 QString baseText(int index)

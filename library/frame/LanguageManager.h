@@ -52,11 +52,11 @@ private:
     static const LanguageInfo *makeCurrent(const LanguageInfo &chosen);
     Q_DISABLE_COPY(LanguageManager)
 
-    QList<LanguageInfo> languageList;
-    LanguageInfo defaultEntry;
-    LanguageInfo currentEntry;
-    QTranslator *qtTranslator;
-    QTranslator *appTranslator;
+    QList<LanguageInfo> m_languageList;
+    LanguageInfo m_defaultEntry;
+    LanguageInfo m_currentEntry;
+    QTranslator *m_qtTranslator;
+    QTranslator *m_appTranslator;
 };
 
 // The shared text of index 0..87 (judging sheet, address labels, standard

@@ -23,122 +23,122 @@ LumoDBSelector::LumoDBSelector(QWidget *parent, int buttons, int width) : QWidge
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    combo = new LumoComboBox(this, nullptr);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setEditable(false);
-    combo->setDuplicatesEnabled(true);
-    combo->setInputMethodHints(Qt::ImhNoPredictiveText);
-    layout->addWidget(combo);
-    connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), this, &LumoDBSelector::selected);
-    connect(combo, &QComboBox::textActivated, this, &LumoDBSelector::editTextChanged);
-    connect(combo, &QComboBox::editTextChanged, this, &LumoDBSelector::editTextChanged);
+    m_combo = new LumoComboBox(this, nullptr);
+    m_combo->setInsertPolicy(QComboBox::NoInsert);
+    m_combo->setEditable(false);
+    m_combo->setDuplicatesEnabled(true);
+    m_combo->setInputMethodHints(Qt::ImhNoPredictiveText);
+    layout->addWidget(m_combo);
+    connect(m_combo, qOverload<int>(&QComboBox::currentIndexChanged), this, &LumoDBSelector::selected);
+    connect(m_combo, &QComboBox::textActivated, this, &LumoDBSelector::editTextChanged);
+    connect(m_combo, &QComboBox::editTextChanged, this, &LumoDBSelector::editTextChanged);
 
     if (buttons & EditButton) {
-        editButton = new QPushButton(getIcon(LumoIcon::Edit, false), QString(), this);
-        editButton->setCheckable(true);
-        editButton->setChecked(false);
-        editButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        editButton->setToolTip(tr("ermöglicht die Bearbeitung des ausgewählten Eintrags"));
-        layout->addWidget(editButton);
-        connect(editButton, &QPushButton::toggled, this, &LumoDBSelector::toggleEdit);
+        m_editButton = new QPushButton(getIcon(LumoIcon::Edit, false), QString(), this);
+        m_editButton->setCheckable(true);
+        m_editButton->setChecked(false);
+        m_editButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        m_editButton->setToolTip(tr("ermöglicht die Bearbeitung des ausgewählten Eintrags"));
+        layout->addWidget(m_editButton);
+        connect(m_editButton, &QPushButton::toggled, this, &LumoDBSelector::toggleEdit);
         setEditEnabled(false);
     }
     if (buttons & SaveButton) {
-        saveButton = new QPushButton(getIcon(LumoIcon::Save, false), QString(), this);
-        saveButton->setFocusPolicy(Qt::NoFocus);
-        saveButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        saveButton->setToolTip(tr("speichert den ausgewählten Eintrag in der Datenbank"));
-        layout->addWidget(saveButton);
-        connect(saveButton, &QPushButton::clicked, this, &LumoDBSelector::save);
+        m_saveButton = new QPushButton(getIcon(LumoIcon::Save, false), QString(), this);
+        m_saveButton->setFocusPolicy(Qt::NoFocus);
+        m_saveButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        m_saveButton->setToolTip(tr("speichert den ausgewählten Eintrag in der Datenbank"));
+        layout->addWidget(m_saveButton);
+        connect(m_saveButton, &QPushButton::clicked, this, &LumoDBSelector::save);
     }
     if (buttons & RemoveButton) {
-        removeButton = new QPushButton(getIcon(LumoIcon::Delete, false), QString(), this);
-        removeButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        removeButton->setFocusPolicy(Qt::NoFocus);
-        removeButton->setToolTip(tr("löscht den ausgewählten Eintrag aus der Datenbank"));
-        layout->addWidget(removeButton);
-        connect(removeButton, &QPushButton::clicked, this, &LumoDBSelector::remove);
+        m_removeButton = new QPushButton(getIcon(LumoIcon::Delete, false), QString(), this);
+        m_removeButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        m_removeButton->setFocusPolicy(Qt::NoFocus);
+        m_removeButton->setToolTip(tr("löscht den ausgewählten Eintrag aus der Datenbank"));
+        layout->addWidget(m_removeButton);
+        connect(m_removeButton, &QPushButton::clicked, this, &LumoDBSelector::remove);
     }
     if (buttons & SortButton) {
-        sortButton = new QPushButton(this);
-        sortButton->setCheckable(true);
-        sortButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        sortButton->setFocusPolicy(Qt::NoFocus);
-        sortButton->setToolTip(tr("Sortierung auf-/absteigend"));
+        m_sortButton = new QPushButton(this);
+        m_sortButton->setCheckable(true);
+        m_sortButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        m_sortButton->setFocusPolicy(Qt::NoFocus);
+        m_sortButton->setToolTip(tr("Sortierung auf-/absteigend"));
         QIcon icon;
         icon.addPixmap(getIcon(LumoIcon::Down, false).pixmap(32, 32), QIcon::Normal, QIcon::On);
         icon.addPixmap(getIcon(LumoIcon::Up, false).pixmap(32, 32), QIcon::Normal, QIcon::Off);
-        sortButton->setIcon(icon);
-        layout->addWidget(sortButton);
-        connect(sortButton, &QPushButton::toggled, this, &LumoDBSelector::reversOrder);
+        m_sortButton->setIcon(icon);
+        layout->addWidget(m_sortButton);
+        connect(m_sortButton, &QPushButton::toggled, this, &LumoDBSelector::reversOrder);
     }
 
     if (width < 1) {
-        combo->setMinimumWidth(200);
+        m_combo->setMinimumWidth(200);
     } else {
         int w = width;
-        if (removeButton)
-            w -= removeButton->width();
-        if (saveButton)
-            w -= saveButton->width();
-        combo->setFixedWidth(qMax(w, 50));
+        if (m_removeButton)
+            w -= m_removeButton->width();
+        if (m_saveButton)
+            w -= m_saveButton->width();
+        m_combo->setFixedWidth(qMax(w, 50));
     }
 }
 
-bool LumoDBSelector::insertsNewEntries() const { return combo->insertPolicy() != QComboBox::NoInsert; }
+bool LumoDBSelector::insertsNewEntries() const { return m_combo->insertPolicy() != QComboBox::NoInsert; }
 
 void LumoDBSelector::setList(const QList<LumoDBString> *list)
 {
-    boundList = list;
+    m_boundList = list;
     updateList();
 }
 
 void LumoDBSelector::updateList()
 {
-    if (boundList) {
-        const QList<LumoDBString> copy = *boundList;
+    if (m_boundList) {
+        const QList<LumoDBString> copy = *m_boundList;
         setEntries(copy);
     } else {
-        setEntries(entries);
+        setEntries(m_entries);
     }
 }
 
 void LumoDBSelector::setEntries(const QList<LumoDBString> &list)
 {
-    const QString remembered = combo->currentText();
-    if (&list != &entries) {
-        entries = list;
-        hasNewEntryPlace = false;
+    const QString remembered = m_combo->currentText();
+    if (&list != &m_entries) {
+        m_entries = list;
+        m_hasNewEntryPlace = false;
     }
-    if (hasNewEntryPlace) {
-        entries.removeFirst();
-        hasNewEntryPlace = false;
+    if (m_hasNewEntryPlace) {
+        m_entries.removeFirst();
+        m_hasNewEntryPlace = false;
     }
     if (insertsNewEntries()) {
-        entries.prepend(LumoDBString(QString(), 0));
-        hasNewEntryPlace = true;
+        m_entries.prepend(LumoDBString(QString(), 0));
+        m_hasNewEntryPlace = true;
     }
 
-    const bool wasBlocked = combo->blockSignals(true);
-    combo->clear();
-    for (const LumoDBString &e : qAsConst(entries))
-        combo->addItem(e.text, e.id);
+    const bool wasBlocked = m_combo->blockSignals(true);
+    m_combo->clear();
+    for (const LumoDBString &e : qAsConst(m_entries))
+        m_combo->addItem(e.text, e.id);
     setCurrent(remembered, false);
-    if (removeButton)
-        removeButton->setEnabled(!entries.isEmpty());
-    combo->blockSignals(wasBlocked);
+    if (m_removeButton)
+        m_removeButton->setEnabled(!m_entries.isEmpty());
+    m_combo->blockSignals(wasBlocked);
 }
 
-int LumoDBSelector::currentId() const { return combo->currentData(Qt::UserRole).toInt(); }
+int LumoDBSelector::currentId() const { return m_combo->currentData(Qt::UserRole).toInt(); }
 
-QString LumoDBSelector::currentText() const { return combo->currentText(); }
+QString LumoDBSelector::currentText() const { return m_combo->currentText(); }
 
 const LumoDBString *LumoDBSelector::currentEntry() const
 {
-    const int i = combo->currentIndex();
-    if (i < 0 || i >= entries.size())
+    const int i = m_combo->currentIndex();
+    if (i < 0 || i >= m_entries.size())
         return nullptr;
-    return &entries.at(i);
+    return &m_entries.at(i);
 }
 
 QString LumoDBSelector::currentEntryText() const
@@ -147,23 +147,23 @@ QString LumoDBSelector::currentEntryText() const
     return e ? e->text : QString();
 }
 
-QString LumoDBSelector::editText() const { return currentEditText; }
+QString LumoDBSelector::editText() const { return m_currentEditText; }
 
 void LumoDBSelector::setCurrent(const QString &text, bool edit)
 {
-    if (!entries.isEmpty() && !text.isEmpty()) {
-        for (int i = 0; i < entries.size(); ++i) {
-            if (entries.at(i).text == text) {
-                combo->setCurrentIndex(i);
+    if (!m_entries.isEmpty() && !text.isEmpty()) {
+        for (int i = 0; i < m_entries.size(); ++i) {
+            if (m_entries.at(i).text == text) {
+                m_combo->setCurrentIndex(i);
                 selected(i);
                 return;
             }
         }
     }
     if (edit && insertsNewEntries()) {
-        combo->setCurrentIndex(0);
-        combo->setItemText(0, text);
-        combo->setEditText(text);
+        m_combo->setCurrentIndex(0);
+        m_combo->setItemText(0, text);
+        m_combo->setEditText(text);
         return;
     }
     selected(0);
@@ -171,81 +171,81 @@ void LumoDBSelector::setCurrent(const QString &text, bool edit)
 
 void LumoDBSelector::setCurrentId(int id)
 {
-    for (int i = 0; i < entries.size(); ++i) {
-        if (entries.at(i).id == id) {
-            combo->setCurrentIndex(i);
+    for (int i = 0; i < m_entries.size(); ++i) {
+        if (m_entries.at(i).id == id) {
+            m_combo->setCurrentIndex(i);
             selected(i);
             return;
         }
     }
 }
 
-void LumoDBSelector::setItemIcon(int index, const QIcon &icon) { combo->setItemIcon(index, icon); }
+void LumoDBSelector::setItemIcon(int index, const QIcon &icon) { m_combo->setItemIcon(index, icon); }
 
 void LumoDBSelector::setMaxLength(int length)
 {
-    if (length != 0 && combo->lineEdit())
-        combo->lineEdit()->setMaxLength(length);
-    combo->setMinimumContentsLength(length * 8 / 10);
+    if (length != 0 && m_combo->lineEdit())
+        m_combo->lineEdit()->setMaxLength(length);
+    m_combo->setMinimumContentsLength(length * 8 / 10);
 }
 
 void LumoDBSelector::setEditEnabled(bool enabled)
 {
-    if (enabled && combo->count() > 0) {
-        if (editButton)
-            editButton->setEnabled(true);
+    if (enabled && m_combo->count() > 0) {
+        if (m_editButton)
+            m_editButton->setEnabled(true);
         else
-            combo->setEditable(true);
+            m_combo->setEditable(true);
     } else {
-        if (editButton)
-            editButton->setEnabled(false);
-        combo->setEditable(false);
+        if (m_editButton)
+            m_editButton->setEnabled(false);
+        m_combo->setEditable(false);
     }
 }
 
 void LumoDBSelector::setSortOrder(sortOrder_t requested)
 {
-    order = requested;
-    if (!sortButton)
+    m_order = requested;
+    if (!m_sortButton)
         return;
-    sortButton->setChecked(requested == SORT_REVERSE);
-    if (order != requested) {
-        order = requested;
-        emit sortOrderChanged(order);
+    m_sortButton->setChecked(requested == SORT_REVERSE);
+    if (m_order != requested) {
+        m_order = requested;
+        emit sortOrderChanged(m_order);
     }
 }
 
 void LumoDBSelector::selected(int index)
 {
-    if (index >= 0 && index < entries.size()) {
-        const LumoDBString &e = entries.at(index);
-        if (removeButton)
-            removeButton->setEnabled(e.id != 0);
-        currentEditText = e.text;
+    if (index >= 0 && index < m_entries.size()) {
+        const LumoDBString &e = m_entries.at(index);
+        if (m_removeButton)
+            m_removeButton->setEnabled(e.id != 0);
+        m_currentEditText = e.text;
         emit entrySelected(&e);
         emit idSelected(e.id);
     } else {
-        currentEditText = QString();
+        m_currentEditText = QString();
         emit entrySelected(nullptr);
         emit idSelected(0);
     }
 }
 
-void LumoDBSelector::editTextChanged(const QString &text) { currentEditText = text; }
+void LumoDBSelector::editTextChanged(const QString &text) { m_currentEditText = text; }
 
 void LumoDBSelector::toggleEdit()
 {
-    if (!editButton)
+    if (!m_editButton)
         return;
-    const bool editing = editButton->isChecked();
+    const bool editing = m_editButton->isChecked();
     // Leaving the editable state must not lose what was typed: save() works
     // on the remembered text, not on the line edit that goes away here.
-    const QString typed = currentEditText;
-    combo->setEditable(editing);
+    const QString typed = m_currentEditText;
+    m_combo->setEditable(editing);
     if (editing) {
-        currentEditText = currentEntryText();
+        m_currentEditText = currentEntryText();
     } else {
-        currentEditText = typed;
+        m_currentEditText = typed;
         save();
     }
 }
@@ -253,8 +253,8 @@ void LumoDBSelector::toggleEdit()
 void LumoDBSelector::reversOrder(bool reverse)
 {
     qDebug("LumoDBSelector::setReverseOrder %d", int(reverse));
-    order = reverse ? SORT_REVERSE : SORT_NORMAL;
-    emit sortOrderChanged(order);
+    m_order = reverse ? SORT_REVERSE : SORT_NORMAL;
+    emit sortOrderChanged(m_order);
 }
 
 void LumoDBSelector::warn(const QString &text, int icon)
@@ -266,20 +266,20 @@ void LumoDBSelector::warn(const QString &text, int icon)
 
 void LumoDBSelector::save()
 {
-    const QString name = currentEditText;
+    const QString name = m_currentEditText;
     QString error;
     QString report;
-    const int index = combo->currentIndex();
+    const int index = m_combo->currentIndex();
 
     if (name.isEmpty())
         error = tr("Ein leerer Eintrag kann nicht gespeichert werden!");
-    else if (index < 0 || index >= entries.size())
+    else if (index < 0 || index >= m_entries.size())
         error = tr("Der Eintrag ist unbekannt!");
     else
         emit checkEntryValid(error);
 
     if (error.isEmpty()) {
-        const QString oldText = entries.at(index).text;
+        const QString oldText = m_entries.at(index).text;
         if (name == oldText) {
             emit checkEntryChanged(report);
             if (report.isEmpty())
@@ -289,8 +289,8 @@ void LumoDBSelector::save()
         } else {
             emit updateCurrentEntry(report);
             if (report.isEmpty()) {
-                combo->setItemText(index, name);
-                entries[index].text = name;
+                m_combo->setItemText(index, name);
+                m_entries[index].text = name;
                 return;
             }
         }
@@ -309,8 +309,8 @@ void LumoDBSelector::save()
             if (answer && answer == overwrite) {
                 emit updateCurrentEntry(error);
                 if (error.isEmpty()) {
-                    combo->setItemText(index, name);
-                    entries[index].text = name;
+                    m_combo->setItemText(index, name);
+                    m_entries[index].text = name;
                 }
             } else if (answer && answer == create) {
                 emit insertCurrentEntry(error);

@@ -48,9 +48,9 @@ public:
     void setMaxLength(int length);
     void setEditEnabled(bool enabled);
     void setSortOrder(sortOrder_t order);
-    sortOrder_t sortOrder() const { return order; }
+    sortOrder_t sortOrder() const { return m_order; }
 
-    LumoComboBox *comboBox() const { return combo; }
+    LumoComboBox *comboBox() const { return m_combo; }
 
 signals:
     void sortOrderChanged(sortOrder_t order);
@@ -74,16 +74,16 @@ private:
     void warn(const QString &text, int icon);
     bool insertsNewEntries() const;
 
-    const QList<LumoDBString> *boundList = nullptr;
-    QList<LumoDBString> entries;
-    QPushButton *removeButton = nullptr;
-    QPushButton *saveButton = nullptr;
-    QPushButton *editButton = nullptr;
-    QPushButton *sortButton = nullptr;
-    LumoComboBox *combo = nullptr;
-    QString currentEditText;
-    sortOrder_t order = SORT_NORMAL;
+    const QList<LumoDBString> *m_boundList = nullptr;
+    QList<LumoDBString> m_entries;
+    QPushButton *m_removeButton = nullptr;
+    QPushButton *m_saveButton = nullptr;
+    QPushButton *m_editButton = nullptr;
+    QPushButton *m_sortButton = nullptr;
+    LumoComboBox *m_combo = nullptr;
+    QString m_currentEditText;
+    sortOrder_t m_order = SORT_NORMAL;
     // entries starts with the empty place for a new name, put there by
     // setEntries; a refill from the own list must not add a second one.
-    bool hasNewEntryPlace = false;
+    bool m_hasNewEntryPlace = false;
 };

@@ -44,7 +44,7 @@ void panBar(QScrollBar *bar, qreal delta)
 
 } // namespace
 
-TouchFilter::TouchFilter(LumoTouchArea *a) : area(a) {}
+TouchFilter::TouchFilter(LumoTouchArea *a) : m_area(a) {}
 
 bool TouchFilter::eventFilter(QObject *watched, QEvent *event)
 {
@@ -56,39 +56,39 @@ bool TouchFilter::eventFilter(QObject *watched, QEvent *event)
     // touch screen moves no mouse; the rest waits for focus or the mouse.
     const bool isTouch = event->type() == QEvent::TouchBegin || event->type() == QEvent::TouchUpdate ||
                          event->type() == QEvent::TouchEnd;
-    if (!isTouch && !area->hasFocus() && !area->underMouse())
+    if (!isTouch && !m_area->hasFocus() && !m_area->underMouse())
         return QObject::eventFilter(watched, event);
 
     switch (event->type()) {
     case QEvent::TouchBegin: {
         // Only the viewport takes touches: this one is not on a scroll bar,
         // whatever the last mouse press hit.
-        sliderHit = false;
-        scale = 1.0;
-        baseSize = area->font().pointSize();
+        m_sliderHit = false;
+        m_scale = 1.0;
+        m_baseSize = m_area->font().pointSize();
         const QList<QTouchEvent::TouchPoint> points = static_cast<QTouchEvent *>(event)->touchPoints();
-        tapPossible = points.size() == 1;
-        if (tapPossible)
-            tapPoint = points.first().screenPos();
+        m_tapPossible = points.size() == 1;
+        if (m_tapPossible)
+            m_tapPoint = points.first().screenPos();
         // Taken here, the rest of the touch comes to the area; left to the
         // control under the finger, Qt would turn it into mouse events for
         // that control and the area could neither pan nor zoom.
         event->accept();
         return true;
     }
-    case QEvent::MouseButtonPress: sliderHit = qobject_cast<QAbstractSlider *>(watched) != nullptr; break;
+    case QEvent::MouseButtonPress: m_sliderHit = qobject_cast<QAbstractSlider *>(watched) != nullptr; break;
     case QEvent::TouchUpdate: {
-        if (sliderHit)
+        if (m_sliderHit)
             break;
         auto *touch = static_cast<QTouchEvent *>(event);
         const QList<QTouchEvent::TouchPoint> points = touch->touchPoints();
-        if (points.size() != 1 || (points.first().screenPos() - tapPoint).manhattanLength() >
+        if (points.size() != 1 || (points.first().screenPos() - m_tapPoint).manhattanLength() >
                                       QGuiApplication::styleHints()->startDragDistance())
-            tapPossible = false;
+            m_tapPossible = false;
         if (points.size() == 1) {
             const QTouchEvent::TouchPoint &p = points.first();
-            panBar(area->horizontalScrollBar(), p.lastScreenPos().x() - p.screenPos().x());
-            panBar(area->verticalScrollBar(), p.lastScreenPos().y() - p.screenPos().y());
+            panBar(m_area->horizontalScrollBar(), p.lastScreenPos().x() - p.screenPos().x());
+            panBar(m_area->verticalScrollBar(), p.lastScreenPos().y() - p.screenPos().y());
             event->accept();
             return true;
         }
@@ -97,13 +97,13 @@ bool TouchFilter::eventFilter(QObject *watched, QEvent *event)
             const double now = distance(points[0].screenPos(), points[1].screenPos());
             // Two fingers on one spot give no ratio; such a step changes nothing.
             if (last > 0.0)
-                scale *= now / last;
-            const int size = limitFontSize(int(baseSize * scale));
-            if (size != area->font().pointSize() && size > 1) {
-                QFont f = area->font();
+                m_scale *= now / last;
+            const int size = limitFontSize(int(m_baseSize * m_scale));
+            if (size != m_area->font().pointSize() && size > 1) {
+                QFont f = m_area->font();
                 f.setPointSize(size);
-                area->setFont(f);
-                area->adjustToContent();
+                m_area->setFont(f);
+                m_area->adjustToContent();
             }
             event->accept();
             return true;
@@ -111,9 +111,9 @@ bool TouchFilter::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     case QEvent::TouchEnd: {
-        scale = 1.0;
-        const bool tapped = tapPossible;
-        tapPossible = false;
+        m_scale = 1.0;
+        const bool tapped = m_tapPossible;
+        m_tapPossible = false;
         // The click may delete the area and this filter with it: nothing
         // of either is touched after it.
         if (tapped) {
@@ -131,8 +131,8 @@ bool TouchFilter::eventFilter(QObject *watched, QEvent *event)
 // events from Qt; a tap becomes the click the finger meant.
 void TouchFilter::tap()
 {
-    QWidget *viewport = area->viewport();
-    const QPoint inViewport = viewport->mapFromGlobal(tapPoint.toPoint());
+    QWidget *viewport = m_area->viewport();
+    const QPoint inViewport = viewport->mapFromGlobal(m_tapPoint.toPoint());
     QWidget *target = viewport->childAt(inViewport);
     if (!target)
         return;
@@ -144,21 +144,21 @@ void TouchFilter::tap()
             break;
         }
     }
-    const QPointF local = target->mapFromGlobal(tapPoint.toPoint());
-    const QPointF inWindow = target->window()->mapFromGlobal(tapPoint.toPoint());
+    const QPointF local = target->mapFromGlobal(m_tapPoint.toPoint());
+    const QPointF inWindow = target->window()->mapFromGlobal(m_tapPoint.toPoint());
     QPointer<QWidget> guard(target);
-    QMouseEvent press(QEvent::MouseButtonPress, local, inWindow, tapPoint, Qt::LeftButton, Qt::LeftButton,
+    QMouseEvent press(QEvent::MouseButtonPress, local, inWindow, m_tapPoint, Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier, Qt::MouseEventSynthesizedByApplication);
     QCoreApplication::sendEvent(target, &press);
     // The press may have closed the dialog or opened a modal one that ended.
     if (!guard)
         return;
-    QMouseEvent release(QEvent::MouseButtonRelease, local, inWindow, tapPoint, Qt::LeftButton, Qt::NoButton,
+    QMouseEvent release(QEvent::MouseButtonRelease, local, inWindow, m_tapPoint, Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier, Qt::MouseEventSynthesizedByApplication);
     QCoreApplication::sendEvent(target, &release);
 }
 
-LumoTouchArea::LumoTouchArea(QWidget *parent) : QScrollArea(parent), touchFilter(new TouchFilter(this))
+LumoTouchArea::LumoTouchArea(QWidget *parent) : QScrollArea(parent), m_touchFilter(new TouchFilter(this))
 {
     if (parent) {
         auto *layout = new QVBoxLayout(parent);
@@ -171,19 +171,19 @@ LumoTouchArea::LumoTouchArea(QWidget *parent) : QScrollArea(parent), touchFilter
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setWidgetResizable(true);
 
-    viewport()->installEventFilter(touchFilter);
-    horizontalScrollBar()->installEventFilter(touchFilter);
-    verticalScrollBar()->installEventFilter(touchFilter);
+    viewport()->installEventFilter(m_touchFilter);
+    horizontalScrollBar()->installEventFilter(m_touchFilter);
+    verticalScrollBar()->installEventFilter(m_touchFilter);
 }
 
 LumoTouchArea::~LumoTouchArea()
 {
     // The viewport and the bars die after this body; they must not call a
     // filter that is gone.
-    viewport()->removeEventFilter(touchFilter);
-    horizontalScrollBar()->removeEventFilter(touchFilter);
-    verticalScrollBar()->removeEventFilter(touchFilter);
-    delete touchFilter;
+    viewport()->removeEventFilter(m_touchFilter);
+    horizontalScrollBar()->removeEventFilter(m_touchFilter);
+    verticalScrollBar()->removeEventFilter(m_touchFilter);
+    delete m_touchFilter;
 }
 
 void LumoTouchArea::setContentWidget(QWidget *content)

@@ -16,14 +16,14 @@ public:
 private:
     void tap();
 
-    LumoTouchArea *area;
-    bool sliderHit = false;
-    double scale = 1.0;
-    int baseSize = 0;
+    LumoTouchArea *m_area;
+    bool m_sliderHit = false;
+    double m_scale = 1.0;
+    int m_baseSize = 0;
     // Where the finger came down, while the touch can still be a tap: one
     // finger that stayed within the drag distance.
-    QPointF tapPoint;
-    bool tapPossible = false;
+    QPointF m_tapPoint;
+    bool m_tapPossible = false;
 };
 
 // A scroll area that fills its parent (usually a dialog), makes its content
@@ -47,5 +47,5 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    TouchFilter *touchFilter;
+    TouchFilter *m_touchFilter;
 };

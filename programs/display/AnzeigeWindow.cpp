@@ -47,7 +47,7 @@ AnzeigeWindow::AnzeigeWindow(const AnzeigeOptions &options)
     setLanguage();
     setWindowIcon(getIcon(LumoIcon::Program, false));
 
-    station.build(this, options.clock, &reglement);
+    station.build(this, options.clock, &m_reglement);
     QuarnProtocol *protocol = station.protocol();
 
     viewer = new WertungViewer(central, options.clock);

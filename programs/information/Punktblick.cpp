@@ -52,7 +52,7 @@ Punktblick::Punktblick(const PunktblickOptions &options)
 
     // The order of creation is the order in which every area event reaches
     // its receivers: the store first, the JSON feed second, the window last.
-    m_station.build(this, options.clock, &reglement);
+    m_station.build(this, options.clock, &m_reglement);
     QuarnProtocol *protocol = m_station.protocol();
     m_ticker = new LiveTicker(m_station.store(), m_arguments, options.clock);
     m_json = new JsonSender(protocol);

@@ -40,19 +40,19 @@ public:
         : ApplicationWindow(QString::fromLatin1(appName), QString::fromLatin1(Quarn::versionText), help, withReglement)
     {}
 
-    using ApplicationWindow::actionWidget;
-    using ApplicationWindow::applicationMenu;
-    using ApplicationWindow::decimalMenu;
-    using ApplicationWindow::fileMenu;
-    using ApplicationWindow::helpFile;
-    using ApplicationWindow::helpMenu;
-    using ApplicationWindow::languageButton;
-    using ApplicationWindow::nameFormatMenu;
-    using ApplicationWindow::reglement;
-    using ApplicationWindow::settingsMenu;
-    using ApplicationWindow::toolsMenu;
-    using ApplicationWindow::tooltipAction;
-    using ApplicationWindow::virtualStoreAction;
+    using ApplicationWindow::m_actionWidget;
+    using ApplicationWindow::m_applicationMenu;
+    using ApplicationWindow::m_decimalMenu;
+    using ApplicationWindow::m_fileMenu;
+    using ApplicationWindow::m_helpFile;
+    using ApplicationWindow::m_helpMenu;
+    using ApplicationWindow::m_languageButton;
+    using ApplicationWindow::m_nameFormatMenu;
+    using ApplicationWindow::m_reglement;
+    using ApplicationWindow::m_settingsMenu;
+    using ApplicationWindow::m_toolsMenu;
+    using ApplicationWindow::m_tooltipAction;
+    using ApplicationWindow::m_virtualStoreAction;
 };
 
 // A dialog with edited data whose close query the test sets.
@@ -360,32 +360,32 @@ private slots:
         QCOMPARE(QCoreApplication::applicationVersion(), QString::fromLatin1(Quarn::versionText));
         QCOMPARE(w.objectName(), QStringLiteral("Testfenster - Qt"));
         QCOMPARE(w.windowTitle(), w.objectName());
-        QCOMPARE(w.helpFile, QStringLiteral("QuarnHelp.html"));
+        QCOMPARE(w.m_helpFile, QStringLiteral("QuarnHelp.html"));
         // A default QSettings lands in this program's own store.
         QVERIFY2(QSettings().fileName().endsWith(QStringLiteral("Fenko_Quarn/Testfenster.conf")),
                  qPrintable(QSettings().fileName()));
 
         TestWindow noHelp(false, nullptr);
-        QCOMPARE(noHelp.helpFile, QStringLiteral("TestfensterHelp.html"));
+        QCOMPARE(noHelp.m_helpFile, QStringLiteral("TestfensterHelp.html"));
     }
 
     void menuTree()
     {
         TestWindow w;
         QCOMPARE(ids(w.menuBar()->actions()), QList<int>({0, 100, 200, 300, 900}));
-        QCOMPARE(ids(w.fileMenu->actions()), QList<int>({98, 99}));
-        QCOMPARE(ids(w.settingsMenu->actions()), QList<int>({101, 103, 110, 140, 145, 179}));
-        QCOMPARE(ids(w.nameFormatMenu->actions()), QList<int>({141, 142}));
-        QCOMPARE(ids(w.decimalMenu->actions()), QList<int>({146, 147}));
-        QCOMPARE(ids(w.helpMenu->actions()), QList<int>({901, 912, 980, 990, 991}));
+        QCOMPARE(ids(w.m_fileMenu->actions()), QList<int>({98, 99}));
+        QCOMPARE(ids(w.m_settingsMenu->actions()), QList<int>({101, 103, 110, 140, 145, 179}));
+        QCOMPARE(ids(w.m_nameFormatMenu->actions()), QList<int>({141, 142}));
+        QCOMPARE(ids(w.m_decimalMenu->actions()), QList<int>({146, 147}));
+        QCOMPARE(ids(w.m_helpMenu->actions()), QList<int>({901, 912, 980, 990, 991}));
 
-        const QList<QAction *> file = w.fileMenu->actions();
+        const QList<QAction *> file = w.m_fileMenu->actions();
         QVERIFY(file.at(0)->isSeparator());
         QCOMPARE(file.at(1)->shortcut(), QKeySequence(QKeySequence::Quit));
-        QVERIFY(w.tooltipAction->isCheckable());
+        QVERIFY(w.m_tooltipAction->isCheckable());
 
         QStringList styles;
-        const QList<QAction *> settings = w.settingsMenu->actions();
+        const QList<QAction *> settings = w.m_settingsMenu->actions();
         QMenu *styleMenu = settings.at(1)->menu();
         QVERIFY(styleMenu);
         for (QAction *a : styleMenu->actions()) {
@@ -395,10 +395,10 @@ private slots:
         QCOMPARE(styles, QStyleFactory::keys());
 
         QStringList texts;
-        for (QAction *a : w.settingsMenu->actions())
+        for (QAction *a : w.m_settingsMenu->actions())
             texts << a->text();
         QCOMPARE(texts, QStringList({"Schrift", "Style", "Sprache...", "Namen Format", "Dezimal Trennzeichen", ""}));
-        QCOMPARE(w.menuBar()->cornerWidget(Qt::TopRightCorner), w.languageButton);
+        QCOMPARE(w.menuBar()->cornerWidget(Qt::TopRightCorner), w.m_languageButton);
 
         // Quit closes the window like every other way of closing.
         w.show();
@@ -414,7 +414,7 @@ private slots:
         w.init();
         QCOMPARE(ids(w.menuBar()->actions()), QList<int>({0, 100, 900}));
         // Filled after the first language change, the tools menu stays away.
-        w.toolsMenu->addAction(QStringLiteral("Werkzeug"));
+        w.m_toolsMenu->addAction(QStringLiteral("Werkzeug"));
         w.languageChanged();
         QCOMPARE(ids(w.menuBar()->actions()), QList<int>({0, 100, 900}));
     }
@@ -429,44 +429,44 @@ private slots:
         QAction *own = new QAction(QStringLiteral("?"), &extra);
         own->setData(MenuText::FullScreen);
         extra.addAction(own);
-        w.actionWidget = &extra;
+        w.m_actionWidget = &extra;
 
         languageAnswer = QStringLiteral("GB");
         w.chooseLang();
         QCoreApplication::processEvents();
         QCOMPARE(LanguageManager::current()->code, QStringLiteral("GB"));
         QCOMPARE(QSettings().value(QStringLiteral("LANGUAGE")).toString(), QStringLiteral("GB"));
-        QCOMPARE(w.languageButton->text(), LanguageManager::current()->name);
-        QVERIFY(!w.languageButton->icon().isNull());
+        QCOMPARE(w.m_languageButton->text(), LanguageManager::current()->name);
+        QVERIFY(!w.m_languageButton->icon().isNull());
 
         // Every entry carrying an id shows the text of that id in English.
-        QList<QAction *> actions = w.menuBar()->actions() + w.fileMenu->actions() + w.settingsMenu->actions() +
-                                   w.helpMenu->actions() + w.nameFormatMenu->actions() + w.decimalMenu->actions() +
+        QList<QAction *> actions = w.menuBar()->actions() + w.m_fileMenu->actions() + w.m_settingsMenu->actions() +
+                                   w.m_helpMenu->actions() + w.m_nameFormatMenu->actions() + w.m_decimalMenu->actions() +
                                    extra.actions();
         for (QAction *a : actions) {
             if (a->data().isValid() && !a->isSeparator())
                 QCOMPARE(a->text(), ApplicationWindow::menuText(a->data().toInt()));
         }
-        QCOMPARE(w.fileMenu->title(), QStringLiteral("File"));
+        QCOMPARE(w.m_fileMenu->title(), QStringLiteral("File"));
         QStringList settings;
-        for (QAction *a : w.settingsMenu->actions())
+        for (QAction *a : w.m_settingsMenu->actions())
             settings << a->text();
         QCOMPARE(settings, QStringList({"Font", "Style", "Language...", "Name format", "Decimal separator", ""}));
         // The style entries keep the style names.
         QStringList styles;
-        for (QAction *a : w.settingsMenu->actions().at(1)->menu()->actions())
+        for (QAction *a : w.m_settingsMenu->actions().at(1)->menu()->actions())
             styles << a->text();
         QCOMPARE(styles, QStyleFactory::keys());
-        QCOMPARE(w.nameFormatMenu->actions().at(0)->text(), QStringLiteral("First name Surname"));
-        QCOMPARE(w.nameFormatMenu->actions().at(1)->text(), QStringLiteral("Surname, First name"));
-        QCOMPARE(w.fileMenu->title(), ApplicationWindow::menuText(MenuText::File));
+        QCOMPARE(w.m_nameFormatMenu->actions().at(0)->text(), QStringLiteral("First name Surname"));
+        QCOMPARE(w.m_nameFormatMenu->actions().at(1)->text(), QStringLiteral("Surname, First name"));
+        QCOMPARE(w.m_fileMenu->title(), ApplicationWindow::menuText(MenuText::File));
         QCOMPARE(own->text(), ApplicationWindow::menuText(MenuText::FullScreen));
 
         // And back to German.
         LanguageManager::setLanguage(QStringLiteral("DE"), QString());
         QCoreApplication::processEvents();
-        QCOMPARE(w.fileMenu->title(), QStringLiteral("Datei"));
-        QCOMPARE(w.nameFormatMenu->actions().at(0)->text(), QStringLiteral("Vorname Nachname"));
+        QCOMPARE(w.m_fileMenu->title(), QStringLiteral("Datei"));
+        QCOMPARE(w.m_nameFormatMenu->actions().at(0)->text(), QStringLiteral("Vorname Nachname"));
     }
 
     void ruleBookWarnings_data()
@@ -496,15 +496,15 @@ private slots:
         w.languageChanged();
         const QStringList shown = shownRuleBookWarnings(messages);
         QCOMPARE(shown, warning.isEmpty() ? QStringList() : QStringList(warning));
-        QCOMPARE(w.reglement.isOpen(), open);
+        QCOMPARE(w.m_reglement.isOpen(), open);
         if (open)
-            QVERIFY(w.reglement.fileName().endsWith(code + QStringLiteral("/Reglement.ldb")));
+            QVERIFY(w.m_reglement.fileName().endsWith(code + QStringLiteral("/Reglement.ldb")));
         if (warning == QLatin1String(clockBehind)) {
             const QString today = QLocale::system().toString(clock.today(), QLocale::ShortFormat);
             QVERIFY2(messages.last().contains(today), qPrintable(messages.last()));
         }
         // Button and menus follow the language in every case.
-        QCOMPARE(w.languageButton->text(), LanguageManager::find(code)->name);
+        QCOMPARE(w.m_languageButton->text(), LanguageManager::find(code)->name);
     }
 
     // At start-up the queued language change reaches the window while the
@@ -538,8 +538,8 @@ private slots:
         messages.clear();
         w.languageChanged();
         QVERIFY(messages.isEmpty());
-        QVERIFY(!w.reglement.isOpen());
-        QCOMPARE(w.languageButton->text(), QStringLiteral("Alt"));
+        QVERIFY(!w.m_reglement.isOpen());
+        QCOMPARE(w.m_languageButton->text(), QStringLiteral("Alt"));
     }
 
     void startupWithoutLanguageAsks()
@@ -577,12 +577,12 @@ private slots:
         w.init();
         QCoreApplication::processEvents();
 
-        QCOMPARE(w.languageButton->text(), QStringLiteral("Deutsch"));
-        QVERIFY(!w.languageButton->icon().isNull());
+        QCOMPARE(w.m_languageButton->text(), QStringLiteral("Deutsch"));
+        QVERIFY(!w.m_languageButton->icon().isNull());
         // Qt's own words in the menus are German too (without a translation
         // they would show their English source texts) ...
-        QCOMPARE(w.fileMenu->title(), QStringLiteral("Datei"));
-        QCOMPARE(w.helpMenu->title(), QStringLiteral("Hilfe"));
+        QCOMPARE(w.m_fileMenu->title(), QStringLiteral("Datei"));
+        QCOMPARE(w.m_helpMenu->title(), QStringLiteral("Hilfe"));
         QVERIFY(menuTexts(w).contains(QString::fromUtf8("Über Qt")));
         // ... and every entry reads as when Deutsch is chosen.
         const QStringList afterEscape = menuTexts(w);
@@ -672,7 +672,7 @@ private slots:
         entry.setCheckable(true);
         int toggles = 0;
         connect(&entry, &QAction::toggled, [&toggles] { ++toggles; });
-        w.virtualStoreAction = &entry;
+        w.m_virtualStoreAction = &entry;
 
         answerYes = yes;
         w.toggleVirtualStore();
@@ -681,7 +681,7 @@ private slots:
         QCOMPARE(QSettings().value(QStringLiteral("EMULATE_VIRTUAL_STORE")).toBool(), yes);
         QCOMPARE(entry.isChecked(), yes);
         QCOMPARE(toggles, 0);
-        w.virtualStoreAction = nullptr;
+        w.m_virtualStoreAction = nullptr;
         QSettings().remove(QStringLiteral("EMULATE_VIRTUAL_STORE"));
     }
 
@@ -697,11 +697,11 @@ private slots:
 
         // Without stored preference init() switches them on.
         w.init();
-        QVERIFY(w.tooltipAction->isChecked());
+        QVERIFY(w.m_tooltipAction->isChecked());
         QApplication::sendEvent(&target, &tip);
         QCOMPARE(target.tips, 1);
 
-        w.tooltipAction->setChecked(false);
+        w.m_tooltipAction->setChecked(false);
         QApplication::sendEvent(&target, &tip);
         QCOMPARE(target.tips, 1);
         // Other events are not touched.
@@ -713,10 +713,10 @@ private slots:
     {
         TestWindow w(false);
         w.init();
-        QAction *first = w.nameFormatMenu->actions().at(0);
-        QAction *surname = w.nameFormatMenu->actions().at(1);
+        QAction *first = w.m_nameFormatMenu->actions().at(0);
+        QAction *surname = w.m_nameFormatMenu->actions().at(1);
         QVERIFY(first->isChecked());
-        QVERIFY(w.decimalMenu->actions().at(0)->isChecked());
+        QVERIFY(w.m_decimalMenu->actions().at(0)->isChecked());
 
         surname->trigger();
         QCOMPARE(LumoProps::nameFormat(), 1);
