@@ -71,7 +71,7 @@ IfPlatform *IfPlatform::system()
 // ------------------------------------------------- ExtendedNetworkInterface
 
 ExtendedNetworkInterface::ExtendedNetworkInterface(const QNetworkInterface &iface, IfPlatform *p)
-    : QNetworkInterface(iface), platform(p ? p : IfPlatform::system())
+    : QNetworkInterface(iface), m_platform(p ? p : IfPlatform::system())
 {
     probeWireless();
 }
@@ -81,7 +81,7 @@ void ExtendedNetworkInterface::probeWireless()
     medium = 1;
     cachedType = 0;
     QString protocol;
-    const int r = platform->wirelessProbe(name(), &protocol);
+    const int r = m_platform->wirelessProbe(name(), &protocol);
     if (r == 1) {
         qDebug() << name() << " wireless: " << protocol;
         medium = 2;
@@ -164,7 +164,7 @@ bool ExtendedNetworkInterface::isConnected(const QNetworkInterface &iface)
     return false;
 }
 
-bool ExtendedNetworkInterface::isConnected() const { return !gone && isConnected(*this); }
+bool ExtendedNetworkInterface::isConnected() const { return !m_gone && isConnected(*this); }
 
 bool ExtendedNetworkInterface::isLoopback() const { return flags() & QNetworkInterface::IsLoopBack; }
 

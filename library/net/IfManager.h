@@ -46,8 +46,8 @@ public:
 
     // The interface vanished from the system; it counts as not connected
     // until it shows up again.
-    bool isGone() const { return gone; }
-    void setGone(bool g) { gone = g; }
+    bool isGone() const { return m_gone; }
+    void setGone(bool g) { m_gone = g; }
 
     static bool isConnected(const QNetworkInterface &iface);
 
@@ -58,8 +58,8 @@ public:
 private:
     void probeWireless();
 
-    IfPlatform *platform;
-    bool gone = false;
+    IfPlatform *m_platform;
+    bool m_gone = false;
 };
 
 class IfManager : public QObject {
