@@ -1,5 +1,4 @@
-#ifndef IFMANAGER_H
-#define IFMANAGER_H
+#pragma once
 
 #include <QHostAddress>
 #include <QHostInfo>
@@ -105,5 +104,3 @@ private:
 };
 
 Q_DECLARE_METATYPE(const ExtendedNetworkInterface *)
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef NETPACKET_H
-#define NETPACKET_H
+#pragma once
 
 // Wire format of the scoring network: the 80-byte datagram header, the
 // payloads of the transport's own packets, the checksum and the checks a
@@ -143,5 +142,3 @@ AppLocation netSenderRecord(const NetPacketHeader *header, time_t arrival);
 void netFillPing(PingPayload *ping, qint64 nowMs, const char *host);
 qint64 netPingTimeMs(const PingPayload *ping);
 quint32 netPongPinger(const PongPayload *pong);
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef NETSTATISTIC_H
-#define NETSTATISTIC_H
+#pragma once
 
 #include <QList>
 #include <QMetaType>
@@ -42,5 +41,3 @@ NetStatisticList netDecodeStatistics(const uchar *payload, int length);
 
 Q_DECLARE_METATYPE(NetStatistic)
 Q_DECLARE_METATYPE(NetStatisticList)
-
-#endif

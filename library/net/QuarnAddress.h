@@ -1,5 +1,4 @@
-#ifndef QUARNADDRESS_H
-#define QUARNADDRESS_H
+#pragma once
 
 #include <QtGlobal>
 #include <QMetaType>
@@ -70,5 +69,3 @@ struct AppLocation {
 
 Q_DECLARE_METATYPE(QuarnAddress)
 Q_DECLARE_METATYPE(AppLocation)
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef QUARNNETIO_H
-#define QUARNNETIO_H
+#pragma once
 
 // The LAN transport of every program: UDP sockets per interface, the station
 // table, acknowledged delivery of DATA packets, heartbeat and liveness.
@@ -242,5 +241,3 @@ private:
     std::unique_ptr<QuarnReceivePath> m_receive;
     std::unique_ptr<QuarnSendQueue> m_queue;
 };
-
-#endif

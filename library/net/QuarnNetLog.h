@@ -1,5 +1,4 @@
-#ifndef QUARNNETLOG_H
-#define QUARNNETLOG_H
+#pragma once
 
 // Log lines that another station (or anything that sends to the port) can
 // provoke at any rate, one category per reason: the debug log writes a few
@@ -24,5 +23,3 @@ Q_DECLARE_LOGGING_CATEGORY(lcNetRefusedMessage) // message too short, of unknown
 // hundreds a second, which would push the start-up lines out of the log.
 Q_DECLARE_LOGGING_CATEGORY(lcNetData)    // DATA delivered to the program
 Q_DECLARE_LOGGING_CATEGORY(lcNetMessage) // message handed to its decoder
-
-#endif

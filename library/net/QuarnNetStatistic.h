@@ -1,5 +1,4 @@
-#ifndef QUARNNETSTATISTIC_H
-#define QUARNNETSTATISTIC_H
+#pragma once
 
 #include "NetStatistic.h"
 
@@ -48,5 +47,3 @@ private:
     QHash<uint, NetStatistic> m_table;
     QTimer m_timer;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef QUARNRECEIVEPATH_H
-#define QUARNRECEIVEPATH_H
+#pragma once
 
 // Everything the transport receives: each socket read when it signals,
 // each datagram checked, its sender looked up in the station table, DATA
@@ -85,5 +84,3 @@ private:
     // handles another one marks its log line.
     bool m_busy = false;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef QUARNSENDQUEUE_H
-#define QUARNSENDQUEUE_H
+#pragma once
 
 // The transport's send queue: DATA packets in order of queueing, one in
 // flight at a time, sent again every 200 ms until every station it was
@@ -88,5 +87,3 @@ private:
     Qt::HANDLE m_lockOwner = nullptr;
     int m_maxQueue;
 };
-
-#endif

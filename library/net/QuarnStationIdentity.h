@@ -1,5 +1,4 @@
-#ifndef QUARNSTATIONIDENTITY_H
-#define QUARNSTATIONIDENTITY_H
+#pragma once
 
 // The station's identity on the network: its address, its host name and
 // student mode, and what the PONGs tell about it (the own heartbeat coming
@@ -86,5 +85,3 @@ private:
     int m_versionShown = 0;
     QSet<QString> m_duplicateWarned;
 };
-
-#endif

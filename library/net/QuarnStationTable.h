@@ -1,5 +1,4 @@
-#ifndef QUARNSTATIONTABLE_H
-#define QUARNSTATIONTABLE_H
+#pragma once
 
 // The stations a transport hears, in order of first contact, found by their
 // station key and host name in one step and bounded in number: a flood of
@@ -72,5 +71,3 @@ void QuarnStationTable::removeIf(Pred lost, QList<AppLocation> *removed)
     if (kept < m_order.size())
         m_order.erase(m_order.begin() + kept, m_order.end());
 }
-
-#endif
