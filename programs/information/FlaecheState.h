@@ -1,5 +1,4 @@
-#ifndef FLAECHESTATE_H
-#define FLAECHESTATE_H
+#pragma once
 
 // The live state of one riding area as the information window keeps it: the
 // starter last announced (running scores write into it), the traffic light,
@@ -53,5 +52,3 @@ struct FlaecheState {
     QString name() const;
     QString club() const;
 };
-
-#endif // FLAECHESTATE_H

@@ -1,5 +1,4 @@
-#ifndef HTTPCOMPETITIONREADER_H
-#define HTTPCOMPETITIONREADER_H
+#pragma once
 
 // A source of the competition calendar: fetches the competitions of a date
 // range and delivers them in groups (one per nation) to the calendar dialog.
@@ -52,5 +51,3 @@ protected:
     bool m_readError = false;
     bool m_doNotInform = false;
 };
-
-#endif // HTTPCOMPETITIONREADER_H

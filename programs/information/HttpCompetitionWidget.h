@@ -1,5 +1,4 @@
-#ifndef HTTPCOMPETITIONWIDGET_H
-#define HTTPCOMPETITIONWIDGET_H
+#pragma once
 
 // The dialog "Wettbewerbe": the competitions of five days around a chosen
 // date from the web calendar, one tab per group the readers deliver (one per
@@ -67,5 +66,3 @@ private:
     QTabWidget *m_tabs;
     QDateEdit *m_date;
 };
-
-#endif // HTTPCOMPETITIONWIDGET_H

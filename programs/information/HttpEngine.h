@@ -1,5 +1,4 @@
-#ifndef HTTPENGINE_H
-#define HTTPENGINE_H
+#pragma once
 
 // The information program's one HTTP client: a first-in-first-out queue of
 // requests sent one at a time, each watched by a time-out, retried a fixed
@@ -167,5 +166,3 @@ private:
     bool m_checkPending = true; // the first-request guard still has to run
     bool m_guardArmed = false;  // the guard switched access off for the request in flight
 };
-
-#endif // HTTPENGINE_H

@@ -1,5 +1,4 @@
-#ifndef HTTPSARNETREADER_H
-#define HTTPSARNETREADER_H
+#pragma once
 
 // The calendar service's reader: asks its page "calendarquery.php" for the
 // competitions of a date range and reads the JSON answer, grouped by nation.
@@ -38,5 +37,3 @@ public slots:
 private:
     const LumoClock *m_clock;
 };
-
-#endif // HTTPSARNETREADER_H

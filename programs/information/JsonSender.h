@@ -1,5 +1,4 @@
-#ifndef JSONSENDER_H
-#define JSONSENDER_H
+#pragma once
 
 // Passes the area events of the scoring network on to an outside consumer
 // (a live-stream overlay, say): every clock, traffic-light, starter, score,
@@ -76,5 +75,3 @@ private:
     QHostAddress m_address;
     quint16 m_port = 0;
 };
-
-#endif // JSONSENDER_H

@@ -1,5 +1,4 @@
-#ifndef LIVETICKER_H
-#define LIVETICKER_H
+#pragma once
 
 // Publishes the running competition on the live-ticker web service: it
 // registers the competition there (date, place, name and the competition
@@ -111,5 +110,3 @@ private:
     int m_intervalMs = DefaultIntervalMs;
     qint64 m_passStartMs = 0; // monotonic time of the last upload pass
 };
-
-#endif // LIVETICKER_H

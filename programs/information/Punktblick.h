@@ -1,5 +1,4 @@
-#ifndef PUNKTBLICK_H
-#define PUNKTBLICK_H
+#pragma once
 
 // Skorbild's main window, the information station of the scoring network:
 // four panes in a 2x2 split, each showing the live state of one riding area
@@ -196,5 +195,3 @@ private:
     LiveTicker *m_ticker = nullptr;
     JsonSender *m_json = nullptr;
 };
-
-#endif // PUNKTBLICK_H

@@ -1,5 +1,4 @@
-#ifndef WETTKAMPFDIALOG_H
-#define WETTKAMPFDIALOG_H
+#pragma once
 
 // The competition form in a modal dialog with Ok and Cancel. After Ok the
 // owner reads the edited competition from editor().
@@ -30,5 +29,3 @@ private:
     WettkampfEdit *m_edit;
     int m_resultId = 0;
 };
-
-#endif // WETTKAMPFDIALOG_H

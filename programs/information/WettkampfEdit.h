@@ -1,5 +1,4 @@
-#ifndef WETTKAMPFEDIT_H
-#define WETTKAMPFEDIT_H
+#pragma once
 
 // The form of one competition: date, name, place and organiser, optionally
 // backed by the competitions of an address database (choice list, save,
@@ -95,5 +94,3 @@ private:
     QList<LumoDBString> m_entries;
     HttpCompetitionWidget *m_calendar = nullptr;
 };
-
-#endif // WETTKAMPFEDIT_H
