@@ -1,5 +1,4 @@
-#ifndef HTTPTESTSERVER_H
-#define HTTPTESTSERVER_H
+#pragma once
 
 // A small HTTP/1.1 server on loopback for the tests: it records every request
 // with its arrival time and answers as the test's handler says (at once,
@@ -106,5 +105,3 @@ private:
     QSslCertificate m_certificate;
     QSslKey m_key;
 };
-
-#endif // HTTPTESTSERVER_H

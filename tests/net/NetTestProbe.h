@@ -1,5 +1,4 @@
-#ifndef NETTESTPROBE_H
-#define NETTESTPROBE_H
+#pragma once
 
 // A raw station for the transport tests: it hears every datagram on the
 // loopback broadcast address (as the transports do) and sends hand-made ones,
@@ -191,5 +190,3 @@ private:
     QuarnAddress m_markerStation;
     bool m_echoed = false;
 };
-
-#endif
