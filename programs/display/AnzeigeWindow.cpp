@@ -37,8 +37,8 @@ constexpr int NationFitChars = 34;
 AnzeigeWindow::AnzeigeWindow(const AnzeigeOptions &options)
     : ApplicationWindow(QStringLiteral("Tafelwerk"), QString::fromLatin1(Quarn::tafelwerkVersion), "QuarnHelp.html",
                         true),
-      station(Spaeher, 0, 0, options.net), displaySettings(false), card(), process(this), trainingStore(options.clock),
-      modes(*this, options.clock), arguments(options.arguments ? *options.arguments : QCoreApplication::arguments())
+      m_station(Spaeher, 0, 0, options.net), m_displaySettings(false), m_card(), m_process(this), m_trainingStore(options.clock),
+      m_modes(*this, options.clock), m_arguments(options.arguments ? *options.arguments : QCoreApplication::arguments())
 {
     auto *central = new QWidget(this);
     auto *layout = new QHBoxLayout(central);
@@ -47,44 +47,44 @@ AnzeigeWindow::AnzeigeWindow(const AnzeigeOptions &options)
     setLanguage();
     setWindowIcon(getIcon(LumoIcon::Program, false));
 
-    station.build(this, options.clock, &m_reglement);
-    QuarnProtocol *protocol = station.protocol();
+    m_station.build(this, options.clock, &m_reglement);
+    QuarnProtocol *protocol = m_station.protocol();
 
-    viewer = new WertungViewer(central, options.clock);
-    displaySettings.addViewer(viewer);
-    layout->addWidget(viewer);
-    clock = viewer->uhr;
-    connect(protocol, &QuarnProtocol::stopClockReceived, clock, &QuarnClock::stop);
-    connect(protocol, &QuarnProtocol::resetClockReceived, clock, &QuarnClock::resetClock);
-    connect(clock, &QuarnClock::stopped, this, &AnzeigeWindow::UhrStopped);
+    m_viewer = new WertungViewer(central, options.clock);
+    m_displaySettings.addViewer(m_viewer);
+    layout->addWidget(m_viewer);
+    m_clock = m_viewer->uhr;
+    connect(protocol, &QuarnProtocol::stopClockReceived, m_clock, &QuarnClock::stop);
+    connect(protocol, &QuarnProtocol::resetClockReceived, m_clock, &QuarnClock::resetClock);
+    connect(m_clock, &QuarnClock::stopped, this, &AnzeigeWindow::UhrStopped);
     connect(protocol, &QuarnProtocol::startClockReceived, this, &AnzeigeWindow::startDelay);
 
-    connect(protocol, &QuarnProtocol::NextStarterReceived, viewer, &WertungViewer::NextStarter);
-    connect(protocol, &QuarnProtocol::AnzeigeWertungReceived, viewer, &WertungViewer::AnzeigeWertung);
-    connect(protocol, &QuarnProtocol::AmpelReceived, viewer, &WertungViewer::Ampel);
-    connect(protocol, &QuarnProtocol::PlatzReceived, viewer, &WertungViewer::Platz);
-    connect(protocol, &QuarnProtocol::RecordReceived, viewer, &WertungViewer::displayRecord);
+    connect(protocol, &QuarnProtocol::NextStarterReceived, m_viewer, &WertungViewer::NextStarter);
+    connect(protocol, &QuarnProtocol::AnzeigeWertungReceived, m_viewer, &WertungViewer::AnzeigeWertung);
+    connect(protocol, &QuarnProtocol::AmpelReceived, m_viewer, &WertungViewer::Ampel);
+    connect(protocol, &QuarnProtocol::PlatzReceived, m_viewer, &WertungViewer::Platz);
+    connect(protocol, &QuarnProtocol::RecordReceived, m_viewer, &WertungViewer::displayRecord);
     connect(protocol, &QuarnProtocol::PauseReceived, this, &AnzeigeWindow::Pause);
     connect(protocol, &QuarnProtocol::SiegerehrungReceived, this, &AnzeigeWindow::SiegerehrungReceived);
-    viewer->setNetStore(station.store());
+    m_viewer->setNetStore(m_station.store());
 
-    ranking = new Rangliste(central);
-    ranking->hide();
-    ranking->setFitChars(FitChars);
-    layout->addWidget(ranking);
-    connect(ranking, &Rangliste::endPage, this, &AnzeigeWindow::endUebersichtPage);
+    m_ranking = new Rangliste(central);
+    m_ranking->hide();
+    m_ranking->setFitChars(FitChars);
+    layout->addWidget(m_ranking);
+    connect(m_ranking, &Rangliste::endPage, this, &AnzeigeWindow::endUebersichtPage);
 
-    connect(protocol, &QuarnProtocol::TrainingsZeitenReceived, &trainingStore, &TrainingsZeitenStore::setData);
+    connect(protocol, &QuarnProtocol::TrainingsZeitenReceived, &m_trainingStore, &TrainingsZeitenStore::setData);
 
-    training = new UebungsuhrWidget(&trainingStore, central, 1);
-    training->hide();
-    layout->addWidget(training);
+    m_training = new UebungsuhrWidget(&m_trainingStore, central, 1);
+    m_training->hide();
+    layout->addWidget(m_training);
     setCentralWidget(central);
 
     buildPopup();
     menuBar()->hide();
 
-    connect(&process, &LumoProcess::finished, this, &AnzeigeWindow::processFinished);
+    connect(&m_process, &LumoProcess::finished, this, &AnzeigeWindow::processFinished);
 
     move(50, 50);
     resize(640, 480);
@@ -94,10 +94,10 @@ AnzeigeWindow::AnzeigeWindow(const AnzeigeOptions &options)
     languageChanged();
     QTimer::singleShot(qMax(0, options.startupDelayMs), this, &AnzeigeWindow::startup);
     appConnectionChanged();
-    secondTimer.setSingleShot(false);
-    connect(&secondTimer, &QTimer::timeout, this, &AnzeigeWindow::trainingsTimer);
-    secondTimer.start(100);
-    viewer->installEventFilter(this);
+    m_secondTimer.setSingleShot(false);
+    connect(&m_secondTimer, &QTimer::timeout, this, &AnzeigeWindow::trainingsTimer);
+    m_secondTimer.start(100);
+    m_viewer->installEventFilter(this);
 }
 
 bool AnzeigeWindow::eventFilter(QObject *watched, QEvent *event)
@@ -106,11 +106,11 @@ bool AnzeigeWindow::eventFilter(QObject *watched, QEvent *event)
     // second for nothing cost a hall computer more than all the rest of an
     // idle display: the timer rests while the viewer is visible and runs
     // again from the moment it is hidden (pause, ceremony).
-    if (watched == viewer) {
+    if (watched == m_viewer) {
         if (event->type() == QEvent::Show)
-            secondTimer.stop();
-        else if (event->type() == QEvent::Hide && !secondTimer.isActive())
-            secondTimer.start(100);
+            m_secondTimer.stop();
+        else if (event->type() == QEvent::Hide && !m_secondTimer.isActive())
+            m_secondTimer.start(100);
     }
     return ApplicationWindow::eventFilter(watched, event);
 }
@@ -118,8 +118,8 @@ bool AnzeigeWindow::eventFilter(QObject *watched, QEvent *event)
 AnzeigeWindow::~AnzeigeWindow()
 {
     // The menu has no parent; its entries point at this window.
-    delete popup;
-    popup = nullptr;
+    delete m_popup;
+    m_popup = nullptr;
     // The members go in reverse order: the pause program, the relays (all
     // off), then the LAN stack: the store and the protocol, which live on
     // the heap for the whole run, and the transport (SHUTDOWN, heartbeat
@@ -128,7 +128,7 @@ AnzeigeWindow::~AnzeigeWindow()
 
 QAction *AnzeigeWindow::addCheckable(const QString &text, bool checked, void (AnzeigeWindow::*slot)(bool))
 {
-    QAction *action = popup->addAction(text);
+    QAction *action = m_popup->addAction(text);
     action->setCheckable(true);
     action->setChecked(checked);
     connect(action, &QAction::toggled, this, slot);
@@ -137,42 +137,42 @@ QAction *AnzeigeWindow::addCheckable(const QString &text, bool checked, void (An
 
 void AnzeigeWindow::buildPopup()
 {
-    popup = new QMenu();
+    m_popup = new QMenu();
 
     LumoAction *fullScreen =
-        new LumoAction(popup, getIcon(LumoIcon::FullScreen, false), menuText(MenuText::FullScreen), this,
+        new LumoAction(m_popup, getIcon(LumoIcon::FullScreen, false), menuText(MenuText::FullScreen), this,
                        &ApplicationWindow::toggleFullScreen, QKeySequence(Qt::CTRL + Qt::Key_F), MenuText::AtFront);
     addAction(fullScreen);
-    new LumoAction(popup, menuText(MenuText::Connect), this, &AnzeigeWindow::Verbinden, QKeySequence(),
+    new LumoAction(m_popup, menuText(MenuText::Connect), this, &AnzeigeWindow::Verbinden, QKeySequence(),
                    MenuText::Connect);
 
-    styleMenu = popup->addMenu(menuText(MenuText::Style));
-    QMenu *fontMenu = styleMenu->addMenu(menuText(MenuText::Font));
+    m_styleMenu = m_popup->addMenu(menuText(MenuText::Style));
+    QMenu *fontMenu = m_styleMenu->addMenu(menuText(MenuText::Font));
     fillFontMenu(fontMenu);
     connect(fontMenu, &QMenu::triggered, this, &AnzeigeWindow::selectFont);
-    new LumoAction(styleMenu, menuText(MenuText::Foreground), this, &AnzeigeWindow::selectForeground, QKeySequence(),
+    new LumoAction(m_styleMenu, menuText(MenuText::Foreground), this, &AnzeigeWindow::selectForeground, QKeySequence(),
                    MenuText::Foreground);
-    new LumoAction(styleMenu, menuText(MenuText::Background), this, &AnzeigeWindow::selectBackground, QKeySequence(),
+    new LumoAction(m_styleMenu, menuText(MenuText::Background), this, &AnzeigeWindow::selectBackground, QKeySequence(),
                    MenuText::Background);
 
     auto *ampelGroup = new QActionGroup(this);
-    QAction *green = new QAction(colourSquare(viewer->ampelGruenFgColor), tr("Schriftfarbe Ampel grün"), ampelGroup);
+    QAction *green = new QAction(colourSquare(m_viewer->ampelGruenFgColor), tr("Schriftfarbe Ampel grün"), ampelGroup);
     green->setData(0);
-    QAction *red = new QAction(colourSquare(viewer->ampelRotFgColor), tr("Schriftfarbe Ampel rot"), ampelGroup);
+    QAction *red = new QAction(colourSquare(m_viewer->ampelRotFgColor), tr("Schriftfarbe Ampel rot"), ampelGroup);
     red->setData(1);
-    styleMenu->addAction(green);
-    styleMenu->addAction(red);
+    m_styleMenu->addAction(green);
+    m_styleMenu->addAction(red);
     connect(ampelGroup, &QActionGroup::triggered, this, &AnzeigeWindow::changeAmpelFgColor);
-    QAction *transparent = styleMenu->addAction(tr("Transparenz"));
+    QAction *transparent = m_styleMenu->addAction(tr("Transparenz"));
     transparent->setCheckable(true);
     connect(transparent, &QAction::toggled, this, &AnzeigeWindow::transparency);
 
-    logoMenu = popup->addMenu(tr("Logo"));
+    m_logoMenu = m_popup->addMenu(tr("Logo"));
     auto *logoGroup = new QActionGroup(this);
     logoGroup->setExclusive(true);
     const QStringList logoNames{tr("ohne"), tr("Nation"), tr("Verband"), tr("Verein")};
     for (int type = 0; type < logoNames.size(); ++type) {
-        QAction *action = logoMenu->addAction(logoNames.at(type));
+        QAction *action = m_logoMenu->addAction(logoNames.at(type));
         action->setCheckable(true);
         action->setData(type);
         action->setChecked(type == 0);
@@ -180,40 +180,40 @@ void AnzeigeWindow::buildPopup()
     }
     connect(logoGroup, &QActionGroup::triggered, this, &AnzeigeWindow::selectLogo);
 
-    popup->addSeparator();
-    countDownAction = addCheckable(tr("Uhr absteigend"), false, &AnzeigeWindow::setCountDown);
-    QAction *wertung = popup->addAction(tr("Wertung"));
+    m_popup->addSeparator();
+    m_countDownAction = addCheckable(tr("Uhr absteigend"), false, &AnzeigeWindow::setCountDown);
+    QAction *wertung = m_popup->addAction(tr("Wertung"));
     wertung->setCheckable(true);
     wertung->setChecked(true);
-    connect(wertung, &QAction::toggled, viewer, &WertungViewer::allowWertung);
-    incEvaluationAction = addCheckable(tr("aufsteigende Wertung"), false, &AnzeigeWindow::useErwirtschaftet);
-    factorsAction = addCheckable(tr("mit Faktoren"), displaySettings.useFactors(), &AnzeigeWindow::useFactors);
-    deltaAction = addCheckable(tr("mit Differenz"), true, &AnzeigeWindow::showDelta);
-    progressAction = addCheckable(tr("Fortschrittsanzeige"), false, &AnzeigeWindow::setShowProgress);
-    graphicalAction = addCheckable(tr("grafische Rangliste"), false, &AnzeigeWindow::useGraphicalRanglist);
+    connect(wertung, &QAction::toggled, m_viewer, &WertungViewer::allowWertung);
+    m_incEvaluationAction = addCheckable(tr("aufsteigende Wertung"), false, &AnzeigeWindow::useErwirtschaftet);
+    m_factorsAction = addCheckable(tr("mit Faktoren"), m_displaySettings.useFactors(), &AnzeigeWindow::useFactors);
+    m_deltaAction = addCheckable(tr("mit Differenz"), true, &AnzeigeWindow::showDelta);
+    m_progressAction = addCheckable(tr("Fortschrittsanzeige"), false, &AnzeigeWindow::setShowProgress);
+    m_graphicalAction = addCheckable(tr("grafische Rangliste"), false, &AnzeigeWindow::useGraphicalRanglist);
 
-    popup->addSeparator();
+    m_popup->addSeparator();
     addCheckable(tr("Rangliste nur gewertet"), false, &AnzeigeWindow::toggleJudgedOnly);
-    pauseProgramAction = addCheckable(tr("Pausen Programm"), false, &AnzeigeWindow::pauseProgramm);
-    relaisAction = addCheckable(tr("Relaiskarte"), false, &AnzeigeWindow::relaisCard);
+    m_pauseProgramAction = addCheckable(tr("Pausen Programm"), false, &AnzeigeWindow::pauseProgramm);
+    m_relaisAction = addCheckable(tr("Relaiskarte"), false, &AnzeigeWindow::relaisCard);
     // Cards unplugged while in use: the entry shows they are off, and
     // choosing it again looks for them anew.
-    connect(&card, &RelaisCard::portLost, this, [this]() { relaisAction->setChecked(false); });
+    connect(&m_card, &RelaisCard::portLost, this, [this]() { m_relaisAction->setChecked(false); });
 
-    popup->addSeparator();
-    QAction *language = popup->addAction(menuText(MenuText::Language), this, &ApplicationWindow::chooseLang);
+    m_popup->addSeparator();
+    QAction *language = m_popup->addAction(menuText(MenuText::Language), this, &ApplicationWindow::chooseLang);
     addAction(language);
     QAction *helpEntry =
-        popup->addAction(getIcon(LumoIcon::Help, false), menuText(MenuText::Help), this, &ApplicationWindow::help);
+        m_popup->addAction(getIcon(LumoIcon::Help, false), menuText(MenuText::Help), this, &ApplicationWindow::help);
     helpEntry->setShortcut(QKeySequence(Qt::Key_F1));
     addAction(helpEntry);
     QAction *aboutEntry =
-        popup->addAction(getIcon(LumoIcon::Program, false), tr("über Anzeige"), this, &AnzeigeWindow::about);
+        m_popup->addAction(getIcon(LumoIcon::Program, false), tr("über Anzeige"), this, &AnzeigeWindow::about);
     aboutEntry->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_F1));
     addAction(aboutEntry);
 
-    popup->addSeparator();
-    QAction *quit = popup->addAction(getIcon(LumoIcon::Close, false), menuText(MenuText::Quit), qApp,
+    m_popup->addSeparator();
+    QAction *quit = m_popup->addAction(getIcon(LumoIcon::Close, false), menuText(MenuText::Quit), qApp,
                                      &QApplication::closeAllWindows);
     quit->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_Q));
     addAction(quit);
@@ -221,7 +221,7 @@ void AnzeigeWindow::buildPopup()
 
 void AnzeigeWindow::contextMenuEvent(QContextMenuEvent *event)
 {
-    popup->popup(QCursor::pos());
+    m_popup->popup(QCursor::pos());
     event->accept();
 }
 
@@ -237,21 +237,21 @@ void AnzeigeWindow::startup()
     applyForeground(DisplaySettings::foreground());
     applyBackground(DisplaySettings::background());
     const bool firstStart =
-        displaySettings.restore({incEvaluationAction, progressAction, deltaAction, graphicalAction, countDownAction});
+        m_displaySettings.restore({m_incEvaluationAction, m_progressAction, m_deltaAction, m_graphicalAction, m_countDownAction});
 
-    if (arguments.contains(QStringLiteral("--fullscreen")))
+    if (m_arguments.contains(QStringLiteral("--fullscreen")))
         toggleFullScreen();
 
-    applyFontArgument(arguments);
-    calibration.readArguments(arguments);
-    const QString argument = singleArgument(arguments, QStringLiteral("--id="));
+    applyFontArgument(m_arguments);
+    m_calibration.readArguments(m_arguments);
+    const QString argument = singleArgument(m_arguments, QStringLiteral("--id="));
     if (!argument.isNull()) {
         bool ok = false;
-        const int area = singleArgumentValue(arguments, QStringLiteral("--id=")).toInt(&ok);
+        const int area = singleArgumentValue(m_arguments, QStringLiteral("--id=")).toInt(&ok);
         if (!ok || area < 1 || area > MaxArea) {
             qWarning().noquote() << "ignoring" << argument << "- the riding area is 1 to" << MaxArea;
-        } else if (station.io().setOwnAddress(Anzeige, area, 0)) {
-            training->setFlaeche(area);
+        } else if (m_station.io().setOwnAddress(Anzeige, area, 0)) {
+            m_training->setFlaeche(area);
             return;
         }
     }
@@ -274,19 +274,19 @@ void AnzeigeWindow::Warning(const QString &text) { showWarning(text); }
 
 void AnzeigeWindow::Verbinden()
 {
-    ConnectDialog *dialog = new ConnectDialog(this, Anzeige, &station.io());
+    ConnectDialog *dialog = new ConnectDialog(this, Anzeige, &m_station.io());
     if (LumoPrompt::exec(dialog) == QDialog::Accepted) {
         qDebug("connection changed!!!!!!!!");
-        training->setFlaeche(station.io().ownAddress().Flaeche);
+        m_training->setFlaeche(m_station.io().ownAddress().Flaeche);
     }
     delete dialog;
 }
 
 void AnzeigeWindow::appConnectionChanged()
 {
-    QuarnAddress chief = station.io().ownAddress();
+    QuarnAddress chief = m_station.io().ownAddress();
     chief.kind = Chief;
-    viewer->setConnected(station.io().hasApp(chief));
+    m_viewer->setConnected(m_station.io().hasApp(chief));
 }
 
 void AnzeigeWindow::selectFont(QAction *action)
@@ -324,12 +324,12 @@ void AnzeigeWindow::selectForeground() { applyForeground(DisplaySettings::choose
 
 void AnzeigeWindow::selectBackground() { applyBackground(DisplaySettings::chooseBackground(this)); }
 
-void AnzeigeWindow::changeAmpelFgColor(QAction *action) { displaySettings.changeLightColour(this, action); }
+void AnzeigeWindow::changeAmpelFgColor(QAction *action) { m_displaySettings.changeLightColour(this, action); }
 
 void AnzeigeWindow::selectLogo(QAction *action)
 {
-    if (displaySettings.selectLogo(action, station.store()))
-        ranking->setFitChars(displaySettings.logoType() == 1 ? NationFitChars : FitChars);
+    if (m_displaySettings.selectLogo(action, m_station.store()))
+        m_ranking->setFitChars(m_displaySettings.logoType() == 1 ? NationFitChars : FitChars);
 }
 
 void AnzeigeWindow::transparency(bool on)
@@ -340,52 +340,52 @@ void AnzeigeWindow::transparency(bool on)
     show();
 }
 
-void AnzeigeWindow::setCountDown(bool on) { displaySettings.setCountDown(on); }
+void AnzeigeWindow::setCountDown(bool on) { m_displaySettings.setCountDown(on); }
 
-void AnzeigeWindow::setShowProgress(bool on) { displaySettings.setShowProgress(on); }
+void AnzeigeWindow::setShowProgress(bool on) { m_displaySettings.setShowProgress(on); }
 
-void AnzeigeWindow::useErwirtschaftet(bool on) { displaySettings.setIncEvaluation(on); }
+void AnzeigeWindow::useErwirtschaftet(bool on) { m_displaySettings.setIncEvaluation(on); }
 
-void AnzeigeWindow::showDelta(bool on) { displaySettings.setShowDelta(on); }
+void AnzeigeWindow::showDelta(bool on) { m_displaySettings.setShowDelta(on); }
 
-void AnzeigeWindow::useGraphicalRanglist(bool on) { displaySettings.setGraphicalRanking(on); }
+void AnzeigeWindow::useGraphicalRanglist(bool on) { m_displaySettings.setGraphicalRanking(on); }
 
-void AnzeigeWindow::toggleJudgedOnly(bool on) { displaySettings.setJudgedOnly(on); }
+void AnzeigeWindow::toggleJudgedOnly(bool on) { m_displaySettings.setJudgedOnly(on); }
 
-void AnzeigeWindow::useFactors(bool on) { displaySettings.setUseFactors(on); }
+void AnzeigeWindow::useFactors(bool on) { m_displaySettings.setUseFactors(on); }
 
 // --- display states ---------------------------------------------------------------
 
-void AnzeigeWindow::Pause(bool on) { modes.pause(on); }
+void AnzeigeWindow::Pause(bool on) { m_modes.pause(on); }
 
-void AnzeigeWindow::startPauseProgram() { modes.startPauseProgram(); }
+void AnzeigeWindow::startPauseProgram() { m_modes.startPauseProgram(); }
 
-void AnzeigeWindow::processFinished() { modes.programFinished(); }
+void AnzeigeWindow::processFinished() { m_modes.programFinished(); }
 
 void AnzeigeWindow::pauseProgramm(bool on)
 {
     if (!on)
         return;
-    modes.rememberFullScreen();
-    const bool accepted = process.configure();
-    const bool blocked = pauseProgramAction->blockSignals(true);
-    pauseProgramAction->setChecked(accepted);
-    pauseProgramAction->blockSignals(blocked);
+    m_modes.rememberFullScreen();
+    const bool accepted = m_process.configure();
+    const bool blocked = m_pauseProgramAction->blockSignals(true);
+    m_pauseProgramAction->setChecked(accepted);
+    m_pauseProgramAction->blockSignals(blocked);
 }
 
-void AnzeigeWindow::endUebersichtPage() { modes.pageEnded(); }
+void AnzeigeWindow::endUebersichtPage() { m_modes.pageEnded(); }
 
-void AnzeigeWindow::SiegerehrungReceived(int code, int limit) { modes.ceremony(code, limit); }
+void AnzeigeWindow::SiegerehrungReceived(int code, int limit) { m_modes.ceremony(code, limit); }
 
-void AnzeigeWindow::trainingsTimer() { modes.tick(); }
+void AnzeigeWindow::trainingsTimer() { m_modes.tick(); }
 
 void AnzeigeWindow::showView(DisplayModes::View view)
 {
-    QWidget *const shown = view == DisplayModes::Live    ? static_cast<QWidget *>(viewer)
-                           : view == DisplayModes::Pages ? static_cast<QWidget *>(ranking)
-                                                         : static_cast<QWidget *>(training);
+    QWidget *const shown = view == DisplayModes::Live    ? static_cast<QWidget *>(m_viewer)
+                           : view == DisplayModes::Pages ? static_cast<QWidget *>(m_ranking)
+                                                         : static_cast<QWidget *>(m_training);
     for (QWidget *w :
-         {static_cast<QWidget *>(viewer), static_cast<QWidget *>(ranking), static_cast<QWidget *>(training)}) {
+         {static_cast<QWidget *>(m_viewer), static_cast<QWidget *>(m_ranking), static_cast<QWidget *>(m_training)}) {
         if (w != shown)
             w->hide();
     }
@@ -394,40 +394,40 @@ void AnzeigeWindow::showView(DisplayModes::View view)
     shown->resize(size());
 }
 
-void AnzeigeWindow::updateTraining(time_t now, bool firstHalf) { training->updateTime(now, firstHalf); }
+void AnzeigeWindow::updateTraining(time_t now, bool firstHalf) { m_training->updateTime(now, firstHalf); }
 
-bool AnzeigeWindow::trainingTime() const { return trainingStore.isTrainingTime(station.io().ownAddress().Flaeche); }
+bool AnzeigeWindow::trainingTime() const { return m_trainingStore.isTrainingTime(m_station.io().ownAddress().Flaeche); }
 
 void AnzeigeWindow::nextPage()
 {
-    const int area = station.io().ownAddress().Flaeche;
-    NetStore *store = station.store();
+    const int area = m_station.io().ownAddress().Flaeche;
+    NetStore *store = m_station.store();
     QString title;
     ACStartResultlist list;
-    const bool finished = displaySettings.useFactors()
-                              ? store->getFactorList(title, list, displaySettings.judgedOnly())
-                              : store->nextDiszi(title, list, unsigned(area), displaySettings.judgedOnly());
+    const bool finished = m_displaySettings.useFactors()
+                              ? store->getFactorList(title, list, m_displaySettings.judgedOnly())
+                              : store->nextDiszi(title, list, unsigned(area), m_displaySettings.judgedOnly());
     if (list.rows.isEmpty()) {
         store->getStarters(list, area);
         title = tr("Fläche %1").arg(area);
         if (list.rows.isEmpty()) {
-            ranking->showPage(tr("Mitteilung"), tr("Zur Zeit stehen noch keine Daten zur Verfügung"));
+            m_ranking->showPage(tr("Mitteilung"), tr("Zur Zeit stehen noch keine Daten zur Verfügung"));
             return;
         }
     }
     QString html;
     list.toHtml(html, finished ? ACStartResultlist::ResultList : ACStartResultlist::CombinedList,
-                displaySettings.pageMask());
-    ranking->showPage(title, html);
+                m_displaySettings.pageMask());
+    m_ranking->showPage(title, html);
 }
 
-void AnzeigeWindow::restartPage() { ranking->moveToTop(); }
+void AnzeigeWindow::restartPage() { m_ranking->moveToTop(); }
 
 void AnzeigeWindow::ceremonyPage(int code, int limit)
 {
     QString title;
     ACStartResultlist all;
-    station.store()->getDisziList(title, all, code, 0, true);
+    m_station.store()->getDisziList(title, all, code, 0, true);
     ACStartResultlist list = all.judgedOnly();
     list.sortAndRank();
     if (limit > 0 && list.rows.size() > limit) {
@@ -439,15 +439,15 @@ void AnzeigeWindow::ceremonyPage(int code, int limit)
         list.rows.resize(keep);
     }
     QString html;
-    list.toHtml(html, ACStartResultlist::ResultList, displaySettings.pageMask());
-    ranking->showPage(title, html);
+    list.toHtml(html, ACStartResultlist::ResultList, m_displaySettings.pageMask());
+    m_ranking->showPage(title, html);
 }
 
-bool AnzeigeWindow::startProgram() { return pauseProgramAction->isChecked() && process.start(); }
+bool AnzeigeWindow::startProgram() { return m_pauseProgramAction->isChecked() && m_process.start(); }
 
-void AnzeigeWindow::stopProgram() { process.stop(); }
+void AnzeigeWindow::stopProgram() { m_process.stop(); }
 
-bool AnzeigeWindow::programRunning() const { return process.isRunning(); }
+bool AnzeigeWindow::programRunning() const { return m_process.isRunning(); }
 
 void AnzeigeWindow::hideWindow() { hide(); }
 
@@ -464,38 +464,38 @@ bool AnzeigeWindow::fullScreen() const { return isFullScreen(); }
 
 void AnzeigeWindow::startDelay(int sec, const QuarnAddress &from)
 {
-    if (const std::optional<int> at = calibration.clockStart(sec, from.kind, clock->lastSeconds()))
-        clock->start(*at);
+    if (const std::optional<int> at = m_calibration.clockStart(sec, from.kind, m_clock->lastSeconds()))
+        m_clock->start(*at);
 }
 
 void AnzeigeWindow::UhrStopped()
 {
     qDebug("AnzeigeWindow::UhrStopped()");
-    calibration.clockStopped();
+    m_calibration.clockStopped();
 }
 
 void AnzeigeWindow::relaisCard(bool on)
 {
     auto disconnectAll = [this]() {
-        for (const QMetaObject::Connection &c : qAsConst(relayConnections))
+        for (const QMetaObject::Connection &c : qAsConst(m_relayConnections))
             disconnect(c);
-        relayConnections.clear();
+        m_relayConnections.clear();
     };
     if (!on) {
-        relayCardsFound = false;
-        card.resetPort();
+        m_relayCardsFound = false;
+        m_card.resetPort();
         disconnectAll();
         return;
     }
-    relayCardsFound = card.detect();
+    m_relayCardsFound = m_card.detect();
     disconnectAll();
-    if (relayCardsFound) {
-        relayConnections << connect(clock, &QuarnClock::started, &card, &RelaisCard::start)
-                         << connect(clock, &QuarnClock::minute, &card, &RelaisCard::minute)
-                         << connect(clock, &QuarnClock::Achtung, &card, &RelaisCard::Achtung)
-                         << connect(station.protocol(), &QuarnProtocol::resetClockReceived, &card,
+    if (m_relayCardsFound) {
+        m_relayConnections << connect(m_clock, &QuarnClock::started, &m_card, &RelaisCard::start)
+                         << connect(m_clock, &QuarnClock::minute, &m_card, &RelaisCard::minute)
+                         << connect(m_clock, &QuarnClock::Achtung, &m_card, &RelaisCard::Achtung)
+                         << connect(m_station.protocol(), &QuarnProtocol::resetClockReceived, &m_card,
                                     &RelaisCard::resetPort);
     }
     // Unchecking after a failed detection runs the off branch above.
-    relaisAction->setChecked(relayCardsFound);
+    m_relaisAction->setChecked(m_relayCardsFound);
 }

@@ -79,23 +79,23 @@ public:
     void startPauseProgram();
 
     // For tests and the benchmark: the parts the window wires together.
-    QuarnNetIo &netIo() { return station.io(); }
-    QuarnProtocol *netProtocol() const { return station.protocol(); }
-    NetStore *netStore() const { return station.store(); }
-    TrainingsZeitenStore &trainingsStore() { return trainingStore; }
-    WertungViewer *scoreViewer() const { return viewer; }
-    Rangliste *rankingPage() const { return ranking; }
-    UebungsuhrWidget *trainingWidget() const { return training; }
-    QuarnClock *competitionClock() const { return clock; }
-    RelaisCard &relayCard() { return card; }
-    LumoProcess &pauseProcess() { return process; }
-    QMenu *popupMenu() const { return popup; }
-    int displayDelay() const { return calibration.delay(); }
-    QList<int> delaySamples() const { return calibration.samples(); }
-    bool isCalibrating() const { return calibration.isCalibrating(); }
-    bool ceremonyRunning() const { return modes.ceremonyRunning(); }
-    bool cardsFound() const { return relayCardsFound; }
-    int logo() const { return displaySettings.logoType(); }
+    QuarnNetIo &netIo() { return m_station.io(); }
+    QuarnProtocol *netProtocol() const { return m_station.protocol(); }
+    NetStore *netStore() const { return m_station.store(); }
+    TrainingsZeitenStore &trainingsStore() { return m_trainingStore; }
+    WertungViewer *scoreViewer() const { return m_viewer; }
+    Rangliste *rankingPage() const { return m_ranking; }
+    UebungsuhrWidget *trainingWidget() const { return m_training; }
+    QuarnClock *competitionClock() const { return m_clock; }
+    RelaisCard &relayCard() { return m_card; }
+    LumoProcess &pauseProcess() { return m_process; }
+    QMenu *popupMenu() const { return m_popup; }
+    int displayDelay() const { return m_calibration.delay(); }
+    QList<int> delaySamples() const { return m_calibration.samples(); }
+    bool isCalibrating() const { return m_calibration.isCalibrating(); }
+    bool ceremonyRunning() const { return m_modes.ceremonyRunning(); }
+    bool cardsFound() const { return m_relayCardsFound; }
+    int logo() const { return m_displaySettings.logoType(); }
 
 public slots:
     void about() override;
@@ -154,32 +154,32 @@ private:
     void showWindow(bool fullScreen) override;
     bool fullScreen() const override;
 
-    QuarnStack station;
-    WertungViewer *viewer = nullptr;
-    Rangliste *ranking = nullptr;
-    QMenu *popup = nullptr;
-    QMenu *styleMenu = nullptr;
-    QMenu *logoMenu = nullptr;
-    DisplaySettings displaySettings;
-    QAction *countDownAction = nullptr;
-    QAction *incEvaluationAction = nullptr;
-    QAction *factorsAction = nullptr;
-    QAction *deltaAction = nullptr;
-    QAction *progressAction = nullptr;
-    QAction *graphicalAction = nullptr;
-    QAction *relaisAction = nullptr;
-    QAction *pauseProgramAction = nullptr;
-    RelaisCard card;
-    bool relayCardsFound = false;
-    QuarnClock *clock = nullptr;
-    LumoProcess process;
-    TrainingsZeitenStore trainingStore;
-    UebungsuhrWidget *training = nullptr;
-    QTimer secondTimer;
-    DisplayModes modes;
-    DelayCalibration calibration;
+    QuarnStack m_station;
+    WertungViewer *m_viewer = nullptr;
+    Rangliste *m_ranking = nullptr;
+    QMenu *m_popup = nullptr;
+    QMenu *m_styleMenu = nullptr;
+    QMenu *m_logoMenu = nullptr;
+    DisplaySettings m_displaySettings;
+    QAction *m_countDownAction = nullptr;
+    QAction *m_incEvaluationAction = nullptr;
+    QAction *m_factorsAction = nullptr;
+    QAction *m_deltaAction = nullptr;
+    QAction *m_progressAction = nullptr;
+    QAction *m_graphicalAction = nullptr;
+    QAction *m_relaisAction = nullptr;
+    QAction *m_pauseProgramAction = nullptr;
+    RelaisCard m_card;
+    bool m_relayCardsFound = false;
+    QuarnClock *m_clock = nullptr;
+    LumoProcess m_process;
+    TrainingsZeitenStore m_trainingStore;
+    UebungsuhrWidget *m_training = nullptr;
+    QTimer m_secondTimer;
+    DisplayModes m_modes;
+    DelayCalibration m_calibration;
 
     // The four connections of the clock and the LAN reset to the cards.
-    QList<QMetaObject::Connection> relayConnections;
-    QStringList arguments;
+    QList<QMetaObject::Connection> m_relayConnections;
+    QStringList m_arguments;
 };
