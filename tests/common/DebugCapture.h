@@ -10,12 +10,12 @@ public:
     DebugLines()
     {
         current = this;
-        previous = qInstallMessageHandler(
+        m_previous = qInstallMessageHandler(
             [](QtMsgType, const QMessageLogContext &, const QString &text) { current->lines << text; });
     }
     ~DebugLines()
     {
-        qInstallMessageHandler(previous);
+        qInstallMessageHandler(m_previous);
         current = nullptr;
     }
     DebugLines(const DebugLines &) = delete;
@@ -25,5 +25,5 @@ public:
 
 private:
     static inline DebugLines *current = nullptr;
-    QtMessageHandler previous;
+    QtMessageHandler m_previous;
 };

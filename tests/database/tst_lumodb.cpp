@@ -108,11 +108,11 @@ protected:
 class tst_LumoDB : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    QStringList boxes;
-    MessageBoxHandler previous;
+    QTemporaryDir m_dir;
+    QStringList m_boxes;
+    MessageBoxHandler m_previous;
 
-    QString path(const QByteArray &name) const { return dir.filePath(QString::fromUtf8(name)); }
+    QString path(const QByteArray &name) const { return m_dir.filePath(QString::fromUtf8(name)); }
 
     // A stamped file with a table t(id, name) and two rows.
     QString sampleFile(const QByteArray &name)
@@ -129,14 +129,14 @@ class tst_LumoDB : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
-        previous = setMessageBoxHandler([this](const QString &text, QMessageBox::Icon icon) {
+        QVERIFY(m_dir.isValid());
+        m_previous = setMessageBoxHandler([this](const QString &text, QMessageBox::Icon icon) {
             QCOMPARE(icon, QMessageBox::Critical);
-            boxes.append(text);
+            m_boxes.append(text);
         });
     }
-    void cleanupTestCase() { setMessageBoxHandler(previous); }
-    void init() { boxes.clear(); }
+    void cleanupTestCase() { setMessageBoxHandler(m_previous); }
+    void init() { m_boxes.clear(); }
 
     void errorTexts_data()
     {
@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(db.fileName(), p);
         QVERIFY(!db.lastError().isEmpty());
         QVERIFY(db.lastError() != QLatin1String("Ok"));
-        QCOMPARE(boxes, QStringList(p + "<br>" + db.lastError()));
+        QCOMPARE(m_boxes, QStringList(p + "<br>" + db.lastError()));
         QVERIFY(!QFile::exists(p));
     }
 
@@ -204,7 +204,7 @@ private slots:
         QVERIFY(!db.isWriteProtected());
         QVERIFY(!db.hasPassword());
         QCOMPARE(db.getMagic(), 940829);
-        QVERIFY(boxes.isEmpty());
+        QVERIFY(m_boxes.isEmpty());
 
         QCOMPARE(raw(p, "SELECT sql FROM sqlite_master WHERE name = 'Descriptor';"),
                  QStringList(QString::fromLatin1(createText)));
@@ -233,7 +233,7 @@ private slots:
         QVERIFY(!db.isOpen());
         QCOMPARE(spy.count(), 1);
         QCOMPARE(db.lastError(), QStringLiteral("Dies ist keine Datenbank vom erforderlichen Typ!"));
-        QCOMPARE(boxes, QStringList(p + "<br>" + db.lastError()));
+        QCOMPARE(m_boxes, QStringList(p + "<br>" + db.lastError()));
         QCOMPARE(fileBytes(p), before);
         QVERIFY(!QFile::exists(p + "-journal"));
     }
@@ -302,7 +302,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             QCOMPARE(f.write(bytes), qint64(bytes.size()));
         }
-        const QStringList before = listing(dir.path());
+        const QStringList before = listing(m_dir.path());
 
         TypedDB db;
         QSignalSpy spy(&db, &LumoDB::newDB);
@@ -312,9 +312,9 @@ private slots:
         QCOMPARE(spy.count(), 0);
         QCOMPARE(db.lastError(),
                  QStringLiteral("Die Datenbank ist beschädigt: ") + QString::fromUtf8(sqlite3_errstr(reason)));
-        QCOMPARE(boxes, QStringList(p + "<br>" + db.lastError()));
+        QCOMPARE(m_boxes, QStringList(p + "<br>" + db.lastError()));
         QCOMPARE(fileBytes(p), bytes);
-        QCOMPARE(listing(dir.path()), before);
+        QCOMPARE(listing(m_dir.path()), before);
     }
 
     // A file in WAL mode that is only read stays exactly as it was: no

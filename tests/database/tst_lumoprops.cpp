@@ -10,21 +10,21 @@ class tst_lumoprops : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir dir;
-    QScopedPointer<LumoDB> db;
-    QScopedPointer<LumoProps> props;
+    QTemporaryDir m_dir;
+    QScopedPointer<LumoDB> m_db;
+    QScopedPointer<LumoProps> m_props;
 
     // A fresh store (transaction numbers from 0) attached to a new file.
     void attach()
     {
-        db.reset(new LumoDB);
-        const QString file = dir.filePath(QStringLiteral("props.ldb"));
+        m_db.reset(new LumoDB);
+        const QString file = m_dir.filePath(QStringLiteral("props.ldb"));
         QFile::remove(file);
-        QVERIFY(db->open(file));
-        props->setDB(db.data());
+        QVERIFY(m_db->open(file));
+        m_props->setDB(m_db.data());
     }
 
-    int rows(const char *key) { return db->getCount("LumoProps", "WHERE key = ?", {QString::fromUtf8(key)}); }
+    int rows(const char *key) { return m_db->getCount("LumoProps", "WHERE key = ?", {QString::fromUtf8(key)}); }
 
     static QImage picture(QColor colour)
     {
@@ -38,28 +38,28 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
+        QVERIFY(m_dir.isValid());
         setMessageBoxHandler([](const QString &text, QMessageBox::Icon) { QFAIL(qPrintable(text)); });
     }
 
-    void init() { props.reset(new LumoProps); }
+    void init() { m_props.reset(new LumoProps); }
 
     void cleanup()
     {
-        props.reset();
-        db.reset();
+        m_props.reset();
+        m_db.reset();
     }
 
     void newestObjectIsTheInstance()
     {
-        QCOMPARE(LumoProps::instance(), props.data());
+        QCOMPARE(LumoProps::instance(), m_props.data());
         LumoProps *second = new LumoProps;
         QCOMPARE(LumoProps::instance(), second);
         delete second;
         // The instance is never left dangling: a new one is made on demand
         // (a dangling one would be freed twice here).
         LumoProps *made = LumoProps::instance();
-        QVERIFY(made && made != props.data());
+        QVERIFY(made && made != m_props.data());
         QVERIFY(!made->parent());
         delete made;
     }
@@ -67,17 +67,17 @@ private slots:
     void unattachedReadsGiveDefaults()
     {
         bool found = true;
-        QCOMPARE(props->getInt("TOOLTIP", 1, &found), 1);
+        QCOMPARE(m_props->getInt("TOOLTIP", 1, &found), 1);
         QVERIFY(!found);
         found = true;
-        QCOMPARE(props->getString("LANGUAGE", "DE", &found), QStringLiteral("DE"));
+        QCOMPARE(m_props->getString("LANGUAGE", "DE", &found), QStringLiteral("DE"));
         QVERIFY(!found);
-        QCOMPARE(props->getString("STYLE"), QString());
+        QCOMPARE(m_props->getString("STYLE"), QString());
         found = true;
-        QVERIFY(props->getBool("ClockSoundAtEnd", true, &found));
+        QVERIFY(m_props->getBool("ClockSoundAtEnd", true, &found));
         QVERIFY(!found);
         found = true;
-        QVERIFY(props->getImage("HEADER_LOGO_0", &found).isNull());
+        QVERIFY(m_props->getImage("HEADER_LOGO_0", &found).isNull());
         QVERIFY(!found);
 
         QCOMPARE(LumoProps::getDezimalSeparator(), ',');
@@ -92,10 +92,10 @@ private slots:
 
     void unattachedWritesFail()
     {
-        QVERIFY(!props->setInt("TOOLTIP", 0));
-        QVERIFY(!props->setString("STYLE", "Fusion"));
-        QVERIFY(!props->setString("STYLE", static_cast<const char *>(nullptr)));
-        QVERIFY(!props->setImage("HEADER_LOGO_0", picture(Qt::red)));
+        QVERIFY(!m_props->setInt("TOOLTIP", 0));
+        QVERIFY(!m_props->setString("STYLE", "Fusion"));
+        QVERIFY(!m_props->setString("STYLE", static_cast<const char *>(nullptr)));
+        QVERIFY(!m_props->setImage("HEADER_LOGO_0", picture(Qt::red)));
         QVERIFY(!LumoProps::setDezimalSeparator('.'));
         QCOMPARE(LumoProps::getDezimalSeparator(), ',');
     }
@@ -117,9 +117,9 @@ private slots:
     {
         attach();
         QVERIFY(LumoProps::setNameFormat(1));
-        QCOMPARE(props->getInt("NAMEFORMAT", 0), 1);
+        QCOMPARE(m_props->getInt("NAMEFORMAT", 0), 1);
         LumoProps::setNameFormat(0);
-        QVERIFY(props->setInt("NAMEFORMAT", 1)); // written behind the cache
+        QVERIFY(m_props->setInt("NAMEFORMAT", 1)); // written behind the cache
         QCOMPARE(LumoProps::nameFormat(), 0);
         QVERIFY(LumoProps::getNameFormat());
         QCOMPARE(LumoProps::nameFormat(), 1);
@@ -128,15 +128,15 @@ private slots:
     void attachingCreatesTheTable()
     {
         attach();
-        QVERIFY(db->hasTable("LumoProps"));
+        QVERIFY(m_db->hasTable("LumoProps"));
         LumoDBResult columns;
-        QVERIFY(db->getColumns("LumoProps", columns));
+        QVERIFY(m_db->getColumns("LumoProps", columns));
         QCOMPARE(columns.names, QStringList({"key", "value"}));
         // Attaching again keeps what is stored.
-        QVERIFY(props->setInt("DEFAULT_CLUB", 12));
-        props->setDB(db.data());
+        QVERIFY(m_props->setInt("DEFAULT_CLUB", 12));
+        m_props->setDB(m_db.data());
         QCOMPARE(LumoProps::getDefaultClub(), 12);
-        props->setDB(nullptr);
+        m_props->setDB(nullptr);
         QCOMPARE(LumoProps::getDefaultClub(), 0);
     }
 
@@ -145,39 +145,39 @@ private slots:
         attach();
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^BEGIN TRANSACTION props_0;INSERT INTO LumoProps"));
         QTest::ignoreMessage(QtDebugMsg, "COMMIT TRANSACTION props_0;");
-        QVERIFY(props->setInt("TOOLTIP", 0));
+        QVERIFY(m_props->setInt("TOOLTIP", 0));
         QCOMPARE(rows("TOOLTIP"), 1);
 
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^BEGIN TRANSACTION props_1;UPDATE LumoProps"));
         QTest::ignoreMessage(QtDebugMsg, "COMMIT TRANSACTION props_1;");
-        QVERIFY(props->setInt("TOOLTIP", 1));
+        QVERIFY(m_props->setInt("TOOLTIP", 1));
         QCOMPARE(rows("TOOLTIP"), 1);
         bool found = false;
-        QCOMPARE(props->getInt("TOOLTIP", 7, &found), 1);
+        QCOMPARE(m_props->getInt("TOOLTIP", 7, &found), 1);
         QVERIFY(found);
 
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^BEGIN TRANSACTION props_2;DELETE FROM LumoProps"));
         QTest::ignoreMessage(QtDebugMsg, "COMMIT TRANSACTION props_2;");
-        QVERIFY(props->setString("TOOLTIP", static_cast<const char *>(nullptr)));
+        QVERIFY(m_props->setString("TOOLTIP", static_cast<const char *>(nullptr)));
         QCOMPARE(rows("TOOLTIP"), 0);
-        QCOMPARE(props->getInt("TOOLTIP", 7, &found), 7);
+        QCOMPARE(m_props->getInt("TOOLTIP", 7, &found), 7);
         QVERIFY(!found);
 
         // Nothing left to delete: true without using a transaction number.
-        QVERIFY(props->setString("TOOLTIP", static_cast<const char *>(nullptr)));
+        QVERIFY(m_props->setString("TOOLTIP", static_cast<const char *>(nullptr)));
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^BEGIN TRANSACTION props_3;INSERT"));
         QTest::ignoreMessage(QtDebugMsg, "COMMIT TRANSACTION props_3;");
-        QVERIFY(props->setInt("TOOLTIP", 1));
+        QVERIFY(m_props->setInt("TOOLTIP", 1));
     }
 
     void keysAreExact()
     {
         attach();
-        QVERIFY(props->setString("STYLE", "Fusion"));
+        QVERIFY(m_props->setString("STYLE", "Fusion"));
         bool found = true;
-        QCOMPARE(props->getString("style", "none", &found), QStringLiteral("none"));
+        QCOMPARE(m_props->getString("style", "none", &found), QStringLiteral("none"));
         QVERIFY(!found);
-        QCOMPARE(props->getString("STYLE"), QStringLiteral("Fusion"));
+        QCOMPARE(m_props->getString("STYLE"), QStringLiteral("Fusion"));
     }
 
     void valuesStoredIntact_data()
@@ -195,31 +195,31 @@ private slots:
     {
         QFETCH(QString, value);
         attach();
-        QVERIFY(props->setString("OTHER", "kept"));
-        QVERIFY(props->setString("STYLE", value));
-        QVERIFY(props->setString("STYLE", value)); // the update path too
+        QVERIFY(m_props->setString("OTHER", "kept"));
+        QVERIFY(m_props->setString("STYLE", value));
+        QVERIFY(m_props->setString("STYLE", value)); // the update path too
         bool found = false;
-        QCOMPARE(props->getString("STYLE", "default", &found), value);
+        QCOMPARE(m_props->getString("STYLE", "default", &found), value);
         QVERIFY(found);
-        QCOMPARE(props->getString("OTHER"), QStringLiteral("kept"));
-        QCOMPARE(db->getCount("LumoProps"), 2);
+        QCOMPARE(m_props->getString("OTHER"), QStringLiteral("kept"));
+        QCOMPARE(m_db->getCount("LumoProps"), 2);
     }
 
     void keysWithQuotes()
     {
         attach();
         const char *key = "it's \"a\" key; --";
-        QVERIFY(props->setString(key, "v"));
-        QCOMPARE(props->getString(key), QStringLiteral("v"));
-        QVERIFY(props->setString(key, static_cast<const char *>(nullptr)));
-        QCOMPARE(db->getCount("LumoProps"), 0);
+        QVERIFY(m_props->setString(key, "v"));
+        QCOMPARE(m_props->getString(key), QStringLiteral("v"));
+        QVERIFY(m_props->setString(key, static_cast<const char *>(nullptr)));
+        QCOMPARE(m_db->getCount("LumoProps"), 0);
     }
 
     void latin1CTextReadsBack()
     {
         attach();
-        QVERIFY(props->setString("STYLE", "M\xfcller")); // Latin-1 bytes
-        QCOMPARE(props->getString("STYLE"), QString::fromUtf8("Müller"));
+        QVERIFY(m_props->setString("STYLE", "M\xfcller")); // Latin-1 bytes
+        QCOMPARE(m_props->getString("STYLE"), QString::fromUtf8("Müller"));
     }
 
     void longValueCutAtCharacter_data()
@@ -236,8 +236,8 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, stored);
         attach();
-        QVERIFY(props->setString("STYLE", value));
-        QCOMPARE(props->getString("STYLE"), stored);
+        QVERIFY(m_props->setString("STYLE", value));
+        QCOMPARE(m_props->getString("STYLE"), stored);
     }
 
     void boolReadsOnlyOne_data()
@@ -258,8 +258,8 @@ private slots:
         QFETCH(bool, def);
         QFETCH(bool, result);
         attach();
-        QVERIFY(props->setString("ClockSoundOn", stored));
-        QCOMPARE(props->getBool("ClockSoundOn", def), result);
+        QVERIFY(m_props->setString("ClockSoundOn", stored));
+        QCOMPARE(m_props->getBool("ClockSoundOn", def), result);
     }
 
     void typedAccessors()
@@ -270,7 +270,7 @@ private slots:
         QVERIFY(LumoProps::getStartgemeinschaft(1));
         QVERIFY(!LumoProps::getStartgemeinschaft(3));
         QVERIFY(LumoProps::getStartgemeinschaft(4));
-        QCOMPARE(props->getString("STARTGEMEINSCHAFT_3"), QStringLiteral("0"));
+        QCOMPARE(m_props->getString("STARTGEMEINSCHAFT_3"), QStringLiteral("0"));
 
         QVERIFY(LumoProps::setHeaderLayout(2));
         QVERIFY(!LumoProps::getHeaderLayout());
@@ -289,14 +289,14 @@ private slots:
 
         QVERIFY(LumoProps::setDezimalSeparator('.'));
         QCOMPARE(LumoProps::getDezimalSeparator(), '.');
-        QCOMPARE(props->getString("DEZIMALSEPARATION"), QStringLiteral("."));
+        QCOMPARE(m_props->getString("DEZIMALSEPARATION"), QStringLiteral("."));
     }
 
     // An empty stored separator must not give the NUL character.
     void emptySeparatorFallsBackToComma()
     {
         attach();
-        QVERIFY(props->setString("DEZIMALSEPARATION", ""));
+        QVERIFY(m_props->setString("DEZIMALSEPARATION", ""));
         QCOMPARE(LumoProps::getDezimalSeparator(), ',');
     }
 
@@ -304,11 +304,11 @@ private slots:
     {
         attach();
         const QImage image = picture(Qt::blue);
-        QVERIFY(props->setImage("HEADER_LOGO_1", image));
-        QVERIFY(props->setImage("HEADER_LOGO_1", picture(Qt::green))); // update in place
+        QVERIFY(m_props->setImage("HEADER_LOGO_1", image));
+        QVERIFY(m_props->setImage("HEADER_LOGO_1", picture(Qt::green))); // update in place
         QCOMPARE(rows("HEADER_LOGO_1"), 1);
         bool found = false;
-        const QImage back = props->getImage("HEADER_LOGO_1", &found);
+        const QImage back = m_props->getImage("HEADER_LOGO_1", &found);
         QVERIFY(found);
         QCOMPARE(back.convertToFormat(QImage::Format_ARGB32), picture(Qt::green));
     }
@@ -316,9 +316,9 @@ private slots:
     void storedTextThatIsNoPicture()
     {
         attach();
-        QVERIFY(props->setString("HEADER_LOGO_0", "not a picture"));
+        QVERIFY(m_props->setString("HEADER_LOGO_0", "not a picture"));
         bool found = false;
-        QVERIFY(props->getImage("HEADER_LOGO_0", &found).isNull());
+        QVERIFY(m_props->getImage("HEADER_LOGO_0", &found).isNull());
         QVERIFY(found);
     }
 
@@ -326,7 +326,7 @@ private slots:
     {
         attach();
         const QString old = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(dir.path()));
+        QVERIFY(QDir::setCurrent(m_dir.path()));
         QVERIFY(picture(Qt::red).save("logo_left.png"));
 
         QTest::ignoreMessage(QtDebugMsg, "logo HEADER_LOGO_0 not present");
@@ -337,14 +337,14 @@ private slots:
 
         // Stored now: found without the file and without the log line.
         bool found = false;
-        props->getImage("HEADER_LOGO_0", &found);
+        m_props->getImage("HEADER_LOGO_0", &found);
         QVERIFY(found);
         QCOMPARE(LumoProps::getHeaderLogo(0).convertToFormat(QImage::Format_ARGB32), picture(Qt::red));
 
         // Another number has no file: a null image, stored as empty text.
         QTest::ignoreMessage(QtDebugMsg, "logo HEADER_LOGO_2 not present");
         QVERIFY(LumoProps::getHeaderLogo(2).isNull());
-        QCOMPARE(props->getString("HEADER_LOGO_2", "x", &found), QString());
+        QCOMPARE(m_props->getString("HEADER_LOGO_2", "x", &found), QString());
         QVERIFY(found);
     }
 
@@ -352,16 +352,16 @@ private slots:
     void failedWriteKeepsValue()
     {
         attach();
-        QVERIFY(props->setInt("HEADER_CONTENT", 5));
-        db->unlockWrite(nullptr);
+        QVERIFY(m_props->setInt("HEADER_CONTENT", 5));
+        m_db->unlockWrite(nullptr);
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^BEGIN TRANSACTION props_1;UPDATE"));
         QTest::ignoreMessage(QtDebugMsg, "ROLLBACK TRANSACTION props_1;");
-        QVERIFY(!props->setInt("HEADER_CONTENT", 9));
+        QVERIFY(!m_props->setInt("HEADER_CONTENT", 9));
         QCOMPARE(LumoProps::getHeaderContent(), 5);
-        QVERIFY(!props->setImage("HEADER_LOGO_0", picture(Qt::red)));
+        QVERIFY(!m_props->setImage("HEADER_LOGO_0", picture(Qt::red)));
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^BEGIN TRANSACTION props_3;INSERT"));
         QTest::ignoreMessage(QtDebugMsg, "ROLLBACK TRANSACTION props_3;");
-        QVERIFY(!props->setInt("TOOLTIP", 0));
+        QVERIFY(!m_props->setInt("TOOLTIP", 0));
     }
 };
 

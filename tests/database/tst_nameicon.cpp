@@ -59,17 +59,17 @@ class tst_nameicon : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir dir;
-    QString oldCwd;
-    QScopedPointer<LumoDB> db;
+    QTemporaryDir m_dir;
+    QString m_oldCwd;
+    QScopedPointer<LumoDB> m_db;
 
     // A new file in which the tables are created from the current directory.
     void openFresh()
     {
-        db.reset(new LumoDB);
-        const QString file = dir.filePath(QStringLiteral("fresh.ldb"));
+        m_db.reset(new LumoDB);
+        const QString file = m_dir.filePath(QStringLiteral("fresh.ldb"));
         QFile::remove(file);
-        QVERIFY(db->open(file));
+        QVERIFY(m_db->open(file));
     }
 
     void withTables()
@@ -77,39 +77,39 @@ private:
         openFresh();
         Federations f;
         Nations n;
-        QVERIFY(f.ensureTable(db.data()));
-        QVERIFY(n.ensureTable(db.data()));
+        QVERIFY(f.ensureTable(m_db.data()));
+        QVERIFY(n.ensureTable(m_db.data()));
     }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
+        QVERIFY(m_dir.isValid());
         setMessageBoxHandler([](const QString &text, QMessageBox::Icon) { QFAIL(qPrintable(text)); });
         // Stand-in logos for one federation and one nation; every other
         // entry has no file.
-        QVERIFY(QDir(dir.path()).mkpath("LOGOS/Verband"));
-        QVERIFY(QDir(dir.path()).mkpath("LOGOS/Nationen"));
-        QFile bay(dir.filePath("LOGOS/Verband/BAY.png"));
+        QVERIFY(QDir(m_dir.path()).mkpath("LOGOS/Verband"));
+        QVERIFY(QDir(m_dir.path()).mkpath("LOGOS/Nationen"));
+        QFile bay(m_dir.filePath("LOGOS/Verband/BAY.png"));
         QVERIFY(bay.open(QIODevice::WriteOnly));
         bay.write(standInPng(Qt::blue));
         bay.close();
-        QFile thue(dir.filePath(QString::fromUtf8("LOGOS/Verband/THÜ.png")));
+        QFile thue(m_dir.filePath(QString::fromUtf8("LOGOS/Verband/THÜ.png")));
         QVERIFY(thue.open(QIODevice::WriteOnly));
         thue.write(standInPng(Qt::darkGreen));
         thue.close();
-        QFile ger(dir.filePath("LOGOS/Nationen/GER.png"));
+        QFile ger(m_dir.filePath("LOGOS/Nationen/GER.png"));
         QVERIFY(ger.open(QIODevice::WriteOnly));
         ger.write(standInPng(Qt::red));
         ger.close();
-        oldCwd = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(dir.path()));
+        m_oldCwd = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir.path()));
     }
 
     void cleanupTestCase()
     {
-        db.reset();
-        QDir::setCurrent(oldCwd);
+        m_db.reset();
+        QDir::setCurrent(m_oldCwd);
     }
 
     void freshFileGetsBuiltInRows_data()
@@ -132,7 +132,7 @@ private slots:
         LumoDBList<NameIcon> rows;
         const NameIcon &reader = table == "Nations" ? static_cast<const NameIcon &>(Nations())
                                                     : static_cast<const NameIcon &>(Federations());
-        QVERIFY(reader.getNameIcons(db.data(), rows));
+        QVERIFY(reader.getNameIcons(m_db.data(), rows));
         QCOMPARE(rows.size(), codes.size());
         const QString logoDir = table == "Nations" ? "LOGOS/Nationen/" : "LOGOS/Verband/";
         for (int i = 0; i < rows.size(); ++i) {
@@ -153,7 +153,7 @@ private slots:
         // The icon is kept as Base64 text of the compressed bytes.
         LumoDBResult raw;
         QVERIFY(
-            db->query(QStringLiteral("SELECT Icon, typeof(Icon) FROM %1 WHERE Name = ?;").arg(table), {withLogo}, raw));
+            m_db->query(QStringLiteral("SELECT Icon, typeof(Icon) FROM %1 WHERE Name = ?;").arg(table), {withLogo}, raw));
         QCOMPARE(raw.rows.size(), 1);
         QCOMPARE(raw.rows.first().at(1), QStringLiteral("text"));
         QCOMPARE(unpackBlob(raw.rows.first().at(0)), rows.at(codes.indexOf(withLogo)).Icon);
@@ -163,7 +163,7 @@ private slots:
     {
         withTables();
         LumoDBResult columns;
-        QVERIFY(db->getColumns("Nations", columns));
+        QVERIFY(m_db->getColumns("Nations", columns));
         QCOMPARE(columns.names, QStringList({"ID", "Name", "LongName", "Icon"}));
         QCOMPARE(columns.types, QStringList({"INTEGER", "VARCHAR(32)", "VARCHAR(32)", "BLOB"}));
     }
@@ -172,11 +172,11 @@ private slots:
     {
         withTables();
         Nations n;
-        QVERIFY(n.ensureTable(db.data()));
-        QCOMPARE(db->getCount("Nations"), 36);
+        QVERIFY(n.ensureTable(m_db.data()));
+        QCOMPARE(m_db->getCount("Nations"), 36);
         // Creating over an existing table fails and inserts nothing.
-        QVERIFY(!n.createTable(db.data()));
-        QCOMPARE(db->getCount("Nations"), 36);
+        QVERIFY(!n.createTable(m_db.data()));
+        QCOMPARE(m_db->getCount("Nations"), 36);
     }
 
     void withoutLogosIconsAreEmpty()
@@ -184,20 +184,20 @@ private slots:
         QTemporaryDir empty;
         QVERIFY(QDir::setCurrent(empty.path()));
         withTables();
-        QDir::setCurrent(dir.path());
-        QCOMPARE(db->getCount("Nations"), 36);
-        QCOMPARE(db->getCount("Federations"), 17);
-        QCOMPARE(db->getCount("Nations", "WHERE Icon <> ?", {packBlob(QByteArray())}), 0);
+        QDir::setCurrent(m_dir.path());
+        QCOMPARE(m_db->getCount("Nations"), 36);
+        QCOMPARE(m_db->getCount("Federations"), 17);
+        QCOMPARE(m_db->getCount("Nations", "WHERE Icon <> ?", {packBlob(QByteArray())}), 0);
     }
 
     void plainRecordHasNoTable()
     {
         openFresh();
         NameIcon plain;
-        QVERIFY(!plain.createTable(db.data()));
-        QVERIFY(!plain.ensureTable(db.data()));
+        QVERIFY(!plain.createTable(m_db.data()));
+        QVERIFY(!plain.ensureTable(m_db.data()));
         LumoDBList<NameIcon> rows;
-        QVERIFY(!plain.getNameIcons(db.data(), rows));
+        QVERIFY(!plain.getNameIcons(m_db.data(), rows));
     }
 
     void tolerantLookup_data()
@@ -241,15 +241,15 @@ private slots:
     {
         withTables();
         QStringList names;
-        QVERIFY(!Federations().getNames(db.data(), names));
+        QVERIFY(!Federations().getNames(m_db.data(), names));
         QCOMPARE(names, federationCodes);
-        QVERIFY(!Nations().getNames(db.data(), names));
+        QVERIFY(!Nations().getNames(m_db.data(), names));
         QCOMPARE(names, nationCodes);
 
-        QVERIFY(db->exec("DELETE FROM Nations; DELETE FROM Federations;"));
-        QVERIFY(Nations().getNames(db.data(), names));
+        QVERIFY(m_db->exec("DELETE FROM Nations; DELETE FROM Federations;"));
+        QVERIFY(Nations().getNames(m_db.data(), names));
         QCOMPARE(names, nationCodes);
-        QVERIFY(!Federations().getNames(db.data(), names));
+        QVERIFY(!Federations().getNames(m_db.data(), names));
         QVERIFY(names.isEmpty());
     }
 
@@ -282,7 +282,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, longName);
         withTables();
-        const Nations n = Nations().getByName(db.data(), name);
+        const Nations n = Nations().getByName(m_db.data(), name);
         QCOMPARE(n.LongName, longName);
         QCOMPARE(n.isValid(), !longName.isEmpty());
         QCOMPARE(n.getTableName(), QStringLiteral("Nations"));
@@ -293,7 +293,7 @@ private slots:
     void federationByNameWithUmlaut()
     {
         withTables();
-        const Federations f = Federations().getByName(db.data(), QString::fromUtf8("THÜ"));
+        const Federations f = Federations().getByName(m_db.data(), QString::fromUtf8("THÜ"));
         QCOMPARE(f.LongName, QString::fromUtf8("Thüringen"));
         QCOMPARE(f.Name.size(), 3);
         QVERIFY(!QImage::fromData(f.Icon).isNull());
@@ -302,10 +302,10 @@ private slots:
     void byIdOfDerived()
     {
         withTables();
-        QCOMPARE(Nations().getById(db.data(), 13).Name, QStringLiteral("GER"));
-        QCOMPARE(Nations().getById(db.data(), 0).Name, QStringLiteral("ARM"));
-        QCOMPARE(Nations().getById(db.data(), -3).Name, QStringLiteral("ARM"));
-        const Nations none = Nations().getById(db.data(), 999);
+        QCOMPARE(Nations().getById(m_db.data(), 13).Name, QStringLiteral("GER"));
+        QCOMPARE(Nations().getById(m_db.data(), 0).Name, QStringLiteral("ARM"));
+        QCOMPARE(Nations().getById(m_db.data(), -3).Name, QStringLiteral("ARM"));
+        const Nations none = Nations().getById(m_db.data(), 999);
         QVERIFY(!none.isValid());
         QCOMPARE(none.ID, 0);
     }
@@ -314,15 +314,15 @@ private slots:
     {
         withTables();
         NameIcon out;
-        QVERIFY(Nations().getById(db.data(), out, 2));
+        QVERIFY(Nations().getById(m_db.data(), out, 2));
         QCOMPARE(out.Name, QStringLiteral("AUS"));
         QCOMPARE(out.getTableName(), QStringLiteral("Nations"));
-        QVERIFY(!Nations().getById(db.data(), out, 0));
-        QVERIFY(!Nations().getById(db.data(), out, 999));
+        QVERIFY(!Nations().getById(m_db.data(), out, 0));
+        QVERIFY(!Nations().getById(m_db.data(), out, 999));
         // A negative ID selects every row: only a table of one row answers.
-        QVERIFY(!Nations().getById(db.data(), out, -5));
-        QVERIFY(db->exec("DELETE FROM Nations WHERE ID <> 7;"));
-        QVERIFY(Nations().getById(db.data(), out, -5));
+        QVERIFY(!Nations().getById(m_db.data(), out, -5));
+        QVERIFY(m_db->exec("DELETE FROM Nations WHERE ID <> 7;"));
+        QVERIFY(Nations().getById(m_db.data(), out, -5));
         QCOMPARE(out.Name, QStringLiteral("CRO"));
     }
 
@@ -336,26 +336,26 @@ private slots:
         QCOMPARE(f.LongName, QStringLiteral("Neues Land Ost"));
         f.Icon = standInPng(Qt::yellow);
         QVERIFY(f.bindValues().first().isNull()); // a new row lets SQLite choose the ID
-        QCOMPARE(f.insert(db.data()), 18);
+        QCOMPARE(f.insert(m_db.data()), 18);
         QCOMPARE(f.ID, 18);
         QVERIFY(f.getSqlText().startsWith("INSERT OR REPLACE INTO Federations VALUES ("));
 
         NameIcon back;
-        QVERIFY(f.getById(db.data(), back, 18));
+        QVERIFY(f.getById(m_db.data(), back, 18));
         QVERIFY(back == f);
 
         f.setLongName("Anders");
-        QVERIFY(f.update(db.data()));
-        QCOMPARE(db->getCount("Federations"), 18);
-        QCOMPARE(Federations().getById(db.data(), 18).LongName, QStringLiteral("Anders"));
+        QVERIFY(f.update(m_db.data()));
+        QCOMPARE(m_db->getCount("Federations"), 18);
+        QCOMPARE(Federations().getById(m_db.data(), 18).LongName, QStringLiteral("Anders"));
 
         const Federations copy = f;
-        QVERIFY(f.remove(db.data()));
-        QCOMPARE(db->getCount("Federations"), 17);
+        QVERIFY(f.remove(m_db.data()));
+        QCOMPARE(m_db->getCount("Federations"), 17);
         QCOMPARE(f.ID, 0);
         QVERIFY(f.Name.isEmpty() && f.LongName.isEmpty() && f.Icon.isEmpty());
         QCOMPARE(f.getTableName(), QStringLiteral("Federations"));
-        QVERIFY(!Federations().getById(db.data(), back, copy.ID));
+        QVERIFY(!Federations().getById(m_db.data(), back, copy.ID));
     }
 
     void withoutIdNothingRuns()
@@ -363,18 +363,18 @@ private slots:
         withTables();
         Nations n;
         n.setName("NEW");
-        QVERIFY(!n.update(db.data()));
-        QVERIFY(!n.remove(db.data()));
-        QCOMPARE(db->getCount("Nations"), 36);
+        QVERIFY(!n.update(m_db.data()));
+        QVERIFY(!n.remove(m_db.data()));
+        QCOMPARE(m_db->getCount("Nations"), 36);
     }
 
     void failedInsertGivesMinusOne()
     {
         withTables();
-        db->unlockWrite(nullptr);
+        m_db->unlockWrite(nullptr);
         Nations n;
         n.setName("NEW");
-        QCOMPARE(n.insert(db.data()), -1);
+        QCOMPARE(n.insert(m_db.data()), -1);
         QCOMPARE(n.ID, -1);
     }
 
@@ -399,10 +399,10 @@ private slots:
         Nations n;
         n.setName("ZZZ");
         n.setLongName(text);
-        QVERIFY(n.insert(db.data()) > 0);
-        QVERIFY(db->hasTable("Nations"));
-        QCOMPARE(db->getCount("Nations"), 37);
-        QCOMPARE(Nations().getByName(db.data(), "ZZZ").LongName, stored);
+        QVERIFY(n.insert(m_db.data()) > 0);
+        QVERIFY(m_db->hasTable("Nations"));
+        QCOMPARE(m_db->getCount("Nations"), 37);
+        QCOMPARE(Nations().getByName(m_db.data(), "ZZZ").LongName, stored);
     }
 
     void equality()

@@ -12,12 +12,12 @@ class tst_punkte : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir dir;
+    QTemporaryDir m_dir;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
+        QVERIFY(m_dir.isValid());
         setMessageBoxHandler([](const QString &text, QMessageBox::Icon) { QFAIL(qPrintable(text)); });
     }
 
@@ -143,7 +143,7 @@ private slots:
         LumoDB db;
         LumoProps props;
         if (separator != ',') {
-            QVERIFY(db.open(dir.filePath("roundtrip.ldb")));
+            QVERIFY(db.open(m_dir.filePath("roundtrip.ldb")));
             props.setDB(&db);
             QVERIFY(LumoProps::setDezimalSeparator(separator));
         }
@@ -170,7 +170,7 @@ private slots:
         QFETCH(bool, attach);
         QFETCH(QString, stored);
         QFETCH(QString, text);
-        const QString file = dir.filePath(QStringLiteral("sep_%1.ldb").arg(QTest::currentDataTag()));
+        const QString file = m_dir.filePath(QStringLiteral("sep_%1.ldb").arg(QTest::currentDataTag()));
         LumoDB db;
         LumoProps props;
         if (attach) {
@@ -188,7 +188,7 @@ private slots:
     {
         LumoDB db;
         LumoProps props;
-        QVERIFY(db.open(dir.filePath("change.ldb")));
+        QVERIFY(db.open(m_dir.filePath("change.ldb")));
         props.setDB(&db);
         QCOMPARE(QString::fromLatin1(punkteToText(250)), QStringLiteral("2,50"));
         QVERIFY(LumoProps::setDezimalSeparator('.'));

@@ -10,14 +10,14 @@
 class tst_reglement : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    int fixtureCount = 0;
-    QStringList boxes;
+    QTemporaryDir m_dir;
+    int m_fixtureCount = 0;
+    QStringList m_boxes;
 
     QString makeDb(const QStringList &statements, const QString &version = QStringLiteral("15.03.2020"),
                    int magic = 640925)
     {
-        return writeRulebook(dir.filePath(QStringLiteral("fixture%1.ldb").arg(++fixtureCount)), version, statements,
+        return writeRulebook(m_dir.filePath(QStringLiteral("fixture%1.ldb").arg(++m_fixtureCount)), version, statements,
                              magic);
     }
 
@@ -58,10 +58,10 @@ class tst_reglement : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
-        setMessageBoxHandler([this](const QString &text, QMessageBox::Icon) { boxes << text; });
+        QVERIFY(m_dir.isValid());
+        setMessageBoxHandler([this](const QString &text, QMessageBox::Icon) { m_boxes << text; });
     }
-    void init() { boxes.clear(); }
+    void init() { m_boxes.clear(); }
 
     // --- file type and validity -------------------------------------------
 
@@ -98,7 +98,7 @@ private slots:
         QCOMPARE(r.getValidYears(), years);
         QCOMPARE(r.getValidity(), validity);
         QCOMPARE(ReglementDB::punkteOffset(&r), offset);
-        QVERIFY(boxes.isEmpty());
+        QVERIFY(m_boxes.isEmpty());
     }
 
     void noRuleBookNoOffset() { QCOMPARE(ReglementDB::punkteOffset(nullptr), 0); }
@@ -128,8 +128,8 @@ private slots:
 
         QVERIFY(!r.open(other, true));
         QVERIFY(!r.isOpen());
-        QCOMPARE(boxes.size(), 1);
-        QVERIFY(boxes.first().contains(other));
+        QCOMPARE(m_boxes.size(), 1);
+        QVERIFY(m_boxes.first().contains(other));
         // The failed check marked the cache for reload: the built-in list.
         QCOMPARE(r.getDisziplinen().size(), 6);
         QCOMPARE(r.getDisziName(1), QStringLiteral("1er Kunst"));
@@ -411,7 +411,7 @@ private slots:
 
         QVERIFY(!r.open(other, true));
         QCOMPARE(r.getCategoryName(code), QString());
-        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(m_boxes.size(), 1);
     }
 
     void categoryNamesFollowTheAgeFilter()
@@ -805,7 +805,7 @@ private slots:
     {
         ReglementDB r;
         QVERIFY2(r.open(samplePath(), true), qPrintable(r.lastError()));
-        QVERIFY(boxes.isEmpty());
+        QVERIFY(m_boxes.isEmpty());
         QVERIFY(r.isWriteProtected());
 
         // The frame warns when the current year is not before the end of the
@@ -892,7 +892,7 @@ private slots:
         // rather than let the system walk through them.
         const QString tool = QDir::cleanPath(QStringLiteral(QUARN_BIN_DIR "/../tools/quarn_rulebook"));
         const QString sources = QDir::cleanPath(QStringLiteral(QUARN_TEST_DATA "/../../../data/reglement")) + '/';
-        const QString out = dir.filePath(QStringLiteral("Reglement-en.ldb"));
+        const QString out = m_dir.filePath(QStringLiteral("Reglement-en.ldb"));
         QProcess p;
         p.start(tool, {"db", out, "01.01.2031", sources + "reglement.sql", sources + "names_en.sql"});
         QVERIFY(p.waitForFinished(30000));
@@ -906,8 +906,8 @@ private slots:
         QCOMPARE(r.getCategoryName(7, 1, 6), QStringLiteral("ACU6 Unicycle Men"));
 
         // A failing script leaves no rule book behind.
-        const QString bad = dir.filePath(QStringLiteral("bad.ldb"));
-        QFile broken(dir.filePath(QStringLiteral("broken.sql")));
+        const QString bad = m_dir.filePath(QStringLiteral("bad.ldb"));
+        QFile broken(m_dir.filePath(QStringLiteral("broken.sql")));
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write("CREATE TABLE x (a); INSERT INTO nowhere VALUES (1);");
         broken.close();

@@ -93,10 +93,10 @@ public:
 private:
     void receive()
     {
-        pending += port.readAll();
-        while (pending.size() >= 4) {
-            const QByteArray f = pending.left(4);
-            pending.remove(0, 4);
+        m_pending += port.readAll();
+        while (m_pending.size() >= 4) {
+            const QByteArray f = m_pending.left(4);
+            m_pending.remove(0, 4);
             frames << f;
             if (f == frame(1, 0, 0) && !answer.isEmpty()) {
                 port.write(answer);
@@ -105,7 +105,7 @@ private:
         }
     }
 
-    QByteArray pending;
+    QByteArray m_pending;
 };
 
 } // namespace CardTest

@@ -76,13 +76,13 @@ public:
                                            "exec \"$QUARN_REAL_GREP\" \"$@\"\n");
         write(QStringLiteral("home"), QFile::encodeName(home) + '\n');
 
-        oldPath = qgetenv("PATH");
-        qputenv("PATH", QFile::encodeName(bin) + ':' + oldPath);
+        m_oldPath = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin) + ':' + m_oldPath);
         qputenv("QUARN_FAKE_ROOT", QFile::encodeName(root));
         qputenv("QUARN_REAL_GREP", QFile::encodeName(realGrep));
     }
 
-    ~FakeDesktop() { qputenv("PATH", oldPath); }
+    ~FakeDesktop() { qputenv("PATH", m_oldPath); }
 
     enum Where { Home, Local, Share };
     QString appDir(Where where) const
@@ -157,5 +157,5 @@ public:
     QString root, bin, home;
 
 private:
-    QByteArray oldPath;
+    QByteArray m_oldPath;
 };

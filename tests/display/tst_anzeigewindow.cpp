@@ -69,9 +69,9 @@ class TestAnzeigeWindow : public QObject {
     Q_OBJECT
 
 private:
-    QString outDir;
-    QTemporaryDir tmp;
-    int pairs = 0;
+    QString m_outDir;
+    QTemporaryDir m_tmp;
+    int m_pairs = 0;
 
     void freshSettings(bool firstStart)
     {
@@ -116,7 +116,7 @@ private:
                      qPrintable(QStringLiteral("%1x%2").arg(w.width()).arg(w.height())));
             // The labels refit a moment after the resize.
             QTRY_VERIFY2_WITH_TIMEOUT(labelsFit(w), qPrintable(labelMisfit(w)), 5000);
-            const QString file = QDir(outDir).filePath(
+            const QString file = QDir(m_outDir).filePath(
                 QStringLiteral("tafelwerk_%1_%2x%3.png").arg(name).arg(size.width()).arg(size.height()));
             QVERIFY(ShotTest::saveShot(&w, file));
         }
@@ -124,7 +124,7 @@ private:
 
     std::unique_ptr<PtyPair> cardsOn(CardEmulator &emulator)
     {
-        auto pair = std::make_unique<PtyPair>(tmp.path(), QStringLiteral("w%1").arg(++pairs));
+        auto pair = std::make_unique<PtyPair>(m_tmp.path(), QStringLiteral("w%1").arg(++m_pairs));
         if (!pair->ready() || !emulator.open(pair->cardSide))
             return nullptr;
         emulator.answer = frame(254, 0, 3) + frame(1, 1, 0);
@@ -135,8 +135,8 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(tmp.isValid());
-        outDir = QDir::currentPath();
+        QVERIFY(m_tmp.isValid());
+        m_outDir = QDir::currentPath();
         QCoreApplication::setOrganizationName(QStringLiteral("Fenko_Quarn"));
         QCoreApplication::setApplicationName(QStringLiteral("Tafelwerk"));
         // The language directories with the rule book lie in the sample data.
@@ -678,7 +678,7 @@ private slots:
 
         // No card on the named port: the entry stays unchecked.
         QSettings().setValue(QLatin1String(RelaisCard::PortsKey),
-                             QStringList{tmp.path() + QStringLiteral("/no-such-port")});
+                             QStringList{m_tmp.path() + QStringLiteral("/no-such-port")});
         relais->setChecked(true);
         QVERIFY(!relais->isChecked());
         QVERIFY(!w->cardsFound());

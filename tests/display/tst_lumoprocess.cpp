@@ -61,23 +61,23 @@ class TestLumoProcess : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir dir;
-    QString childLog;
+    QTemporaryDir m_dir;
+    QString m_childLog;
     // Keeps the real desktop tools out of the dialog's lookups.
-    std::unique_ptr<FakeDesktop> desktop;
+    std::unique_ptr<FakeDesktop> m_desktop;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
-        childLog = dir.path() + QStringLiteral("/child.log");
-        qputenv("QUARN_CHILD_LOG", QFile::encodeName(childLog));
-        desktop = std::make_unique<FakeDesktop>();
+        QVERIFY(m_dir.isValid());
+        m_childLog = m_dir.path() + QStringLiteral("/child.log");
+        qputenv("QUARN_CHILD_LOG", QFile::encodeName(m_childLog));
+        m_desktop = std::make_unique<FakeDesktop>();
     }
 
-    void cleanupTestCase() { desktop.reset(); }
+    void cleanupTestCase() { m_desktop.reset(); }
 
-    void init() { QFile::remove(childLog); }
+    void init() { QFile::remove(m_childLog); }
 
     void knownParameters_data()
     {
@@ -169,11 +169,11 @@ private slots:
         QTemporaryDir data;
         const QString clip = data.path() + QStringLiteral("/clip.mp4");
         QFile(clip).open(QIODevice::WriteOnly);
-        desktop->setTypes({"video/mp4"}, {});
-        desktop->addEntry(FakeDesktop::Home, QStringLiteral("vlc.desktop"),
+        m_desktop->setTypes({"video/mp4"}, {});
+        m_desktop->addEntry(FakeDesktop::Home, QStringLiteral("vlc.desktop"),
                           "[Desktop Entry]\nName=VLC media player\nExec=/usr/bin/vlc --started-from-file %U\n"
                           "MimeType=video/mp4;\n");
-        desktop->addEntry(FakeDesktop::Home, QStringLiteral("wrapped.desktop"),
+        m_desktop->addEntry(FakeDesktop::Home, QStringLiteral("wrapped.desktop"),
                           "[Desktop Entry]\nName=Wrapped\nExec=bash -c \"vlc %f\"\nMimeType=video/mp4;\n");
 
         LumoProcess runner(nullptr);
@@ -213,7 +213,7 @@ private slots:
     void termThenKill()
     {
         // A program directory with a blank and an umlaut in its name.
-        const QString programDir = dir.path() + QString::fromUtf8("/Pausen Programm ü");
+        const QString programDir = m_dir.path() + QString::fromUtf8("/Pausen Programm ü");
         const QString program = writeScript(programDir, QStringLiteral("stubborn"), stubborn);
         LumoProcess runner(nullptr);
         {
@@ -227,8 +227,8 @@ private slots:
         QSignalSpy finished(&runner, &LumoProcess::finished);
 
         QVERIFY(runner.start());
-        QTRY_VERIFY_WITH_TIMEOUT(readLines(childLog).contains("ready"), 20000);
-        const QStringList log = readLines(childLog);
+        QTRY_VERIFY_WITH_TIMEOUT(readLines(m_childLog).contains("ready"), 20000);
+        const QStringList log = readLines(m_childLog);
         QCOMPARE(log.filter(QStringLiteral("arg:")),
                  (QStringList{"arg:--title=Pause", QString::fromUtf8("arg:/data/Bühne $(x).mp4")}));
         QCOMPARE(log.filter(QStringLiteral("pwd:")), QStringList{"pwd:" + programDir});
@@ -238,7 +238,7 @@ private slots:
         QElapsedTimer sinceStop;
         sinceStop.start();
         runner.stop();
-        QTRY_VERIFY_WITH_TIMEOUT(readLines(childLog).contains("TERM"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(readLines(m_childLog).contains("TERM"), 20000);
         QVERIFY(finished.wait(20000));
         QVERIFY(sinceStop.elapsed() >= 1500);
         QCOMPARE(runner.exitStatus(), QProcess::CrashExit);
@@ -251,13 +251,13 @@ private slots:
 
     void killIsNotPutOff()
     {
-        const QString program = writeScript(dir.path() + QStringLiteral("/bin2"), QStringLiteral("stubborn"), stubborn);
+        const QString program = writeScript(m_dir.path() + QStringLiteral("/bin2"), QStringLiteral("stubborn"), stubborn);
         auto runner = std::make_unique<LumoProcess>(nullptr);
         runner->setCommand(program, QStringList());
         runner->setKillDelay(15000);
         QVERIFY(runner->start());
-        QTRY_VERIFY_WITH_TIMEOUT(readLines(childLog).contains("ready"), 20000);
-        const qint64 pid = readLines(childLog).filter("started ").value(0).mid(8).toLongLong();
+        QTRY_VERIFY_WITH_TIMEOUT(readLines(m_childLog).contains("ready"), 20000);
+        const qint64 pid = readLines(m_childLog).filter("started ").value(0).mid(8).toLongLong();
         QVERIFY(pid > 0);
 
         // A second request to end does not start the wait again.
@@ -271,7 +271,7 @@ private slots:
         // A start while it runs keeps the program and cancels the kill.
         QVERIFY(runner->start());
         QCOMPARE(runner->killRemainingMs(), -1);
-        QCOMPARE(readLines(childLog).filter("started ").size(), 1);
+        QCOMPARE(readLines(m_childLog).filter("started ").size(), 1);
 
         // The program ends with the runner.
         QVERIFY(!processGone(pid));
@@ -295,8 +295,8 @@ private slots:
         QFETCH(bool, crashed);
 
         LumoProcess runner(nullptr);
-        runner.setCommand(body.isEmpty() ? dir.path() + QStringLiteral("/no-such-program")
-                                         : writeScript(dir.path(), QStringLiteral("once"), body),
+        runner.setCommand(body.isEmpty() ? m_dir.path() + QStringLiteral("/no-such-program")
+                                         : writeScript(m_dir.path(), QStringLiteral("once"), body),
                           QStringList());
         QSignalSpy finished(&runner, &LumoProcess::finished);
         runner.start();
@@ -315,7 +315,7 @@ private slots:
     void outputIsBounded()
     {
         // 400 KB on each channel, the newest last.
-        const QString program = writeScript(dir.path(), QStringLiteral("chatty"),
+        const QString program = writeScript(m_dir.path(), QStringLiteral("chatty"),
                                             "head -c 400000 /dev/zero | tr '\\000' o\n"
                                             "head -c 400000 /dev/zero | tr '\\000' e >&2\n"
                                             "echo LAST-OUT\necho LAST-ERR >&2\n");
@@ -335,7 +335,7 @@ private slots:
     void testRunEndsEarly()
     {
         const QString program =
-            writeScript(dir.path(), QStringLiteral("early"), "echo 'hello <b>world'\necho oops >&2\nexit 1\n");
+            writeScript(m_dir.path(), QStringLiteral("early"), "echo 'hello <b>world'\necho oops >&2\nexit 1\n");
         LumoProcess runner(nullptr);
         LumoProcessConfig dialog(&runner, nullptr);
         chooseProgram(dialog, program);
@@ -374,7 +374,7 @@ private slots:
 
         // Runs until it is asked to end.
         const QString program = writeScript(
-            dir.path(), QStringLiteral("polite"),
+            m_dir.path(), QStringLiteral("polite"),
             "trap 'exit 0' TERM\necho ready >> \"$QUARN_CHILD_LOG\"\nwhile :; do sleep 1 & wait $!; done\n");
         LumoProcess runner(nullptr);
         LumoProcessConfig dialog(&runner, nullptr);
@@ -386,7 +386,7 @@ private slots:
         if (!endedWell)
             prompts.then(PromptScript::ok());
         dialog.test();
-        QTRY_VERIFY_WITH_TIMEOUT(readLines(childLog).contains("ready"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(readLines(m_childLog).contains("ready"), 20000);
 
         // The countdown's seconds, driven by hand.
         for (int left = LumoProcessConfig::TestSeconds - 1; left > 0; --left) {

@@ -44,9 +44,9 @@ class TestRelaisCard : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir dir;
-    QList<Box> boxes;
-    int pairs = 0;
+    QTemporaryDir m_dir;
+    QList<Box> m_boxes;
+    int m_pairs = 0;
 
     void usePorts(const QStringList &ports) { QSettings().setValue(QLatin1String(RelaisCard::PortsKey), ports); }
 
@@ -54,7 +54,7 @@ private:
     // is over (all relays back off) and the emulator's record emptied.
     std::unique_ptr<PtyPair> chainOf(int cards, CardEmulator &emulator, RelaisCard &card)
     {
-        auto pair = std::make_unique<PtyPair>(dir.path(), QString::number(++pairs));
+        auto pair = std::make_unique<PtyPair>(m_dir.path(), QString::number(++m_pairs));
         if (!pair->ready() || !emulator.open(pair->cardSide))
             return nullptr;
         emulator.answer.clear();
@@ -77,11 +77,11 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
+        QVERIFY(m_dir.isValid());
         QCoreApplication::setOrganizationName(QStringLiteral("Fenko_Quarn"));
         QCoreApplication::setApplicationName(QStringLiteral("Tafelwerk"));
         g_previous = qInstallMessageHandler(collect);
-        setMessageBoxHandler([this](const QString &text, QMessageBox::Icon icon) { boxes << Box{text, icon}; });
+        setMessageBoxHandler([this](const QString &text, QMessageBox::Icon icon) { m_boxes << Box{text, icon}; });
     }
 
     void cleanupTestCase()
@@ -92,7 +92,7 @@ private slots:
 
     void init()
     {
-        boxes.clear();
+        m_boxes.clear();
         g_debug.clear();
     }
 
@@ -118,7 +118,7 @@ private slots:
         QFETCH(int, cards);
         QFETCH(bool, differ);
 
-        PtyPair pair(dir.path(), QString::number(++pairs));
+        PtyPair pair(m_dir.path(), QString::number(++m_pairs));
         QVERIFY(pair.ready());
         CardEmulator emulator(answer);
         QVERIFY2(emulator.open(pair.cardSide), qPrintable(emulator.port.errorString()));
@@ -132,10 +132,10 @@ private slots:
 
         QVERIFY(!emulator.frames.isEmpty());
         QCOMPARE(emulator.frames.first(), frame(1, 0, 0));
-        QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes.first().icon, QMessageBox::Information);
-        QVERIFY2(boxes.first().text.endsWith(QStringLiteral(" cards found on '%1'").arg(pair.portName)),
-                 qPrintable(boxes.first().text));
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes.first().icon, QMessageBox::Information);
+        QVERIFY2(m_boxes.first().text.endsWith(QStringLiteral(" cards found on '%1'").arg(pair.portName)),
+                 qPrintable(m_boxes.first().text));
         QCOMPARE(g_debug.filter(QStringLiteral("cardcount differ")).size() > 0, differ);
 
         // The lamp test: everything on, and after the pause everything off.
@@ -168,13 +168,13 @@ private slots:
         QFETCH(QStringList, expected);
         QFETCH(bool, found);
 
-        PtyPair silentPair(dir.path(), QString::number(++pairs));
-        PtyPair cardsPair(dir.path(), QString::number(++pairs));
+        PtyPair silentPair(m_dir.path(), QString::number(++m_pairs));
+        PtyPair cardsPair(m_dir.path(), QString::number(++m_pairs));
         QVERIFY(silentPair.ready() && cardsPair.ready());
         CardEmulator silent;
         CardEmulator cards(frame(254, 0, 1) + frame(1, 1, 0));
         QVERIFY(silent.open(silentPair.cardSide) && cards.open(cardsPair.cardSide));
-        const QString missing = dir.path() + QStringLiteral("/no-such-port");
+        const QString missing = m_dir.path() + QStringLiteral("/no-such-port");
 
         QStringList names;
         for (const QString &p : ports)
@@ -186,15 +186,15 @@ private slots:
         QCOMPARE(card.detect(), found);
         QCOMPARE(card.cardCount(), found ? 1 : 0);
 
-        QCOMPARE(boxes.size(), expected.size());
+        QCOMPARE(m_boxes.size(), expected.size());
         for (int i = 0; i < expected.size(); ++i) {
             QString want = expected.at(i).mid(2);
             want.replace("%missing%", missing).replace("%silent%", silentPair.portName);
             want.replace("%cards%", cardsPair.portName);
             const QMessageBox::Icon icon =
                 expected.at(i).startsWith("C:") ? QMessageBox::Critical : QMessageBox::Information;
-            QVERIFY2(boxes.at(i).text.startsWith(want), qPrintable(boxes.at(i).text));
-            QCOMPARE(boxes.at(i).icon, icon);
+            QVERIFY2(m_boxes.at(i).text.startsWith(want), qPrintable(m_boxes.at(i).text));
+            QCOMPARE(m_boxes.at(i).icon, icon);
         }
         // The silent port was asked once when its turn came, else never.
         const int s = int(ports.indexOf("silent")), c = int(ports.indexOf("cards"));
@@ -295,7 +295,7 @@ private slots:
         QSignalSpy lost(&card, &RelaisCard::portLost);
         card.Achtung();
         g_debug.clear();
-        boxes.clear();
+        m_boxes.clear();
         emulator.port.close();
         pair.reset();
 
@@ -306,7 +306,7 @@ private slots:
         const QStringList failures = g_debug.filter(QStringLiteral("failed:"));
         QCOMPARE(failures.size(), 1);
         QVERIFY2(failures.first().contains(QStringLiteral("closed")), qPrintable(failures.first()));
-        QVERIFY(boxes.isEmpty());
+        QVERIFY(m_boxes.isEmpty());
         // Writes to the closed port are lost quietly.
         card.minute(3);
         card.resetPort();
@@ -329,11 +329,11 @@ private slots:
         RelaisCard card;
         const auto pair = chainOf(1, emulator, card);
         QVERIFY(pair);
-        boxes.clear();
+        m_boxes.clear();
         QVERIFY(card.detect());
         QCOMPARE(card.cardCount(), 1);
-        QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes.first().icon, QMessageBox::Information);
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes.first().icon, QMessageBox::Information);
     }
 };
 

@@ -41,7 +41,7 @@ class TestTafelwerkProcess : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir tmp;
+    QTemporaryDir m_tmp;
 
     static bool startTafelwerk(QProcess &tafelwerk, const QProcessEnvironment &env)
     {
@@ -51,7 +51,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(tmp.isValid());
+        QVERIFY(m_tmp.isValid());
         // A user who chose German and saw the news before.
         ProcessTest::chooseGerman(QStringLiteral("Tafelwerk"));
         QSettings s;
@@ -88,7 +88,7 @@ private slots:
         if (xvfb.isEmpty() || xdotool.isEmpty())
             QSKIP("needs Xvfb and xdotool (./run --test installs them)");
 
-        PtyPair pair(tmp.path(), QStringLiteral("cards"));
+        PtyPair pair(m_tmp.path(), QStringLiteral("cards"));
         QVERIFY(pair.ready());
         CardEmulator emulator(frame(254, 0, 2) + frame(1, 1, 0));
         QVERIFY(emulator.open(pair.cardSide));

@@ -85,12 +85,12 @@ class MessageBoxes {
 public:
     MessageBoxes()
     {
-        before = setMessageBoxHandler([this](const QString &text, QMessageBox::Icon icon) {
+        m_before = setMessageBoxHandler([this](const QString &text, QMessageBox::Icon icon) {
             texts << text;
             icons << icon;
         });
     }
-    ~MessageBoxes() { setMessageBoxHandler(before); }
+    ~MessageBoxes() { setMessageBoxHandler(m_before); }
     MessageBoxes(const MessageBoxes &) = delete;
     MessageBoxes &operator=(const MessageBoxes &) = delete;
 
@@ -98,7 +98,7 @@ public:
     QList<QMessageBox::Icon> icons;
 
 private:
-    MessageBoxHandler before;
+    MessageBoxHandler m_before;
 };
 
 } // namespace melde

@@ -62,10 +62,10 @@ QStringList akNames(const QList<Altersklasse> &list)
 class tst_acteam : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    MeldeListeDB db;
-    ReglementDB reglement;
-    const QDate on = QDate(2026, 6, 1);
+    QTemporaryDir m_dir;
+    MeldeListeDB m_db;
+    ReglementDB m_reglement;
+    const QDate m_on = QDate(2026, 6, 1);
 
 private slots:
     // Beside the fixture's persons (ages on 1 June 2026: Anna 18, Bert 17,
@@ -76,21 +76,21 @@ private slots:
     // 13-16.
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
+        QVERIFY(m_dir.isValid());
         setMessageBoxHandler([](const QString &, QMessageBox::Icon) {});
-        QVERIFY(db.open(dir.filePath("t.ldb")));
-        QVERIFY(melde::fill(db));
+        QVERIFY(m_db.open(m_dir.filePath("t.ldb")));
+        QVERIFY(melde::fill(m_db));
         Club second;
         second.setName("RV Nord");
-        QCOMPARE(db.insertVerein(second), 5);
+        QCOMPARE(m_db.insertVerein(second), 5);
         const QList<Athlete> more = {
             melde::person(2, "Jan", "Jung", 1, 2011, "GER"), melde::person(2, "Kai", "Jung", 1, 2011, "GER"),
             melde::person(2, "Lea", "Alt", 2, 1950, "GER"),  melde::person(1, "Max", "Mittel", 1, 2008, "GER"),
             melde::person(5, "Olaf", "Ost", 1, 2000, "GER"), melde::person(1, "Pat", "Offen", 0, 2000, "GER")};
         for (Athlete a : more)
-            QVERIFY(db.insertSportler(a) > 0);
+            QVERIFY(m_db.insertSportler(a) > 0);
 
-        const QString book = dir.filePath("Reglement.ldb");
+        const QString book = m_dir.filePath("Reglement.ldb");
         QVERIFY(!writeRulebook(book, "15.03.2026",
                                {disciplineTable(),
                                 "INSERT INTO Disziplinen VALUES ('1', '1er Kunst', 1), ('2', '2er Kunst', 2), "
@@ -100,7 +100,7 @@ private slots:
                                 "'0'), ('5', 17, 18, '', 0, 'Junioren', 'Juniorinnen', '0'), ('6', 19, 99, '', 0, "
                                 "'Männer', 'Frauen', '0'), ('5', 13, 16, '', 1, 'Junioren', 'Juniorinnen', '4');"})
                      .isEmpty());
-        QVERIFY(reglement.open(book, true));
+        QVERIFY(m_reglement.open(book, true));
     }
     void init() { LumoProps::setNameFormat(0); }
 
@@ -110,11 +110,11 @@ private slots:
     {
         // Position 4 counts the empty one; Ida has no club and is there.
         ACTeamData t = team(4, {1, 0, 9}, {99});
-        TeamAthletes athletes(&db, &t);
+        TeamAthletes athletes(&m_db, &t);
         QCOMPARE(namesOf(athletes.getMembers(TeamAthletes::All)), (QStringList{"Anna Kerber", "Ida Ohneclub"}));
         QCOMPARE(namesOf(athletes.getMembers(TeamAthletes::Ersatz)), QStringList());
 
-        ACTeam view(&db, &reglement, t);
+        ACTeam view(&m_db, &m_reglement, t);
         view.checkTeam(TeamAthletes::Stamm);
         QVERIFY2(view.getTeamErrors().endsWith("Sportler Nummer 4 nicht in der Datenbank!\n"),
                  qPrintable(view.getTeamErrors()));
@@ -132,7 +132,7 @@ private slots:
     void namesClubsAndNations()
     {
         ACTeamData t = team(4, {1, 2, 3}, {4});
-        TeamAthletes a(&db, &t);
+        TeamAthletes a(&m_db, &t);
         QCOMPARE(a.getNames(TeamAthletes::All),
                  (QStringList{"Anna Kerber", "Bert Kerber", "Carl Weber", "( Dora Albers )"}));
         QCOMPARE(a.getClubNames(TeamAthletes::All), (QStringList{"RV Nord", "RV Süd"}));
@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(a.getFederations(TeamAthletes::All), (QStringList{"BW", "BY"}));
         QCOMPARE(a.getNations(TeamAthletes::All), (QStringList{"GER", "AUT"}));
         QVERIFY(a.isCombinedClub());
-        QCOMPARE(a.getAges(TeamAthletes::Stamm, on), (QList<int>{18, 17, 25}));
+        QCOMPARE(a.getAges(TeamAthletes::Stamm, m_on), (QList<int>{18, 17, 25}));
         QCOMPARE(a.labelText(1), QStringLiteral("GER / AUT"));
         QCOMPARE(a.labelText(2), QStringLiteral("GER / AUT"));
         QCOMPARE(a.labelText(3), QStringLiteral("RV Nord / RV Süd"));
@@ -149,7 +149,7 @@ private slots:
 
         // Two clubs of one name are two clubs.
         ACTeamData twoNords = team(2, {1, 14});
-        TeamAthletes b(&db, &twoNords);
+        TeamAthletes b(&m_db, &twoNords);
         QCOMPARE(b.getClubNames(TeamAthletes::Stamm), (QStringList{"RV Nord", "RV Nord"}));
     }
 
@@ -169,34 +169,34 @@ private slots:
         QFETCH(QList<int>, riders);
         QFETCH(int, mix);
         ACTeamData t = team(2, riders);
-        TeamAthletes a(&db, &t);
+        TeamAthletes a(&m_db, &t);
         QCOMPARE(a.genderMix(TeamAthletes::Stamm), mix);
     }
 
     void labelsAndLogos()
     {
         Nations nations;
-        QVERIFY(nations.ensureTable(&db));
-        Nations ger = Nations().getByName(&db, "GER");
+        QVERIFY(nations.ensureTable(&m_db));
+        Nations ger = Nations().getByName(&m_db, "GER");
         QVERIFY(ger.ID > 0);
         ger.Icon = png();
-        QVERIFY(db.updateNameIcon(ger));
+        QVERIFY(m_db.updateNameIcon(ger));
         Federations federations;
-        QVERIFY(federations.ensureTable(&db));
+        QVERIFY(federations.ensureTable(&m_db));
         Federations bw;
         bw.setName("BW");
         bw.Icon = png();
-        QVERIFY(db.insertNameIcon(bw) > 0);
-        Federations first = Federations().getById(&db, 0);
+        QVERIFY(m_db.insertNameIcon(bw) > 0);
+        Federations first = Federations().getById(&m_db, 0);
         first.Icon = png();
-        QVERIFY(db.updateNameIcon(first));
+        QVERIFY(m_db.updateNameIcon(first));
         Club nord;
-        QVERIFY(db.getClub(nord, 1, true));
+        QVERIFY(m_db.getClub(nord, 1, true));
         nord.Logo.setData(png());
-        QVERIFY(db.updateVerein(nord));
+        QVERIFY(m_db.updateVerein(nord));
 
         ACTeamData kerbers = team(2, {1, 2});
-        TeamAthletes k(&db, &kerbers);
+        TeamAthletes k(&m_db, &kerbers);
         QCOMPARE(k.labelText(2), ger.LongName);
         QVERIFY(!k.logoImage(1).isNull());
         QVERIFY(!k.logoImage(3).isNull());
@@ -204,26 +204,26 @@ private slots:
         QVERIFY(k.logoImage(4).isNull());
 
         ACTeamData combined = team(2, {1, 3});
-        TeamAthletes c(&db, &combined);
+        TeamAthletes c(&m_db, &combined);
         QVERIFY(c.logoImage(1).isNull());
         QVERIFY(c.logoImage(3).isNull());
 
         // Riders without federation or nation do not get the table's first
         // row.
         ACTeamData freis = team(4, {5, 6, 7, 8});
-        TeamAthletes f(&db, &freis);
+        TeamAthletes f(&m_db, &freis);
         QCOMPARE(f.getFederations(TeamAthletes::All), QStringList{""});
         QVERIFY(f.logoImage(2).isNull());
         Athlete ida;
-        QVERIFY(db.getAthlete(ida, 9));
+        QVERIFY(m_db.getAthlete(ida, 9));
         ida.setNation("");
-        QVERIFY(db.updateAthlete(ida));
+        QVERIFY(m_db.updateAthlete(ida));
         ACTeamData alone = team(1, {9});
-        TeamAthletes i(&db, &alone);
+        TeamAthletes i(&m_db, &alone);
         QCOMPARE(i.labelText(2), QString());
         QVERIFY(i.logoImage(3).isNull());
         ida.setNation("GER");
-        QVERIFY(db.updateAthlete(ida));
+        QVERIFY(m_db.updateAthlete(ida));
     }
 
     void preferredLanguage()
@@ -245,26 +245,26 @@ private slots:
 
         // German and Austrian riders share DE.
         ACTeamData t = team(2, {1, 3});
-        TeamAthletes a(&db, &t);
+        TeamAthletes a(&m_db, &t);
         QCOMPARE(a.preferredLanguage(TeamAthletes::Stamm).code, QStringLiteral("DE"));
         // A language text wins over the nation; different languages give
         // none.
         Athlete carl;
-        QVERIFY(db.getAthlete(carl, 3));
+        QVERIFY(m_db.getAthlete(carl, 3));
         carl.setLanguage("English");
-        QVERIFY(db.updateAthlete(carl));
+        QVERIFY(m_db.updateAthlete(carl));
         a.reset();
         QCOMPARE(a.preferredLanguage(TeamAthletes::Stamm).code, QString());
         ACTeamData englishFirst = team(2, {3, 1});
-        TeamAthletes e(&db, &englishFirst);
+        TeamAthletes e(&m_db, &englishFirst);
         QCOMPARE(e.preferredLanguage(TeamAthletes::Stamm).code, QString());
         // A rider whose language is not installed is passed over.
         carl.setLanguage("Klingonisch");
-        QVERIFY(db.updateAthlete(carl));
+        QVERIFY(m_db.updateAthlete(carl));
         e.reset();
         QCOMPARE(e.preferredLanguage(TeamAthletes::Stamm).code, QStringLiteral("DE"));
         carl.setLanguage("");
-        QVERIFY(db.updateAthlete(carl));
+        QVERIFY(m_db.updateAthlete(carl));
 
         QVERIFY(QDir::setCurrent(cwd));
         LanguageManager::scanLanguages();
@@ -314,7 +314,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(bool, hasNumber);
         LumoProps::setNameFormat(format);
-        ACTeam view(&db, &reglement, team(diszi, riders, {}, teamName));
+        ACTeam view(&m_db, &m_reglement, team(diszi, riders, {}, teamName));
         bool number = !hasNumber;
         QCOMPARE(view.teamName(combine, &number), shown);
         if (diszi > 2)
@@ -324,29 +324,29 @@ private slots:
     void teamCheck()
     {
         // A rider twice and no other fault.
-        ACTeam doubled(&db, &reglement, team(4, {5, 6, 5, 7}, {}, "Frei"));
+        ACTeam doubled(&m_db, &m_reglement, team(4, {5, 6, 5, 7}, {}, "Frei"));
         doubled.checkTeam(TeamAthletes::Stamm);
         QCOMPARE(doubled.getTeamErrors(), QStringLiteral("Stammsportler sind fehlerhaft\nEmil Frei   --- mehrfach "
                                                          "enthalten\n"));
         // Role 0 leaves out the substitutes, role 2 does not.
         ACTeamData badSubstitutes = team(4, {5, 6, 7, 8}, {9, 1}, "Frei");
-        ACTeam view(&db, &reglement, badSubstitutes);
+        ACTeam view(&m_db, &m_reglement, badSubstitutes);
         view.checkTeam(TeamAthletes::Stamm);
         QCOMPARE(view.getTeamErrors(), QString());
         view.checkTeam(TeamAthletes::All);
         QCOMPARE(view.getTeamErrors(), QStringLiteral("Ersatzsportler sind fehlerhaft\n"));
         // No name, no discipline.
-        ACTeam bare(&db, &reglement, team(0, {5}, {}, ""));
+        ACTeam bare(&m_db, &m_reglement, team(0, {5}, {}, ""));
         bare.checkTeam(TeamAthletes::Stamm);
         QCOMPARE(bare.getTeamErrors(), QStringLiteral("Das Team MUSS einen Namen haben\nKeine/ungültige Disziplin\n"));
 
         QString disci;
         view.getDisciName(disci);
         QCOMPARE(disci, QStringLiteral("4er Kunst"));
-        ACTeam noBook(&db, nullptr, badSubstitutes);
+        ACTeam noBook(&m_db, nullptr, badSubstitutes);
         noBook.getDisciName(disci);
         QCOMPARE(disci, QString());
-        QCOMPARE(noBook.getAgeClass(on, TeamAthletes::Stamm), 0);
+        QCOMPARE(noBook.getAgeClass(m_on, TeamAthletes::Stamm), 0);
         QCOMPARE(noBook.getAgeErrors(), QStringLiteral("no Reglement-Database\n"));
     }
 
@@ -388,11 +388,11 @@ private slots:
         QFETCH(QStringList, classes);
         QFETCH(QStringList, allRoles);
         QFETCH(QString, errors);
-        ACTeam view(&db, &reglement, team(diszi, riders, substitutes, "T"));
+        ACTeam view(&m_db, &m_reglement, team(diszi, riders, substitutes, "T"));
         QList<Altersklasse> list;
-        view.getAgeClasses(list, on, TeamAthletes::Stamm);
+        view.getAgeClasses(list, m_on, TeamAthletes::Stamm);
         QCOMPARE(akNames(list), classes);
-        view.getAgeClasses(list, on, TeamAthletes::All);
+        view.getAgeClasses(list, m_on, TeamAthletes::All);
         QCOMPARE(akNames(list), allRoles);
         QCOMPARE(view.getAgeErrors(), errors);
     }
@@ -402,25 +402,25 @@ private slots:
         ACTeamData grownUps = team(1, {3}, {}, "Carl");
         grownUps.gender = 2;
         grownUps.ak = 6;
-        ACTeam view(&db, &reglement, grownUps);
-        QCOMPARE(view.getAgeClass(on, TeamAthletes::All), 6);
-        QCOMPARE(view.getAgeClassName(on, TeamAthletes::All), QStringLiteral("Frauen"));
+        ACTeam view(&m_db, &m_reglement, grownUps);
+        QCOMPARE(view.getAgeClass(m_on, TeamAthletes::All), 6);
+        QCOMPARE(view.getAgeClassName(m_on, TeamAthletes::All), QStringLiteral("Frauen"));
         QList<LumoDBString> names;
-        view.getAgeClassNames(names, on, TeamAthletes::All);
+        view.getAgeClassNames(names, m_on, TeamAthletes::All);
         QCOMPARE(names.size(), 1);
         QCOMPARE(names.first().text, QStringLiteral("Frauen"));
         QCOMPARE(names.first().id, 6);
-        QVERIFY(view.check(on, TeamAthletes::All));
+        QVERIFY(view.check(m_on, TeamAthletes::All));
         // Ten years earlier Carl was 15: the own class is not possible, the
         // first possible one is taken.
         QCOMPARE(view.getAgeClass(QDate(2016, 6, 1), TeamAthletes::All), 4);
         QCOMPARE(view.getAgeClassName(QDate(2016, 6, 1), TeamAthletes::All), QStringLiteral("Mädchen U17"));
-        QVERIFY(view.exceedsAgeLimit(4, on, TeamAthletes::Stamm));
-        QVERIFY(!view.exceedsAgeLimit(6, on, TeamAthletes::Stamm));
+        QVERIFY(view.exceedsAgeLimit(4, m_on, TeamAthletes::Stamm));
+        QVERIFY(!view.exceedsAgeLimit(6, m_on, TeamAthletes::Stamm));
 
         // Without a place in the rule book there is nothing to check.
-        ACTeam nobody(&db, &reglement, team(1, {}, {}, "Leer"));
-        QVERIFY(!nobody.check(on, TeamAthletes::Stamm));
+        ACTeam nobody(&m_db, &m_reglement, team(1, {}, {}, "Leer"));
+        QVERIFY(!nobody.check(m_on, TeamAthletes::Stamm));
     }
 
     void entryWithItsTeam()
@@ -428,10 +428,10 @@ private slots:
         // The stored team: the four Freis and Ida; the entry names three of
         // them and Carl.
         ACTeamData stored = team(4, {5, 6, 7, 8}, {9}, "Frei 2");
-        QCOMPARE(db.insertTeam(stored), 1);
+        QCOMPARE(m_db.insertTeam(stored), 1);
         ACCompetitorData entry = melde::entry(3, 4, {5, 6, 7, 3}, 1, 6, "Sheet");
         entry.team.ID = 1;
-        ACTeam view(&db, &reglement, entry);
+        ACTeam view(&m_db, &m_reglement, entry);
         QCOMPARE(view.getTeamData().members, (QList<int>{5, 6, 7, 3}));
         QCOMPARE(view.getTeamData().reserves, (QList<int>{8, 9}));
         QCOMPARE(view.getTeamData().Name, QStringLiteral("Frei 2"));
@@ -440,13 +440,13 @@ private slots:
         // Without a stored team the sheet name names it.
         ACCompetitorData loose = melde::entry(3, 4, {5, 6, 7, 8}, 1, 6, "Blatt");
         loose.team.Name.clear();
-        ACTeam other(&db, &reglement, loose);
+        ACTeam other(&m_db, &m_reglement, loose);
         QCOMPARE(other.getTeamData().Name, QStringLiteral("Blatt"));
         QVERIFY(other.getTeamData().reserves.isEmpty());
 
-        ACTeam byId(&db, &reglement, 1);
+        ACTeam byId(&m_db, &m_reglement, 1);
         QCOMPARE(byId.getTeamData().Name, QStringLiteral("Frei 2"));
-        ACTeam missing(&db, &reglement, 42);
+        ACTeam missing(&m_db, &m_reglement, 42);
         QCOMPARE(missing.getTeamData().ID, 0);
         QVERIFY(missing.getTeamData().members.isEmpty());
     }

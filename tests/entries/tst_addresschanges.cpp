@@ -30,18 +30,18 @@ public:
             for (int i = mo->methodOffset(); i < mo->methodCount(); ++i) {
                 const QMetaMethod m = mo->method(i);
                 if (m.methodType() == QMetaMethod::Signal && m.name() == name)
-                    spies.append(new QSignalSpy(db, m));
+                    m_spies.append(new QSignalSpy(db, m));
             }
         }
     }
-    ~SignalLog() { qDeleteAll(spies); }
+    ~SignalLog() { qDeleteAll(m_spies); }
 
     // "signalName(id)" for every emission, in the order of the signal list.
     QStringList seen() const
     {
         QStringList out;
-        for (int i = 0; i < spies.size(); ++i) {
-            for (const QList<QVariant> &args : *spies.at(i)) {
+        for (int i = 0; i < m_spies.size(); ++i) {
+            for (const QList<QVariant> &args : *m_spies.at(i)) {
                 const QVariant v = args.value(0);
                 const int id = v.userType() == qMetaTypeId<NameIcon>() ? v.value<NameIcon>().ID : v.toInt();
                 out << QStringLiteral("%1(%2)").arg(QLatin1String(signalNames[i])).arg(id);
@@ -51,7 +51,7 @@ public:
     }
 
 private:
-    QList<QSignalSpy *> spies;
+    QList<QSignalSpy *> m_spies;
 };
 
 Athlete person(int club, const QString &first, const QString &last)
@@ -84,15 +84,15 @@ Q_DECLARE_METATYPE(Operation)
 class tst_addresschanges : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    MessageBoxHandler previous;
-    int fileNo = 0;
+    QTemporaryDir m_dir;
+    MessageBoxHandler m_previous;
+    int m_fileNo = 0;
 
     // An address file with club 1 (no persons), club 2 with person 1,
     // competition 1, name 1 and the nations table.
     QString fixture()
     {
-        const QString path = dir.filePath(QStringLiteral("c%1.ldb").arg(++fileNo));
+        const QString path = m_dir.filePath(QStringLiteral("c%1.ldb").arg(++m_fileNo));
         AddressDB db;
         if (!db.open(path))
             return QString();
@@ -114,11 +114,11 @@ class tst_addresschanges : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
+        QVERIFY(m_dir.isValid());
         qRegisterMetaType<NameIcon>();
-        previous = setMessageBoxHandler([](const QString &, QMessageBox::Icon) {});
+        m_previous = setMessageBoxHandler([](const QString &, QMessageBox::Icon) {});
     }
-    void cleanupTestCase() { setMessageBoxHandler(previous); }
+    void cleanupTestCase() { setMessageBoxHandler(m_previous); }
 
     void signalAfterSuccessOnly_data()
     {

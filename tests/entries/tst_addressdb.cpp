@@ -59,12 +59,12 @@ QPixmap picture(int w, int h)
 class tst_addressdb : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    QStringList boxes; // texts of the library's message boxes
-    MessageBoxHandler previous;
-    int fileNo = 0;
+    QTemporaryDir m_dir;
+    QStringList m_boxes; // texts of the library's message boxes
+    MessageBoxHandler m_previous;
+    int m_fileNo = 0;
 
-    QString newPath() { return dir.filePath(QStringLiteral("a%1.ldb").arg(++fileNo)); }
+    QString newPath() { return m_dir.filePath(QStringLiteral("a%1.ldb").arg(++m_fileNo)); }
 
     // A new address file, set up by the class itself.
     QString newAddressFile()
@@ -79,13 +79,13 @@ class tst_addressdb : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
-        previous = setMessageBoxHandler([this](const QString &text, QMessageBox::Icon) { boxes << text; });
+        QVERIFY(m_dir.isValid());
+        m_previous = setMessageBoxHandler([this](const QString &text, QMessageBox::Icon) { m_boxes << text; });
     }
-    void cleanupTestCase() { setMessageBoxHandler(previous); }
+    void cleanupTestCase() { setMessageBoxHandler(m_previous); }
     void init()
     {
-        boxes.clear();
+        m_boxes.clear();
         LumoProps::setNameFormat(0);
     }
 

@@ -28,10 +28,10 @@ Athlete athlete(int id, int club, const QString &first, const QString &last, con
 class tst_athlete : public QObject {
     Q_OBJECT
 
-    ManualClock clock{june2024};
+    ManualClock m_clock{june2024};
 
 private slots:
-    void initTestCase() { Person::setClock(&clock); }
+    void initTestCase() { Person::setClock(&m_clock); }
     void cleanupTestCase() { Person::setClock(nullptr); }
     void init() { LumoProps::setNameFormat(0); }
 

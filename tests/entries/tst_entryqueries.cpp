@@ -35,9 +35,9 @@ Q_DECLARE_METATYPE(ACCompetitorData)
 class tst_entryqueries : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    QString path;
-    NumberedDB db;
+    QTemporaryDir m_dir;
+    QString m_path;
+    NumberedDB m_db;
 
 private slots:
     // Entries (ID: club, discipline, riders, gender, age class, given):
@@ -48,11 +48,11 @@ private slots:
     // Team 1: the four Freis with Ida as substitute.
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
+        QVERIFY(m_dir.isValid());
         setMessageBoxHandler([](const QString &, QMessageBox::Icon) {});
-        path = dir.filePath("q.ldb");
-        QVERIFY(db.open(path));
-        QVERIFY(melde::fill(db));
+        m_path = m_dir.filePath("q.ldb");
+        QVERIFY(m_db.open(m_path));
+        QVERIFY(melde::fill(m_db));
 
         ACTeamData frei;
         frei.Diszi = 4;
@@ -60,7 +60,7 @@ private slots:
         frei.setReserve(9);
         frei.setName("Frei 1");
         frei.Email = "t@x";
-        QCOMPARE(db.insertTeam(frei), 1);
+        QCOMPARE(m_db.insertTeam(frei), 1);
 
         QList<ACCompetitorData> entries = {melde::entry(1, 1, {1}, 2, 3, "Anna"),
                                            melde::entry(1, 1, {2}, 1, 4, "Bert"),
@@ -78,12 +78,12 @@ private slots:
         entries[6].team.ID = 99;
         entries[6].team.Best = 700;
         for (ACCompetitorData &e : entries)
-            QVERIFY(db.insertStarter(e) > 0);
+            QVERIFY(m_db.insertStarter(e) > 0);
         // The team's own best result, set after its entry wrote its own.
         frei.BestDatum = QDate(2020, 1, 1);
         frei.BestOrt = "Teamort";
         frei.Best = 800;
-        QVERIFY(db.updateTeam(frei));
+        QVERIFY(m_db.updateTeam(frei));
     }
 
     void competitorFilters_data()
@@ -136,7 +136,7 @@ private slots:
         QFETCH(int, order);
         QFETCH(QList<int>, ids);
         LumoDBList<ACCompetitorData> list;
-        QVERIFY(db.getCompetitors(list, &filter, order));
+        QVERIFY(m_db.getCompetitors(list, &filter, order));
         QCOMPARE(melde::idsOf(list), ids);
         for (const ACCompetitorData &e : list)
             QCOMPARE(e.Startnummer, e.ID * 10);
@@ -173,7 +173,7 @@ private slots:
         default: break;
         }
         StarterList list;
-        QVERIFY(db.getStarters(list, field == 6 ? nullptr : &f, 0));
+        QVERIFY(m_db.getStarters(list, field == 6 ? nullptr : &f, 0));
         QCOMPARE(idsOf(list), ids);
         QVERIFY(list.ownsElements);
         for (const Starter_t *r : list)
@@ -196,7 +196,7 @@ private slots:
         // The key each order sorts by: the record's fields, and for the best
         // result the column as stored (a record shows its team's value).
         QMap<int, int> best;
-        for (const QString &row : sqlite::run(path, "SELECT ID, Bestleistung FROM starter;"))
+        for (const QString &row : sqlite::run(m_path, "SELECT ID, Bestleistung FROM starter;"))
             best.insert(row.section('|', 0, 0).toInt(), row.section('|', 1, 1).toInt());
         auto key = [order, &best](const Starter_t &r) {
             switch (order) {
@@ -209,9 +209,9 @@ private slots:
             }
         };
         LumoDBList<ACCompetitorData> entries;
-        QVERIFY(db.getCompetitors(entries, nullptr, order));
+        QVERIFY(m_db.getCompetitors(entries, nullptr, order));
         StarterList records;
-        QVERIFY(db.getStarters(records, nullptr, order));
+        QVERIFY(m_db.getStarters(records, nullptr, order));
         QCOMPARE(entries.size(), 7);
         QCOMPARE(idsOf(records), melde::idsOf(entries));
         for (int i = 1; i < records.size(); ++i)
@@ -222,20 +222,20 @@ private slots:
     {
         const int code = categoryCode(1, 2, 3);
         LumoDBList<ACCompetitorData> entries;
-        QVERIFY(db.getCompetitorsOfCategory(entries, code, 0));
+        QVERIFY(m_db.getCompetitorsOfCategory(entries, code, 0));
         QCOMPARE(melde::idsOf(entries), QList<int>{1});
         StarterList records;
-        QVERIFY(db.getStartersOfCategory(records, code, 0));
+        QVERIFY(m_db.getStartersOfCategory(records, code, 0));
         QCOMPARE(idsOf(records), QList<int>{1});
         // All pairs: an invalid gender and age class select nothing.
-        QVERIFY(db.getCompetitorsOfCategory(entries, categoryCode(2, 0, 0), 0));
+        QVERIFY(m_db.getCompetitorsOfCategory(entries, categoryCode(2, 0, 0), 0));
         QCOMPARE(melde::idsOf(entries), (QList<int>{3, 4, 5}));
 
-        QVERIFY(db.getCompetitorsOfTeam(entries, 1, 0));
+        QVERIFY(m_db.getCompetitorsOfTeam(entries, 1, 0));
         QCOMPARE(melde::idsOf(entries), QList<int>{6});
-        QVERIFY(db.getCompetitorsOfTeam(entries, 0, 0));
+        QVERIFY(m_db.getCompetitorsOfTeam(entries, 0, 0));
         QCOMPARE(entries.size(), 7);
-        QVERIFY(db.getStartersOfTeam(records, 1, 0));
+        QVERIFY(m_db.getStartersOfTeam(records, 1, 0));
         QCOMPARE(idsOf(records), QList<int>{6});
     }
 
@@ -244,7 +244,7 @@ private slots:
         // The team's row completes the entry: name, e-mail, best result, and
         // the team's athletes who are not on the sheet as substitutes.
         ACCompetitorData e;
-        QVERIFY(db.getACCompetitor(e, 6));
+        QVERIFY(m_db.getACCompetitor(e, 6));
         QCOMPARE(e.Startnummer, 60);
         QCOMPARE(e.teamId(), 1);
         QCOMPARE(e.name(), QStringLiteral("Frei"));
@@ -257,17 +257,17 @@ private slots:
         QCOMPARE(e.team.BestDatum, QDate(2020, 1, 1));
 
         Starter_t r = zeroed();
-        QVERIFY(db.getStarterById(r, 6));
+        QVERIFY(m_db.getStarterById(r, 6));
         QCOMPARE(r.teamID, 1);
         QCOMPARE(fixedText(r.PbOrt), QStringLiteral("Teamort"));
         QCOMPARE(int(r.Bestleistung), 800);
         QCOMPARE(r.PbDatum, qint32(dateToTime(QDate(2020, 1, 1))));
         QCOMPARE(r.Startnummer, 60);
-        QCOMPARE(sqlite::value(path, "SELECT PbOrt FROM starter WHERE ID = 6;"), QStringLiteral("Eigen"));
+        QCOMPARE(sqlite::value(m_path, "SELECT PbOrt FROM starter WHERE ID = 6;"), QStringLiteral("Eigen"));
 
         // A team that is gone: no team, no team name, best values or
         // substitutes.
-        QVERIFY(db.getACCompetitor(e, 7));
+        QVERIFY(m_db.getACCompetitor(e, 7));
         QCOMPARE(e.teamId(), 0);
         QVERIFY(e.team.Name.isEmpty());
         QVERIFY(e.team.reserves.isEmpty());
@@ -278,31 +278,31 @@ private slots:
     void singleReads()
     {
         ACCompetitorData e;
-        QVERIFY(db.getACCompetitor(e, 1));
+        QVERIFY(m_db.getACCompetitor(e, 1));
         QCOMPARE(e.name(), QStringLiteral("Anna"));
         QCOMPARE(e.given(), 1500);
         QCOMPARE(e.gender(), 2);
         QCOMPARE(e.ageClass(), 3);
         QCOMPARE(int(e.team.Best), 100);
-        QVERIFY(!db.getACCompetitor(e, 99));
+        QVERIFY(!m_db.getACCompetitor(e, 99));
         QCOMPARE(e.ID, 0);
-        QVERIFY(!db.getACCompetitor(e, 0));
-        QCOMPARE(db.lastError(), QStringLiteral("Der angegebene Index ist ungültig (<=0)."));
+        QVERIFY(!m_db.getACCompetitor(e, 0));
+        QCOMPARE(m_db.lastError(), QStringLiteral("Der angegebene Index ist ungültig (<=0)."));
 
         Starter_t r = zeroed();
-        QVERIFY(db.getStarterById(r, 2));
+        QVERIFY(m_db.getStarterById(r, 2));
         QCOMPARE(fixedText(r.WbName), QStringLiteral("Bert"));
         QCOMPARE(r.s[0], 2);
         QCOMPARE(r.AK, 4);
-        QVERIFY(!db.getStarterById(r, 99));
+        QVERIFY(!m_db.getStarterById(r, 99));
         QCOMPARE(r.ID, 0);
         r.Verein = 5;
-        QVERIFY(!db.getStarterById(r, 0));
+        QVERIFY(!m_db.getStarterById(r, 0));
         QCOMPARE(r.Verein, 0); // zeroed
-        QCOMPARE(db.lastError(), QStringLiteral("Der angegebene Index ist ungültig (<=0)."));
+        QCOMPARE(m_db.lastError(), QStringLiteral("Der angegebene Index ist ungültig (<=0)."));
 
-        QCOMPARE(db.getStarterIds(), (QList<int>{1, 2, 3, 4, 5, 6, 7}));
-        QCOMPARE(db.getStarterCount(), 7);
+        QCOMPARE(m_db.getStarterIds(), (QList<int>{1, 2, 3, 4, 5, 6, 7}));
+        QCOMPARE(m_db.getStarterCount(), 7);
     }
 
     void failingQueries()

@@ -85,11 +85,11 @@ Q_DECLARE_METATYPE(Removal)
 class tst_meldelistedb : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    MessageBoxHandler previous;
-    int fileNo = 0;
+    QTemporaryDir m_dir;
+    MessageBoxHandler m_previous;
+    int m_fileNo = 0;
 
-    QString newPath() { return dir.filePath(QStringLiteral("m%1.ldb").arg(++fileNo)); }
+    QString newPath() { return m_dir.filePath(QStringLiteral("m%1.ldb").arg(++m_fileNo)); }
 
     // A new entry-list file with the clubs and persons of the fixture.
     QString filledFile()
@@ -129,11 +129,11 @@ class tst_meldelistedb : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
+        QVERIFY(m_dir.isValid());
         qRegisterMetaType<Removal>();
-        previous = setMessageBoxHandler([](const QString &, QMessageBox::Icon) {});
+        m_previous = setMessageBoxHandler([](const QString &, QMessageBox::Icon) {});
     }
-    void cleanupTestCase() { setMessageBoxHandler(previous); }
+    void cleanupTestCase() { setMessageBoxHandler(m_previous); }
     void init() { LumoProps::setNameFormat(0); }
 
     // --- set-up, upgrade, locking ---------------------------------------------

@@ -35,10 +35,10 @@ QString localDate(const QDate &d) { return QLocale::system().toString(d, QLocale
 class tst_person : public QObject {
     Q_OBJECT
 
-    ManualClock clock{june2024};
+    ManualClock m_clock{june2024};
 
 private slots:
-    void initTestCase() { Person::setClock(&clock); }
+    void initTestCase() { Person::setClock(&m_clock); }
     void cleanupTestCase() { Person::setClock(nullptr); }
     void init() { LumoProps::setNameFormat(0); }
 

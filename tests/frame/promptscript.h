@@ -36,7 +36,7 @@ public:
 
     PromptScript &then(Answer a)
     {
-        answers.append(std::move(a));
+        m_answers.append(std::move(a));
         return *this;
     }
 
@@ -85,7 +85,7 @@ public:
 
     QList<Seen> seen;
     int unexpected = 0;
-    bool done() const { return answers.isEmpty(); }
+    bool done() const { return m_answers.isEmpty(); }
 
     QStringList texts() const
     {
@@ -110,14 +110,14 @@ private:
                 s.defaultButton = box->defaultButton()->text();
         }
         seen.append(s);
-        if (answers.isEmpty()) {
+        if (m_answers.isEmpty()) {
             ++unexpected;
             qWarning("unexpected dialog %s: %s", qPrintable(s.className), qPrintable(s.text));
             return;
         }
-        Answer a = answers.takeFirst();
+        Answer a = m_answers.takeFirst();
         a(d);
     }
 
-    QList<Answer> answers;
+    QList<Answer> m_answers;
 };

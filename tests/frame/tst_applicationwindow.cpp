@@ -115,34 +115,34 @@ QStringList shownRuleBookWarnings(const QStringList &messages)
 class tst_applicationwindow : public QObject {
     Q_OBJECT
 
-    QTemporaryDir workDir;
-    ManualClock clock{QDateTime::currentMSecsSinceEpoch()};
-    QString startDir;
+    QTemporaryDir m_workDir;
+    ManualClock m_clock{QDateTime::currentMSecsSinceEpoch()};
+    QString m_startDir;
 
     // What the prompts were asked, and how the test answers them.
-    QStringList boxTexts;
-    QStringList boxTitles;
-    QStringList messages;
-    QStringList dialogs;
-    bool answerYes = true;
-    QString languageAnswer;
-    QFont fontAnswer;
-    bool fontAccepted = false;
+    QStringList m_boxTexts;
+    QStringList m_boxTitles;
+    QStringList m_messages;
+    QStringList m_dialogs;
+    bool m_answerYes = true;
+    QString m_languageAnswer;
+    QFont m_fontAnswer;
+    bool m_fontAccepted = false;
 
     void answer(QDialog *dialog)
     {
-        dialogs << QString::fromLatin1(dialog->metaObject()->className());
+        m_dialogs << QString::fromLatin1(dialog->metaObject()->className());
         if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
-            boxTexts << box->text();
-            boxTitles << box->windowTitle();
-            QAbstractButton *button = box->button(answerYes ? QMessageBox::Yes : QMessageBox::No);
+            m_boxTexts << box->text();
+            m_boxTitles << box->windowTitle();
+            QAbstractButton *button = box->button(m_answerYes ? QMessageBox::Yes : QMessageBox::No);
             if (!button && !box->buttons().isEmpty())
                 button = box->buttons().first();
             if (button)
                 button->click();
         } else if (auto *fonts = qobject_cast<QFontDialog *>(dialog)) {
-            if (fontAccepted) {
-                fonts->setCurrentFont(fontAnswer);
+            if (m_fontAccepted) {
+                fonts->setCurrentFont(m_fontAnswer);
                 fonts->accept();
             } else {
                 fonts->reject();
@@ -150,7 +150,7 @@ class tst_applicationwindow : public QObject {
         } else if (auto *languages = qobject_cast<LanguageDialog *>(dialog)) {
             const QList<QAbstractButton *> buttons = languages->findChildren<QAbstractButton *>();
             for (QAbstractButton *b : buttons) {
-                if (b->property("LANG").toString() == languageAnswer) {
+                if (b->property("LANG").toString() == m_languageAnswer) {
                     b->click();
                     return;
                 }
@@ -218,17 +218,17 @@ class tst_applicationwindow : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(workDir.isValid());
-        startDir = QDir::currentPath();
+        QVERIFY(m_workDir.isValid());
+        m_startDir = QDir::currentPath();
         // The language registry reads the working directory once, so the
         // language directories must stand there before the first window.
-        copyDir(QStringLiteral(QUARN_SAMPLE_DIR "/DE"), workDir.filePath(QStringLiteral("DE")));
-        copyDir(QStringLiteral(QUARN_SAMPLE_DIR "/GB"), workDir.filePath(QStringLiteral("GB")));
+        copyDir(QStringLiteral(QUARN_SAMPLE_DIR "/DE"), m_workDir.filePath(QStringLiteral("DE")));
+        copyDir(QStringLiteral(QUARN_SAMPLE_DIR "/GB"), m_workDir.filePath(QStringLiteral("GB")));
         // The date check reads a clock that stands still for the whole run,
         // so a run across midnight cannot change the expected warnings.
-        ApplicationWindow::setClock(&clock);
-        const QDate today = clock.today();
-        const QString w = workDir.path();
+        ApplicationWindow::setClock(&m_clock);
+        const QDate today = m_clock.today();
+        const QString w = m_workDir.path();
         makeRuleBook(w + "/XA", "Alt", dateText(today.addYears(-5)));
         makeRuleBook(w + "/XC", "Aktuell", dateText(today));
         makeRuleBook(w + "/XF", "Zukunft", dateText(today.addYears(3)));
@@ -240,25 +240,25 @@ private slots:
         QVERIFY(QDir::setCurrent(w));
 
         LumoPrompt::setHandler([this](QDialog *d) { answer(d); });
-        setMessageBoxHandler([this](const QString &text, QMessageBox::Icon) { messages << text; });
+        setMessageBoxHandler([this](const QString &text, QMessageBox::Icon) { m_messages << text; });
     }
 
     void cleanupTestCase()
     {
         LumoPrompt::setHandler(LumoPrompt::Handler());
         setMessageBoxHandler(MessageBoxHandler());
-        QDir::setCurrent(startDir);
+        QDir::setCurrent(m_startDir);
     }
 
     void init()
     {
-        boxTexts.clear();
-        boxTitles.clear();
-        messages.clear();
-        dialogs.clear();
-        answerYes = true;
-        languageAnswer.clear();
-        fontAccepted = false;
+        m_boxTexts.clear();
+        m_boxTitles.clear();
+        m_messages.clear();
+        m_dialogs.clear();
+        m_answerYes = true;
+        m_languageAnswer.clear();
+        m_fontAccepted = false;
     }
 
     // Runs before any language is chosen, so nothing is translated yet.
@@ -431,7 +431,7 @@ private slots:
         extra.addAction(own);
         w.m_actionWidget = &extra;
 
-        languageAnswer = QStringLiteral("GB");
+        m_languageAnswer = QStringLiteral("GB");
         w.chooseLang();
         QCoreApplication::processEvents();
         QCOMPARE(LanguageManager::current()->code, QStringLiteral("GB"));
@@ -491,17 +491,17 @@ private slots:
         TestWindow w;
         LanguageManager::setLanguage(code, QStringLiteral("de"));
         QCoreApplication::processEvents();
-        messages.clear();
+        m_messages.clear();
 
         w.languageChanged();
-        const QStringList shown = shownRuleBookWarnings(messages);
+        const QStringList shown = shownRuleBookWarnings(m_messages);
         QCOMPARE(shown, warning.isEmpty() ? QStringList() : QStringList(warning));
         QCOMPARE(w.m_reglement.isOpen(), open);
         if (open)
             QVERIFY(w.m_reglement.fileName().endsWith(code + QStringLiteral("/Reglement.ldb")));
         if (warning == QLatin1String(clockBehind)) {
-            const QString today = QLocale::system().toString(clock.today(), QLocale::ShortFormat);
-            QVERIFY2(messages.last().contains(today), qPrintable(messages.last()));
+            const QString today = QLocale::system().toString(m_clock.today(), QLocale::ShortFormat);
+            QVERIFY2(m_messages.last().contains(today), qPrintable(m_messages.last()));
         }
         // Button and menus follow the language in every case.
         QCOMPARE(w.m_languageButton->text(), LanguageManager::find(code)->name);
@@ -515,19 +515,19 @@ private slots:
         TestWindow w;
         LanguageManager::setLanguage(QStringLiteral("XA"), QStringLiteral("de"));
         QCoreApplication::processEvents();
-        messages.clear();
+        m_messages.clear();
         int depth = 0;
         const MessageBoxHandler previous = setMessageBoxHandler([&](const QString &text, QMessageBox::Icon) {
-            messages << text;
+            m_messages << text;
             if (++depth == 1)
                 w.languageChanged(); // what the nested event loop of the box delivers
         });
         w.languageChanged();
-        QCOMPARE(shownRuleBookWarnings(messages), QStringList(QString(outdated)));
-        messages.clear();
+        QCOMPARE(shownRuleBookWarnings(m_messages), QStringList(QString(outdated)));
+        m_messages.clear();
         w.languageChanged(); // once closed, a later change warns again
         setMessageBoxHandler(previous);
-        QCOMPARE(shownRuleBookWarnings(messages), QStringList(QString(outdated)));
+        QCOMPARE(shownRuleBookWarnings(m_messages), QStringList(QString(outdated)));
     }
 
     void withoutRuleBookNoWarning()
@@ -535,9 +535,9 @@ private slots:
         TestWindow w(false);
         LanguageManager::setLanguage(QStringLiteral("XA"), QStringLiteral("de"));
         QCoreApplication::processEvents();
-        messages.clear();
+        m_messages.clear();
         w.languageChanged();
-        QVERIFY(messages.isEmpty());
+        QVERIFY(m_messages.isEmpty());
         QVERIFY(!w.m_reglement.isOpen());
         QCOMPARE(w.m_languageButton->text(), QStringLiteral("Alt"));
     }
@@ -547,18 +547,18 @@ private slots:
         TestWindow w(false);
         // Nothing stored: the start-up offers the language dialog.
         QSettings().remove(QStringLiteral("LANGUAGE"));
-        languageAnswer = QStringLiteral("XC");
+        m_languageAnswer = QStringLiteral("XC");
         w.setLanguage();
         // (XC has no complete translation, so the stand-in language is asked too.)
-        QCOMPARE(dialogs.value(0), QStringLiteral("LanguageDialog"));
+        QCOMPARE(m_dialogs.value(0), QStringLiteral("LanguageDialog"));
         QCOMPARE(LanguageManager::current()->code, QStringLiteral("XC"));
         QCOMPARE(QSettings().value(QStringLiteral("LANGUAGE")).toString(), QStringLiteral("XC"));
 
         // The next start takes the stored choice without asking.
-        dialogs.clear();
+        m_dialogs.clear();
         TestWindow next(false);
         next.setLanguage();
-        QVERIFY(dialogs.isEmpty());
+        QVERIFY(m_dialogs.isEmpty());
         QCOMPARE(LanguageManager::current()->code, QStringLiteral("XC"));
     }
 
@@ -569,9 +569,9 @@ private slots:
         QVERIFY2(QFile::exists(QStringLiteral("DE/qtbase.qm")), "Qt's German translation (qttranslations5-l10n)");
         QSettings().remove(QStringLiteral("LANGUAGE"));
         TestWindow w(false);
-        languageAnswer.clear();
+        m_languageAnswer.clear();
         w.setLanguage();
-        QCOMPARE(dialogs, QStringList(QStringLiteral("LanguageDialog")));
+        QCOMPARE(m_dialogs, QStringList(QStringLiteral("LanguageDialog")));
         QCOMPARE(LanguageManager::current()->code, QStringLiteral("DE"));
         QVERIFY(!QSettings().contains(QStringLiteral("LANGUAGE")));
         w.init();
@@ -601,10 +601,10 @@ private slots:
         }
 
         // The next start asks again.
-        dialogs.clear();
+        m_dialogs.clear();
         TestWindow next(false);
         next.setLanguage();
-        QCOMPARE(dialogs, QStringList(QStringLiteral("LanguageDialog")));
+        QCOMPARE(m_dialogs, QStringList(QStringLiteral("LanguageDialog")));
     }
 
     void fontIsAskedAndStored_data()
@@ -620,13 +620,13 @@ private slots:
         TestWindow w(false);
         QSettings().remove(QStringLiteral("GlobalFont"));
 
-        fontAnswer = QFont(QStringLiteral("DejaVu Sans"), 18);
-        fontAccepted = true;
-        answerYes = keep;
+        m_fontAnswer = QFont(QStringLiteral("DejaVu Sans"), 18);
+        m_fontAccepted = true;
+        m_answerYes = keep;
         w.chooseFont();
         QCOMPARE(QApplication::font().pointSize(), 18);
-        QCOMPARE(boxTexts.size(), 1);
-        QVERIFY(boxTexts.first().startsWith(QString::fromUtf8("Möchten Sie")));
+        QCOMPARE(m_boxTexts.size(), 1);
+        QVERIFY(m_boxTexts.first().startsWith(QString::fromUtf8("Möchten Sie")));
         QCOMPARE(QSettings().contains(QStringLiteral("GlobalFont")), keep);
         if (keep) {
             QCOMPARE(QSettings().value(QStringLiteral("GlobalFont")).value<QFont>().pointSize(), 18);
@@ -644,10 +644,10 @@ private slots:
     {
         const QFont before = QApplication::font();
         TestWindow w(false);
-        fontAccepted = false;
+        m_fontAccepted = false;
         w.chooseFont();
         QCOMPARE(QApplication::font(), before);
-        QVERIFY(boxTexts.isEmpty());
+        QVERIFY(m_boxTexts.isEmpty());
         QVERIFY(!QSettings().contains(QStringLiteral("GlobalFont")));
         // Without a stored font init() leaves the application font alone.
         w.init();
@@ -665,7 +665,7 @@ private slots:
         QFETCH(bool, yes);
         TestWindow w(false);
         w.toggleVirtualStore(); // no entry set: nothing happens
-        QVERIFY(boxTexts.isEmpty());
+        QVERIFY(m_boxTexts.isEmpty());
 
         QSettings().setValue(QStringLiteral("EMULATE_VIRTUAL_STORE"), false);
         QAction entry(QStringLiteral("Windows Bugfix"), nullptr);
@@ -674,10 +674,10 @@ private slots:
         connect(&entry, &QAction::toggled, [&toggles] { ++toggles; });
         w.m_virtualStoreAction = &entry;
 
-        answerYes = yes;
+        m_answerYes = yes;
         w.toggleVirtualStore();
-        QCOMPARE(boxTexts.size(), 1);
-        QVERIFY(boxTexts.first().contains(QStringLiteral("aktivieren")));
+        QCOMPARE(m_boxTexts.size(), 1);
+        QVERIFY(m_boxTexts.first().contains(QStringLiteral("aktivieren")));
         QCOMPARE(QSettings().value(QStringLiteral("EMULATE_VIRTUAL_STORE")).toBool(), yes);
         QCOMPARE(entry.isChecked(), yes);
         QCOMPARE(toggles, 0);
@@ -761,8 +761,8 @@ private slots:
     {
         TestWindow w(false);
         w.about();
-        QCOMPARE(boxTitles, QStringList(w.objectName()));
-        const QString text = boxTexts.value(0);
+        QCOMPARE(m_boxTitles, QStringList(w.objectName()));
+        const QString text = m_boxTexts.value(0);
         const QString head =
             QStringLiteral("<b>Testfenster</b><br><br>Programm Version: <b>%1</b> "
                            "&nbsp;&nbsp;(%2 %3)<br>")
@@ -773,9 +773,9 @@ private slots:
                  qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Homepage : <a href=")));
 
-        boxTexts.clear();
+        m_boxTexts.clear();
         w.showAbout(QStringLiteral("Protokoll 12"));
-        QVERIFY(boxTexts.value(0).contains(QStringLiteral(")<br>Protokoll 12<br><br>Bug-Reports")));
+        QVERIFY(m_boxTexts.value(0).contains(QStringLiteral(")<br>Protokoll 12<br><br>Bug-Reports")));
     }
 
     void closeWithoutDialog()
@@ -788,7 +788,7 @@ private slots:
         QVERIFY(!w.isVisible());
         // The other windows follow shortly after.
         QTRY_VERIFY_WITH_TIMEOUT(!other.isVisible(), 10000);
-        QVERIFY(boxTexts.isEmpty());
+        QVERIFY(m_boxTexts.isEmpty());
     }
 
     void closeGuardRefuses()
@@ -802,9 +802,9 @@ private slots:
         QVERIFY(!w.close());
         QVERIFY(w.isVisible());
         QVERIFY(dialog->isVisible());
-        QTRY_COMPARE_WITH_TIMEOUT(boxTexts.size(), 1, 10000);
-        QVERIFY(boxTexts.first().contains(QStringLiteral("Bitte schliessen Sie die Fenster")));
-        QCOMPARE(boxTitles.first(), QStringLiteral("Fenko-Qt"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_boxTexts.size(), 1, 10000);
+        QVERIFY(m_boxTexts.first().contains(QStringLiteral("Bitte schliessen Sie die Fenster")));
+        QCOMPARE(m_boxTitles.first(), QStringLiteral("Fenko-Qt"));
         QVERIFY(w.isVisible());
 
         // Once the user is done with the dialog the window closes.
@@ -828,7 +828,7 @@ private slots:
         QVERIFY(!w.close());
         QVERIFY(!goes.isVisible());
         QVERIFY(keeps.isVisible());
-        QTRY_COMPARE_WITH_TIMEOUT(boxTexts.size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_boxTexts.size(), 1, 10000);
     }
 
     void closeGuardDialogGoneBeforeTheWarning()
@@ -846,7 +846,7 @@ private slots:
         // other windows follow it (which is also the last of this close).
         QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!other.isVisible(), 10000);
-        QVERIFY(boxTexts.isEmpty());
+        QVERIFY(m_boxTexts.isEmpty());
     }
 
     void closeGuardCountsHiddenDialogs()
@@ -856,7 +856,7 @@ private slots:
         EditDialog hidden;
         hidden.refuse = true;
         QVERIFY(!w.close());
-        QTRY_COMPARE_WITH_TIMEOUT(boxTexts.size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_boxTexts.size(), 1, 10000);
         QVERIFY(w.isVisible());
     }
 

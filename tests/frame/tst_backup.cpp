@@ -35,23 +35,23 @@ PromptScript::Answer exportTo(const QString &name, int *kind = nullptr, QString 
 class tst_backup : public QObject {
     Q_OBJECT
 
-    QTemporaryDir work;
-    QWidget window;
-    QString data;
+    QTemporaryDir m_work;
+    QWidget m_window;
+    QString m_data;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(work.isValid());
-        window.setWindowTitle("Skorbild - Qt");
-        data = work.filePath("Skorbild.ldb");
+        QVERIFY(m_work.isValid());
+        m_window.setWindowTitle("Skorbild - Qt");
+        m_data = m_work.filePath("Skorbild.ldb");
     }
-    void init() { writeFile(data, QByteArray(200000, 'd') + "Ende"); }
+    void init() { writeFile(m_data, QByteArray(200000, 'd') + "Ende"); }
 
     void noDataFile()
     {
         PromptScript script;
-        QVERIFY(!saveDataFileAs(&window, QString()));
+        QVERIFY(!saveDataFileAs(&m_window, QString()));
         QCOMPARE(script.seen.size(), 0);
     }
 
@@ -59,53 +59,53 @@ private slots:
     {
         PromptScript script;
         script.then([](QDialog *d) { d->reject(); });
-        QVERIFY(saveDataFileAs(&window, data));
+        QVERIFY(saveDataFileAs(&m_window, m_data));
         QCOMPARE(script.seen.size(), 1);
     }
 
     void copiesDataFile()
     {
-        const QString target = work.filePath("sicherung");
+        const QString target = m_work.filePath("sicherung");
         int kind = -1;
         PromptScript script;
         script.then(exportTo(target, &kind));
-        QVERIFY(saveDataFileAs(&window, data));
+        QVERIFY(saveDataFileAs(&m_window, m_data));
         // the database format is the only one offered
         QCOMPARE(kind, int(FILE_KIND_DATABASE));
-        QCOMPARE(readFile(target + ".ldb"), readFile(data));
+        QCOMPARE(readFile(target + ".ldb"), readFile(m_data));
         QVERIFY(script.done());
     }
 
     void replacesExistingBackupAfterConfirmation()
     {
-        const QString target = work.filePath("alt.ldb");
+        const QString target = m_work.filePath("alt.ldb");
         writeFile(target, "alte Sicherung");
         PromptScript script;
         script.then(exportTo(target)).then(PromptScript::click(QMessageBox::Yes));
-        QVERIFY(saveDataFileAs(&window, data));
-        QCOMPARE(readFile(target), readFile(data));
+        QVERIFY(saveDataFileAs(&m_window, m_data));
+        QCOMPARE(readFile(target), readFile(m_data));
         // nothing left over beside it
-        QCOMPARE(QDir(work.path()).entryList({"alt*"}, QDir::Files | QDir::Hidden), QStringList{"alt.ldb"});
+        QCOMPARE(QDir(m_work.path()).entryList({"alt*"}, QDir::Files | QDir::Hidden), QStringList{"alt.ldb"});
     }
 
     void dataFileItselfIsLeftAlone()
     {
-        const QByteArray before = readFile(data);
-        const QDateTime modified = QFileInfo(data).lastModified();
+        const QByteArray before = readFile(m_data);
+        const QDateTime modified = QFileInfo(m_data).lastModified();
         PromptScript script;
-        script.then(exportTo(data)).then(PromptScript::click(QMessageBox::Yes));
-        QVERIFY(saveDataFileAs(&window, data));
-        QCOMPARE(readFile(data), before);
-        QCOMPARE(QFileInfo(data).lastModified(), modified);
+        script.then(exportTo(m_data)).then(PromptScript::click(QMessageBox::Yes));
+        QVERIFY(saveDataFileAs(&m_window, m_data));
+        QCOMPARE(readFile(m_data), before);
+        QCOMPARE(QFileInfo(m_data).lastModified(), modified);
         QCOMPARE(script.seen.size(), 2); // the dialog and the overwrite question, no failure box
     }
 
     void failureIsReportedWithItsReason()
     {
-        const QString target = work.filePath("fehlt/sicherung.ldb");
+        const QString target = m_work.filePath("fehlt/sicherung.ldb");
         PromptScript script;
         script.then(exportTo(target)).then(PromptScript::ok());
-        QVERIFY(!saveDataFileAs(&window, data));
+        QVERIFY(!saveDataFileAs(&m_window, m_data));
         QCOMPARE(script.seen.size(), 2);
         const PromptScript::Seen &box = script.seen[1];
         QCOMPARE(box.icon, QMessageBox::Critical);
@@ -124,17 +124,17 @@ private slots:
 
     void copyNeverDestroysTarget()
     {
-        const QString target = work.filePath("bleibt.ldb");
+        const QString target = m_work.filePath("bleibt.ldb");
         writeFile(target, "wertvoll");
         QString error;
-        QVERIFY(!copyFile(work.filePath("gibtsnicht.ldb"), target, &error));
+        QVERIFY(!copyFile(m_work.filePath("gibtsnicht.ldb"), target, &error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(readFile(target), QByteArray("wertvoll"));
 
-        QVERIFY(copyFile(data, target, &error));
-        QCOMPARE(readFile(target), readFile(data));
+        QVERIFY(copyFile(m_data, target, &error));
+        QCOMPARE(readFile(target), readFile(m_data));
         QVERIFY(copyFile(target, target, &error));
-        QCOMPARE(readFile(target), readFile(data));
+        QCOMPARE(readFile(target), readFile(m_data));
     }
 };
 

@@ -54,7 +54,7 @@ bool becomeUnprivileged()
 class tst_dateidialog : public QObject {
     Q_OBJECT
 
-    QTemporaryDir work;
+    QTemporaryDir m_work;
 
     // Types name into the dialog and presses Ok (done(Accepted)).
     void submit(DateiDialog &d, const QString &name)
@@ -66,9 +66,9 @@ class tst_dateidialog : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(work.isValid());
+        QVERIFY(m_work.isValid());
         // Names without a folder are looked up here first.
-        QVERIFY(QDir::setCurrent(work.path()));
+        QVERIFY(QDir::setCurrent(m_work.path()));
     }
 
     void userDataDirIsCreated()
@@ -185,7 +185,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, kind);
         QFETCH(QString, expected);
-        auto place = [this](QString s) { return s.replace("~/", userDataDir()).replace("@", work.path()); };
+        auto place = [this](QString s) { return s.replace("~/", userDataDir()).replace("@", m_work.path()); };
         PromptScript script;
         DateiDialog d(nullptr, false, nullptr, kind);
         submit(d, place(typed));
@@ -197,7 +197,7 @@ private slots:
 
     void exportAsksBeforeOverwrite()
     {
-        const QString target = work.filePath("alt.pdf");
+        const QString target = m_work.filePath("alt.pdf");
         writeFile(target, "old content");
 
         { // Abort: the dialog stays open, nothing chosen, file untouched
@@ -226,7 +226,7 @@ private slots:
 
     void exportRefusesWhatCannotBeReplaced()
     {
-        const QString target = work.filePath("ordner.pdf");
+        const QString target = m_work.filePath("ordner.pdf");
         QVERIFY(QDir().mkpath(target));
         PromptScript script;
         script.then(PromptScript::click(QMessageBox::Yes)).then(PromptScript::ok());
@@ -262,9 +262,9 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, warning);
         QFETCH(QString, expected);
-        auto place = [this](QString s) { return s.replace("~/", userDataDir()).replace("@", work.path()); };
+        auto place = [this](QString s) { return s.replace("~/", userDataDir()).replace("@", m_work.path()); };
         writeFile(userDataDir() + "meldung.xml", "<Meldung/>");
-        writeFile(work.filePath("liste.xqz"), "x");
+        writeFile(m_work.filePath("liste.xqz"), "x");
 
         PromptScript script;
         if (!warning.isEmpty())
@@ -287,7 +287,7 @@ private slots:
     // that has given up root's rights first.
     void importRefusesUnreadable()
     {
-        const QString folder = work.filePath(QStringLiteral("fremd"));
+        const QString folder = m_work.filePath(QStringLiteral("fremd"));
         QVERIFY(QDir().mkpath(folder));
         const QString path = folder + QStringLiteral("/geheim.xml");
         writeFile(path, "<Meldung/>");
@@ -331,7 +331,7 @@ private slots:
     void cancelLeavesNoName()
     {
         DateiDialog d(nullptr, false, nullptr, 6);
-        nameEdit(&d)->setText(work.filePath("x.pdf"));
+        nameEdit(&d)->setText(m_work.filePath("x.pdf"));
         d.done(QDialog::Rejected);
         QVERIFY(d.getFilename().isNull());
         QCOMPARE(d.format(true), 0);
@@ -339,7 +339,7 @@ private slots:
 
     void browseSelectsFormatOfImportFile()
     {
-        const QString path = work.filePath("kuras.xml");
+        const QString path = m_work.filePath("kuras.xml");
         writeFile(path, "<?xml?><Kunstradmeldung/>");
         PromptScript script;
         QString caption;
@@ -407,10 +407,10 @@ private slots:
         IconProvider provider;
         QFileIconProvider plain;
 
-        const QString ldb = work.filePath("daten.ldb");
+        const QString ldb = m_work.filePath("daten.ldb");
         writeFile(ldb, "");
         QCOMPARE(picture(provider.icon(QFileInfo(ldb))), picture(fileKindIcon(9)));
-        const QString txt = work.filePath("notiz.txt");
+        const QString txt = m_work.filePath("notiz.txt");
         writeFile(txt, "x");
         QCOMPARE(picture(provider.icon(QFileInfo(txt))), picture(plain.icon(QFileInfo(txt))));
 
@@ -420,7 +420,7 @@ private slots:
         QVERIFY(QDir().mkpath(upper));
         QCOMPARE(picture(provider.icon(QFileInfo(upper))), picture(getIcon(LumoIcon::DownloadToDisk, false)));
 
-        const QString other = work.filePath("ordner");
+        const QString other = m_work.filePath("ordner");
         QVERIFY(QDir().mkpath(other));
         QCOMPARE(picture(provider.icon(QFileInfo(other))), picture(plain.icon(QFileInfo(other))));
         QCOMPARE(picture(provider.icon(QFileInfo("/"))), picture(plain.icon(QFileIconProvider::Computer)));

@@ -57,30 +57,30 @@ QString markerOf(LumoDB &db)
 class tst_dbfile : public QObject {
     Q_OBJECT
 
-    QTemporaryDir work;
-    QWidget parent;
-    QStringList libraryMessages;
+    QTemporaryDir m_work;
+    QWidget m_parent;
+    QStringList m_libraryMessages;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(work.isValid());
-        QVERIFY(QDir::setCurrent(work.path()));
+        QVERIFY(m_work.isValid());
+        QVERIFY(QDir::setCurrent(m_work.path()));
         QCoreApplication::setOrganizationName("Fenko_Quarn");
         QCoreApplication::setApplicationName("Skorbild");
-        parent.setWindowTitle("Skorbild - Qt");
+        m_parent.setWindowTitle("Skorbild - Qt");
         // The database's own failure messages are collected, not shown.
-        setMessageBoxHandler([this](const QString &text, QMessageBox::Icon) { libraryMessages << text; });
+        setMessageBoxHandler([this](const QString &text, QMessageBox::Icon) { m_libraryMessages << text; });
     }
 
     void init()
     {
         QCoreApplication::setApplicationName("Skorbild");
         QSettings().remove("ALTERNATIVE_DB");
-        libraryMessages.clear();
-        const QStringList files = QDir(work.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        m_libraryMessages.clear();
+        const QStringList files = QDir(m_work.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
         for (const QString &f : files) {
-            QFileInfo info(work.filePath(f));
+            QFileInfo info(m_work.filePath(f));
             if (info.isDir())
                 QDir(info.filePath()).removeRecursively();
             else
@@ -125,7 +125,7 @@ private slots:
         PromptScript script;
         script.then(PromptScript::ok());
         AddressFile db;
-        QVERIFY(!chooseDatabase(&parent, &db));
+        QVERIFY(!chooseDatabase(&m_parent, &db));
         QCOMPARE(script.seen.size(), 1);
         QCOMPARE(script.seen[0].icon, QMessageBox::Critical);
         QVERIFY(script.seen[0].text.startsWith("Wechsel der Datenbank nicht möglich!"));
@@ -136,20 +136,20 @@ private slots:
         PromptScript script;
         script.then(PromptScript::chooseFile(QString()));
         AddressFile db;
-        QVERIFY(!chooseDatabase(&parent, &db));
+        QVERIFY(!chooseDatabase(&m_parent, &db));
         QCOMPARE(script.seen.size(), 1); // only the file dialog, no question
         QCOMPARE(script.seen[0].title, QStringLiteral("Datenbank öffnen"));
     }
 
     void cancelWithAlternativeReturnsToStandard()
     {
-        makeDatabase(work.filePath("anders.ldb"), "anders");
-        QSettings().setValue("ALTERNATIVE_DB", work.filePath("anders.ldb"));
+        makeDatabase(m_work.filePath("anders.ldb"), "anders");
+        QSettings().setValue("ALTERNATIVE_DB", m_work.filePath("anders.ldb"));
         AddressFile db;
-        QVERIFY(db.open(work.filePath("anders.ldb"), false));
+        QVERIFY(db.open(m_work.filePath("anders.ldb"), false));
         PromptScript script;
         script.then(PromptScript::chooseFile(QString())).then(PromptScript::click(QMessageBox::Yes));
-        QVERIFY(chooseDatabase(&parent, &db));
+        QVERIFY(chooseDatabase(&m_parent, &db));
         QCOMPARE(stored(), QString());
         QCOMPARE(QFileInfo(db.fileName()).fileName(), QStringLiteral("Skorbild.ldb"));
         QVERIFY(db.isOpen());
@@ -157,13 +157,13 @@ private slots:
 
     void missingFileIsCreated()
     {
-        const QString chosen = work.filePath("Daten");
+        const QString chosen = m_work.filePath("Daten");
         PromptScript script;
         script.then(PromptScript::chooseFile(chosen))
             .then(PromptScript::click(QMessageBox::Yes))
             .then(PromptScript::ok()); // the notice of the alternative database
         AddressFile db;
-        QVERIFY(chooseDatabase(&parent, &db));
+        QVERIFY(chooseDatabase(&m_parent, &db));
         QCOMPARE(script.seen[1].text,
                  QStringLiteral("Die Datei '%1' existiert nicht.<p><b>Soll sie neu angelegt und verwendet werden?</b>")
                      .arg(chosen + ".ldb"));
@@ -176,41 +176,41 @@ private slots:
     void missingFileRefused()
     {
         PromptScript script;
-        script.then(PromptScript::chooseFile(work.filePath("Daten"))).then(PromptScript::click(QMessageBox::No));
+        script.then(PromptScript::chooseFile(m_work.filePath("Daten"))).then(PromptScript::click(QMessageBox::No));
         AddressFile db;
-        QVERIFY(!chooseDatabase(&parent, &db));
-        QVERIFY(!QFileInfo::exists(work.filePath("Daten.ldb")));
+        QVERIFY(!chooseDatabase(&m_parent, &db));
+        QVERIFY(!QFileInfo::exists(m_work.filePath("Daten.ldb")));
         QCOMPARE(stored(), QString());
     }
 
     void existingFileAsAlternative()
     {
-        makeDatabase(work.filePath("Skorbild.ldb"), "standard");
-        makeDatabase(work.filePath("verein.ldb"), "verein");
+        makeDatabase(m_work.filePath("Skorbild.ldb"), "standard");
+        makeDatabase(m_work.filePath("verein.ldb"), "verein");
         AddressFile db;
         QVERIFY(db.open("Skorbild.ldb", false));
         PromptScript script;
-        script.then(PromptScript::chooseFile(work.filePath("verein.ldb")))
+        script.then(PromptScript::chooseFile(m_work.filePath("verein.ldb")))
             .then(PromptScript::clickText("alternativ"))
             .then(PromptScript::ok());
-        QVERIFY(chooseDatabase(&parent, &db));
+        QVERIFY(chooseDatabase(&m_parent, &db));
         QCOMPARE(script.seen[1].defaultButton, QStringLiteral("Cancel"));
-        QCOMPARE(stored(), work.filePath("verein.ldb"));
+        QCOMPARE(stored(), m_work.filePath("verein.ldb"));
         QCOMPARE(markerOf(db), QStringLiteral("verein"));
         // the standard file was not touched
         AddressFile standard;
-        QVERIFY(standard.open(work.filePath("Skorbild.ldb"), true));
+        QVERIFY(standard.open(m_work.filePath("Skorbild.ldb"), true));
         QCOMPARE(markerOf(standard), QStringLiteral("standard"));
     }
 
     void cancelledTrialLeavesNoFileOpen()
     {
-        makeDatabase(work.filePath("verein.ldb"), "verein");
+        makeDatabase(m_work.filePath("verein.ldb"), "verein");
         AddressFile db; // the program has not opened any file yet
         PromptScript script;
-        script.then(PromptScript::chooseFile(work.filePath("verein.ldb")))
+        script.then(PromptScript::chooseFile(m_work.filePath("verein.ldb")))
             .then(PromptScript::click(QMessageBox::Cancel));
-        QVERIFY(!chooseDatabase(&parent, &db));
+        QVERIFY(!chooseDatabase(&m_parent, &db));
         QCOMPARE(script.seen.size(), 2);
         QVERIFY(!db.isOpen());
         QCOMPARE(stored(), QString());
@@ -218,13 +218,13 @@ private slots:
 
     void existingFileReplacesStandard()
     {
-        makeDatabase(work.filePath("Skorbild.ldb"), "standard");
-        makeDatabase(work.filePath("export.ldb"), "export");
+        makeDatabase(m_work.filePath("Skorbild.ldb"), "standard");
+        makeDatabase(m_work.filePath("export.ldb"), "export");
         AddressFile db;
         QVERIFY(db.open("Skorbild.ldb", false));
         PromptScript script;
-        script.then(PromptScript::chooseFile(work.filePath("export.ldb"))).then(PromptScript::clickText("Standard"));
-        QVERIFY(chooseDatabase(&parent, &db));
+        script.then(PromptScript::chooseFile(m_work.filePath("export.ldb"))).then(PromptScript::clickText("Standard"));
+        QVERIFY(chooseDatabase(&m_parent, &db));
         QCOMPARE(stored(), QString());
         QCOMPARE(db.fileName(), QStringLiteral("Skorbild.ldb"));
         QCOMPARE(markerOf(db), QStringLiteral("export"));
@@ -232,49 +232,49 @@ private slots:
 
     void failedCopyKeepsEverything()
     {
-        makeDatabase(work.filePath("anders.ldb"), "anders");
-        makeDatabase(work.filePath("export.ldb"), "export");
-        QSettings().setValue("ALTERNATIVE_DB", work.filePath("anders.ldb"));
+        makeDatabase(m_work.filePath("anders.ldb"), "anders");
+        makeDatabase(m_work.filePath("export.ldb"), "export");
+        QSettings().setValue("ALTERNATIVE_DB", m_work.filePath("anders.ldb"));
         // the standard file's place is taken by a folder: the copy must fail
-        QVERIFY(QDir().mkpath(work.filePath("Skorbild.ldb/inhalt")));
+        QVERIFY(QDir().mkpath(m_work.filePath("Skorbild.ldb/inhalt")));
         AddressFile db;
-        QVERIFY(db.open(work.filePath("anders.ldb"), false));
+        QVERIFY(db.open(m_work.filePath("anders.ldb"), false));
         PromptScript script;
-        script.then(PromptScript::chooseFile(work.filePath("export.ldb")))
+        script.then(PromptScript::chooseFile(m_work.filePath("export.ldb")))
             .then(PromptScript::clickText("Standard"))
             .then(PromptScript::ok());
-        QVERIFY(!chooseDatabase(&parent, &db));
+        QVERIFY(!chooseDatabase(&m_parent, &db));
         QCOMPARE(script.seen.size(), 3);
         QCOMPARE(script.seen[2].icon, QMessageBox::Critical);
         QVERIFY(script.seen[2].text.contains("export.ldb"));
-        QCOMPARE(stored(), work.filePath("anders.ldb"));
+        QCOMPARE(stored(), m_work.filePath("anders.ldb"));
         QVERIFY(db.isOpen());
         QCOMPARE(markerOf(db), QStringLiteral("anders"));
-        QVERIFY(QFileInfo::exists(work.filePath("Skorbild.ldb/inhalt")));
+        QVERIFY(QFileInfo::exists(m_work.filePath("Skorbild.ldb/inhalt")));
     }
 
     void unusableTrialFileIsRefused()
     {
-        makeDatabase(work.filePath("Skorbild.ldb"), "standard");
-        writeFile(work.filePath("kaputt.ldb"), QByteArray(4096, 'x'));
+        makeDatabase(m_work.filePath("Skorbild.ldb"), "standard");
+        writeFile(m_work.filePath("kaputt.ldb"), QByteArray(4096, 'x'));
         AddressFile db;
         QVERIFY(db.open("Skorbild.ldb", false));
         PromptScript script;
-        script.then(PromptScript::chooseFile(work.filePath("kaputt.ldb"))).then(PromptScript::ok());
-        QVERIFY(!chooseDatabase(&parent, &db));
+        script.then(PromptScript::chooseFile(m_work.filePath("kaputt.ldb"))).then(PromptScript::ok());
+        QVERIFY(!chooseDatabase(&m_parent, &db));
         QCOMPARE(script.seen.size(), 2);
         QVERIFY(script.seen[1].text.startsWith("Die angegebenen Datei kann nicht verwendet werden!<br><b>"));
         QVERIFY(db.isOpen());
         QCOMPARE(markerOf(db), QStringLiteral("standard"));
-        QCOMPARE(readFile(work.filePath("kaputt.ldb")), QByteArray(4096, 'x'));
+        QCOMPARE(readFile(m_work.filePath("kaputt.ldb")), QByteArray(4096, 'x'));
     }
 
     void switchThatCannotOpenKeepsSetting()
     {
-        makeDatabase(work.filePath("Skorbild.ldb"), "standard");
+        makeDatabase(m_work.filePath("Skorbild.ldb"), "standard");
         AddressFile db;
         QVERIFY(db.open("Skorbild.ldb", false));
-        const QString unreachable = work.filePath("fehlt/neu.ldb");
+        const QString unreachable = m_work.filePath("fehlt/neu.ldb");
         PromptScript script;
         script.then(PromptScript::ok()).then(PromptScript::click(QMessageBox::Abort));
         QVERIFY(!switchDB(&db, unreachable, false));
@@ -289,39 +289,39 @@ private slots:
     void usableDatabase()
     {
         AddressFile db;
-        QVERIFY(db.open(work.filePath("gut.ldb"), false));
+        QVERIFY(db.open(m_work.filePath("gut.ldb"), false));
         PromptScript script;
-        QVERIFY(checkDBUsable(&parent, &db));
+        QVERIFY(checkDBUsable(&m_parent, &db));
         QCOMPARE(script.seen.size(), 0);
     }
 
     void readOnlyDatabaseIsReported()
     {
-        makeDatabase(work.filePath("gut.ldb"), "gut");
+        makeDatabase(m_work.filePath("gut.ldb"), "gut");
         AddressFile db;
-        QVERIFY(db.open(work.filePath("gut.ldb"), true));
+        QVERIFY(db.open(m_work.filePath("gut.ldb"), true));
         PromptScript script;
         script.then(PromptScript::ok());
-        QVERIFY(!checkDBUsable(&parent, &db));
+        QVERIFY(!checkDBUsable(&m_parent, &db));
         QCOMPARE(script.seen.size(), 1);
         QCOMPARE(script.seen[0].icon, QMessageBox::Warning);
         QCOMPARE(script.seen[0].title, QStringLiteral("Skorbild - Qt"));
         QVERIFY(script.seen[0].text.contains("<b>schreibgeschützt"));
-        QVERIFY(script.seen[0].text.contains(work.filePath("gut.ldb")));
+        QVERIFY(script.seen[0].text.contains(m_work.filePath("gut.ldb")));
     }
 
     void passwordDatabaseIsReported()
     {
         {
             AddressFile db;
-            QVERIFY(db.open(work.filePath("geschuetzt.ldb"), false));
+            QVERIFY(db.open(m_work.filePath("geschuetzt.ldb"), false));
             QVERIFY(db.setWritePassword("geheim"));
         }
         AddressFile db;
-        db.open(work.filePath("geschuetzt.ldb"), false);
+        db.open(m_work.filePath("geschuetzt.ldb"), false);
         PromptScript script;
         script.then(PromptScript::ok());
-        QVERIFY(!checkDBUsable(&parent, &db));
+        QVERIFY(!checkDBUsable(&m_parent, &db));
         QVERIFY(script.seen.value(0).text.contains("<b>Passwort geschützt"));
     }
 
@@ -336,7 +336,7 @@ private slots:
     {
         QFETCH(QByteArray, content);
         QFETCH(bool, foreignDatabase);
-        const QString file = work.filePath("Skorbild.ldb");
+        const QString file = m_work.filePath("Skorbild.ldb");
         if (foreignDatabase) {
             LumoDB other;
             QVERIFY(other.open(file, false));
@@ -346,18 +346,18 @@ private slots:
         }
         const QByteArray original = readFile(file);
         // an earlier one already sits aside: it must not be overwritten
-        writeFile(work.filePath("Skorbild_defekt.ldb"), "frueher");
+        writeFile(m_work.filePath("Skorbild_defekt.ldb"), "frueher");
 
         AddressFile db;
         QVERIFY(!db.open(file, false));
         QVERIFY(!db.isOpen());
         PromptScript script;
         script.then(PromptScript::ok());
-        QVERIFY(checkDBUsable(&parent, &db));
+        QVERIFY(checkDBUsable(&m_parent, &db));
 
-        const QString aside = work.filePath("Skorbild_defekt_2.ldb");
+        const QString aside = m_work.filePath("Skorbild_defekt_2.ldb");
         QCOMPARE(readFile(aside), original);
-        QCOMPARE(readFile(work.filePath("Skorbild_defekt.ldb")), QByteArray("frueher"));
+        QCOMPARE(readFile(m_work.filePath("Skorbild_defekt.ldb")), QByteArray("frueher"));
         QCOMPARE(script.seen.size(), 1);
         QVERIFY(script.seen[0].text.contains(file));
         QVERIFY(script.seen[0].text.contains(aside));
@@ -368,11 +368,11 @@ private slots:
     void failureToCreateIsReported()
     {
         AddressFile db;
-        const QString file = work.filePath("fehlt/Skorbild.ldb");
+        const QString file = m_work.filePath("fehlt/Skorbild.ldb");
         QVERIFY(!db.open(file, false));
         PromptScript script;
         script.then(PromptScript::ok());
-        QVERIFY(!checkDBUsable(&parent, &db));
+        QVERIFY(!checkDBUsable(&m_parent, &db));
         QCOMPARE(script.seen.size(), 1);
         QCOMPARE(script.seen[0].icon, QMessageBox::Critical);
         QVERIFY(script.seen[0].text.startsWith(

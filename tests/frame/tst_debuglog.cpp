@@ -41,28 +41,28 @@ class StderrCapture {
 public:
     StderrCapture()
     {
-        file.open();
+        m_file.open();
         std::fflush(stderr);
-        saved = ::dup(STDERR_FILENO);
-        ::dup2(file.handle(), STDERR_FILENO);
+        m_saved = ::dup(STDERR_FILENO);
+        ::dup2(m_file.handle(), STDERR_FILENO);
     }
     ~StderrCapture() { take(); }
     QByteArray take()
     {
-        if (saved >= 0) {
+        if (m_saved >= 0) {
             std::fflush(stderr);
-            ::dup2(saved, STDERR_FILENO);
-            ::close(saved);
-            saved = -1;
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+            m_saved = -1;
         }
-        QFile f(file.fileName());
+        QFile f(m_file.fileName());
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }
 
 private:
-    QTemporaryFile file;
-    int saved = -1;
+    QTemporaryFile m_file;
+    int m_saved = -1;
 };
 
 const QRegularExpression
@@ -74,13 +74,13 @@ class tst_debuglog : public QObject {
     Q_OBJECT
 
 private:
-    QtMessageHandler testHandler = nullptr;
+    QtMessageHandler m_testHandler = nullptr;
 
 private slots:
     void initTestCase()
     {
-        testHandler = qInstallMessageHandler(nullptr);
-        qInstallMessageHandler(testHandler);
+        m_testHandler = qInstallMessageHandler(nullptr);
+        qInstallMessageHandler(m_testHandler);
     }
 
     void init()
@@ -93,7 +93,7 @@ private slots:
 
     void cleanup()
     {
-        qInstallMessageHandler(testHandler);
+        qInstallMessageHandler(m_testHandler);
         LumoDebug::setClock(nullptr);
     }
 

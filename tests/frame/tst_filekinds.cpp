@@ -6,11 +6,11 @@
 class tst_filekinds : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
+    QTemporaryDir m_dir;
 
     QString write(const QString &name, const QByteArray &content)
     {
-        const QString path = dir.filePath(name);
+        const QString path = m_dir.filePath(name);
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             qFatal("cannot write %s", qPrintable(path));
@@ -69,7 +69,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(int, kind);
-        QCOMPARE(fileKind(QFileInfo(dir.filePath(name))), kind);
+        QCOMPARE(fileKind(QFileInfo(m_dir.filePath(name))), kind);
     }
 
     void suffixAndName_data()

@@ -37,10 +37,10 @@ class tst_helpviewer : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir root;
-    QList<QUrl> opened;
+    QTemporaryDir m_root;
+    QList<QUrl> m_opened;
 
-    QString path(const QString &name) const { return root.filePath(name); }
+    QString path(const QString &name) const { return m_root.filePath(name); }
 
 private slots:
     void initTestCase()
@@ -58,11 +58,11 @@ private slots:
             longBody += "<p>Zeile " + QByteArray::number(i) + "</p>";
         longBody += "<a name=\"far\"></a><p>Ende</p>";
         writeFile(path("long.html"), page(longBody));
-        QVERIFY(QDir::setCurrent(root.path()));
+        QVERIFY(QDir::setCurrent(m_root.path()));
         LanguageManager::scanLanguages();
         LanguageManager::setLanguage(QStringLiteral("GB"), QStringLiteral("de"));
         HelpViewer::setUrlOpener([this](const QUrl &url) {
-            opened << url;
+            m_opened << url;
             return true;
         });
     }
@@ -156,23 +156,23 @@ private slots:
         QFETCH(QString, url);
         QFETCH(bool, toDesktop);
         reload(QStringLiteral("QuarnHelp.html"));
-        opened.clear();
+        m_opened.clear();
         HelpViewer::viewer()->checkAnchorClicked(QUrl(url));
-        QCOMPARE(opened, toDesktop ? QList<QUrl>{QUrl(url)} : QList<QUrl>{});
+        QCOMPARE(m_opened, toDesktop ? QList<QUrl>{QUrl(url)} : QList<QUrl>{});
         // the page stays
         QCOMPARE(shown(), QStringLiteral("GB page"));
     }
 
     void localLinksStayInside()
     {
-        opened.clear();
+        m_opened.clear();
         reload(QStringLiteral("long.html"));
         HelpViewer::showAnchor(QString());
         QVERIFY(QTest::qWaitForWindowExposed(HelpViewer::viewer()));
         QUrl anchor = browser()->source();
         anchor.setFragment(QStringLiteral("far"));
         HelpViewer::viewer()->checkAnchorClicked(anchor);
-        QVERIFY(opened.isEmpty());
+        QVERIFY(m_opened.isEmpty());
         QVERIFY(shown().startsWith(QLatin1String("Anfang")));
         QVERIFY(browser()->verticalScrollBar()->value() > 0);
     }

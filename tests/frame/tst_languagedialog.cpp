@@ -67,14 +67,14 @@ class tst_languagedialog : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir root;
+    QTemporaryDir m_root;
 
 private slots:
     void initTestCase()
     {
         QCoreApplication::setOrganizationName(QStringLiteral("Fenko_Quarn"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_languagedialog"));
-        const QString r = root.path();
+        const QString r = m_root.path();
         writeFile(r + QStringLiteral("/DE/lang.txt"), "Deutsch\n");
         writeFile(r + QStringLiteral("/DE/Reglement.ldb"), "x");
         writeFlag(r + QStringLiteral("/DE/flag.png"), Qt::black);
@@ -196,7 +196,7 @@ private slots:
         dialog.show();
         buttons.first()->click();
         QVERIFY(!dialog.isVisible());
-        QVERIFY(QDir::setCurrent(root.path()));
+        QVERIFY(QDir::setCurrent(m_root.path()));
         LanguageManager::scanLanguages();
     }
 

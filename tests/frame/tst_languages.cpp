@@ -129,43 +129,43 @@ class tst_languages : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir root;
-    QString work;
-    LanguageChangeCounter counter;
+    QTemporaryDir m_root;
+    QString m_work;
+    LanguageChangeCounter m_counter;
 
 private slots:
     void initTestCase()
     {
         QCoreApplication::setOrganizationName(QStringLiteral("Fenko_Quarn"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_languages"));
-        QVERIFY(root.isValid());
-        const QString r = root.path();
-        work = r + QStringLiteral("/work");
+        QVERIFY(m_root.isValid());
+        const QString r = m_root.path();
+        m_work = r + QStringLiteral("/work");
         // A rule book next to the working directory: its parent is no language.
         writeFile(r + QStringLiteral("/Reglement.ldb"), "x");
-        writeFile(work + QStringLiteral("/DE/lang.txt"), "Deutsch\n");
-        writeFile(work + QStringLiteral("/DE/Reglement.ldb"), "x");
-        writeFlag(work + QStringLiteral("/DE/flag.png"), Qt::black);
-        copySample(QStringLiteral("DE/qtbase.qm"), work + QStringLiteral("/DE/qtbase.qm"));
-        writeFile(work + QStringLiteral("/GB/lang.txt"), "English\n");
-        writeFile(work + QStringLiteral("/GB/Reglement.ldb"), "x");
-        writeFlag(work + QStringLiteral("/GB/flag.png"), Qt::blue);
-        copySample(QStringLiteral("GB/Fenko.qm"), work + QStringLiteral("/GB/Fenko.qm"));
-        QVERIFY2(QFile::exists(work + QStringLiteral("/GB/Fenko.qm")), "the sample data holds the English translation");
+        writeFile(m_work + QStringLiteral("/DE/lang.txt"), "Deutsch\n");
+        writeFile(m_work + QStringLiteral("/DE/Reglement.ldb"), "x");
+        writeFlag(m_work + QStringLiteral("/DE/flag.png"), Qt::black);
+        copySample(QStringLiteral("DE/qtbase.qm"), m_work + QStringLiteral("/DE/qtbase.qm"));
+        writeFile(m_work + QStringLiteral("/GB/lang.txt"), "English\n");
+        writeFile(m_work + QStringLiteral("/GB/Reglement.ldb"), "x");
+        writeFlag(m_work + QStringLiteral("/GB/flag.png"), Qt::blue);
+        copySample(QStringLiteral("GB/Fenko.qm"), m_work + QStringLiteral("/GB/Fenko.qm"));
+        QVERIFY2(QFile::exists(m_work + QStringLiteral("/GB/Fenko.qm")), "the sample data holds the English translation");
         // FR: rule book only; an English stand-in translation, no German one
-        writeFile(work + QStringLiteral("/FR/Reglement.ldb"), "x");
-        copySample(QStringLiteral("GB/Fenko.qm"), work + QStringLiteral("/FR/Fenko_gb.qm"));
-        writeFlag(work + QStringLiteral("/XX/flag.png"), Qt::red);
-        writeFile(work + QStringLiteral("/YY/flag.png"), "not a picture");
-        QVERIFY(QDir().mkpath(work + QStringLiteral("/ZZ")));
-        writeFile(work + QStringLiteral("/de/lang.txt"), "klein\n");
-        writeFile(work + QStringLiteral("/LONG/lang.txt"), "ABCDEFGHIJKLMNOPQRST\n");
-        writeFile(work + QStringLiteral("/UTF/lang.txt"), "ABCDEFGHIJKLMN\xc3\xbc\n");
-        writeFile(work + QStringLiteral("/SP/lang.txt"), " Hola  mundo \nzweite Zeile\n");
-        writeFile(work + QStringLiteral("/EMPTY/lang.txt"), "");
-        QVERIFY(QDir::setCurrent(work));
+        writeFile(m_work + QStringLiteral("/FR/Reglement.ldb"), "x");
+        copySample(QStringLiteral("GB/Fenko.qm"), m_work + QStringLiteral("/FR/Fenko_gb.qm"));
+        writeFlag(m_work + QStringLiteral("/XX/flag.png"), Qt::red);
+        writeFile(m_work + QStringLiteral("/YY/flag.png"), "not a picture");
+        QVERIFY(QDir().mkpath(m_work + QStringLiteral("/ZZ")));
+        writeFile(m_work + QStringLiteral("/de/lang.txt"), "klein\n");
+        writeFile(m_work + QStringLiteral("/LONG/lang.txt"), "ABCDEFGHIJKLMNOPQRST\n");
+        writeFile(m_work + QStringLiteral("/UTF/lang.txt"), "ABCDEFGHIJKLMN\xc3\xbc\n");
+        writeFile(m_work + QStringLiteral("/SP/lang.txt"), " Hola  mundo \nzweite Zeile\n");
+        writeFile(m_work + QStringLiteral("/EMPTY/lang.txt"), "");
+        QVERIFY(QDir::setCurrent(m_work));
         LanguageManager::scanLanguages();
-        qApp->installEventFilter(&counter);
+        qApp->installEventFilter(&m_counter);
     }
 
     void scanFindsTheLanguages()
@@ -286,7 +286,7 @@ private slots:
     void parentIsNoLanguageButWorkingDirectoryIs()
     {
         // From the fixture root: its own rule book makes "." a language.
-        QVERIFY(QDir::setCurrent(root.path()));
+        QVERIFY(QDir::setCurrent(m_root.path()));
         LanguageManager::scanLanguages();
         const QList<LanguageInfo> list = LanguageManager::languages(false);
         QCOMPARE(codes(list), QStringList({"."}));
@@ -294,7 +294,7 @@ private slots:
         QVERIFY(list.first().hasReglement);
 
         // From work: the parent (the root) holds a rule book but is not listed.
-        QVERIFY(QDir::setCurrent(work));
+        QVERIFY(QDir::setCurrent(m_work));
         LanguageManager::scanLanguages();
         QVERIFY(!codes(LanguageManager::languages(false)).contains(QStringLiteral("..")));
         QVERIFY(!codes(LanguageManager::languages(false)).contains(QStringLiteral(".")));
@@ -308,13 +308,13 @@ private slots:
 
     void englishTranslates()
     {
-        const int before = counter.count;
+        const int before = m_counter.count;
         const LanguageInfo *cur = LanguageManager::setLanguage(QStringLiteral("GB"), QString());
         QCOMPARE(cur, LanguageManager::current());
         QCOMPARE(cur->code, QStringLiteral("GB"));
         QCOMPARE(cur->name, QStringLiteral("English"));
         QVERIFY(cur->secondCode.isEmpty());
-        QVERIFY(counter.count > before);
+        QVERIFY(m_counter.count > before);
 
         QCOMPARE(baseText(0), QStringLiteral("Judging sheet"));
         QCOMPARE(baseText(17), QStringLiteral("Seq.\nNo."));
@@ -368,9 +368,9 @@ private slots:
 
     void sameChoiceSwapsNothing()
     {
-        const int before = counter.count;
+        const int before = m_counter.count;
         LanguageManager::setLanguage(QStringLiteral("GB"), QString());
-        QCOMPARE(counter.count, before);
+        QCOMPARE(m_counter.count, before);
         QCOMPARE(baseText(0), QStringLiteral("Judging sheet"));
     }
 
@@ -393,9 +393,9 @@ private slots:
         QCOMPARE(baseText(0), QStringLiteral("Judging sheet"));
         // only the second code changes: the other stand-in file is loaded
         // (FR has no German one, so the German source texts show)
-        const int before = counter.count;
+        const int before = m_counter.count;
         LanguageManager::setLanguage(QStringLiteral("FR"), QStringLiteral("de"));
-        QVERIFY(counter.count > before);
+        QVERIFY(m_counter.count > before);
         QCOMPARE(baseText(0), QStringLiteral("Wertungsbogen"));
     }
 

@@ -82,8 +82,8 @@ QTouchEvent::TouchPoint point(int id, QPointF last, QPointF now)
 class tst_toucharea : public QObject {
     Q_OBJECT
 
-    QTouchDevice *device = nullptr;
-    QFont appFont;
+    QTouchDevice *m_device = nullptr;
+    QFont m_appFont;
 
     // Sends a touch event to the viewport, where the filter watches.
     bool touch(LumoTouchArea *area, QEvent::Type type, QList<QTouchEvent::TouchPoint> points)
@@ -97,7 +97,7 @@ class tst_toucharea : public QObject {
         // Qt hands the updates of a touch only to the widget that took its
         // begin; on a screen that is whoever accepted it under the finger.
         area->viewport()->setAttribute(Qt::WA_WState_AcceptedTouchBeginEvent);
-        QTouchEvent ev(type, device, Qt::NoModifier, Qt::TouchPointMoved, points);
+        QTouchEvent ev(type, m_device, Qt::NoModifier, Qt::TouchPointMoved, points);
         ev.setAccepted(false);
         QCoreApplication::sendEvent(area->viewport(), &ev);
         return ev.isAccepted();
@@ -113,13 +113,13 @@ class tst_toucharea : public QObject {
 private slots:
     void initTestCase()
     {
-        device = QTest::createTouchDevice();
-        appFont = QApplication::font();
-        QFont f = appFont;
+        m_device = QTest::createTouchDevice();
+        m_appFont = QApplication::font();
+        QFont f = m_appFont;
         f.setPointSize(9);
         QApplication::setFont(f);
     }
-    void cleanupTestCase() { QApplication::setFont(appFont); }
+    void cleanupTestCase() { QApplication::setFont(m_appFont); }
 
     void construction()
     {
@@ -319,10 +319,10 @@ private slots:
 
         QWidget *vp = d.area->viewport();
         const QPoint start = d.on(button);
-        QTest::touchEvent(vp, device).press(0, start, vp);
+        QTest::touchEvent(vp, m_device).press(0, start, vp);
         for (int dy = 10; dy <= 50; dy += 10)
-            QTest::touchEvent(vp, device).move(0, start - QPoint(0, dy), vp);
-        QTest::touchEvent(vp, device).release(0, start - QPoint(0, 50), vp);
+            QTest::touchEvent(vp, m_device).move(0, start - QPoint(0, dy), vp);
+        QTest::touchEvent(vp, m_device).release(0, start - QPoint(0, 50), vp);
         qApp->removeEventFilter(&presses);
 
         QCOMPARE(d.area->verticalScrollBar()->value(), 50);
@@ -360,10 +360,10 @@ private slots:
 
         QWidget *vp = d.area->viewport();
         const QPoint at = d.on(target);
-        QTest::touchEvent(vp, device).press(0, at, vp);
+        QTest::touchEvent(vp, m_device).press(0, at, vp);
         if (jitter)
-            QTest::touchEvent(vp, device).move(0, at + QPoint(jitter, 0), vp);
-        QTest::touchEvent(vp, device).release(0, at + QPoint(jitter, 0), vp);
+            QTest::touchEvent(vp, m_device).move(0, at + QPoint(jitter, 0), vp);
+        QTest::touchEvent(vp, m_device).release(0, at + QPoint(jitter, 0), vp);
 
         if (control == "button")
             QCOMPARE(clicked.count(), tap ? 1 : 0);
@@ -387,12 +387,12 @@ private slots:
         QWidget *vp = d.area->viewport();
         const QPoint a = d.on(d.buttons.at(1));
         const QPoint b = a + QPoint(0, 40);
-        QTest::touchEvent(vp, device).press(0, a, vp).press(1, b, vp);
+        QTest::touchEvent(vp, m_device).press(0, a, vp).press(1, b, vp);
         // Apart to twice the distance: twice the font.
-        QTest::touchEvent(vp, device).move(0, a - QPoint(0, 20), vp).move(1, b + QPoint(0, 20), vp);
+        QTest::touchEvent(vp, m_device).move(0, a - QPoint(0, 20), vp).move(1, b + QPoint(0, 20), vp);
         QCOMPARE(d.area->font().pointSize(), 16);
-        QTest::touchEvent(vp, device).release(0, a - QPoint(0, 20), vp).move(1, b + QPoint(0, 20), vp);
-        QTest::touchEvent(vp, device).release(1, b + QPoint(0, 20), vp);
+        QTest::touchEvent(vp, m_device).release(0, a - QPoint(0, 20), vp).move(1, b + QPoint(0, 20), vp);
+        QTest::touchEvent(vp, m_device).release(1, b + QPoint(0, 20), vp);
         QCOMPARE(d.area->font().pointSize(), 16);
         QCOMPARE(clicked.count(), 0);
     }
@@ -407,17 +407,17 @@ private slots:
         QScrollBar *bar = d.area->verticalScrollBar();
         QVERIFY(bar->isVisible());
         const QPoint handle(bar->width() / 2, 20);
-        QTest::touchEvent(bar, device).press(0, handle, bar);
-        QTest::touchEvent(bar, device).move(0, handle + QPoint(0, 30), bar);
-        QTest::touchEvent(bar, device).release(0, handle + QPoint(0, 30), bar);
+        QTest::touchEvent(bar, m_device).press(0, handle, bar);
+        QTest::touchEvent(bar, m_device).move(0, handle + QPoint(0, 30), bar);
+        QTest::touchEvent(bar, m_device).release(0, handle + QPoint(0, 30), bar);
         const int dragged = bar->value();
         QVERIFY2(dragged > 0, "the scroll bar did not follow the finger");
 
         QWidget *vp = d.area->viewport();
         const QPoint start = d.on(d.buttons.at(10));
-        QTest::touchEvent(vp, device).press(0, start, vp);
-        QTest::touchEvent(vp, device).move(0, start + QPoint(0, 25), vp);
-        QTest::touchEvent(vp, device).release(0, start + QPoint(0, 25), vp);
+        QTest::touchEvent(vp, m_device).press(0, start, vp);
+        QTest::touchEvent(vp, m_device).move(0, start + QPoint(0, 25), vp);
+        QTest::touchEvent(vp, m_device).release(0, start + QPoint(0, 25), vp);
         QCOMPARE(bar->value(), dragged - 25);
     }
 

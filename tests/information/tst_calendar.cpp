@@ -103,10 +103,10 @@ class tst_calendar : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir workDir;
-    QString startDir;
+    QTemporaryDir m_workDir;
+    QString m_startDir;
     // 2024-06-12 noon, UTC.
-    ManualClock clock{1718193600000LL};
+    ManualClock m_clock{1718193600000LL};
 
 private slots:
     void initTestCase()
@@ -117,16 +117,16 @@ private slots:
         QSettings().setValue(QStringLiteral("HTTP_enabled"), true);
         // The flags are read relative to the working directory, as the
         // program reads them from its language directories.
-        QVERIFY(workDir.isValid());
-        startDir = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(workDir.path()));
+        QVERIFY(m_workDir.isValid());
+        m_startDir = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_workDir.path()));
         QVERIFY(QDir().mkdir("DE"));
         QVERIFY(QDir().mkdir("CZ"));
         QVERIFY(flagPicture({Qt::black, Qt::red, QColor(255, 204, 0)}).save("DE/flag.png"));
         QVERIFY(flagPicture({Qt::white, Qt::red}).save("CZ/flag.png"));
     }
 
-    void cleanupTestCase() { QDir::setCurrent(startDir); }
+    void cleanupTestCase() { QDir::setCurrent(m_startDir); }
 
     void cleanup()
     {
@@ -168,7 +168,7 @@ private slots:
             return response;
         };
         QSettings().setValue(HttpSarnetReader::QueryUrlKey, server.url("/cal/calendarquery.php").toString());
-        HttpSarnetReader reader(nullptr, &clock);
+        HttpSarnetReader reader(nullptr, &m_clock);
         QCOMPARE(reader.name(), QStringLiteral("127.0.0.1"));
         int received = 0;
         connect(&reader, &HttpCompetitionReader::competitionsReceived, this,
@@ -305,9 +305,9 @@ private slots:
         };
         QSettings().setValue(HttpSarnetReader::QueryUrlKey, server.url("/calendarquery.php").toString());
 
-        HttpCompetitionWidget dialog(nullptr, &clock);
+        HttpCompetitionWidget dialog(nullptr, &m_clock);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Wettbewerbe"));
-        QCOMPARE(dialog.dateField()->date(), clock.today());
+        QCOMPARE(dialog.dateField()->date(), m_clock.today());
         dialog.search(day("2024-06-10"), day("2024-06-14"));
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.dateField()->date(), day("2024-06-12"));
@@ -363,7 +363,7 @@ private slots:
             return response;
         };
         QSettings().setValue(HttpSarnetReader::QueryUrlKey, server.url("/calendarquery.php").toString());
-        HttpCompetitionWidget dialog(nullptr, &clock);
+        HttpCompetitionWidget dialog(nullptr, &m_clock);
         dialog.search(day("2024-06-10"), day("2024-06-14"));
         QTRY_COMPARE_WITH_TIMEOUT(dialog.tabs()->count(), 1, WaitMs);
         QCOMPARE(dialog.tabs()->tabText(0), QStringLiteral("127.0.0.1"));
@@ -383,7 +383,7 @@ private slots:
             return response;
         };
         QSettings().setValue(HttpSarnetReader::QueryUrlKey, server.url("/calendarquery.php").toString());
-        HttpCompetitionWidget dialog(nullptr, &clock);
+        HttpCompetitionWidget dialog(nullptr, &m_clock);
         dialog.search(day("2024-06-10"), day("2024-06-14"));
         QTRY_COMPARE_WITH_TIMEOUT(dialog.tabs()->count(), 1, WaitMs);
 
@@ -493,7 +493,7 @@ private slots:
             return response;
         };
         QSettings().setValue(HttpSarnetReader::QueryUrlKey, server.url("/calendarquery.php").toString());
-        HttpCompetitionWidget dialog(nullptr, &clock);
+        HttpCompetitionWidget dialog(nullptr, &m_clock);
         QList<Competition> picked;
         connect(&dialog, &HttpCompetitionWidget::WettkampfSelected, this, [&](const Competition &c) { picked << c; });
         dialog.search(day("2024-06-10"), day("2024-06-14"));

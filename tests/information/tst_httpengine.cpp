@@ -79,8 +79,8 @@ class tst_httpengine : public QObject {
     Q_OBJECT
 
 private:
-    HttpEngine *engine = nullptr;
-    QList<Got> finished;
+    HttpEngine *m_engine = nullptr;
+    QList<Got> m_finished;
 
     // A fresh engine per test: the permission guard runs again and nothing
     // of the previous test is queued.
@@ -88,10 +88,10 @@ private:
     {
         // The previous test's engine is retired for good (the program never
         // deletes its one engine; fresh ones per test would pile up).
-        delete engine;
-        engine = HttpEngine::instance();
-        finished.clear();
-        connect(engine, &HttpEngine::finished, this, [this](QNetworkReply *reply) { finished.append(take(reply)); });
+        delete m_engine;
+        m_engine = HttpEngine::instance();
+        m_finished.clear();
+        connect(m_engine, &HttpEngine::finished, this, [this](QNetworkReply *reply) { m_finished.append(take(reply)); });
     }
 
 private slots:
@@ -119,18 +119,18 @@ private slots:
             return response;
         };
         QList<qint64> handledMs;
-        connect(engine, &HttpEngine::finished, &server, [&] { handledMs.append(server.nowMs()); });
+        connect(m_engine, &HttpEngine::finished, &server, [&] { handledMs.append(server.nowMs()); });
         const QStringList sent = {"/a", "/b", "/c", "/d"};
         for (const QString &path : sent)
-            engine->post(server.url(path), QByteArray("x=1"));
+            m_engine->post(server.url(path), QByteArray("x=1"));
         // The first went out at once; the other three wait their turn.
-        QCOMPARE(engine->queueLength(), 4);
+        QCOMPARE(m_engine->queueLength(), 4);
 
-        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 4, WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_finished.size(), 4, WaitMs);
         QCOMPARE(paths(server), sent);
         for (int i = 0; i < 4; ++i) {
-            QCOMPARE(finished.at(i).error, 0);
-            QCOMPARE(finished.at(i).body, sent.at(i).toUtf8());
+            QCOMPARE(m_finished.at(i).error, 0);
+            QCOMPARE(m_finished.at(i).body, sent.at(i).toUtf8());
         }
         for (int i = 1; i < 4; ++i) {
             // One at a time, and 100 ms after the previous reply was handled;
@@ -143,7 +143,7 @@ private slots:
         QCOMPARE(server.requests.first().headers.value("content-type"),
                  QByteArray("application/x-www-form-urlencoded"));
         QVERIFY(server.requests.first().headers.value("user-agent").startsWith("Fenko-HttpEngine ("));
-        QCOMPARE(engine->queueLength(), 0);
+        QCOMPARE(m_engine->queueLength(), 0);
     }
 
     void retries_data()
@@ -166,8 +166,8 @@ private slots:
         QFETCH(bool, deliveredOk);
 
         const int successPause = 50, failurePause = 300;
-        engine->setPauses(successPause, failurePause);
-        engine->setMaxAttempts(maxAttempts);
+        m_engine->setPauses(successPause, failurePause);
+        m_engine->setMaxAttempts(maxAttempts);
         HttpTestServer server;
         QVERIFY(server.start());
         int failed = 0;
@@ -180,19 +180,19 @@ private slots:
             }
             return response;
         };
-        engine->post(server.url("/flaky"), QByteArray("n=1"));
-        engine->post(server.url("/next"), QByteArray("n=2"));
+        m_engine->post(server.url("/flaky"), QByteArray("n=1"));
+        m_engine->post(server.url("/next"), QByteArray("n=2"));
 
-        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_finished.size(), 2, WaitMs);
         QStringList expected;
         for (int i = 0; i < expectedSent; ++i)
             expected << "/flaky";
         expected << "/next";
         QCOMPARE(paths(server), expected);
         // Exactly one delivery per request, the last attempt's reply.
-        QCOMPARE(finished.at(0).error == 0, deliveredOk);
-        QCOMPARE(finished.at(0).body, deliveredOk ? QByteArray("ok") : QByteArray("broken"));
-        QCOMPARE(finished.at(1).error, 0);
+        QCOMPARE(m_finished.at(0).error == 0, deliveredOk);
+        QCOMPARE(m_finished.at(0).body, deliveredOk ? QByteArray("ok") : QByteArray("broken"));
+        QCOMPARE(m_finished.at(1).error, 0);
 
         for (int i = 1; i < server.requests.size(); ++i) {
             const bool afterFailure = i < expectedSent || !deliveredOk;
@@ -225,9 +225,9 @@ private slots:
         QFETCH(int, expectedError);
 
         const int timeoutMs = 600;
-        engine->setTimeout(timeoutMs);
-        engine->setMaxAttempts(maxAttempts);
-        engine->setPauses(10, 10);
+        m_engine->setTimeout(timeoutMs);
+        m_engine->setMaxAttempts(maxAttempts);
+        m_engine->setPauses(10, 10);
         HttpTestServer server;
         QVERIFY(server.start());
         const QByteArray body(8 * 100, 'z');
@@ -241,13 +241,13 @@ private slots:
         };
         QElapsedTimer elapsed;
         elapsed.start();
-        engine->post(server.url("/slow"), QByteArray("a=b"));
-        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, WaitMs);
+        m_engine->post(server.url("/slow"), QByteArray("a=b"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_finished.size(), 1, WaitMs);
 
-        QCOMPARE(finished.first().error, expectedError);
+        QCOMPARE(m_finished.first().error, expectedError);
         QCOMPARE(server.requests.size(), expectedSent);
         if (expectedError == 0) {
-            QCOMPARE(finished.first().body, body);
+            QCOMPARE(m_finished.first().body, body);
             QVERIFY(elapsed.elapsed() >= 7 * 150); // longer than the time-out
         } else {
             QVERIFY(elapsed.elapsed() >= expectedSent * timeoutMs);
@@ -291,11 +291,11 @@ private slots:
         QFETCH(int, expectedError);
 
         const int limit = 64 * 1024;
-        engine->setSizeLimits(limit, 4 * limit);
-        engine->setTimeout(1000);
-        engine->setDeadline(1500);
-        engine->setMaxAttempts(3);
-        engine->setPauses(10, 10);
+        m_engine->setSizeLimits(limit, 4 * limit);
+        m_engine->setTimeout(1000);
+        m_engine->setDeadline(1500);
+        m_engine->setMaxAttempts(3);
+        m_engine->setPauses(10, 10);
         HttpTestServer server;
         QVERIFY(server.start());
         QByteArray body(bodyBytes, 'x');
@@ -316,8 +316,8 @@ private slots:
         QVERIFY(dir.isValid());
         const QString target = toFile ? dir.filePath("big.bin") : QString();
         Receiver receiver;
-        QVERIFY(engine->get(server.url("/big"), target, &receiver, SLOT(take(QNetworkReply *))));
-        QVERIFY(engine->get(server.url("/next"), &receiver, SLOT(take(QNetworkReply *))));
+        QVERIFY(m_engine->get(server.url("/big"), target, &receiver, SLOT(take(QNetworkReply *))));
+        QVERIFY(m_engine->get(server.url("/next"), &receiver, SLOT(take(QNetworkReply *))));
 
         QTRY_COMPARE_WITH_TIMEOUT(receiver.got.size(), 2, WaitMs);
         const Got &got = receiver.got.first();
@@ -399,16 +399,16 @@ private slots:
             return HttpTestResponse();
         };
 
-        engine->post(server.url("/first"), QByteArray("a=1"));
+        m_engine->post(server.url("/first"), QByteArray("a=1"));
         if (!onNetwork) {
             // Answered inside the call, nothing went out.
-            QCOMPARE(finished.size(), 1);
-            QCOMPARE(finished.first().error, int(QNetworkReply::UnknownNetworkError));
+            QCOMPARE(m_finished.size(), 1);
+            QCOMPARE(m_finished.first().error, int(QNetworkReply::UnknownNetworkError));
             QCOMPARE(
-                finished.first().errorString,
+                m_finished.first().errorString,
                 QString::fromUtf8("Internetzugriff ausgeschaltet!<br> siehe Menü - Einstellungen - Internetzugriff "));
         }
-        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_finished.size(), 1, WaitMs);
         QCOMPARE(asked, questions);
         if (questions) {
             QVERIFY(questionText.contains("Internetzugriff"));
@@ -417,7 +417,7 @@ private slots:
             QVERIFY(!questionText.contains("openssl", Qt::CaseInsensitive));
         }
         if (onNetwork) {
-            QCOMPARE(finished.first().error, 0);
+            QCOMPARE(m_finished.first().error, 0);
             QCOMPARE(duringFlight, QStringList{"false"});
             // Written through to the file before the request went out.
             QVERIFY2(onDisk.first().contains("HTTP_enabled=false"), onDisk.first().constData());
@@ -426,10 +426,10 @@ private slots:
         QVERIFY(QSettings().contains("HTTP_enabled"));
 
         // The guard has run: the next request neither asks nor switches off.
-        engine->post(server.url("/second"), QByteArray("a=2"));
-        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, WaitMs);
+        m_engine->post(server.url("/second"), QByteArray("a=2"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_finished.size(), 2, WaitMs);
         QCOMPARE(asked, questions);
-        QCOMPARE(finished.at(1).error == 0, onNetwork);
+        QCOMPARE(m_finished.at(1).error == 0, onNetwork);
         QCOMPARE(server.requests.size(), onNetwork ? 2 : 0);
         if (onNetwork)
             QCOMPARE(duringFlight.last(), QStringLiteral("true"));
@@ -444,7 +444,7 @@ private slots:
             response.mode = HttpTestResponse::Hold;
             return response;
         };
-        engine->post(server.url("/first"), QByteArray());
+        m_engine->post(server.url("/first"), QByteArray());
         QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, WaitMs);
 
         // The user switches access off from the menu while the first
@@ -453,15 +453,15 @@ private slots:
             auto *box = qobject_cast<QMessageBox *>(dialog);
             box->button(QMessageBox::No)->click();
         });
-        engine->enableHttp();
+        m_engine->enableHttp();
         server.respond(0, HttpTestResponse());
-        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, WaitMs);
-        QCOMPARE(finished.first().error, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_finished.size(), 1, WaitMs);
+        QCOMPARE(m_finished.first().error, 0);
         QCOMPARE(QSettings().value("HTTP_enabled").toBool(), false);
 
-        engine->post(server.url("/second"), QByteArray());
-        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, WaitMs);
-        QCOMPARE(finished.at(1).error, int(QNetworkReply::UnknownNetworkError));
+        m_engine->post(server.url("/second"), QByteArray());
+        QTRY_COMPARE_WITH_TIMEOUT(m_finished.size(), 2, WaitMs);
+        QCOMPARE(m_finished.at(1).error, int(QNetworkReply::UnknownNetworkError));
         QCOMPARE(server.requests.size(), 1);
     }
 
@@ -484,19 +484,19 @@ private slots:
         HttpTestServer server;
         QVERIFY(server.start());
         Receiver receiver;
-        QCOMPARE(engine->get(server.url("/data"), &receiver, slot.constData()), queued);
+        QCOMPARE(m_engine->get(server.url("/data"), &receiver, slot.constData()), queued);
         if (!queued) {
-            QCOMPARE(engine->queueLength(), 0);
+            QCOMPARE(m_engine->queueLength(), 0);
             // A later request shows nothing was sent before it.
-            engine->post(server.url("/after"), QByteArray());
-            QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, WaitMs);
+            m_engine->post(server.url("/after"), QByteArray());
+            QTRY_COMPARE_WITH_TIMEOUT(m_finished.size(), 1, WaitMs);
             QCOMPARE(paths(server), QStringList{"/after"});
             return;
         }
         QTRY_COMPARE_WITH_TIMEOUT(receiver.got.size(), 1, WaitMs);
         QCOMPARE(receiver.got.first().body, QByteArray("ok"));
         QCOMPARE(server.requests.first().method, QByteArray("GET"));
-        QVERIFY(finished.isEmpty());
+        QVERIFY(m_finished.isEmpty());
     }
 
     void receiverDeleted()
@@ -511,13 +511,13 @@ private slots:
         };
         auto *gone = new Receiver;
         Receiver stays;
-        QVERIFY(engine->get(server.url("/a"), gone, SLOT(take(QNetworkReply *))));
-        QVERIFY(engine->get(server.url("/b"), &stays, SLOT(take(QNetworkReply *))));
-        QVERIFY(engine->get(server.url("/c"), gone, SLOT(take(QNetworkReply *))));
+        QVERIFY(m_engine->get(server.url("/a"), gone, SLOT(take(QNetworkReply *))));
+        QVERIFY(m_engine->get(server.url("/b"), &stays, SLOT(take(QNetworkReply *))));
+        QVERIFY(m_engine->get(server.url("/c"), gone, SLOT(take(QNetworkReply *))));
         QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, WaitMs);
 
         delete gone; // "/a" in flight, "/c" queued
-        QCOMPARE(engine->queueLength(), 2);
+        QCOMPARE(m_engine->queueLength(), 2);
         // A failure would be retried, but not for a receiver that is gone.
         HttpTestResponse failure;
         failure.status = 500;
@@ -525,8 +525,8 @@ private slots:
 
         QTRY_COMPARE_WITH_TIMEOUT(stays.got.size(), 1, WaitMs);
         QCOMPARE(paths(server), (QStringList{"/a", "/b"}));
-        QVERIFY(finished.isEmpty());
-        QCOMPARE(engine->queueLength(), 0);
+        QVERIFY(m_finished.isEmpty());
+        QCOMPARE(m_engine->queueLength(), 0);
     }
 
     void clearedQueueLateReply()
@@ -541,19 +541,19 @@ private slots:
             return response;
         };
         Receiver first, second;
-        QVERIFY(engine->get(server.url("/old"), &first, SLOT(take(QNetworkReply *))));
+        QVERIFY(m_engine->get(server.url("/old"), &first, SLOT(take(QNetworkReply *))));
         QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, WaitMs);
-        engine->clearQueue();
-        QVERIFY(engine->get(server.url("/new"), &second, SLOT(take(QNetworkReply *))));
-        engine->post(server.url("/post"), QByteArray());
+        m_engine->clearQueue();
+        QVERIFY(m_engine->get(server.url("/new"), &second, SLOT(take(QNetworkReply *))));
+        m_engine->post(server.url("/post"), QByteArray());
         server.respond(0, HttpTestResponse());
 
-        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_finished.size(), 1, WaitMs);
         // The old reply reached no one; each later request got its own.
         QVERIFY(first.got.isEmpty());
         QCOMPARE(second.got.size(), 1);
         QCOMPARE(second.got.first().body, QByteArray("/new"));
-        QCOMPARE(finished.first().body, QByteArray("/post"));
+        QCOMPARE(m_finished.first().body, QByteArray("/post"));
         QCOMPARE(paths(server), (QStringList{"/old", "/new", "/post"}));
     }
 
@@ -584,12 +584,12 @@ private slots:
         secret.close();
 
         Receiver receiver;
-        QVERIFY(engine->get(url, &receiver, SLOT(take(QNetworkReply *))));
+        QVERIFY(m_engine->get(url, &receiver, SLOT(take(QNetworkReply *))));
         QTRY_COMPARE_WITH_TIMEOUT(receiver.got.size(), 1, WaitMs);
         QVERIFY(QDir::setCurrent(old));
         QCOMPARE(receiver.got.first().error, int(QNetworkReply::ProtocolUnknownError));
         QVERIFY(receiver.got.first().body.isEmpty());
-        QCOMPARE(engine->queueLength(), 0);
+        QCOMPARE(m_engine->queueLength(), 0);
     }
 
     void tlsVerification_data()
@@ -625,9 +625,9 @@ private slots:
         HttpTestServer server;
         server.useTls(certs.first(), key);
         QVERIFY(server.start());
-        engine->setMaxAttempts(1);
+        m_engine->setMaxAttempts(1);
         Receiver receiver;
-        QVERIFY(engine->get(server.url("/tls"), &receiver, SLOT(take(QNetworkReply *))));
+        QVERIFY(m_engine->get(server.url("/tls"), &receiver, SLOT(take(QNetworkReply *))));
         QTRY_COMPARE_WITH_TIMEOUT(receiver.got.size(), 1, WaitMs);
         QSslConfiguration::setDefaultConfiguration(systemDefault);
 
@@ -668,9 +668,9 @@ private slots:
             response.pieceMs = 50;
             return response;
         };
-        QSignalSpy progress(engine, &HttpEngine::downloadProgress);
+        QSignalSpy progress(m_engine, &HttpEngine::downloadProgress);
         Receiver receiver;
-        QVERIFY(engine->get(server.url("/file"), target, &receiver, SLOT(take(QNetworkReply *))));
+        QVERIFY(m_engine->get(server.url("/file"), target, &receiver, SLOT(take(QNetworkReply *))));
         QTRY_COMPARE_WITH_TIMEOUT(receiver.got.size(), 1, WaitMs);
 
         QCOMPARE(receiver.got.first().error, 0);
@@ -703,8 +703,8 @@ private slots:
             dialog->accept();
         });
         Receiver receiver;
-        QVERIFY(!engine->get(QUrl("http://127.0.0.1:9/x"), target, &receiver, SLOT(take(QNetworkReply *))));
-        QCOMPARE(engine->queueLength(), 0);
+        QVERIFY(!m_engine->get(QUrl("http://127.0.0.1:9/x"), target, &receiver, SLOT(take(QNetworkReply *))));
+        QCOMPARE(m_engine->queueLength(), 0);
         QVERIFY(shown.contains(QStringLiteral("%1 existiert, ist aber keine Datei!").arg(target)));
         QVERIFY(shown.contains(QStringLiteral("Die Datei kann nicht heruntergeladen werden!")));
         QVERIFY(QFileInfo(target).isDir());
@@ -721,9 +721,9 @@ private slots:
 
         logLines.clear();
         const QtMessageHandler previous = qInstallMessageHandler(collectLog);
-        engine->post(server.url("/livedaten_eingabe.php"), form);
+        m_engine->post(server.url("/livedaten_eingabe.php"), form);
         qInstallMessageHandler(previous);
-        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_finished.size(), 1, WaitMs);
 
         // The server reads the values exactly as typed.
         QCOMPARE(server.requests.first().formValue("Benutzer"), password);
@@ -745,11 +745,11 @@ private slots:
                 response.mode = HttpTestResponse::Hold;
             return response;
         };
-        engine->post(server.url("/a"), QByteArray());
-        engine->post(server.url("/b"), QByteArray());
+        m_engine->post(server.url("/a"), QByteArray());
+        m_engine->post(server.url("/b"), QByteArray());
         QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, WaitMs);
         QCOMPARE(QSettings().value("HTTP_enabled").toBool(), false);
-        engine->quit();
+        m_engine->quit();
         // Quitting is no crash: access stays allowed for the next start.
         QCOMPARE(QSettings().value("HTTP_enabled").toBool(), true);
         server.respond(0, HttpTestResponse());
@@ -757,8 +757,8 @@ private slots:
         // A new engine serves the rest of the program's life; the old queue
         // is gone with the old one.
         freshEngine();
-        engine->post(server.url("/c"), QByteArray());
-        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, WaitMs);
+        m_engine->post(server.url("/c"), QByteArray());
+        QTRY_COMPARE_WITH_TIMEOUT(m_finished.size(), 1, WaitMs);
         QCOMPARE(paths(server), (QStringList{"/a", "/c"}));
     }
 };

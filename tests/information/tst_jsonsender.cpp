@@ -96,16 +96,16 @@ Q_DECLARE_METATYPE(Event)
 class tst_jsonsender : public QObject {
     Q_OBJECT
 
-    QuarnNetIo *io = nullptr;
-    QuarnProtocol *protocol = nullptr;
-    JsonSender *sender = nullptr;
-    QUdpSocket *listener = nullptr;
+    QuarnNetIo *m_io = nullptr;
+    QuarnProtocol *m_protocol = nullptr;
+    JsonSender *m_sender = nullptr;
+    QUdpSocket *m_listener = nullptr;
 
     void startFeed()
     {
-        DialogAnswer answer(QStringLiteral("127.0.0.1"), QString::number(listener->localPort()));
-        sender->setActive(true);
-        QVERIFY(sender->isActive());
+        DialogAnswer answer(QStringLiteral("127.0.0.1"), QString::number(m_listener->localPort()));
+        m_sender->setActive(true);
+        QVERIFY(m_sender->isActive());
     }
 
     // The next datagrams up to count, waiting at most WaitMs for them.
@@ -115,12 +115,12 @@ class tst_jsonsender : public QObject {
         QElapsedTimer timer;
         timer.start();
         while (got.size() < count && timer.elapsed() < WaitMs) {
-            if (!listener->hasPendingDatagrams()) {
-                listener->waitForReadyRead(50);
+            if (!m_listener->hasPendingDatagrams()) {
+                m_listener->waitForReadyRead(50);
                 continue;
             }
-            QByteArray datagram(int(listener->pendingDatagramSize()), '\0');
-            listener->readDatagram(datagram.data(), datagram.size());
+            QByteArray datagram(int(m_listener->pendingDatagramSize()), '\0');
+            m_listener->readDatagram(datagram.data(), datagram.size());
             got << datagram;
         }
         return got;
@@ -129,7 +129,7 @@ class tst_jsonsender : public QObject {
     // The datagrams before a marker event: exactly what the events sent.
     QList<QByteArray> receiveUpToMarker()
     {
-        emit protocol->PlatzReceived(-77, area(9));
+        emit m_protocol->PlatzReceived(-77, area(9));
         QList<QByteArray> got;
         for (;;) {
             const QList<QByteArray> next = receive(1);
@@ -144,20 +144,20 @@ class tst_jsonsender : public QObject {
 private slots:
     void init()
     {
-        io = new QuarnNetIo(0, 0, 0, protoOptions("skorbild"));
-        protocol = new QuarnProtocol(io);
-        sender = new JsonSender(protocol);
-        listener = new QUdpSocket();
-        QVERIFY(listener->bind(QHostAddress(QHostAddress::LocalHost), 0));
+        m_io = new QuarnNetIo(0, 0, 0, protoOptions("skorbild"));
+        m_protocol = new QuarnProtocol(m_io);
+        m_sender = new JsonSender(m_protocol);
+        m_listener = new QUdpSocket();
+        QVERIFY(m_listener->bind(QHostAddress(QHostAddress::LocalHost), 0));
     }
 
     void cleanup()
     {
         LumoPrompt::setHandler({});
-        delete listener;
-        delete sender;
-        delete protocol;
-        delete io;
+        delete m_listener;
+        delete m_sender;
+        delete m_protocol;
+        delete m_io;
     }
 
     void addressDialog_data()
@@ -196,17 +196,17 @@ private slots:
         QFETCH(bool, started);
         QFETCH(int, expectedPort);
 
-        QSignalSpy spy(sender, &JsonSender::active);
+        QSignalSpy spy(m_sender, &JsonSender::active);
         DialogAnswer answer(address, port);
-        sender->setActive(true);
+        m_sender->setActive(true);
         QCOMPARE(answer.dialogs, 1);
-        QCOMPARE(sender->isActive(), started);
+        QCOMPARE(m_sender->isActive(), started);
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.at(0).at(0).toBool(), started);
         if (started) {
             QVERIFY(answer.boxes.isEmpty());
-            QCOMPARE(sender->destination(), QHostAddress(address));
-            QCOMPARE(int(sender->destinationPort()), expectedPort);
+            QCOMPARE(m_sender->destination(), QHostAddress(address));
+            QCOMPARE(int(m_sender->destinationPort()), expectedPort);
         } else {
             QCOMPARE(answer.boxes,
                      QStringList() << QString::fromUtf8(
@@ -217,27 +217,27 @@ private slots:
     void stopAndCancel()
     {
         startFeed();
-        QSignalSpy spy(sender, &JsonSender::active);
+        QSignalSpy spy(m_sender, &JsonSender::active);
         {
             // Switching off asks nothing.
             DialogAnswer answer(QStringLiteral("1.2.3.4"), QStringLiteral("2000"));
-            sender->setActive(false);
+            m_sender->setActive(false);
             QCOMPARE(answer.dialogs, 0);
         }
-        QVERIFY(!sender->isActive());
+        QVERIFY(!m_sender->isActive());
         {
             // A closed dialog leaves the feed off and keeps the destination.
             DialogAnswer answer{QString(), QString()};
             answer.screenshot = QDir::current().absoluteFilePath(QStringLiteral("jsonsender_dialog.png"));
-            sender->setActive(true);
+            m_sender->setActive(true);
             QCOMPARE(answer.dialogs, 1);
             QVERIFY(answer.boxes.isEmpty());
         }
-        QVERIFY(!sender->isActive());
+        QVERIFY(!m_sender->isActive());
         QCOMPARE(spy.count(), 2);
         QVERIFY(!spy.at(0).at(0).toBool() && !spy.at(1).at(0).toBool());
-        QCOMPARE(sender->destination(), QHostAddress(QHostAddress::LocalHost));
-        QCOMPARE(sender->destinationPort(), listener->localPort());
+        QCOMPARE(m_sender->destination(), QHostAddress(QHostAddress::LocalHost));
+        QCOMPARE(m_sender->destinationPort(), m_listener->localPort());
     }
 
     void datagrams_data()
@@ -318,7 +318,7 @@ private slots:
         QFETCH(QList<QByteArray>, expected);
         startFeed();
 
-        event(*protocol);
+        event(*m_protocol);
         const QList<QByteArray> got = receiveUpToMarker();
         QCOMPARE(got, expected);
         for (const QByteArray &datagram : got) {
@@ -357,10 +357,10 @@ private slots:
         startFeed();
 
         const NetStarterLong starter = nextStarter(115, raw, 100);
-        emit protocol->NextStarterReceived(&starter, area(1));
+        emit m_protocol->NextStarterReceived(&starter, area(1));
         const NetStarter running = score(115, raw, 100, 1);
-        emit protocol->AnzeigeWertungReceived(&running, area(1));
-        emit protocol->RecordReceived(115, QString::fromLatin1("\"") + text);
+        emit m_protocol->AnzeigeWertungReceived(&running, area(1));
+        emit m_protocol->RecordReceived(115, QString::fromLatin1("\"") + text);
 
         const QList<QByteArray> got = receiveUpToMarker();
         QCOMPARE(got.size(), 3);
@@ -402,17 +402,17 @@ private slots:
     void silentWhileOff()
     {
         // Before the first start the socket is not even bound.
-        auto *socket = sender->findChild<QUdpSocket *>();
+        auto *socket = m_sender->findChild<QUdpSocket *>();
         QVERIFY(socket);
         QCOMPARE(socket->state(), QAbstractSocket::UnconnectedState);
 
         startFeed();
-        sender->setActive(false);
-        emit protocol->AmpelReceived(true, area(1));
-        emit protocol->startClockReceived(5, area(1));
+        m_sender->setActive(false);
+        emit m_protocol->AmpelReceived(true, area(1));
+        emit m_protocol->startClockReceived(5, area(1));
         const NetStarter s = score(101, "X", 100, 4);
-        emit protocol->AnzeigeWertungReceived(&s, area(1));
-        sender->send(QStringLiteral("{}"));
+        emit m_protocol->AnzeigeWertungReceived(&s, area(1));
+        m_sender->send(QStringLiteral("{}"));
 
         startFeed();
         QCOMPARE(receiveUpToMarker(), QList<QByteArray>());

@@ -200,52 +200,52 @@ struct OfficeMessage {
 class tst_liveticker : public QObject {
     Q_OBJECT
 
-    ManualClock clock{QDateTime(QDate(2024, 5, 11), QTime(14, 30, 5)).toMSecsSinceEpoch()};
-    HttpTestServer *server = nullptr;
-    HttpEngine *engine = nullptr;
-    LiveTicker *ticker = nullptr;
-    QList<OfficeMessage> office;
-    QList<bool> activeStates;
-    int connects = 0;
-    QByteArray registrationAnswer = "4711";
-    int registrationStatus = 200;
-    QByteArray uploadAnswer = "OK";
-    int uploadStatus = 200;
+    ManualClock m_clock{QDateTime(QDate(2024, 5, 11), QTime(14, 30, 5)).toMSecsSinceEpoch()};
+    HttpTestServer *m_server = nullptr;
+    HttpEngine *m_engine = nullptr;
+    LiveTicker *m_ticker = nullptr;
+    QList<OfficeMessage> m_office;
+    QList<bool> m_activeStates;
+    int m_connects = 0;
+    QByteArray m_registrationAnswer = "4711";
+    int m_registrationStatus = 200;
+    QByteArray m_uploadAnswer = "OK";
+    int m_uploadStatus = 200;
 
-    QString base() const { return server->url(QStringLiteral("/lt/")).toString(); }
+    QString base() const { return m_server->url(QStringLiteral("/lt/")).toString(); }
 
     void makeTicker(const QStringList &arguments, NetStore *store = nullptr)
     {
-        delete ticker;
-        ticker = new LiveTicker(store, arguments, &clock);
-        connect(ticker, &LiveTicker::sendTextMessage, this, [this](const NetTextMessage &m, const QuarnAddress &to) {
-            office << OfficeMessage{m.type, m.text, to, m.time};
+        delete m_ticker;
+        m_ticker = new LiveTicker(store, arguments, &m_clock);
+        connect(m_ticker, &LiveTicker::sendTextMessage, this, [this](const NetTextMessage &m, const QuarnAddress &to) {
+            m_office << OfficeMessage{m.type, m.text, to, m.time};
         });
-        connect(ticker, &LiveTicker::active, this, [this](bool on) { activeStates << on; });
-        connect(ticker, &LiveTicker::connected, this, [this] { ++connects; });
+        connect(m_ticker, &LiveTicker::active, this, [this](bool on) { m_activeStates << on; });
+        connect(m_ticker, &LiveTicker::connected, this, [this] { ++m_connects; });
     }
 
-    QList<HttpTestRequest> uploads() const { return server->requestsTo(QStringLiteral("/lt/livedaten_eingabe.php")); }
+    QList<HttpTestRequest> uploads() const { return m_server->requestsTo(QStringLiteral("/lt/livedaten_eingabe.php")); }
 
     // Registers with the script's answers; the service answers 4711.
     void registerTicker(Script &script)
     {
-        ticker->setWettkampf(lanCompetition());
-        ticker->setActive(true);
-        QTRY_COMPARE_WITH_TIMEOUT(ticker->tickerId(), 4711, WaitMs);
+        m_ticker->setWettkampf(lanCompetition());
+        m_ticker->setActive(true);
+        QTRY_COMPARE_WITH_TIMEOUT(m_ticker->tickerId(), 4711, WaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(script.boxes.size(), 2, WaitMs);
-        QCOMPARE(connects, 1);
+        QCOMPARE(m_connects, 1);
     }
 
     // The uploads after the ones already seen, up to a finished mark used as
     // a marker: exactly what was posted in between.
     QList<Fields> uploadsUpToMarker(int seen)
     {
-        ticker->disziFinished(QStringLiteral("marker"));
+        m_ticker->disziFinished(QStringLiteral("marker"));
         bool complete = false;
         QList<Fields> got;
         for (const HttpTestRequest &r :
-             server->requestsBefore(QStringLiteral("/lt/livedaten_eingabe.php"), seen, QStringLiteral("Disziplin"),
+             m_server->requestsBefore(QStringLiteral("/lt/livedaten_eingabe.php"), seen, QStringLiteral("Disziplin"),
                                     QStringLiteral("marker"), WaitMs, &complete))
             got << r.fields();
         if (!complete)
@@ -267,25 +267,25 @@ private slots:
         // The engine of the previous test is retired for good: the program
         // never deletes its one engine, but a test making a fresh one per
         // test would pile them up.
-        delete engine;
-        engine = HttpEngine::instance();
-        engine->setPauses(1, 1);
-        server = new HttpTestServer();
-        QVERIFY(server->start());
-        registrationAnswer = "4711";
-        registrationStatus = 200;
-        uploadAnswer = "OK";
-        uploadStatus = 200;
-        server->handler = [this](const HttpTestRequest &r) {
+        delete m_engine;
+        m_engine = HttpEngine::instance();
+        m_engine->setPauses(1, 1);
+        m_server = new HttpTestServer();
+        QVERIFY(m_server->start());
+        m_registrationAnswer = "4711";
+        m_registrationStatus = 200;
+        m_uploadAnswer = "OK";
+        m_uploadStatus = 200;
+        m_server->handler = [this](const HttpTestRequest &r) {
             HttpTestResponse response;
             const bool registration = r.path() == QLatin1String("/lt/wettbewerbe_eingabe.php");
-            response.body = registration ? registrationAnswer : uploadAnswer;
-            response.status = registration ? registrationStatus : uploadStatus;
+            response.body = registration ? m_registrationAnswer : m_uploadAnswer;
+            response.status = registration ? m_registrationStatus : m_uploadStatus;
             return response;
         };
-        office.clear();
-        activeStates.clear();
-        connects = 0;
+        m_office.clear();
+        m_activeStates.clear();
+        m_connects = 0;
         logLines.clear();
         makeTicker({QStringLiteral("Skorbild"), QStringLiteral("--url=") + base()});
     }
@@ -293,10 +293,10 @@ private slots:
     void cleanup()
     {
         LumoPrompt::setHandler({});
-        delete ticker;
-        ticker = nullptr;
-        delete server;
-        server = nullptr;
+        delete m_ticker;
+        m_ticker = nullptr;
+        delete m_server;
+        m_server = nullptr;
     }
 
     void options_data()
@@ -333,14 +333,14 @@ private slots:
         QFETCH(int, intervalMs);
         logLines.clear();
         makeTicker(arguments);
-        QCOMPARE(ticker->baseUrl(), url);
+        QCOMPARE(m_ticker->baseUrl(), url);
         // A given address that is not taken is named in the log.
         const bool given = !singleArgumentValue(arguments, QStringLiteral("--url=")).isNull();
         const QStringList refusals = logLines.filter(QStringLiteral("is no http or https address - ignored"));
         QCOMPARE(refusals.size(), given && url == QString::fromLatin1(LiveTicker::DefaultBaseUrl) ? 1 : 0);
         QCOMPARE(LiveTicker::intervalFromArguments(arguments, LiveTicker::DefaultIntervalMs), intervalMs);
-        QCOMPARE(ticker->tickerId(), -1);
-        QCOMPARE(ticker->competition().Datum, clock.today());
+        QCOMPARE(m_ticker->tickerId(), -1);
+        QCOMPARE(m_ticker->competition().Datum, m_clock.today());
     }
 
     void registration()
@@ -349,24 +349,24 @@ private slots:
         script.showErrorsHere = true;
         script.screenshot = QDir::current().absoluteFilePath(QStringLiteral("liveticker_registered.png"));
         // A competition from the LAN fills the form; the name is typed anew.
-        ticker->setWettkampf(lanCompetition());
+        m_ticker->setWettkampf(lanCompetition());
         script.name = QStringLiteral("  Deutsche   Meisterschaft  2024 ");
-        ticker->setActive(true);
-        QCOMPARE(ticker->tickerId(), 0);
-        QCOMPARE(activeStates, QList<bool>{true});
+        m_ticker->setActive(true);
+        QCOMPARE(m_ticker->tickerId(), 0);
+        QCOMPARE(m_activeStates, QList<bool>{true});
         // A second switch-on only reports the state.
-        ticker->setActive(true);
-        QCOMPARE(activeStates, (QList<bool>{true, true}));
+        m_ticker->setActive(true);
+        QCOMPARE(m_activeStates, (QList<bool>{true, true}));
 
-        QTRY_COMPARE_WITH_TIMEOUT(ticker->tickerId(), 4711, WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_ticker->tickerId(), 4711, WaitMs);
         QCOMPARE(script.competitionDialogs, 1);
         QCOMPARE(script.passwordQuestions, 1);
         QCOMPARE(script.shown.Name, QStringLiteral("Deutsche Meisterschaft"));
         QCOMPARE(script.shown.Ort, QStringLiteral("Halle (Saale)"));
         QCOMPARE(script.shown.Datum, QDate(2024, 5, 11));
 
-        QCOMPARE(server->requests.size(), 1);
-        const HttpTestRequest &post = server->requests.first();
+        QCOMPARE(m_server->requests.size(), 1);
+        const HttpTestRequest &post = m_server->requests.first();
         QCOMPARE(post.method, QByteArray("POST"));
         QCOMPARE(post.path(), QStringLiteral("/lt/wettbewerbe_eingabe.php"));
         QCOMPARE(post.headers.value("content-type"), QByteArray("application/x-www-form-urlencoded"));
@@ -378,7 +378,7 @@ private slots:
 
         // The news: the public page, to this station and to the office.
         QTRY_COMPARE_WITH_TIMEOUT(script.boxes.size(), 2, WaitMs);
-        QCOMPARE(connects, 1);
+        QCOMPARE(m_connects, 1);
         const QString site = base().replace(QStringLiteral("http://"), QStringLiteral("https://"));
         const QString text =
             QString::fromUtf8("Sie haben den Wettkampf <b>erfolgreich beim Liveticker angemeldet</b>.<br><br>Der "
@@ -393,22 +393,22 @@ private slots:
         QCOMPARE(script.boxes.at(1).text,
                  QString::fromUtf8(
                      "Sollen evtl. auftretende Verbingungsfehler auch hier auf dem Punktblick signalisiert werden?"));
-        QVERIFY(ticker->showErrorsHere());
-        QCOMPARE(office.size(), 1);
-        QCOMPARE(office.first().type, 1);
-        QCOMPARE(office.first().text, text);
-        QCOMPARE(office.first().to, QuarnAddress(3, 0, 0));
-        QCOMPARE(office.first().time, QTime(14, 30, 5));
+        QVERIFY(m_ticker->showErrorsHere());
+        QCOMPARE(m_office.size(), 1);
+        QCOMPARE(m_office.first().type, 1);
+        QCOMPARE(m_office.first().text, text);
+        QCOMPARE(m_office.first().to, QuarnAddress(3, 0, 0));
+        QCOMPARE(m_office.first().time, QTime(14, 30, 5));
 
         // The confirmed competition stays: LAN competitions are ignored and
         // the next start asks only for the password.
-        ticker->setWettkampf(Competition());
-        QCOMPARE(ticker->competition().Name, QStringLiteral("Deutsche Meisterschaft 2024"));
-        ticker->setActive(false);
-        QCOMPARE(ticker->tickerId(), -1);
-        registrationAnswer = "815";
-        ticker->setActive(true);
-        QTRY_COMPARE_WITH_TIMEOUT(ticker->tickerId(), 815, WaitMs);
+        m_ticker->setWettkampf(Competition());
+        QCOMPARE(m_ticker->competition().Name, QStringLiteral("Deutsche Meisterschaft 2024"));
+        m_ticker->setActive(false);
+        QCOMPARE(m_ticker->tickerId(), -1);
+        m_registrationAnswer = "815";
+        m_ticker->setActive(true);
+        QTRY_COMPARE_WITH_TIMEOUT(m_ticker->tickerId(), 815, WaitMs);
         QCOMPARE(script.competitionDialogs, 1);
         QCOMPARE(script.passwordQuestions, 2);
 
@@ -455,22 +455,22 @@ private slots:
         QFETCH(int, status);
         QFETCH(int, id);
         QFETCH(QString, error);
-        registrationAnswer = body;
-        registrationStatus = status;
+        m_registrationAnswer = body;
+        m_registrationStatus = status;
 
         Script script;
-        ticker->setWettkampf(lanCompetition());
-        ticker->setActive(true);
+        m_ticker->setWettkampf(lanCompetition());
+        m_ticker->setActive(true);
         if (error.isEmpty()) {
-            QTRY_COMPARE_WITH_TIMEOUT(ticker->tickerId(), id, WaitMs);
-            QTRY_COMPARE_WITH_TIMEOUT(connects, 1, WaitMs);
+            QTRY_COMPARE_WITH_TIMEOUT(m_ticker->tickerId(), id, WaitMs);
+            QTRY_COMPARE_WITH_TIMEOUT(m_connects, 1, WaitMs);
             return;
         }
-        QTRY_COMPARE_WITH_TIMEOUT(activeStates, (QList<bool>{true, false}), WaitMs);
-        QCOMPARE(ticker->tickerId(), -1);
-        QCOMPARE(connects, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_activeStates, (QList<bool>{true, false}), WaitMs);
+        QCOMPARE(m_ticker->tickerId(), -1);
+        QCOMPARE(m_connects, 0);
         // While registering only this station hears of it.
-        QVERIFY(office.isEmpty());
+        QVERIFY(m_office.isEmpty());
         QCOMPARE(script.boxes.size(), 1);
         QCOMPARE(script.boxes.first().icon, QMessageBox::Critical);
         QCOMPARE(script.boxes.first().title, QStringLiteral("Liveticker"));
@@ -478,26 +478,26 @@ private slots:
         QVERIFY2(text.startsWith(ErrorHead) && text.endsWith(ErrorTail) && text.contains(error), qPrintable(text));
         if (status == 200)
             QCOMPARE(text, ErrorHead + error + ErrorTail);
-        QCOMPARE(server->requests.size(), 1); // one attempt only
+        QCOMPARE(m_server->requests.size(), 1); // one attempt only
     }
 
     void internetSwitchedOff()
     {
         QSettings().setValue(QStringLiteral("HTTP_enabled"), false);
-        delete engine;
-        engine = HttpEngine::instance();
+        delete m_engine;
+        m_engine = HttpEngine::instance();
         makeTicker({QStringLiteral("--url=") + base()});
         Script script;
-        ticker->setWettkampf(lanCompetition());
-        ticker->setActive(true);
+        m_ticker->setWettkampf(lanCompetition());
+        m_ticker->setActive(true);
         QTRY_COMPARE_WITH_TIMEOUT(script.boxes.size(), 1, WaitMs);
         QCOMPARE(script.boxes.first().text,
                  ErrorHead +
                      QString::fromUtf8("Internetzugriff ausgeschaltet!<br> siehe Menü - Einstellungen - "
                                        "Internetzugriff ") +
                      ErrorTail);
-        QCOMPARE(ticker->tickerId(), -1);
-        QVERIFY(server->requests.isEmpty());
+        QCOMPARE(m_ticker->tickerId(), -1);
+        QVERIFY(m_server->requests.isEmpty());
     }
 
     void missingInput_data()
@@ -530,10 +530,10 @@ private slots:
         script.acceptCompetition = accept;
         script.name = name;
         script.password = password;
-        ticker->setWettkampf(lanCompetition());
-        ticker->setActive(true);
-        QTRY_COMPARE_WITH_TIMEOUT(activeStates, (QList<bool>{true, false}), WaitMs);
-        QCOMPARE(ticker->tickerId(), -1);
+        m_ticker->setWettkampf(lanCompetition());
+        m_ticker->setActive(true);
+        QTRY_COMPARE_WITH_TIMEOUT(m_activeStates, (QList<bool>{true, false}), WaitMs);
+        QCOMPARE(m_ticker->tickerId(), -1);
         QCOMPARE(script.texts(), warning.isEmpty() ? QStringList() : QStringList{warning});
         if (!warning.isEmpty())
             QCOMPARE(script.boxes.first().icon, QMessageBox::Warning);
@@ -543,10 +543,10 @@ private slots:
         script.acceptCompetition = true;
         script.name = QStringLiteral("DM");
         script.password = Password;
-        ticker->setActive(true);
-        QTRY_COMPARE_WITH_TIMEOUT(ticker->tickerId(), 4711, WaitMs);
+        m_ticker->setActive(true);
+        QTRY_COMPARE_WITH_TIMEOUT(m_ticker->tickerId(), 4711, WaitMs);
         QCOMPARE(script.competitionDialogs, accept && name.isNull() ? 1 : 2);
-        QCOMPARE(server->requests.size(), 1);
+        QCOMPARE(m_server->requests.size(), 1);
     }
 
     // Nothing goes up without the competition ID: not while the
@@ -554,7 +554,7 @@ private slots:
     void nothingWithoutId()
     {
         Script script;
-        server->handler = [this](const HttpTestRequest &r) {
+        m_server->handler = [this](const HttpTestRequest &r) {
             HttpTestResponse response;
             if (r.path() == QLatin1String("/lt/wettbewerbe_eingabe.php"))
                 response.mode = HttpTestResponse::Hold;
@@ -563,27 +563,27 @@ private slots:
         FlaecheState records[3] = {announced(101, "A", "C1", 0), announced(215, "Anna Berg", "RV Halle", 2550),
                                    announced(301, "C", "C3", 0)};
         records[1].applyScore(score(215, "Anna Berg", 12000, 4));
-        ticker->setWettkampf(lanCompetition());
-        ticker->setActive(true);
-        QTRY_COMPARE_WITH_TIMEOUT(server->requests.size(), 1, WaitMs);
-        QCOMPARE(ticker->tickerId(), 0);
-        ticker->AnzeigeWertung(&records[1]);
-        ticker->disziFinished(QStringLiteral("1er Frauen"));
-        ticker->uploadAreas(records);
-        ticker->scoreReceived(records, 2, 4);
-        QCOMPARE(engine->queueLength(), 1); // the registration alone
+        m_ticker->setWettkampf(lanCompetition());
+        m_ticker->setActive(true);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requests.size(), 1, WaitMs);
+        QCOMPARE(m_ticker->tickerId(), 0);
+        m_ticker->AnzeigeWertung(&records[1]);
+        m_ticker->disziFinished(QStringLiteral("1er Frauen"));
+        m_ticker->uploadAreas(records);
+        m_ticker->scoreReceived(records, 2, 4);
+        QCOMPARE(m_engine->queueLength(), 1); // the registration alone
         HttpTestResponse answer;
         answer.body = "4711";
-        server->respond(0, answer);
-        QTRY_COMPARE_WITH_TIMEOUT(ticker->tickerId(), 4711, WaitMs);
+        m_server->respond(0, answer);
+        QTRY_COMPARE_WITH_TIMEOUT(m_ticker->tickerId(), 4711, WaitMs);
         QCOMPARE(uploadsUpToMarker(0), QList<Fields>());
 
-        ticker->setActive(false);
-        ticker->AnzeigeWertung(&records[1]);
-        ticker->disziFinished(QStringLiteral("1er Frauen"));
-        ticker->uploadAll();
-        ticker->uploadAreas(records);
-        QCOMPARE(engine->queueLength(), 0);
+        m_ticker->setActive(false);
+        m_ticker->AnzeigeWertung(&records[1]);
+        m_ticker->disziFinished(QStringLiteral("1er Frauen"));
+        m_ticker->uploadAll();
+        m_ticker->uploadAreas(records);
+        QCOMPARE(m_engine->queueLength(), 0);
     }
 
     void liveForm_data()
@@ -629,15 +629,15 @@ private slots:
         const int seen = uploads().size();
 
         FlaecheState record = announced(215, "Anna+Berg", "RV Halle / RSV Nord", 2550);
-        record.startClock(10, clock.now());
-        clock.advance(20);
+        record.startClock(10, m_clock.now());
+        m_clock.advance(20);
         if (!running)
-            record.stopClock(clock.now());
-        clock.advance(10);
+            record.stopClock(m_clock.now());
+        m_clock.advance(10);
         if (state >= 0)
             record.applyScore(score(215, "Anna+Berg", points, state));
         record.pause = pause;
-        ticker->AnzeigeWertung(&record);
+        m_ticker->AnzeigeWertung(&record);
 
         const QList<Fields> got = uploadsUpToMarker(seen);
         QCOMPARE(got.size(), posts);
@@ -671,7 +671,7 @@ private slots:
         QCOMPARE(record.category(), 0);
         QCOMPARE(record.given, 0);
         QCOMPARE(QString::fromLatin1(record.starter.Kategorie), QString());
-        ticker->AnzeigeWertung(&record);
+        m_ticker->AnzeigeWertung(&record);
         const QList<Fields> got = uploadsUpToMarker(seen);
         QCOMPARE(got.size(), 2);
         QCOMPARE(field(got.first(), "Startnummer"), QStringLiteral("216"));
@@ -694,8 +694,8 @@ private slots:
         Script script;
         registerTicker(script);
         const int seen = uploads().size();
-        ticker->disziFinished(QString());
-        ticker->disziFinished(QStringLiteral("1er Frauen U19"));
+        m_ticker->disziFinished(QString());
+        m_ticker->disziFinished(QStringLiteral("1er Frauen U19"));
         const QList<Fields> got = uploadsUpToMarker(seen);
         QCOMPARE(got, QList<Fields>{finishedFields("1er Frauen U19")});
     }
@@ -727,28 +727,28 @@ private slots:
         Script script;
         script.showErrorsHere = showErrorsHere;
         registerTicker(script);
-        office.clear();
-        uploadAnswer = body;
-        uploadStatus = status;
+        m_office.clear();
+        m_uploadAnswer = body;
+        m_uploadStatus = status;
         const int seen = uploads().size();
 
         FlaecheState record = announced(115, "Anna Berg", "RV Halle", 2550);
         record.applyScore(score(115, "Anna Berg", 2000, 2));
-        ticker->AnzeigeWertung(&record);
+        m_ticker->AnzeigeWertung(&record);
         if (error.isEmpty()) {
             QCOMPARE(uploadsUpToMarker(seen).size(), 1);
-            QCOMPARE(ticker->tickerId(), 4711);
-            QCOMPARE(connects, 1);
+            QCOMPARE(m_ticker->tickerId(), 4711);
+            QCOMPARE(m_connects, 1);
             QCOMPARE(script.boxes.size(), 2);
-            QVERIFY(office.isEmpty());
+            QVERIFY(m_office.isEmpty());
             return;
         }
-        QTRY_COMPARE_WITH_TIMEOUT(ticker->tickerId(), -1, WaitMs);
-        QCOMPARE(activeStates.last(), false);
-        QCOMPARE(office.size(), 1);
-        QCOMPARE(office.first().type, 3);
-        QCOMPARE(office.first().to, QuarnAddress(3, 0, 0));
-        const QString text = office.first().text;
+        QTRY_COMPARE_WITH_TIMEOUT(m_ticker->tickerId(), -1, WaitMs);
+        QCOMPARE(m_activeStates.last(), false);
+        QCOMPARE(m_office.size(), 1);
+        QCOMPARE(m_office.first().type, 3);
+        QCOMPARE(m_office.first().to, QuarnAddress(3, 0, 0));
+        const QString text = m_office.first().text;
         QVERIFY2(text.startsWith(ErrorHead) && text.endsWith(ErrorTail) && text.contains(error), qPrintable(text));
         if (status == 200)
             QCOMPARE(text, ErrorHead + error + ErrorTail);
@@ -783,17 +783,17 @@ private slots:
                  qPrintable(script.boxes.at(0).text));
         QVERIFY2(script.boxes.at(1).text.startsWith(QStringLiteral("Should connection errors")),
                  qPrintable(script.boxes.at(1).text));
-        QCOMPARE(office.size(), 1);
-        QVERIFY2(office.first().text.startsWith(
+        QCOMPARE(m_office.size(), 1);
+        QVERIFY2(m_office.first().text.startsWith(
                      QStringLiteral("Sie haben den Wettkampf <b>erfolgreich beim Liveticker angemeldet</b>")) &&
-                     office.first().text.contains(page),
-                 qPrintable(office.first().text));
+                     m_office.first().text.contains(page),
+                 qPrintable(m_office.first().text));
 
-        uploadAnswer = "-4";
+        m_uploadAnswer = "-4";
         FlaecheState record = announced(115, "Anna Berg", "RV Halle", 2550);
-        ticker->AnzeigeWertung(&record);
-        QTRY_COMPARE_WITH_TIMEOUT(office.size(), 2, WaitMs);
-        QCOMPARE(office.last().text, ErrorHead + WrongPassword + ErrorTail);
+        m_ticker->AnzeigeWertung(&record);
+        QTRY_COMPARE_WITH_TIMEOUT(m_office.size(), 2, WaitMs);
+        QCOMPARE(m_office.last().text, ErrorHead + WrongPassword + ErrorTail);
         QTRY_COMPARE_WITH_TIMEOUT(script.boxes.size(), 3, WaitMs);
         const QString shown = script.boxes.last().text;
         QVERIFY2(shown.startsWith(QStringLiteral("A <b>connection error to the live ticker</b> has occurred:")) &&
@@ -821,20 +821,20 @@ private slots:
 
         Script script;
         registerTicker(script);
-        ticker->setUploadInterval(intervalMs);
+        m_ticker->setUploadInterval(intervalMs);
         FlaecheState records[3] = {announced(101, "A", "C1", 1000), announced(201, "B", "C2", 0),
                                    announced(301, "C", "C3", 2000)};
         const int seen = uploads().size();
         // The pass clock starts with the ticker.
         records[0].applyScore(score(101, "A", 100, 1));
-        ticker->scoreReceived(records, 1, 1);
-        clock.advance(10);
+        m_ticker->scoreReceived(records, 1, 1);
+        m_clock.advance(10);
         records[1].applyScore(score(201, "B", 900, 4));
-        ticker->scoreReceived(records, 2, 4);
-        clock.advance(21);
+        m_ticker->scoreReceived(records, 2, 4);
+        m_clock.advance(21);
         records[2].applyScore(score(301, "C", 300, 2));
-        ticker->scoreReceived(records, 3, 2);
-        ticker->scoreReceived(records, 4, 4); // no such area
+        m_ticker->scoreReceived(records, 3, 2);
+        m_ticker->scoreReceived(records, 4, 4); // no such area
 
         QList<int> got;
         for (const Fields &f : uploadsUpToMarker(seen))
@@ -847,7 +847,7 @@ private slots:
     // mark; the live form names the discipline as the store knows it.
     void fullUpload()
     {
-        NetStore store(nullptr, &clock);
+        NetStore store(nullptr, &m_clock);
         const QuarnAddress from(Chief, 1, 0);
         const int women = categoryCode(1, 2, 5), pairs = categoryCode(2, 1, 7), three = categoryCode(3, 1, 1),
                   four = categoryCode(4, 2, 3);
@@ -890,12 +890,12 @@ private slots:
 
         FlaecheState record = announced(101, "Anna", "RV Halle", 2550);
         record.starter.category = quint32(women);
-        ticker->AnzeigeWertung(&record);
+        m_ticker->AnzeigeWertung(&record);
         const QList<Fields> live = uploadsUpToMarker(expected.size() + 1);
         QCOMPARE(live.size(), 1);
         QCOMPARE(field(live.first(), "Disziplin"), QStringLiteral("1er Frauen U19"));
-        delete ticker; // before the store it reads
-        ticker = nullptr;
+        delete m_ticker; // before the store it reads
+        m_ticker = nullptr;
     }
 
     void areaRecord_data()
@@ -934,7 +934,7 @@ private slots:
         QCOMPARE(record.given, 0);
 
         // Started at 10 s, stopped 20 s later: 30 s elapsed, kept as such.
-        const qint64 t = clock.now();
+        const qint64 t = m_clock.now();
         record.stopClock(t);
         QCOMPARE(record.clock, qint64(0));
         record.startClock(10, t);

@@ -156,25 +156,25 @@ class tst_skorbild : public QObject {
     Q_OBJECT
 
     // Today, on a whole second (the rule book is checked against the date).
-    ManualClock clock{QDateTime::currentMSecsSinceEpoch() / 1000 * 1000};
-    HttpTestServer *server = nullptr;
-    QUdpSocket *jsonListener = nullptr;
-    QList<QJsonObject> json;
-    int jsonSeen = 0;
-    Window *window = nullptr;
-    std::unique_ptr<Station> chief1;
-    std::unique_ptr<Station> chief2;
-    std::unique_ptr<Station> office;
+    ManualClock m_clock{QDateTime::currentMSecsSinceEpoch() / 1000 * 1000};
+    HttpTestServer *m_server = nullptr;
+    QUdpSocket *m_jsonListener = nullptr;
+    QList<QJsonObject> m_json;
+    int m_jsonSeen = 0;
+    Window *m_window = nullptr;
+    std::unique_ptr<Station> m_chief1;
+    std::unique_ptr<Station> m_chief2;
+    std::unique_ptr<Station> m_office;
 
     // What the prompt seam was asked.
-    QStringList boxes;
-    int connectDialogs = 0;
-    QStringList messages;
+    QStringList m_boxes;
+    int m_connectDialogs = 0;
+    QStringList m_messages;
 
     void answer(QDialog *dialog)
     {
         if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
-            boxes << box->windowTitle() + QLatin1Char('|') + box->text();
+            m_boxes << box->windowTitle() + QLatin1Char('|') + box->text();
             QAbstractButton *button =
                 box->button(QMessageBox::No) ? box->button(QMessageBox::No) : box->button(QMessageBox::Ok);
             if (button)
@@ -193,7 +193,7 @@ class tst_skorbild : public QObject {
             return;
         }
         if (dialog->inherits("ConnectDialog")) {
-            ++connectDialogs;
+            ++m_connectDialogs;
             dialog->reject();
             return;
         }
@@ -201,7 +201,7 @@ class tst_skorbild : public QObject {
         auto *port = dialog->findChild<QLineEdit *>(QStringLiteral("port"));
         if (address && port) {
             address->setText(QStringLiteral("127.0.0.1"));
-            port->setText(QString::number(jsonListener->localPort()));
+            port->setText(QString::number(m_jsonListener->localPort()));
             dialog->accept();
             return;
         }
@@ -212,21 +212,21 @@ class tst_skorbild : public QObject {
     QJsonObject nextJson()
     {
         // An empty object when none came.
-        if (!QTest::qWaitFor([this] { return json.size() > jsonSeen; }, WaitMs))
+        if (!QTest::qWaitFor([this] { return m_json.size() > m_jsonSeen; }, WaitMs))
             qWarning("no JSON datagram");
-        return json.value(jsonSeen++);
+        return m_json.value(m_jsonSeen++);
     }
 
-    QList<HttpTestRequest> uploads() const { return server->requestsTo(QStringLiteral("/lt/livedaten_eingabe.php")); }
+    QList<HttpTestRequest> uploads() const { return m_server->requestsTo(QStringLiteral("/lt/livedaten_eingabe.php")); }
 
     // The uploads after the first `seen`, up to a finished mark posted as a
     // marker: exactly what the ticker posted in between.
     QList<HttpTestRequest> uploadsSince(int seen)
     {
-        window->liveTicker()->disziFinished(QStringLiteral("marker"));
+        m_window->liveTicker()->disziFinished(QStringLiteral("marker"));
         bool complete = false;
         const QList<HttpTestRequest> got =
-            server->requestsBefore(QStringLiteral("/lt/livedaten_eingabe.php"), seen, QStringLiteral("Disziplin"),
+            m_server->requestsBefore(QStringLiteral("/lt/livedaten_eingabe.php"), seen, QStringLiteral("Disziplin"),
                                    QStringLiteral("marker"), WaitMs, &complete);
         if (!complete)
             qWarning("no marker");
@@ -236,31 +236,31 @@ class tst_skorbild : public QObject {
     // Opens the context menu over a pane and chooses the entry of the path.
     void choose(int pane, const QStringList &path)
     {
-        QAction *action = WidgetTest::entryAt(window->contextMenu(), path);
+        QAction *action = WidgetTest::entryAt(m_window->contextMenu(), path);
         QVERIFY2(action, qPrintable(path.join(QLatin1String(" > "))));
         QTimer::singleShot(0, this, [this, action] {
             action->trigger();
-            window->contextMenu()->close();
+            m_window->contextMenu()->close();
         });
-        QWidget *container = window->pane(pane);
+        QWidget *container = m_window->pane(pane);
         const QPoint local = container->rect().center();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, container->mapTo(window, local),
+        QContextMenuEvent event(QContextMenuEvent::Mouse, container->mapTo(m_window, local),
                                 container->mapToGlobal(local));
-        QApplication::sendEvent(window, &event);
-        QCOMPARE(window->menuPane(), pane);
+        QApplication::sendEvent(m_window, &event);
+        QCOMPARE(m_window->menuPane(), pane);
     }
 
     void saveShots(const QString &name)
     {
         for (const QSize &size : {QSize(1920, 1080), QSize(800, 600)}) {
-            window->resize(size);
-            QTRY_COMPARE(window->size(), size);
+            m_window->resize(size);
+            QTRY_COMPARE(m_window->size(), size);
             // The labels refit a moment after the resize.
-            QTRY_VERIFY2_WITH_TIMEOUT(WidgetTest::labelsFit(*window), qPrintable(WidgetTest::labelMisfit(*window)),
+            QTRY_VERIFY2_WITH_TIMEOUT(WidgetTest::labelsFit(*m_window), qPrintable(WidgetTest::labelMisfit(*m_window)),
                                       WaitMs);
             const QString file =
                 QStringLiteral("%1/%2-%3x%4.png").arg(shotDir(), name).arg(size.width()).arg(size.height());
-            QVERIFY(ShotTest::saveShot(window, file));
+            QVERIFY(ShotTest::saveShot(m_window, file));
         }
     }
 
@@ -268,7 +268,7 @@ class tst_skorbild : public QObject {
     {
         PunktblickOptions o;
         o.arguments = QStringList{QStringLiteral("Skorbild")} + arguments;
-        o.clock = &clock;
+        o.clock = &m_clock;
         o.net = protoOptions("zweiter");
         o.startupDelayMs = startupDelayMs;
         auto w = std::make_unique<Window>(o);
@@ -281,70 +281,70 @@ private slots:
     {
         previousHandler = qInstallMessageHandler(quietLog);
         QVERIFY(QDir::setCurrent(QStringLiteral(QUARN_SAMPLE_DIR)));
-        setMessageBoxHandler([this](const QString &text, QMessageBox::Icon) { messages << text; });
+        setMessageBoxHandler([this](const QString &text, QMessageBox::Icon) { m_messages << text; });
         LumoPrompt::setHandler([this](QDialog *dialog) { answer(dialog); });
         QCoreApplication::setOrganizationName(QStringLiteral("Fenko_Quarn"));
         QCoreApplication::setApplicationName(QStringLiteral("Skorbild"));
         QSettings().clear();
         QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
         QSettings().setValue(QStringLiteral("HTTP_enabled"), true);
-        ApplicationWindow::setClock(&clock);
+        ApplicationWindow::setClock(&m_clock);
 
-        server = new HttpTestServer(this);
-        QVERIFY(server->start());
-        server->handler = [](const HttpTestRequest &r) {
+        m_server = new HttpTestServer(this);
+        QVERIFY(m_server->start());
+        m_server->handler = [](const HttpTestRequest &r) {
             HttpTestResponse response;
             response.body = r.path() == QLatin1String("/lt/wettbewerbe_eingabe.php") ? "4711" : "OK";
             return response;
         };
         HttpEngine::instance()->setPauses(1, 1);
 
-        jsonListener = new QUdpSocket(this);
-        QVERIFY(jsonListener->bind(QHostAddress(QHostAddress::LocalHost), 0));
-        connect(jsonListener, &QUdpSocket::readyRead, this, [this] {
-            while (jsonListener->hasPendingDatagrams()) {
-                QByteArray datagram(int(jsonListener->pendingDatagramSize()), '\0');
-                jsonListener->readDatagram(datagram.data(), datagram.size());
+        m_jsonListener = new QUdpSocket(this);
+        QVERIFY(m_jsonListener->bind(QHostAddress(QHostAddress::LocalHost), 0));
+        connect(m_jsonListener, &QUdpSocket::readyRead, this, [this] {
+            while (m_jsonListener->hasPendingDatagrams()) {
+                QByteArray datagram(int(m_jsonListener->pendingDatagramSize()), '\0');
+                m_jsonListener->readDatagram(datagram.data(), datagram.size());
                 QJsonParseError error{};
                 const QJsonDocument doc = QJsonDocument::fromJson(datagram, &error);
                 QVERIFY2(error.error == QJsonParseError::NoError, datagram.constData());
-                json << doc.object();
+                m_json << doc.object();
             }
         });
 
         PunktblickOptions o;
         o.arguments = QStringList{QStringLiteral("Skorbild"), QStringLiteral("--id=1"),
-                                  QStringLiteral("--url=") + server->url(QStringLiteral("/lt/")).toString()};
-        o.clock = &clock;
+                                  QStringLiteral("--url=") + m_server->url(QStringLiteral("/lt/")).toString()};
+        o.clock = &m_clock;
         o.net = protoOptions("skorbild");
-        window = new Window(o);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
+        m_window = new Window(o);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
 
-        chief1 = std::make_unique<Station>(Chief, 1, "obmann-1", &clock);
-        chief2 = std::make_unique<Station>(Chief, 2, "obmann-2", &clock);
-        office = std::make_unique<Station>(Buero, 0, "buero", &clock);
+        m_chief1 = std::make_unique<Station>(Chief, 1, "obmann-1", &m_clock);
+        m_chief2 = std::make_unique<Station>(Chief, 2, "obmann-2", &m_clock);
+        m_office = std::make_unique<Station>(Buero, 0, "buero", &m_clock);
     }
 
     void cleanupTestCase()
     {
-        chief1.reset();
-        chief2.reset();
-        office.reset();
-        delete window;
+        m_chief1.reset();
+        m_chief2.reset();
+        m_office.reset();
+        delete m_window;
         LumoPrompt::setHandler({});
     }
 
     void startsWithAreaOne()
     {
         // Start-up claims the address of "--id=" and asks nothing more.
-        QTRY_COMPARE_WITH_TIMEOUT(window->netIo()->ownAddress(), QuarnAddress(Punktblick, 1, 0), WaitMs);
-        QTRY_VERIFY(chief1->io.hasApp(QuarnAddress(Punktblick, 1, 0)));
-        QCOMPARE(connectDialogs, 0);
-        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
-        QCOMPARE(window->windowTitle(), QStringLiteral("Skorbild - Qt"));
-        QVERIFY(!window->menuBar()->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->netIo()->ownAddress(), QuarnAddress(Punktblick, 1, 0), WaitMs);
+        QTRY_VERIFY(m_chief1->io.hasApp(QuarnAddress(Punktblick, 1, 0)));
+        QCOMPARE(m_connectDialogs, 0);
+        QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join(QLatin1Char('\n'))));
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Skorbild - Qt"));
+        QVERIFY(!m_window->menuBar()->isVisible());
 
         // A first start stores what it switched on and that the news are
         // known; the options that kept their first state are not written.
@@ -357,29 +357,29 @@ private slots:
 
         // Areas 1, 2, 3 and the result list of all areas.
         for (int p = 0; p < 3; ++p) {
-            QCOMPARE(window->paneArea(p), p + 1);
-            QVERIFY(window->viewer(p)->isVisible());
-            QVERIFY(!window->rangliste(p)->isVisible());
+            QCOMPARE(m_window->paneArea(p), p + 1);
+            QVERIFY(m_window->viewer(p)->isVisible());
+            QVERIFY(!m_window->rangliste(p)->isVisible());
         }
-        QCOMPARE(window->paneArea(3), 0);
-        QCOMPARE(window->paneList(3), 0);
-        QVERIFY(window->rangliste(3)->isVisible());
-        QVERIFY(!window->viewer(3)->isVisible());
-        QVERIFY(pageShows(window->rangliste(3), QStringLiteral("Zur Zeit stehen noch keine Daten zur Verfügung")));
+        QCOMPARE(m_window->paneArea(3), 0);
+        QCOMPARE(m_window->paneList(3), 0);
+        QVERIFY(m_window->rangliste(3)->isVisible());
+        QVERIFY(!m_window->viewer(3)->isVisible());
+        QVERIFY(pageShows(m_window->rangliste(3), QStringLiteral("Zur Zeit stehen noch keine Daten zur Verfügung")));
 
         // Each area's placeholder before any message.
-        WertungViewer *area2 = window->viewer(1);
+        WertungViewer *area2 = m_window->viewer(1);
         QCOMPARE(labelText(area2, "startNumber"), QStringLiteral("200"));
         QCOMPARE(labelText(area2, "name"), QStringLiteral("Fläche 2"));
         QCOMPARE(clockText(area2), QStringLiteral("0:00"));
         QCOMPARE(lightOf(area2), QColor(QStringLiteral("#Ff4040")));
-        QCOMPARE(window->flaeche(2).startnummer(), 200);
-        QVERIFY(window->flaeche(2).ampel);
-        QCOMPARE(window->flaeche(2).clock, qint64(0));
+        QCOMPARE(m_window->flaeche(2).startnummer(), 200);
+        QVERIFY(m_window->flaeche(2).ampel);
+        QCOMPARE(m_window->flaeche(2).clock, qint64(0));
         // The placeholders have no exercises: an empty progress bar, not
         // the busy indicator that would be redrawn without end.
         for (int p = 0; p < 3; ++p) {
-            auto *progress = window->viewer(p)->findChild<QProgressBar *>(QStringLiteral("progress"));
+            auto *progress = m_window->viewer(p)->findChild<QProgressBar *>(QStringLiteral("progress"));
             QVERIFY(progress->isVisible());
             QVERIFY(progress->maximum() > progress->minimum());
         }
@@ -387,34 +387,34 @@ private slots:
 
     void feedsSwitchOn()
     {
-        QAction *jsonEntry = WidgetTest::entryAt(window->contextMenu(), {QStringLiteral("JSON fur Livestream")});
+        QAction *jsonEntry = WidgetTest::entryAt(m_window->contextMenu(), {QStringLiteral("JSON fur Livestream")});
         QVERIFY(jsonEntry);
         jsonEntry->trigger();
-        QVERIFY(window->jsonSender()->isActive());
+        QVERIFY(m_window->jsonSender()->isActive());
         QVERIFY(jsonEntry->isChecked());
 
         // The competition office names the competition the ticker registers.
         Competition competition;
-        competition.Datum = clock.today();
+        competition.Datum = m_clock.today();
         competition.Ort = QStringLiteral("Halle (Saale)");
         competition.Name = QStringLiteral("Deutsche Meisterschaft");
         const QuarnAddress displays(Anzeige, 0, 0);
-        QVERIFY(office->protocol.sendWettkampf(competition, &displays) > 0);
-        QTRY_COMPARE_WITH_TIMEOUT(window->liveTicker()->competition().Name, competition.Name, WaitMs);
+        QVERIFY(m_office->protocol.sendWettkampf(competition, &displays) > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->liveTicker()->competition().Name, competition.Name, WaitMs);
 
-        QAction *tickerEntry = WidgetTest::entryAt(window->contextMenu(), {QStringLiteral("Liveticker")});
+        QAction *tickerEntry = WidgetTest::entryAt(m_window->contextMenu(), {QStringLiteral("Liveticker")});
         QVERIFY(tickerEntry);
         tickerEntry->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(window->liveTicker()->tickerId(), 4711, WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->liveTicker()->tickerId(), 4711, WaitMs);
         QVERIFY(tickerEntry->isChecked());
-        const HttpTestRequest registration = server->requests.first();
+        const HttpTestRequest registration = m_server->requests.first();
         QCOMPARE(registration.path(), QStringLiteral("/lt/wettbewerbe_eingabe.php"));
         QCOMPARE(registration.formValue(QStringLiteral("Name")), competition.Name);
         QCOMPARE(registration.formValue(QStringLiteral("Ort")), competition.Ort);
         // Registered: the service's page is told, errors stay off this screen.
-        QTRY_COMPARE_WITH_TIMEOUT(boxes.size(), 2, WaitMs);
-        QVERIFY2(boxes.first().contains(QStringLiteral("ID_Wettbewerb=4711")), qPrintable(boxes.first()));
-        boxes.clear();
+        QTRY_COMPARE_WITH_TIMEOUT(m_boxes.size(), 2, WaitMs);
+        QVERIFY2(m_boxes.first().contains(QStringLiteral("ID_Wettbewerb=4711")), qPrintable(m_boxes.first()));
+        m_boxes.clear();
         // Nobody was announced yet: nothing to upload.
         QVERIFY(uploadsSince(0).isEmpty());
     }
@@ -422,16 +422,16 @@ private slots:
     void nextStarter()
     {
         const int before = uploads().size();
-        chief1->nextStarter(starter(101, "Anna Beispiel", "RV Halle", 5000));
+        m_chief1->nextStarter(starter(101, "Anna Beispiel", "RV Halle", 5000));
 
-        WertungViewer *pane0 = window->viewer(0);
+        WertungViewer *pane0 = m_window->viewer(0);
         QTRY_COMPARE_WITH_TIMEOUT(labelText(pane0, "startNumber"), QStringLiteral("101"), WaitMs);
         QCOMPARE(labelText(pane0, "name"), QStringLiteral("Anna Beispiel"));
         QCOMPARE(labelText(pane0, "announced"), points(5000));
-        QCOMPARE(window->flaeche(1).startnummer(), 101);
-        QCOMPARE(window->flaeche(1).given, 5000);
+        QCOMPARE(m_window->flaeche(1).startnummer(), 101);
+        QCOMPARE(m_window->flaeche(1).given, 5000);
         // Area 2's pane is left alone.
-        QCOMPARE(labelText(window->viewer(1), "startNumber"), QStringLiteral("200"));
+        QCOMPARE(labelText(m_window->viewer(1), "startNumber"), QStringLiteral("200"));
 
         const QJsonObject j = nextJson();
         QCOMPARE(j.value(QStringLiteral("area")).toInt(), 1);
@@ -452,30 +452,30 @@ private slots:
 
     void lightClockAndScores()
     {
-        WertungViewer *pane0 = window->viewer(0);
-        const QuarnAddress to = chief1->displays();
+        WertungViewer *pane0 = m_window->viewer(0);
+        const QuarnAddress to = m_chief1->displays();
 
-        QVERIFY(chief1->protocol.sendAmpel(false, &to) > 0);
+        QVERIFY(m_chief1->protocol.sendAmpel(false, &to) > 0);
         QTRY_COMPARE_WITH_TIMEOUT(lightOf(pane0), QColor(QStringLiteral("#00E900")), WaitMs);
-        QVERIFY(!window->flaeche(1).ampel);
+        QVERIFY(!m_window->flaeche(1).ampel);
         QJsonObject j = nextJson();
         QCOMPARE(j.value(QStringLiteral("comand")).toString(), QStringLiteral("ampel"));
         QCOMPARE(j.value(QStringLiteral("value")).toString(), QStringLiteral("green"));
 
-        QVERIFY(chief1->protocol.sendStartClock(0, &to) > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(window->flaeche(1).running, WaitMs);
+        QVERIFY(m_chief1->protocol.sendStartClock(0, &to) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->flaeche(1).running, WaitMs);
         QVERIFY(pane0->uhr->isRunning());
         QCOMPARE(nextJson().value(QStringLiteral("comand")).toString(), QStringLiteral("startClock"));
         j = nextJson();
         QCOMPARE(j.value(QStringLiteral("comand")).toString(), QStringLiteral("ampel"));
         QCOMPARE(j.value(QStringLiteral("value")).toString(), QStringLiteral("none"));
-        clock.advance(20);
+        m_clock.advance(20);
         QTRY_COMPARE_WITH_TIMEOUT(clockText(pane0), QStringLiteral("0:20"), WaitMs);
 
         // A running score is shown and fed on, but waits for the ticker's
         // next pass.
         int before = uploads().size();
-        chief1->score(101, "Anna Beispiel", 1234, 1, 5);
+        m_chief1->score(101, "Anna Beispiel", 1234, 1, 5);
         QTRY_COMPARE_WITH_TIMEOUT(labelText(pane0, "score"), points(1234), WaitMs);
         j = nextJson();
         QCOMPARE(j.value(QStringLiteral("comand")).toString(), QStringLiteral("judgement"));
@@ -484,9 +484,9 @@ private slots:
         QCOMPARE(uploadsSince(before).size(), 0);
 
         // Past the interval the running score goes up with the riding time.
-        clock.advance(15);
+        m_clock.advance(15);
         before = uploads().size();
-        chief1->score(101, "Anna Beispiel", 2345, 1, 10);
+        m_chief1->score(101, "Anna Beispiel", 2345, 1, 10);
         QTRY_COMPARE_WITH_TIMEOUT(labelText(pane0, "score"), points(2345), WaitMs);
         QCOMPARE(nextJson().value(QStringLiteral("points")).toDouble(), 23.45);
         QList<HttpTestRequest> posted = uploadsSince(before);
@@ -497,7 +497,7 @@ private slots:
 
         // A final score goes up at once (the result twice).
         before = uploads().size();
-        chief1->score(101, "Anna Beispiel", 4567, 4, 20);
+        m_chief1->score(101, "Anna Beispiel", 4567, 4, 20);
         QTRY_COMPARE_WITH_TIMEOUT(labelText(pane0, "score"), points(4567), WaitMs);
         j = nextJson();
         QCOMPARE(j.value(QStringLiteral("points")).toDouble(), 45.67);
@@ -508,17 +508,17 @@ private slots:
             QCOMPARE(r.formValue(QStringLiteral("ausgefahren")), QStringLiteral("45.67"));
             QVERIFY(r.formValue(QStringLiteral("Fahrzeit_sec")).isNull());
         }
-        QCOMPARE(window->flaeche(1).state(), 4);
-        QCOMPARE(window->flaeche(1).punkte(), 4567);
+        QCOMPARE(m_window->flaeche(1).state(), 4);
+        QCOMPARE(m_window->flaeche(1).punkte(), 4567);
 
-        QVERIFY(chief1->protocol.sendStopClock(&to) > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(!window->flaeche(1).running, WaitMs);
-        QCOMPARE(window->flaeche(1).clock, qint64(35));
+        QVERIFY(m_chief1->protocol.sendStopClock(&to) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->flaeche(1).running, WaitMs);
+        QCOMPARE(m_window->flaeche(1).clock, qint64(35));
         QVERIFY(!pane0->uhr->isRunning());
         QCOMPARE(clockText(pane0), QStringLiteral("0:35"));
         QCOMPARE(nextJson().value(QStringLiteral("comand")).toString(), QStringLiteral("stopClock"));
 
-        QVERIFY(chief1->protocol.sendPlatz(1, &to) > 0);
+        QVERIFY(m_chief1->protocol.sendPlatz(1, &to) > 0);
         QTRY_VERIFY_WITH_TIMEOUT(rankingText(pane0).contains(QStringLiteral("1. Platz")), WaitMs);
         j = nextJson();
         QCOMPARE(j.value(QStringLiteral("comand")).toString(), QStringLiteral("rank"));
@@ -539,14 +539,14 @@ private slots:
         qstrncpy(row->WbName, "Anna Beispiel", sizeof row->WbName);
         list.append(row);
         const QuarnAddress to(Anzeige, 0, 0);
-        QVERIFY(office->protocol.sendErgebnisList(list, &to) > 0);
+        QVERIFY(m_office->protocol.sendErgebnisList(list, &to) > 0);
 
         // The pane of all areas turns to the discipline's ranked page.
-        const QString title = window->netStore()->disziName(Category);
+        const QString title = m_window->netStore()->disziName(Category);
         QVERIFY(!title.isEmpty());
-        QVERIFY(pageShows(window->rangliste(3), QStringLiteral("Anna Beispiel")));
-        QVERIFY(pageView(window->rangliste(3))->toPlainText().contains(points(4567)));
-        QCOMPARE(window->rangliste(3)->findChild<ResizeLabel *>()->text(), title);
+        QVERIFY(pageShows(m_window->rangliste(3), QStringLiteral("Anna Beispiel")));
+        QVERIFY(pageView(m_window->rangliste(3))->toPlainText().contains(points(4567)));
+        QCOMPARE(m_window->rangliste(3)->findChild<ResizeLabel *>()->text(), title);
 
         // Every starter of the discipline has a result: the ticker marks it
         // finished.
@@ -558,19 +558,19 @@ private slots:
         // The menu turns pane 2 to the list of area 2, which has no data yet,
         // and stores the choice for the pane under the mouse.
         choose(2, {QStringLiteral("Inhalt"), QStringLiteral("Ergebnisliste"), QStringLiteral("Fahrfläche 2")});
-        QCOMPARE(window->paneArea(2), 0);
-        QCOMPARE(window->paneList(2), 2);
+        QCOMPARE(m_window->paneArea(2), 0);
+        QCOMPARE(m_window->paneList(2), 2);
         QCOMPARE(QSettings().value(QStringLiteral("windowContent_2")).toInt(), 22);
-        QVERIFY(pageShows(window->rangliste(2), QStringLiteral("Zur Zeit stehen noch keine Daten zur Verfügung")));
+        QVERIFY(pageShows(m_window->rangliste(2), QStringLiteral("Zur Zeit stehen noch keine Daten zur Verfügung")));
         choose(2, {QStringLiteral("Inhalt"), QStringLiteral("Anzeige"), QStringLiteral("Fahrfläche 3")});
-        QCOMPARE(window->paneArea(2), 3);
-        QVERIFY(window->viewer(2)->isVisible());
+        QCOMPARE(m_window->paneArea(2), 3);
+        QVERIFY(m_window->viewer(2)->isVisible());
         QCOMPARE(QSettings().value(QStringLiteral("windowContent_2")).toInt(), 12);
     }
 
     void pauseWithTrainingTimes()
     {
-        const time_t now = clock.now();
+        const time_t now = m_clock.now();
         TrainingsData data;
         data.start = now - 60;
         data.end = now + 1800;
@@ -583,18 +583,18 @@ private slots:
         second.setText(QStringLiteral("Gruppe Falke"));
         data.slotList << first << second;
         const QuarnAddress displays(Anzeige, 0, 0);
-        QVERIFY(office->protocol.sendTrainingsZeiten(2, data, &displays) > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(window->trainingsStore()->isTrainingTime(2), WaitMs);
+        QVERIFY(m_office->protocol.sendTrainingsZeiten(2, data, &displays) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->trainingsStore()->isTrainingTime(2), WaitMs);
 
         // Only a pause hands the pane to the training times.
-        clock.advanceMs(500);
-        window->trainingsTimer();
-        QVERIFY(window->viewer(1)->isVisible());
+        m_clock.advanceMs(500);
+        m_window->trainingsTimer();
+        QVERIFY(m_window->viewer(1)->isVisible());
 
         const int before = uploads().size();
-        const QuarnAddress to = chief2->displays();
-        QVERIFY(chief2->protocol.sendPause(true, &to) > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(window->flaeche(2).pause, WaitMs);
+        const QuarnAddress to = m_chief2->displays();
+        QVERIFY(m_chief2->protocol.sendPause(true, &to) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->flaeche(2).pause, WaitMs);
         QJsonObject j = nextJson();
         QCOMPARE(j.value(QStringLiteral("area")).toInt(), 2);
         QCOMPARE(j.value(QStringLiteral("comand")).toString(), QStringLiteral("pause"));
@@ -604,42 +604,42 @@ private slots:
         QCOMPARE(posted.first().formValue(QStringLiteral("Startnummer")), QStringLiteral("200"));
         QCOMPARE(posted.first().formValue(QStringLiteral("Starter")), QStringLiteral("Pause"));
 
-        clock.advanceMs(500);
-        window->trainingsTimer();
-        UebungsuhrWidget *training = window->uebungsuhr(1);
+        m_clock.advanceMs(500);
+        m_window->trainingsTimer();
+        UebungsuhrWidget *training = m_window->uebungsuhr(1);
         QVERIFY(training->isVisible());
-        QVERIFY(!window->viewer(1)->isVisible());
+        QVERIFY(!m_window->viewer(1)->isVisible());
         QCOMPARE(training->flaeche(), 2);
         bool named = false;
         for (const QLabel *label : training->findChildren<QLabel *>())
             named = named || label->text().contains(QStringLiteral("Gruppe Adler"));
         QVERIFY(named);
         // The other panes keep what they showed.
-        QVERIFY(window->viewer(0)->isVisible());
-        QVERIFY(window->rangliste(3)->isVisible());
+        QVERIFY(m_window->viewer(0)->isVisible());
+        QVERIFY(m_window->rangliste(3)->isVisible());
 
         saveShots(QStringLiteral("skorbild-competition"));
 
-        QVERIFY(chief2->protocol.sendPause(false, &to) > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(!window->flaeche(2).pause, WaitMs);
+        QVERIFY(m_chief2->protocol.sendPause(false, &to) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->flaeche(2).pause, WaitMs);
         QCOMPARE(nextJson().value(QStringLiteral("value")).toString(), QStringLiteral("end"));
-        clock.advanceMs(500);
-        window->trainingsTimer();
-        QVERIFY(window->viewer(1)->isVisible());
+        m_clock.advanceMs(500);
+        m_window->trainingsTimer();
+        QVERIFY(m_window->viewer(1)->isVisible());
         QVERIFY(!training->isVisible());
-        QCOMPARE(labelText(window->viewer(1), "name"), QStringLiteral("Fläche 2"));
+        QCOMPARE(labelText(m_window->viewer(1), "name"), QStringLiteral("Fläche 2"));
     }
 
     void recordAndForeignArea()
     {
-        QVERIFY(chief1->protocol.sendRecord(101, QStringLiteral("Neuer Rekord!")) > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(rankingText(window->viewer(0)).contains(QStringLiteral("Neuer Rekord!")), WaitMs);
+        QVERIFY(m_chief1->protocol.sendRecord(101, QStringLiteral("Neuer Rekord!")) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(rankingText(m_window->viewer(0)).contains(QStringLiteral("Neuer Rekord!")), WaitMs);
         QJsonObject j = nextJson();
         QCOMPARE(j.value(QStringLiteral("comand")).toString(), QStringLiteral("record"));
         QCOMPARE(j.value(QStringLiteral("area")).toInt(), 101);
 
         // A station of area 5 reaches the JSON feed but no area of the window.
-        Station chief5(Chief, 5, "obmann-5", &clock);
+        Station chief5(Chief, 5, "obmann-5", &m_clock);
         QTRY_VERIFY_WITH_TIMEOUT(chief5.io.hasApp(QuarnAddress(Punktblick, 1, 0)), WaitMs);
         const QuarnAddress to = chief5.displays();
         QVERIFY(chief5.protocol.sendAmpel(false, &to) > 0);
@@ -650,40 +650,40 @@ private slots:
         QCOMPARE(nextJson().value(QStringLiteral("comand")).toString(), QStringLiteral("startClock"));
         QCOMPARE(nextJson().value(QStringLiteral("value")).toString(), QStringLiteral("none"));
         for (int area = 1; area <= 3; ++area)
-            QVERIFY(!window->flaeche(area).running);
-        QVERIFY(window->flaeche(2).ampel);
-        QVERIFY(window->flaeche(3).ampel);
-        QVERIFY(!window->viewer(2)->uhr->isRunning());
+            QVERIFY(!m_window->flaeche(area).running);
+        QVERIFY(m_window->flaeche(2).ampel);
+        QVERIFY(m_window->flaeche(3).ampel);
+        QVERIFY(!m_window->viewer(2)->uhr->isRunning());
     }
 
     void showingAPaneKeepsTheLiveState()
     {
         // Area 2's clock started 10 s before the message, 400 s ago.
-        const QuarnAddress to = chief2->displays();
-        QVERIFY(chief2->protocol.sendStartClock(10, &to) > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(window->flaeche(2).running, WaitMs);
-        const qint64 started = window->flaeche(2).clock;
-        QCOMPARE(started, qint64(clock.now()) - 10);
-        clock.advance(390);
+        const QuarnAddress to = m_chief2->displays();
+        QVERIFY(m_chief2->protocol.sendStartClock(10, &to) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->flaeche(2).running, WaitMs);
+        const qint64 started = m_window->flaeche(2).clock;
+        QCOMPARE(started, qint64(m_clock.now()) - 10);
+        m_clock.advance(390);
 
         choose(3, {QStringLiteral("Inhalt"), QStringLiteral("Anzeige"), QStringLiteral("Fahrfläche 2")});
-        QCOMPARE(window->paneArea(3), 2);
+        QCOMPARE(m_window->paneArea(3), 2);
         QCOMPARE(QSettings().value(QStringLiteral("windowContent_3")).toInt(), 11);
-        WertungViewer *pane3 = window->viewer(3);
+        WertungViewer *pane3 = m_window->viewer(3);
         QVERIFY(pane3->isVisible());
-        QVERIFY(!window->rangliste(3)->isVisible());
+        QVERIFY(!m_window->rangliste(3)->isVisible());
         QCOMPARE(labelText(pane3, "startNumber"), QStringLiteral("200"));
         // Past the clock's maximum the pane shows it stopped there ...
         QVERIFY(!pane3->uhr->isRunning());
         QCOMPARE(clockText(pane3), QStringLiteral("5:01"));
         // ... while the area runs on as the LAN left it.
-        QVERIFY(window->flaeche(2).running);
-        QCOMPARE(window->flaeche(2).clock, started);
+        QVERIFY(m_window->flaeche(2).running);
+        QCOMPARE(m_window->flaeche(2).clock, started);
 
-        clock.advance(10);
-        QVERIFY(chief2->protocol.sendStopClock(&to) > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(!window->flaeche(2).running, WaitMs);
-        QCOMPARE(window->flaeche(2).clock, qint64(410));
+        m_clock.advance(10);
+        QVERIFY(m_chief2->protocol.sendStopClock(&to) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->flaeche(2).running, WaitMs);
+        QCOMPARE(m_window->flaeche(2).clock, qint64(410));
 
         // A stopped area shows its time; one without time shows none.
         choose(3, {QStringLiteral("Inhalt"), QStringLiteral("Anzeige"), QStringLiteral("Fahrfläche 1")});
@@ -691,48 +691,48 @@ private slots:
         QCOMPARE(labelText(pane3, "startNumber"), QStringLiteral("101"));
         choose(3, {QStringLiteral("Inhalt"), QStringLiteral("Anzeige"), QStringLiteral("Fahrfläche 3")});
         QCOMPARE(clockText(pane3), QStringLiteral("0:00"));
-        QVERIFY(window->flaeche(1).clock == 35 && !window->flaeche(1).running);
+        QVERIFY(m_window->flaeche(1).clock == 35 && !m_window->flaeche(1).running);
     }
 
     void displayOptions()
     {
         // Stored at once, applied to every viewer.
-        QAction *delta = WidgetTest::entryAt(window->contextMenu(), {QStringLiteral("mit Differenz")});
+        QAction *delta = WidgetTest::entryAt(m_window->contextMenu(), {QStringLiteral("mit Differenz")});
         QVERIFY2(delta, "no menu entry mit Differenz");
         delta->trigger();
         QCOMPARE(QSettings().value(QStringLiteral("showDelta")), QVariant(false));
         for (int p = 0; p < 4; ++p)
-            QVERIFY(!window->viewer(p)
+            QVERIFY(!m_window->viewer(p)
                          ->findChild<ResizeLabel *>(QStringLiteral("deltaAbove"))
-                         ->isVisibleTo(window->viewer(p)));
+                         ->isVisibleTo(m_window->viewer(p)));
         delta->trigger();
         QCOMPARE(QSettings().value(QStringLiteral("showDelta")), QVariant(true));
 
         QAction *judged =
-            WidgetTest::entryAt(window->contextMenu(), {QStringLiteral("Inhalt"), QStringLiteral("nur gewerted")});
+            WidgetTest::entryAt(m_window->contextMenu(), {QStringLiteral("Inhalt"), QStringLiteral("nur gewerted")});
         QVERIFY2(judged, "no menu entry Inhalt > nur gewerted");
         judged->trigger();
-        QVERIFY(!window->judgedOnly());
+        QVERIFY(!m_window->judgedOnly());
         judged->trigger();
-        QVERIFY(window->judgedOnly());
+        QVERIFY(m_window->judgedOnly());
 
         // Transparency 50 halves the opacity; the unchecked box is opaque.
-        window->transparency(50);
-        QVERIFY(qAbs(window->windowOpacity() - 0.5) < 0.01); // kept in 8 bits
-        window->transparency(-1);
-        QCOMPARE(window->windowOpacity(), 1.0);
+        m_window->transparency(50);
+        QVERIFY(qAbs(m_window->windowOpacity() - 0.5) < 0.01); // kept in 8 bits
+        m_window->transparency(-1);
+        QCOMPARE(m_window->windowOpacity(), 1.0);
 
-        window->applyBackgroundColor(QColor(QStringLiteral("navy")));
-        window->applyForegroundColor(QColor(QStringLiteral("yellow")));
+        m_window->applyBackgroundColor(QColor(QStringLiteral("navy")));
+        m_window->applyForegroundColor(QColor(QStringLiteral("yellow")));
         for (int p = 0; p < 4; ++p) {
-            QCOMPARE(window->pane(p)->palette().color(QPalette::Window), QColor(QStringLiteral("navy")));
-            QCOMPARE(window->pane(p)->palette().color(QPalette::WindowText), QColor(QStringLiteral("yellow")));
+            QCOMPARE(m_window->pane(p)->palette().color(QPalette::Window), QColor(QStringLiteral("navy")));
+            QCOMPARE(m_window->pane(p)->palette().color(QPalette::WindowText), QColor(QStringLiteral("yellow")));
         }
-        window->applyBackgroundColor(QColor()); // nothing applied
-        QCOMPARE(window->pane(3)->palette().color(QPalette::Window), QColor(QStringLiteral("navy")));
+        m_window->applyBackgroundColor(QColor()); // nothing applied
+        QCOMPARE(m_window->pane(3)->palette().color(QPalette::Window), QColor(QStringLiteral("navy")));
         saveShots(QStringLiteral("skorbild-colours"));
-        window->applyBackgroundColor(QColor(QStringLiteral("white")));
-        window->applyForegroundColor(QColor(QStringLiteral("black")));
+        m_window->applyBackgroundColor(QColor(QStringLiteral("white")));
+        m_window->applyForegroundColor(QColor(QStringLiteral("black")));
     }
 
     void commandLine_data()
@@ -773,23 +773,23 @@ private slots:
 
         QSettings().remove(QStringLiteral("CountDown")); // a first start
         const QFont font = QApplication::font();
-        boxes.clear();
-        this->connectDialogs = 0;
+        m_boxes.clear();
+        this->m_connectDialogs = 0;
         {
             auto w = extraWindow(arguments, 1000);
             // Start-up ends with the address or the connect dialog.
-            QTRY_VERIFY_WITH_TIMEOUT(this->connectDialogs == connectDialogs && w->netIo()->ownAddress() == address &&
-                                         boxes.size() == boxTitles.size(),
+            QTRY_VERIFY_WITH_TIMEOUT(this->m_connectDialogs == connectDialogs && w->netIo()->ownAddress() == address &&
+                                         m_boxes.size() == boxTitles.size(),
                                      WaitMs);
             QCOMPARE(w->liveTicker()->uploadInterval(), interval);
             for (int i = 0; i < boxTitles.size(); ++i)
-                QVERIFY2(boxes.at(i).startsWith(boxTitles.at(i) + QLatin1Char('|')), qPrintable(boxes.at(i)));
+                QVERIFY2(m_boxes.at(i).startsWith(boxTitles.at(i) + QLatin1Char('|')), qPrintable(m_boxes.at(i)));
             if (boxTitles.size() > 1)
-                QVERIFY2(boxes.last().contains(QStringLiteral("duplicated Application")), qPrintable(boxes.last()));
+                QVERIFY2(m_boxes.last().contains(QStringLiteral("duplicated Application")), qPrintable(m_boxes.last()));
             QCOMPARE(QApplication::font().family(), family.isEmpty() ? font.family() : family);
         }
         QApplication::setFont(font);
-        QCOMPARE(window->netIo()->ownAddress(), QuarnAddress(Punktblick, 1, 0));
+        QCOMPARE(m_window->netIo()->ownAddress(), QuarnAddress(Punktblick, 1, 0));
     }
 
     void paneContentsFromSettings_data()

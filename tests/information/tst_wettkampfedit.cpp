@@ -113,28 +113,28 @@ class tst_wettkampfedit : public QObject {
 
 private:
     // 2024-03-14 noon, UTC.
-    ManualClock clock{1710417600000LL};
-    QTemporaryDir dir;
-    QString path;
-    int files = 0;
+    ManualClock m_clock{1710417600000LL};
+    QTemporaryDir m_dir;
+    QString m_path;
+    int m_files = 0;
     // Rows of the file made by init(): IDs of "Alpha", "Beta" (last year)
     // and "Gamma".
-    int alpha = 0, beta = 0, gamma = 0;
+    int m_alpha = 0, m_beta = 0, m_gamma = 0;
 
     // A fresh address file holding three competitions.
     bool makeFile()
     {
-        path = dir.filePath(QStringLiteral("adressen%1.ldb").arg(++files));
+        m_path = m_dir.filePath(QStringLiteral("adressen%1.ldb").arg(++m_files));
         AddressDB db;
-        if (!db.open(path))
+        if (!db.open(m_path))
             return false;
         Competition a = competition("2024-04-06", "Alpha", "Halle A", "RV Alpha");
         Competition b = competition("2023-05-20", "Beta", "Halle B", "RV Beta");
         Competition g = competition("2024-09-01", "Gamma", "Halle G", "RV Gamma");
-        alpha = db.insertCompetition(a);
-        beta = db.insertCompetition(b);
-        gamma = db.insertCompetition(g);
-        return alpha > 0 && beta > 0 && gamma > 0;
+        m_alpha = db.insertCompetition(a);
+        m_beta = db.insertCompetition(b);
+        m_gamma = db.insertCompetition(g);
+        return m_alpha > 0 && m_beta > 0 && m_gamma > 0;
     }
 
     static Competition stored(AddressDB &db, int id)
@@ -151,7 +151,7 @@ private slots:
         QCoreApplication::setOrganizationName(QStringLiteral("Fenko_Quarn"));
         QCoreApplication::setApplicationName(QStringLiteral("Skorbild"));
         QSettings().setValue(QStringLiteral("HTTP_enabled"), true);
-        QVERIFY(dir.isValid());
+        QVERIFY(m_dir.isValid());
     }
 
     void init() { QVERIFY(makeFile()); }
@@ -175,11 +175,11 @@ private slots:
     void formFollowsWidgets()
     {
         QFETCH(int, field);
-        WettkampfEdit edit(nullptr, nullptr, false, false, &clock);
+        WettkampfEdit edit(nullptr, nullptr, false, false, &m_clock);
         QCOMPARE(edit.title(), QStringLiteral("Wettbewerb"));
-        QCOMPARE(edit.competition().Datum, clock.today());
-        QCOMPARE(edit.dateEdit()->date(), clock.today());
-        QCOMPARE(edit.dateEdit()->minimumDate(), clock.today());
+        QCOMPARE(edit.competition().Datum, m_clock.today());
+        QCOMPARE(edit.dateEdit()->date(), m_clock.today());
+        QCOMPARE(edit.dateEdit()->minimumDate(), m_clock.today());
 
         QLineEdit *line = field == 0   ? edit.selector()->comboBox()->lineEdit()
                           : field == 1 ? edit.placeEdit()
@@ -194,26 +194,26 @@ private slots:
         QCOMPARE(edit.competition().Datum, day("2024-05-01"));
         // A day before the form was built cannot be typed.
         edit.dateEdit()->setDate(day("2024-03-01"));
-        QCOMPARE(edit.competition().Datum, clock.today());
+        QCOMPARE(edit.competition().Datum, m_clock.today());
     }
 
     void listFollowsDatabase()
     {
         AddressDB db;
-        QVERIFY(db.open(path));
-        WettkampfEdit edit(nullptr, &db, false, false, &clock);
+        QVERIFY(db.open(m_path));
+        WettkampfEdit edit(nullptr, &db, false, false, &m_clock);
         QCOMPARE(comboTexts(edit), (QStringList{"", "Alpha", "Beta", "Gamma"}));
         QCOMPARE(edit.selector()->comboBox()->insertPolicy(), QComboBox::InsertAtCurrent);
 
         Competition d = competition("2024-10-10", "Delta", "Halle D", "");
         QVERIFY(db.insertCompetition(d) > 0);
         QCOMPARE(comboTexts(edit), (QStringList{"", "Alpha", "Beta", "Gamma", "Delta"}));
-        QVERIFY(db.removeWettkampf(alpha));
+        QVERIFY(db.removeWettkampf(m_alpha));
         QCOMPARE(comboTexts(edit), (QStringList{"", "Beta", "Gamma", "Delta"}));
 
         // Choosing an entry shows the stored competition.
-        edit.setCompetitionId(gamma);
-        QCOMPARE(edit.currentId(), gamma);
+        edit.setCompetitionId(m_gamma);
+        QCOMPARE(edit.currentId(), m_gamma);
         QCOMPARE(edit.placeEdit()->text(), QStringLiteral("Halle G"));
         QCOMPARE(edit.organiserEdit()->text(), QStringLiteral("RV Gamma"));
         QCOMPARE(edit.dateEdit()->date(), day("2024-09-01"));
@@ -226,21 +226,21 @@ private slots:
         edit.selector()->comboBox()->setCurrentIndex(3);
         QCOMPARE(edit.placeEdit()->text(), QString());
         QCOMPARE(edit.organiserEdit()->text(), QString());
-        QCOMPARE(edit.dateEdit()->date(), clock.today());
-        QCOMPARE(edit.competition().Datum, clock.today());
+        QCOMPARE(edit.dateEdit()->date(), m_clock.today());
+        QCOMPARE(edit.competition().Datum, m_clock.today());
     }
 
     void fixedMode()
     {
         AddressDB db;
-        QVERIFY(db.open(path));
-        WettkampfEdit edit(nullptr, &db, false, true, &clock);
+        QVERIFY(db.open(m_path));
+        WettkampfEdit edit(nullptr, &db, false, true, &m_clock);
         QVERIFY(comboTexts(edit).isEmpty());
         QCOMPARE(edit.selector()->comboBox()->insertPolicy(), QComboBox::NoInsert);
 
-        edit.setCompetitionId(gamma);
+        edit.setCompetitionId(m_gamma);
         QCOMPARE(comboTexts(edit), QStringList{"Gamma"});
-        QCOMPARE(edit.currentId(), gamma);
+        QCOMPARE(edit.currentId(), m_gamma);
         QCOMPARE(edit.placeEdit()->text(), QStringLiteral("Halle G"));
         Competition d = competition("2024-10-10", "Delta", "Halle D", "");
         QVERIFY(db.insertCompetition(d) > 0);
@@ -254,7 +254,7 @@ private slots:
         QCOMPARE(edit.selector()->comboBox()->count(), 1);
         edit.save();
         QVERIFY(prompts.seen.isEmpty());
-        QCOMPARE(stored(db, gamma).Name, QStringLiteral("Gamma Pokal"));
+        QCOMPARE(stored(db, m_gamma).Name, QStringLiteral("Gamma Pokal"));
         QCOMPARE(db.getCount("wettkampf"), 4);
     }
 
@@ -263,10 +263,10 @@ private slots:
     void pastDayKept()
     {
         AddressDB db;
-        QVERIFY(db.open(path));
-        WettkampfDialog dialog(&db, &clock);
+        QVERIFY(db.open(m_path));
+        WettkampfDialog dialog(&db, &m_clock);
         WettkampfEdit *edit = dialog.editor();
-        edit->setCompetitionId(beta);
+        edit->setCompetitionId(m_beta);
         QCOMPARE(edit->dateEdit()->date(), day("2023-05-20"));
         QCOMPARE(edit->competition().Datum, day("2023-05-20"));
         QString report;
@@ -281,25 +281,25 @@ private slots:
         QVERIFY(prompts.seen.first().text.startsWith(QStringLiteral("der <b>Veranstalter</b> wurde geändert<br>")));
         QVERIFY(!prompts.seen.first().text.contains(QStringLiteral("Datum")));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(dialog.resultId(), beta);
-        const Competition b = stored(db, beta);
+        QCOMPARE(dialog.resultId(), m_beta);
+        const Competition b = stored(db, m_beta);
         QCOMPARE(b.Datum, day("2023-05-20"));
         QCOMPARE(b.Veranstalter, QStringLiteral("RSV Beta"));
 
         // The next competition chosen brings the earliest day back to the
         // day the form was built.
-        edit->setCompetitionId(alpha);
-        QCOMPARE(edit->dateEdit()->minimumDate(), clock.today());
+        edit->setCompetitionId(m_alpha);
+        QCOMPARE(edit->dateEdit()->minimumDate(), m_clock.today());
         // Reset by a competition that is gone: today.
         edit->setCompetition(nullptr);
-        QCOMPARE(edit->competition().Datum, clock.today());
+        QCOMPARE(edit->competition().Datum, m_clock.today());
     }
 
     void pastDayFromTheCaller()
     {
         // The live ticker's way: no database, the form filled with the
         // competition it holds.
-        WettkampfDialog dialog(nullptr, &clock);
+        WettkampfDialog dialog(nullptr, &m_clock);
         const Competition yesterday = competition("2024-03-13", "Landesmeisterschaft", "Halle", "RV Nord");
         dialog.editor()->setCompetition(&yesterday);
         QCOMPARE(dialog.editor()->competition().Datum, day("2024-03-13"));
@@ -311,9 +311,9 @@ private slots:
     void newCompetitionThroughOk()
     {
         AddressDB db;
-        QVERIFY(db.open(path));
+        QVERIFY(db.open(m_path));
         Prompts prompts; // no question: a new name is stored at once
-        WettkampfDialog dialog(&db, &clock);
+        WettkampfDialog dialog(&db, &m_clock);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Wettkampf Dialog"));
         WettkampfEdit *edit = dialog.editor();
         QCOMPARE(edit->currentId(), 0);
@@ -325,7 +325,7 @@ private slots:
 
         QVERIFY(prompts.seen.isEmpty());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QVERIFY(dialog.resultId() > gamma);
+        QVERIFY(dialog.resultId() > m_gamma);
         const Competition n = stored(db, dialog.resultId());
         QCOMPARE(n.Name, QStringLiteral("Neuer Pokal"));
         QCOMPARE(n.Ort, QStringLiteral("Halle N"));
@@ -351,9 +351,9 @@ private slots:
         QFETCH(bool, withDatabase);
         QFETCH(bool, ok);
         AddressDB db;
-        QVERIFY(db.open(path));
+        QVERIFY(db.open(m_path));
         Prompts prompts;
-        WettkampfDialog dialog(withDatabase ? &db : nullptr, &clock);
+        WettkampfDialog dialog(withDatabase ? &db : nullptr, &m_clock);
         const Competition mine = competition("2024-03-20", "Pokal", "Halle", "RV");
         dialog.editor()->setCompetition(&mine);
         typeInto(dialog.editor()->placeEdit(), QStringLiteral("Andere Halle"));
@@ -400,9 +400,9 @@ private slots:
         QFETCH(QDate, date);
         QFETCH(QString, report);
         AddressDB db;
-        QVERIFY(db.open(path));
-        WettkampfEdit edit(nullptr, &db, false, false, &clock);
-        edit.setCompetitionId(alpha);
+        QVERIFY(db.open(m_path));
+        WettkampfEdit edit(nullptr, &db, false, false, &m_clock);
+        edit.setCompetitionId(m_alpha);
         typeInto(edit.placeEdit(), place);
         typeInto(edit.organiserEdit(), organiser);
         edit.dateEdit()->setDate(date);
@@ -414,8 +414,8 @@ private slots:
     void saveAndRemoveButtons()
     {
         AddressDB db;
-        QVERIFY(db.open(path));
-        WettkampfEdit edit(nullptr, &db, true, false, &clock);
+        QVERIFY(db.open(m_path));
+        WettkampfEdit edit(nullptr, &db, true, false, &m_clock);
         auto *buttons = edit.findChild<mysave *>();
         QVERIFY(buttons);
         QPushButton *save = buttonWithTip(buttons, QStringLiteral("Speichert den ausgewählten Wettkampf"));
@@ -423,19 +423,19 @@ private slots:
         QVERIFY(save && remove);
 
         Prompts prompts;
-        edit.setCompetitionId(gamma);
+        edit.setCompetitionId(m_gamma);
         typeInto(edit.placeEdit(), QStringLiteral("Neue Halle"));
         // Cancel keeps the stored row.
         prompts.answer(QStringLiteral("Cancel"));
         save->click();
-        QCOMPARE(stored(db, gamma).Ort, QStringLiteral("Halle G"));
+        QCOMPARE(stored(db, m_gamma).Ort, QStringLiteral("Halle G"));
         prompts.answer(QStringLiteral("überschreiben"));
         save->click();
         QCOMPARE(prompts.seen.size(), 2);
         QVERIFY(prompts.seen.last().text.startsWith(QStringLiteral("der <b>Ort</b> wurde geändert<br>")));
-        QCOMPARE(stored(db, gamma).Ort, QStringLiteral("Neue Halle"));
-        QCOMPARE(stored(db, gamma).Datum, day("2024-09-01"));
-        QCOMPARE(edit.currentId(), gamma);
+        QCOMPARE(stored(db, m_gamma).Ort, QStringLiteral("Neue Halle"));
+        QCOMPARE(stored(db, m_gamma).Datum, day("2024-09-01"));
+        QCOMPARE(edit.currentId(), m_gamma);
 
         // A new name for a stored competition: "neu anlegen" stores a second
         // row and leaves the first alone.
@@ -444,10 +444,10 @@ private slots:
         save->click();
         QCOMPARE(db.getCount("wettkampf"), 4);
         const int second = edit.currentId();
-        QVERIFY(second > gamma);
+        QVERIFY(second > m_gamma);
         QCOMPARE(stored(db, second).Name, QStringLiteral("Gamma II"));
         QCOMPARE(stored(db, second).Ort, QStringLiteral("Neue Halle"));
-        QCOMPARE(stored(db, gamma).Name, QStringLiteral("Gamma"));
+        QCOMPARE(stored(db, m_gamma).Name, QStringLiteral("Gamma"));
 
         prompts.answer(QStringLiteral("No"));
         remove->click();
@@ -472,15 +472,15 @@ private slots:
     {
         QFETCH(QString, action);
         AddressDB db;
-        QVERIFY(db.open(path, true));
-        WettkampfEdit edit(nullptr, &db, true, false, &clock);
+        QVERIFY(db.open(m_path, true));
+        WettkampfEdit edit(nullptr, &db, true, false, &m_clock);
         auto *buttons = edit.findChild<mysave *>();
         Prompts prompts;
         Boxes boxes;
         if (action == QLatin1String("insert")) {
             typeInto(edit.selector()->comboBox()->lineEdit(), QStringLiteral("Neu"));
         } else {
-            edit.setCompetitionId(beta);
+            edit.setCompetitionId(m_beta);
             prompts.answer(action == QLatin1String("update") ? QStringLiteral("überschreiben") : QStringLiteral("Yes"));
         }
         typeInto(edit.placeEdit(), QStringLiteral("Halle X"));
@@ -496,10 +496,10 @@ private slots:
         QVERIFY(prompts.done());
         // Nothing changed, and the form keeps what was typed.
         QCOMPARE(db.getCount("wettkampf"), 3);
-        QCOMPARE(stored(db, beta).Ort, QStringLiteral("Halle B"));
+        QCOMPARE(stored(db, m_beta).Ort, QStringLiteral("Halle B"));
         QCOMPARE(edit.placeEdit()->text(), QStringLiteral("Halle X"));
         QCOMPARE(edit.competition().Ort, QStringLiteral("Halle X"));
-        QCOMPARE(edit.currentId(), action == QLatin1String("insert") ? 0 : beta);
+        QCOMPARE(edit.currentId(), action == QLatin1String("insert") ? 0 : m_beta);
     }
 
     void webSearch()
@@ -519,7 +519,7 @@ private slots:
         };
         QSettings().setValue(HttpSarnetReader::QueryUrlKey, server.url("/calendarquery.php").toString());
 
-        WettkampfEdit edit(nullptr, nullptr, false, false, &clock);
+        WettkampfEdit edit(nullptr, nullptr, false, false, &m_clock);
         QVERIFY(!edit.calendar());
         QCOMPARE(edit.searchButton()->toolTip(),
                  QStringLiteral("Sucht im <b>Internet</b> nach <b>Ausschreibungen</b> <br>für das angegebenen Datum"));
@@ -565,9 +565,9 @@ private slots:
     void screenshot()
     {
         AddressDB db;
-        QVERIFY(db.open(path));
-        WettkampfDialog dialog(&db, &clock);
-        dialog.editor()->setCompetitionId(alpha);
+        QVERIFY(db.open(m_path));
+        WettkampfDialog dialog(&db, &m_clock);
+        dialog.editor()->setCompetitionId(m_alpha);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto *form = qobject_cast<QFormLayout *>(dialog.editor()->layout());
@@ -584,8 +584,8 @@ private slots:
 
         // The form as other stations embed it, with its save and remove
         // buttons.
-        WettkampfEdit withButtons(nullptr, &db, true, false, &clock);
-        withButtons.setCompetitionId(gamma);
+        WettkampfEdit withButtons(nullptr, &db, true, false, &m_clock);
+        withButtons.setCompetitionId(m_gamma);
         withButtons.show();
         QVERIFY(QTest::qWaitForWindowExposed(&withButtons));
         const QString second = QCoreApplication::applicationDirPath() + "/competition-form-buttons.png";

@@ -79,17 +79,17 @@ class TestLauscher : public QObject {
     Q_OBJECT
 
 private:
-    ManualClock clock;
-    SpaeherWindow *window = nullptr;
-    SpaeherMainWindow *frame = nullptr;
-    QStringList boxes;
-    QStringList messages;
+    ManualClock m_clock;
+    SpaeherWindow *m_window = nullptr;
+    SpaeherMainWindow *m_frame = nullptr;
+    QStringList m_boxes;
+    QStringList m_messages;
 
     void answerBoxes()
     {
         LumoPrompt::setHandler([this](QDialog *dialog) {
             if (QMessageBox *box = qobject_cast<QMessageBox *>(dialog)) {
-                boxes << box->windowTitle() + QStringLiteral(": ") + box->text();
+                m_boxes << box->windowTitle() + QStringLiteral(": ") + box->text();
                 box->done(QMessageBox::Ok);
             } else {
                 dialog->reject();
@@ -102,55 +102,55 @@ private slots:
     {
         // The language directories of the sample data.
         QVERIFY(QDir::setCurrent(QStringLiteral(QUARN_SAMPLE_DIR)));
-        setMessageBoxHandler([this](const QString &text, QMessageBox::Icon) { messages << text; });
+        setMessageBoxHandler([this](const QString &text, QMessageBox::Icon) { m_messages << text; });
         answerBoxes();
         // A user who chose German before; a first start would ask.
         ProcessTest::chooseGerman(QStringLiteral("Lauscher"));
         QuarnNetOptions o;
-        o.clock = &clock;
-        window = new SpaeherWindow(o);
-        frame = window->frame();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
+        o.clock = &m_clock;
+        m_window = new SpaeherWindow(o);
+        m_frame = m_window->frame();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
     }
 
     void cleanupTestCase()
     {
-        delete window;
+        delete m_window;
         LumoPrompt::setHandler(LumoPrompt::Handler());
     }
 
-    void init() { boxes.clear(); }
+    void init() { m_boxes.clear(); }
 
     void window_()
     {
-        QCOMPARE(window->windowTitle(), QStringLiteral("Lauscher - Qt"));
-        QCOMPARE(window->centralWidget(), frame);
-        QCOMPARE(frame->detailsButton()->text(), QStringLiteral("Details"));
-        QCOMPARE(frame->statisticButton()->text(), QStringLiteral("Statistik"));
-        QVERIFY(frame->interfaceViewer()->isHidden());
-        QVERIFY(!frame->statisticWindow()->isVisible());
-        QVERIFY(!frame->statisticWindow()->parent());
-        QCOMPARE(frame->transport()->ownAddress(), QuarnAddress(Spaeher, 0, 0));
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Lauscher - Qt"));
+        QCOMPARE(m_window->centralWidget(), m_frame);
+        QCOMPARE(m_frame->detailsButton()->text(), QStringLiteral("Details"));
+        QCOMPARE(m_frame->statisticButton()->text(), QStringLiteral("Statistik"));
+        QVERIFY(m_frame->interfaceViewer()->isHidden());
+        QVERIFY(!m_frame->statisticWindow()->isVisible());
+        QVERIFY(!m_frame->statisticWindow()->parent());
+        QCOMPARE(m_frame->transport()->ownAddress(), QuarnAddress(Spaeher, 0, 0));
 
-        window->about();
-        QCOMPARE(boxes.size(), 1);
-        QVERIFY2(boxes.first().contains(QStringLiteral("Netzwerk Version:<b> 12</b>")), qPrintable(boxes.first()));
+        m_window->about();
+        QCOMPARE(m_boxes.size(), 1);
+        QVERIFY2(m_boxes.first().contains(QStringLiteral("Netzwerk Version:<b> 12</b>")), qPrintable(m_boxes.first()));
     }
 
     void listsItself()
     {
         // Its own PING comes back over loopback: "Spaeher" without an area.
-        QTRY_VERIFY(hasProgram(frame->stationViewer(), QStringLiteral("Spaeher")));
-        for (const Row &r : rows(frame->stationViewer()))
+        QTRY_VERIFY(hasProgram(m_frame->stationViewer(), QStringLiteral("Spaeher")));
+        for (const Row &r : rows(m_frame->stationViewer()))
             if (r.program == QLatin1String("Spaeher"))
                 QCOMPARE(r.area, QString());
     }
 
     void listsStations()
     {
-        appViewer *viewer = frame->stationViewer();
+        appViewer *viewer = m_frame->stationViewer();
         auto jury = station(Jury, 2, 3, QStringLiteral("kampfrichter-2"));
         auto office = station(Buero, 0, 0, QStringLiteral("buero"));
         QTRY_VERIFY(listed(viewer, QStringLiteral("2"), QStringLiteral("Jury_3"), QStringLiteral("kampfrichter-2")));
@@ -159,7 +159,7 @@ private slots:
         QCOMPARE(viewer->tree()->topLevelItem(0)->type(), int(appViewer::StationItemType));
         QCOMPARE(viewer->tree()->headerItem()->text(0), QStringLiteral("Fläche"));
         QTest::qWait(50);
-        saveShot(window, QStringLiteral("lauscher-stations.png"));
+        saveShot(m_window, QStringLiteral("lauscher-stations.png"));
         // At the window's first size all three columns are in sight, the
         // computer included: no horizontal scroll bar, nothing cut off.
         QTreeWidget *tree = viewer->tree();
@@ -170,7 +170,7 @@ private slots:
         QVERIFY2(columns <= tree->viewport()->width(),
                  qPrintable(QStringLiteral("%1 > %2").arg(columns).arg(tree->viewport()->width())));
         QVERIFY(!tree->horizontalScrollBar()->isVisible());
-        QVERIFY(window->width() >= window->menuBar()->sizeHint().width());
+        QVERIFY(m_window->width() >= m_window->menuBar()->sizeHint().width());
 
         // A SHUTDOWN takes the station off the list at once.
         jury->sendShutdown();
@@ -181,7 +181,7 @@ private slots:
 
     void sortsByNumberAndShowsWholeHostNames()
     {
-        appViewer *viewer = frame->stationViewer();
+        appViewer *viewer = m_frame->stationViewer();
         QTreeWidget *tree = viewer->tree();
         const QString longHost = QStringLiteral("kampfrichter-3.halle-nord.kunstrad-verein.example");
         auto chief15 = station(Chief, 15, 0, QStringLiteral("obmann-15"));
@@ -227,13 +227,13 @@ private slots:
             columns += tree->columnWidth(c);
         QVERIFY2(columns <= tree->viewport()->width(),
                  qPrintable(QStringLiteral("%1 > %2").arg(columns).arg(tree->viewport()->width())));
-        qInfo("screenshot: %s", qPrintable(saveShot(window, QStringLiteral("lauscher-sorted.png"))));
+        qInfo("screenshot: %s", qPrintable(saveShot(m_window, QStringLiteral("lauscher-sorted.png"))));
     }
 
     void columnsFollowStationsThatComeAndGo()
     {
         // A list of its own on the monitor's transport, fed stations directly.
-        appViewer viewer(nullptr, frame->transport());
+        appViewer viewer(nullptr, m_frame->transport());
         viewer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&viewer));
         QTreeWidget *tree = viewer.tree();
@@ -288,37 +288,37 @@ private slots:
     {
         // A station beating fast (interval divided by 50) refreshes its entry.
         auto timekeeper = station(Timekeeper, 1, 0, QStringLiteral("zeitnahme"), 50);
-        QTRY_VERIFY(hasProgram(frame->stationViewer(), QStringLiteral("Timekeeper")));
-        auto heard = [this]() { return heardAt(*frame->transport(), QuarnAddress(Timekeeper, 1, 0)); };
+        QTRY_VERIFY(hasProgram(m_frame->stationViewer(), QStringLiteral("Timekeeper")));
+        auto heard = [this]() { return heardAt(*m_frame->transport(), QuarnAddress(Timekeeper, 1, 0)); };
         QTRY_VERIFY(heard() > 0);
         const time_t first = heard();
-        clock.advance(3);
+        m_clock.advance(3);
         QTRY_COMPARE(heard(), first + 3);
     }
 
     void silenceRemovesStation()
     {
-        appViewer *viewer = frame->stationViewer();
+        appViewer *viewer = m_frame->stationViewer();
         auto chief = station(Chief, 3, 0, QStringLiteral("obmann-3"));
         QTRY_VERIFY(listed(viewer, QStringLiteral("3"), QStringLiteral("Chief"), QStringLiteral("obmann-3")));
         // The PONG that answers its own start-up PING is in before the clock
         // moves: a late one would count as heard after the move.
-        auto heard = [this]() { return heardAt(*frame->transport(), QuarnAddress(Chief, 3, 0)); };
+        auto heard = [this]() { return heardAt(*m_frame->transport(), QuarnAddress(Chief, 3, 0)); };
         QTRY_VERIFY(heard() > 0);
         // Its first heartbeat is 6.3 s away in real time; the clock of the
         // monitor's transport moves by hand.
-        clock.advance(25);
-        frame->transport()->checkAlive();
+        m_clock.advance(25);
+        m_frame->transport()->checkAlive();
         QVERIFY(listed(viewer, QStringLiteral("3"), QStringLiteral("Chief"), QStringLiteral("obmann-3")));
-        clock.advance(1);
-        frame->transport()->checkAlive();
+        m_clock.advance(1);
+        m_frame->transport()->checkAlive();
         QTRY_VERIFY(!listed(viewer, QStringLiteral("3"), QStringLiteral("Chief"), QStringLiteral("obmann-3")));
         QCOMPARE(viewer->countLabel()->text(), QString::number(viewer->tree()->topLevelItemCount()));
     }
 
     void oneWarningAtATime()
     {
-        appViewer *viewer = frame->stationViewer();
+        appViewer *viewer = m_frame->stationViewer();
         QStringList shown;
         LumoPrompt::setHandler([&](QDialog *dialog) {
             QMessageBox *box = qobject_cast<QMessageBox *>(dialog);
@@ -339,11 +339,11 @@ private slots:
 
     void interfaces()
     {
-        ifViewer *ifs = frame->interfaceViewer();
-        const int before = window->height();
-        QTest::mouseClick(frame->detailsButton(), Qt::LeftButton);
+        ifViewer *ifs = m_frame->interfaceViewer();
+        const int before = m_window->height();
+        QTest::mouseClick(m_frame->detailsButton(), Qt::LeftButton);
         QVERIFY(ifs->isVisible());
-        QTRY_VERIFY(window->height() > before);
+        QTRY_VERIFY(m_window->height() > before);
 
         QListWidget *list = ifs->list();
         QVERIFY(list->count() >= 1);
@@ -367,25 +367,25 @@ private slots:
         QCOMPARE(ifs->mediumLabel()->text(), QStringLiteral("Loopback"));
         QCOMPARE(ifs->internetLabel()->text(), QString());
         QTest::qWait(50);
-        saveShot(window, QStringLiteral("lauscher-details.png"));
+        saveShot(m_window, QStringLiteral("lauscher-details.png"));
 
         // Without a route to anywhere the check reports every test failed.
         QTest::mouseClick(ifs->internetButton(), Qt::LeftButton);
-        QCOMPARE(boxes.size(), 1);
-        QVERIFY2(boxes.first().startsWith(QStringLiteral("Internet: ")), qPrintable(boxes.first()));
-        QVERIFY2(boxes.first().contains(QStringLiteral("NEIN")), qPrintable(boxes.first()));
+        QCOMPARE(m_boxes.size(), 1);
+        QVERIFY2(m_boxes.first().startsWith(QStringLiteral("Internet: ")), qPrintable(m_boxes.first()));
+        QVERIFY2(m_boxes.first().contains(QStringLiteral("NEIN")), qPrintable(m_boxes.first()));
         QCOMPARE(ifs->internetLabel()->text(), QString());
 
-        const int open = window->height();
-        QTest::mouseClick(frame->detailsButton(), Qt::LeftButton);
+        const int open = m_window->height();
+        QTest::mouseClick(m_frame->detailsButton(), Qt::LeftButton);
         QVERIFY(ifs->isHidden());
-        QTRY_VERIFY2(window->height() < open,
-                     qPrintable(QStringLiteral("%1 %2 %3").arg(before).arg(open).arg(window->height())));
+        QTRY_VERIFY2(m_window->height() < open,
+                     qPrintable(QStringLiteral("%1 %2 %3").arg(before).arg(open).arg(m_window->height())));
     }
 
     void statisticsOfTwoStations()
     {
-        StatisticWindow *stats = frame->statisticWindow();
+        StatisticWindow *stats = m_frame->statisticWindow();
         StatisticMonitor &monitor = stats->monitor();
         auto chief = station(Chief, 1, 0, QStringLiteral("obmann-1"));
         auto jury = station(Jury, 1, 1, QStringLiteral("kampfrichter-1"));
@@ -405,7 +405,7 @@ private slots:
         QCOMPARE(monitor.alertState(StatisticMonitor::linkKey(0x5100, 0x1100)), int(StatisticMonitor::StateDead));
 
         // The next report shows the rating in the log.
-        clock.advance(60);
+        m_clock.advance(60);
         jury->sendStatistic({statRecord(0x1100, 1, 0, 0, 1, 0, 10)});
         QTRY_COMPARE(stats->log()->toPlainText().count(QStringLiteral("Jury_1 FL=1")), 2);
         const QString text = stats->log()->toPlainText();
@@ -416,26 +416,26 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("Chief_1 --> Punktblick_1")));
         QVERIFY(text.contains(QStringLiteral(" DEAD")));
         // The monitor's own report (kind 0) is never logged.
-        frame->transport()->sendStatistic({statRecord(0x2101, 99)});
+        m_frame->transport()->sendStatistic({statRecord(0x2101, 99)});
         QVERIFY(NetBarrier().pass(QuarnAddress(Spaeher, 0, 0)));
         QVERIFY(!stats->log()->toPlainText().contains(QStringLiteral("Spaeher FL=0")));
 
-        QTest::mouseClick(frame->statisticButton(), Qt::LeftButton);
+        QTest::mouseClick(m_frame->statisticButton(), Qt::LeftButton);
         QVERIFY(stats->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(stats));
         stats->resize(760, 560);
         QTest::qWait(50);
         saveShot(stats, QStringLiteral("lauscher-statistik.png"));
-        QTest::mouseClick(frame->statisticButton(), Qt::LeftButton);
+        QTest::mouseClick(m_frame->statisticButton(), Qt::LeftButton);
         QVERIFY(!stats->isVisible());
 
         // Closed by the user and opened again, the log is kept.
-        QTest::mouseClick(frame->statisticButton(), Qt::LeftButton);
+        QTest::mouseClick(m_frame->statisticButton(), Qt::LeftButton);
         QVERIFY(stats->isVisible());
         stats->close();
         QVERIFY(!stats->isVisible());
-        QVERIFY(window->isVisible());
-        QTest::mouseClick(frame->statisticButton(), Qt::LeftButton);
+        QVERIFY(m_window->isVisible());
+        QTest::mouseClick(m_frame->statisticButton(), Qt::LeftButton);
         QVERIFY(stats->isVisible());
         QVERIFY(stats->log()->toPlainText().contains(QStringLiteral("Rx WARN Jury_1_1")));
         stats->hide();
@@ -444,13 +444,13 @@ private slots:
     void followsLanguage()
     {
         LanguageManager::setLanguage(QStringLiteral("GB"), QStringLiteral("en"));
-        QTRY_COMPARE(frame->statisticButton()->text(), QStringLiteral("Statistics"));
-        QCOMPARE(frame->stationViewer()->tree()->headerItem()->text(0), QStringLiteral("Area"));
-        QCOMPARE(frame->interfaceViewer()->stateLabel()->text(), QStringLiteral("LOCAL only"));
+        QTRY_COMPARE(m_frame->statisticButton()->text(), QStringLiteral("Statistics"));
+        QCOMPARE(m_frame->stationViewer()->tree()->headerItem()->text(0), QStringLiteral("Area"));
+        QCOMPARE(m_frame->interfaceViewer()->stateLabel()->text(), QStringLiteral("LOCAL only"));
         LanguageManager::setLanguage(QStringLiteral("DE"), QStringLiteral("de"));
-        QTRY_COMPARE(frame->statisticButton()->text(), QStringLiteral("Statistik"));
-        QCOMPARE(frame->interfaceViewer()->stateLabel()->text(), QStringLiteral("nur LOCAL"));
-        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
+        QTRY_COMPARE(m_frame->statisticButton()->text(), QStringLiteral("Statistik"));
+        QCOMPARE(m_frame->interfaceViewer()->stateLabel()->text(), QStringLiteral("nur LOCAL"));
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
     }
 };
 

@@ -42,12 +42,12 @@ void putJudgement(Vec &v, int at, int state, int startnummer, int abzug)
 class TestProtocolSheet : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    AddressDB db;
-    ReglementDB reglement;
-    int year = 0; // of the sample rule book
-    int anna = 0, bert = 0;
-    Starter_t starter;
+    QTemporaryDir m_dir;
+    AddressDB m_db;
+    ReglementDB m_reglement;
+    int m_year = 0; // of the sample rule book
+    int m_anna = 0, m_bert = 0;
+    Starter_t m_starter;
 
 private slots:
     void initTestCase();
@@ -68,12 +68,12 @@ private slots:
 
 void TestProtocolSheet::initTestCase()
 {
-    QVERIFY(dir.isValid());
-    QVERIFY2(db.open(dir.filePath("adressen.ldb")), qPrintable(db.lastError()));
+    QVERIFY(m_dir.isValid());
+    QVERIFY2(m_db.open(m_dir.filePath("adressen.ldb")), qPrintable(m_db.lastError()));
     Club west;
     west.setName("RC West");
     west.Verband = "WRV";
-    QCOMPARE(db.insertVerein(west), 1);
+    QCOMPARE(m_db.insertVerein(west), 1);
     Athlete a;
     a.Verein = 1;
     a.setVorname("Anna");
@@ -81,7 +81,7 @@ void TestProtocolSheet::initTestCase()
     a.gender = 2;
     a.birthday = QDate(2005, 3, 14);
     a.attributes = Athlete::RoleAthlete;
-    anna = a.insert(&db); // no nation
+    m_anna = a.insert(&m_db); // no nation
     Athlete b;
     b.Verein = 1;
     b.setVorname("Berta");
@@ -90,31 +90,31 @@ void TestProtocolSheet::initTestCase()
     b.birthday = QDate(1987, 12, 31);
     b.setNation("AUT");
     b.attributes = Athlete::RoleAthlete;
-    bert = b.insert(&db);
-    QVERIFY(anna > 0 && bert > 0);
-    QVERIFY2(reglement.open(QStringLiteral(QUARN_SAMPLE_DIR "/DE/Reglement.ldb"), true),
-             qPrintable(reglement.lastError()));
+    m_bert = b.insert(&m_db);
+    QVERIFY(m_anna > 0 && m_bert > 0);
+    QVERIFY2(m_reglement.open(QStringLiteral(QUARN_SAMPLE_DIR "/DE/Reglement.ldb"), true),
+             qPrintable(m_reglement.lastError()));
     char version[64];
-    toCString(version, reglement.getVersion(), sizeof version);
-    year = parseDate(version).year();
-    QVERIFY(year > 2000);
+    toCString(version, m_reglement.getVersion(), sizeof version);
+    m_year = parseDate(version).year();
+    QVERIFY(m_year > 2000);
 }
 
 void TestProtocolSheet::init()
 {
-    std::memset(&starter, 0, sizeof starter);
-    starter.Startnummer = 215;
-    starter.Verein = 1;
-    std::memcpy(starter.WbName, "Maier/Jaeger, a sheet name of forty b", 38);
-    starter.s[0] = anna;
-    starter.s[1] = bert;
-    starter.gender = 2;
-    starter.Diszi = 2;
-    starter.AK = 6;
-    starter.aufgestellt = 8750;
-    std::strcpy(starter.u[0], "2101a");
-    std::memcpy(starter.u[1], "2305aaxy", 8); // fills its field
-    std::strcpy(starter.u[11], "2270a");
+    std::memset(&m_starter, 0, sizeof m_starter);
+    m_starter.Startnummer = 215;
+    m_starter.Verein = 1;
+    std::memcpy(m_starter.WbName, "Maier/Jaeger, a sheet name of forty b", 38);
+    m_starter.s[0] = m_anna;
+    m_starter.s[1] = m_bert;
+    m_starter.gender = 2;
+    m_starter.Diszi = 2;
+    m_starter.AK = 6;
+    m_starter.aufgestellt = 8750;
+    std::strcpy(m_starter.u[0], "2101a");
+    std::memcpy(m_starter.u[1], "2305aaxy", 8); // fills its field
+    std::strcpy(m_starter.u[11], "2270a");
 }
 
 void TestProtocolSheet::nextStarter_data()
@@ -131,12 +131,12 @@ void TestProtocolSheet::nextStarter()
     QFETCH(int, lastCode);
     QFETCH(int, uebungen);
     for (int i = 1; i < 30; ++i)
-        std::memset(starter.u[i], 0, 8);
+        std::memset(m_starter.u[i], 0, 8);
     if (lastCode > 0)
-        std::strcpy(starter.u[lastCode], "2270a");
+        std::strcpy(m_starter.u[lastCode], "2270a");
     SendingStation station;
-    Wertungsbogen sheet(&db, &starter, &reglement);
-    const QByteArray kategorie = reglement.getCategoryName(2, 2, 6).toUtf8();
+    Wertungsbogen sheet(&m_db, &m_starter, &m_reglement);
+    const QByteArray kategorie = m_reglement.getCategoryName(2, 2, 6).toUtf8();
     QVERIFY(!kategorie.isEmpty());
     const int sequence = station.protocol.sendNextStarter(sheet);
     ProbeDatagram d;
@@ -186,10 +186,10 @@ void TestProtocolSheet::fullStarter()
     QFETCH(int, judgements);
     QFETCH(int, status);
     // Bytes after a code's NUL stay home, as after an empty code's.
-    std::memcpy(starter.u[11], "2270a\0zz", 8);
-    std::memcpy(starter.u[12], "\0stale9", 8);
+    std::memcpy(m_starter.u[11], "2270a\0zz", 8);
+    std::memcpy(m_starter.u[12], "\0stale9", 8);
     SendingStation station;
-    Wertungsbogen sheet(&db, &starter, &reglement);
+    Wertungsbogen sheet(&m_db, &m_starter, &m_reglement);
     Wertung_t w[2] = {judgement(judgementState, 215, 0), judgement(judgementState, 215, 0)};
     WertungList list;
     for (int i = 0; i < judgements; ++i)
@@ -198,7 +198,7 @@ void TestProtocolSheet::fullStarter()
     QTest::ignoreMessage(QtDebugMsg,
                          qPrintable(QStringLiteral("Kopf: 215'Maier/Jaeger, a sheet name of forty b' von 'RC West' "
                                                    "Reglement =%1")
-                                        .arg(year)));
+                                        .arg(m_year)));
     const int sequence = station.protocol.sendStarter(sheet, nullptr, ooc);
     ProbeDatagram d;
     QVERIFY(station.sent(sequence, &d));
@@ -212,7 +212,7 @@ void TestProtocolSheet::fullStarter()
         .text(136, "Berta")
         .text(168, QString::fromUtf8("Jäger-Ötztal").toUtf8());
     v.u8(472, 2).u8(473, 2).u8(474, 6).u8(475, status);
-    v.text(476, "WRV").text(508, "AUT").be16(512, 215).be16(514, year);
+    v.text(476, "WRV").text(508, "AUT").be16(512, 215).be16(514, m_year);
     v.text(516, "2101a").text(524, "2305aaxy").text(516 + 11 * 8, "2270a");
     QCOMPARE(d.payload.toHex(' '), QByteArray(v).toHex(' '));
     QCOMPARE(QByteArray(v).mid(4 + 64, 2), QByteArray("\x0a\x4e", 2));
@@ -221,8 +221,8 @@ void TestProtocolSheet::fullStarter()
 void TestProtocolSheet::fullStarterWithoutRuleBook()
 {
     SendingStation station;
-    starter.Verein = 7; // no such club: the header fails, club and sheet name stay empty
-    Wertungsbogen sheet(&db, &starter, nullptr);
+    m_starter.Verein = 7; // no such club: the header fails, club and sheet name stay empty
+    Wertungsbogen sheet(&m_db, &m_starter, nullptr);
     const int sequence = station.protocol.sendStarter(sheet, nullptr);
     ProbeDatagram d;
     QVERIFY(station.sent(sequence, &d));
@@ -256,13 +256,13 @@ void TestProtocolSheet::fullStarterLogLine()
     QFETCH(bool, ruleBook);
     QFETCH(int, startnummer);
     QFETCH(QString, line);
-    std::memset(starter.WbName, 0, sizeof starter.WbName);
-    std::memcpy(starter.WbName, name.constData(), size_t(name.size()));
-    starter.Verein = club;
-    starter.Startnummer = startnummer;
+    std::memset(m_starter.WbName, 0, sizeof m_starter.WbName);
+    std::memcpy(m_starter.WbName, name.constData(), size_t(name.size()));
+    m_starter.Verein = club;
+    m_starter.Startnummer = startnummer;
     SendingStation station;
-    Wertungsbogen sheet(&db, &starter, ruleBook ? &reglement : nullptr);
-    const QString expected = line.contains(QLatin1String("%1")) ? line.arg(year) : line;
+    Wertungsbogen sheet(&m_db, &m_starter, ruleBook ? &m_reglement : nullptr);
+    const QString expected = line.contains(QLatin1String("%1")) ? line.arg(m_year) : line;
     QTest::ignoreMessage(
         QtDebugMsg, QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(expected) + QLatin1Char('$')));
     QVERIFY(station.protocol.sendStarter(sheet, nullptr) >= 0);
@@ -271,7 +271,7 @@ void TestProtocolSheet::fullStarterLogLine()
 void TestProtocolSheet::wholeJudgement()
 {
     SendingStation station;
-    Wertungsbogen sheet(&db, &starter, &reglement);
+    Wertungsbogen sheet(&m_db, &m_starter, &m_reglement);
     Wertung_t w[4] = {judgement(4, 215, 110), judgement(4, 215, 120), judgement(3, 215, 130), judgement(4, 215, 140)};
     WertungList list;
     for (Wertung_t &j : w)
@@ -319,7 +319,7 @@ void TestProtocolSheet::wholeJudgement()
 void TestProtocolSheet::fullStarterImported()
 {
     SendingStation station;
-    Wertungsbogen sheet(&db, &starter, &reglement);
+    Wertungsbogen sheet(&m_db, &m_starter, &m_reglement);
     const int sequence = station.protocol.sendStarter(sheet, nullptr, true);
     ProbeDatagram d;
     QVERIFY(station.sent(sequence, &d));
@@ -331,7 +331,7 @@ void TestProtocolSheet::fullStarterImported()
         QVERIFY(in.fileName.isEmpty());
         QVERIFY(in.isOOC());
         QCOMPARE(in.getStarterId(), 215);
-        QCOMPARE(in.getYear(), year);
+        QCOMPARE(in.getYear(), m_year);
         QVERIFY(in.import());
         QCOMPARE(in.clubs.size(), 1);
         QCOMPARE(in.clubs.first().Name, QStringLiteral("RC West"));

@@ -77,54 +77,54 @@ public:
 class tst_ergebnisliste : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    ManualClock clock;
-    QString path;
-    WertungListeDB db;
-    ReglementDB reglement;
-    qint64 stampOf111 = 0;
+    QTemporaryDir m_dir;
+    ManualClock m_clock;
+    QString m_path;
+    WertungListeDB m_db;
+    ReglementDB m_reglement;
+    qint64 m_stampOf111 = 0;
 
     int put(int wb, int sn, int jury, int state, int result = 0, int ausf = 0, int wett = 1)
     {
-        clock.advance(10);
+        m_clock.advance(10);
         ACJudgementData j = results::judgement(wb, wett, sn, jury, state, result, ausf);
-        return db.insertJudgement(j);
+        return m_db.insertJudgement(j);
     }
     // Rewrites the time stamp of a stored judgement.
     bool restamp(int id, qint64 seconds)
     {
         ACJudgementData j;
-        if (!db.getJudgement(j, id))
+        if (!m_db.getJudgement(j, id))
             return false;
         j.timeStamp = QDateTime::fromSecsSinceEpoch(seconds);
-        return db.updateJudgement(j);
+        return m_db.updateJudgement(j);
     }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
+        QVERIFY(m_dir.isValid());
         setMessageBoxHandler([](const QString &, QMessageBox::Icon) {});
-        ACJudgementData::setClock(&clock);
+        ACJudgementData::setClock(&m_clock);
         LumoProps::setNameFormat(0);
-        path = dir.filePath("r.ldb");
-        QVERIFY(db.open(path));
-        QVERIFY(melde::fill(db));
+        m_path = m_dir.filePath("r.ldb");
+        QVERIFY(m_db.open(m_path));
+        QVERIFY(melde::fill(m_db));
         Athlete zoe = melde::person(2, "Zoe", "Zeta", 2, 2008, "SUI");
-        QCOMPARE(db.insertSportler(zoe), 10);
-        QCOMPARE(results::competition(db, "Erster"), 1);
-        QCOMPARE(results::competition(db, "Zweiter"), 2);
+        QCOMPARE(m_db.insertSportler(zoe), 10);
+        QCOMPARE(results::competition(m_db, "Erster"), 1);
+        QCOMPARE(results::competition(m_db, "Zweiter"), 2);
 
         for (int i = 1; i <= 13; ++i) {
             const bool second = i == 2;
-            QCOMPARE(results::starter(db, second ? 2 : 1, 1, {second ? 10 : 1}, 2, 5, QStringLiteral("A%1").arg(i)), i);
+            QCOMPARE(results::starter(m_db, second ? 2 : 1, 1, {second ? 10 : 1}, 2, 5, QStringLiteral("A%1").arg(i)), i);
         }
-        QCOMPARE(results::starter(db, 1, 1, {1}, 2, 5, "Z"), 14);
-        QCOMPARE(results::starter(db, 99, 1, {2}, 1, 5, "B1"), 15);
-        QCOMPARE(results::starter(db, 1, 1, {2}, 1, 5, "B2"), 16);
-        QCOMPARE(results::starter(db, -1, 2, {1, 4}, 2, 5, "Kerber / Albers"), 17);
-        QCOMPARE(results::starter(db, -3, 4, {5, 6, 7, 8}, 1, 5, "Frei Team"), 18);
-        QCOMPARE(sqlite::run(path, "UPDATE starter SET Diszi = '', AK = '', m_w = '' WHERE ID = 14;"), QStringList());
+        QCOMPARE(results::starter(m_db, 1, 1, {1}, 2, 5, "Z"), 14);
+        QCOMPARE(results::starter(m_db, 99, 1, {2}, 1, 5, "B1"), 15);
+        QCOMPARE(results::starter(m_db, 1, 1, {2}, 1, 5, "B2"), 16);
+        QCOMPARE(results::starter(m_db, -1, 2, {1, 4}, 2, 5, "Kerber / Albers"), 17);
+        QCOMPARE(results::starter(m_db, -3, 4, {5, 6, 7, 8}, 1, 5, "Frei Team"), 18);
+        QCOMPARE(sqlite::run(m_path, "UPDATE starter SET Diszi = '', AK = '', m_w = '' WHERE ID = 14;"), QStringList());
 
         QVERIFY(put(1, 101, 1, 4, 9100, 100) > 0 && put(1, 101, 2, 4, 9099, 101) > 0);
         QVERIFY(put(2, 102, 1, 4, 9100, 100) > 0 && put(2, 102, 2, 4, 9100, 100) > 0);
@@ -134,7 +134,7 @@ private slots:
         QVERIFY(put(5, 105, 1, 4, 9000, 100) > 0 && put(5, 105, 2, 4, 9001, 100) > 0 &&
                 put(5, 105, 3, 4, 9001, 100) > 0);
         QVERIFY(put(6, 106, 1, 4, 9500, 50) > 0);
-        QVERIFY(db.setOOC(1, 6));
+        QVERIFY(m_db.setOOC(1, 6));
         QVERIFY(put(7, 107, 1, 1, 9999) > 0 && put(7, 107, 2, 3, 9999) > 0);
         QVERIFY(put(8, 108, 1, 4, 9000, 100) > 0 && put(8, 108, 2, 5) > 0);
         QVERIFY(put(9, 109, 1, 6) > 0);
@@ -142,14 +142,14 @@ private slots:
 
         const int newer = put(11, 111, 1, 4, 9200, 80);
         ACJudgementData first;
-        QVERIFY(db.getJudgement(first, newer));
-        stampOf111 = first.timeStamp.toSecsSinceEpoch();
+        QVERIFY(m_db.getJudgement(first, newer));
+        m_stampOf111 = first.timeStamp.toSecsSinceEpoch();
         const int older = put(11, 111, 1, 4, 8000, 200);
-        QVERIFY(restamp(older, stampOf111 - 100));
+        QVERIFY(restamp(older, m_stampOf111 - 100));
         QVERIFY(put(11, 111, 4, 4, 5000) > 0);
         QVERIFY(restamp(put(11, 111, 2, 4, 7000), 0));
 
-        QVERIFY(db.setAbsence(12, 1, false));
+        QVERIFY(m_db.setAbsence(12, 1, false));
         QVERIFY(put(13, 113, 1, 4, 9000, 100, 2) > 0);
         QVERIFY(put(14, 201, 1, 4, 8000, 100) > 0);
         QVERIFY(put(15, 202, 1, 4, 9000, 100) > 0 && put(16, 203, 1, 4, 9500, 100) > 0);
@@ -157,13 +157,13 @@ private slots:
 
         // Officials of starter 1's final judgements (one name in two
         // cases) and of a start that is not final.
-        QCOMPARE(sqlite::run(path,
+        QCOMPARE(sqlite::run(m_path,
                              "UPDATE wertung SET Obmann = 'Meier', Ansager = 'Schulz' WHERE WbID = 1 AND Gericht = 1;"
                              "UPDATE wertung SET Obmann = 'MEIER', Schreiber = 'Lang' WHERE WbID = 1 AND Gericht = 2;"
                              "UPDATE wertung SET Obmann = 'Offen' WHERE WbID = 7;"),
                  QStringList());
 
-        const QString book = dir.filePath("Reglement.ldb");
+        const QString book = m_dir.filePath("Reglement.ldb");
         QVERIFY(!writeRulebook(book, "15.03.2026",
                                {disciplineTable(),
                                 "INSERT INTO Disziplinen VALUES ('1', '1er Kunst', 1), ('2', '2er Kunst', 2);",
@@ -171,14 +171,14 @@ private slots:
                                 "INSERT INTO Altersklassen VALUES ('5', 17, 30, '', 0, 'Junioren', 'Juniorinnen', "
                                 "'0');"})
                      .isEmpty());
-        QVERIFY(reglement.open(book, true));
+        QVERIFY(m_reglement.open(book, true));
     }
     void cleanupTestCase() { ACJudgementData::setClock(nullptr); }
 
     void resultListRanksEveryState()
     {
         StartErgebnisList list;
-        QVERIFY(db.getErgebnisListe(list, 1, 0, QString()));
+        QVERIFY(m_db.getErgebnisListe(list, 1, 0, QString()));
         QVERIFY(list.ownsElements);
         QCOMPARE(list.cursor, list.size());
         const QStringList expected = {
@@ -208,7 +208,7 @@ private slots:
 
         const StartErgebnisList_t *e111 = list.at(11);
         QCOMPARE(int(e111->WbID), 11);
-        QCOMPARE(qint64(e111->timeStamp), stampOf111);
+        QCOMPARE(qint64(e111->timeStamp), m_stampOf111);
         QCOMPARE(QString::fromUtf8(e111->WbName), QStringLiteral("A11"));
         QCOMPARE(int(e111->aufgestellt), results::given);
         StartErgebnisList_t head = *list.at(0);
@@ -217,7 +217,7 @@ private slots:
 
         // The same file read again gives the same list.
         StartErgebnisList again;
-        QVERIFY(db.getErgebnisListe(again, 1, 0, QString()));
+        QVERIFY(m_db.getErgebnisListe(again, 1, 0, QString()));
         QCOMPARE(rowsOf(again), expected);
     }
 
@@ -241,11 +241,11 @@ private slots:
         QFETCH(QString, verband);
         QFETCH(QStringList, expected);
         StartErgebnisList list;
-        QVERIFY(db.getErgebnisListe(list, 1, category, verband));
+        QVERIFY(m_db.getErgebnisListe(list, 1, category, verband));
         QCOMPARE(rowsOf(list), expected);
         int diszi = 0, gender = 0, ak = 0;
         if (splitCategory(&diszi, &gender, &ak, category)) {
-            QVERIFY(db.getErgebnisListe(list, 1, diszi, ak, gender, verband));
+            QVERIFY(m_db.getErgebnisListe(list, 1, diszi, ak, gender, verband));
             QCOMPARE(rowsOf(list), expected);
         }
     }
@@ -262,7 +262,7 @@ private slots:
 
     void startListFromTheDatabase()
     {
-        const ACStartResultlist list = ACStartResultlist::ReadFromDB(&db, &reglement, 1, 1, 5, 2);
+        const ACStartResultlist list = ACStartResultlist::ReadFromDB(&m_db, &m_reglement, 1, 1, 5, 2);
         QStringList rows;
         for (const ACStartResult &r : list.rows)
             rows << QStringLiteral("%1|%2|%3|%4").arg(r.startnummer).arg(r.state).arg(r.result).arg(r.outOfCompetition);
@@ -289,7 +289,7 @@ private slots:
 
     void pairRowNamesBothAthletes()
     {
-        const ACStartResultlist list = ACStartResultlist::ReadFromDB(&db, nullptr, 1, categoryCode(2, 2, 5));
+        const ACStartResultlist list = ACStartResultlist::ReadFromDB(&m_db, nullptr, 1, categoryCode(2, 2, 5));
         QCOMPARE(list.rows.size(), 1);
         const ACStartResult &pair = list.rows.first();
         QCOMPARE(pair.clubs, (QStringList{"RV Nord", "RV Süd"}));
@@ -302,7 +302,7 @@ private slots:
     void sheetWithSeveralNumbers()
     {
         NumberedDB numbered;
-        QVERIFY(numbered.open(path));
+        QVERIFY(numbered.open(m_path));
         numbered.numbers = {{1, 101}, {1, 201}, {2, 999}, {3, 103}};
         const ACStartResultlist list = ACStartResultlist::ReadFromDB(&numbered, nullptr, 1, categoryCode(1, 2, 5));
         QStringList rows;

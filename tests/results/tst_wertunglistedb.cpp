@@ -83,12 +83,12 @@ Q_DECLARE_METATYPE(Operation)
 class tst_wertunglistedb : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    MessageBoxHandler previous;
-    ManualClock clock;
-    int fileNo = 0;
+    QTemporaryDir m_dir;
+    MessageBoxHandler m_previous;
+    ManualClock m_clock;
+    int m_fileNo = 0;
 
-    QString newPath() { return dir.filePath(QStringLiteral("w%1.ldb").arg(++fileNo)); }
+    QString newPath() { return m_dir.filePath(QStringLiteral("w%1.ldb").arg(++m_fileNo)); }
 
     // A new results file with the clubs and persons of the entry-list
     // fixture, competitions 1 and 2 and the entries 1 Anna (club 1), 2 Carl
@@ -112,21 +112,21 @@ class tst_wertunglistedb : public QObject {
     // Inserts through the database, one clock second apart; the new ID.
     int store(WertungListeDB &db, ACJudgementData j)
     {
-        clock.advance(1);
+        m_clock.advance(1);
         return db.insertJudgement(j);
     }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
-        previous = setMessageBoxHandler([](const QString &, QMessageBox::Icon) {});
-        ACJudgementData::setClock(&clock);
+        QVERIFY(m_dir.isValid());
+        m_previous = setMessageBoxHandler([](const QString &, QMessageBox::Icon) {});
+        ACJudgementData::setClock(&m_clock);
     }
     void cleanupTestCase()
     {
         ACJudgementData::setClock(nullptr);
-        setMessageBoxHandler(previous);
+        setMessageBoxHandler(m_previous);
     }
 
     // --- set-up, locking, upgrade ---------------------------------------------------
@@ -314,7 +314,7 @@ private slots:
         j.marks[30].count = 1, j.marks[30].points = 50;
         j.times.total = 125;
         j.times.u3 = 7;
-        const qint64 now = clock.nowMs() / 1000;
+        const qint64 now = m_clock.nowMs() / 1000;
         QCOMPARE(db.insertJudgement(j), 1);
         QCOMPARE(j.ID, 1);
         QCOMPARE(changed.size(), 1);
@@ -342,7 +342,7 @@ private slots:
         // A rewrite keeps the time stamp and replaces the times row.
         back.times.total = 200;
         back.times.u1 = 1;
-        clock.advance(60);
+        m_clock.advance(60);
         QVERIFY(db.updateJudgement(back));
         QCOMPARE(changed.size(), 2);
         QCOMPARE(sqlite::value(path, "SELECT timeStamp FROM wertung;"), QString::number(now));

@@ -34,18 +34,18 @@ public:
 class TestWertungsbogen : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    AddressDB db;
-    ReglementDB reglement;
+    QTemporaryDir m_dir;
+    AddressDB m_db;
+    ReglementDB m_reglement;
     // Athlete IDs of the fixture.
-    int annaNord = 0, bertNord = 0, carlWest = 0, doraSued = 0, emilNoClub = 0;
+    int m_annaNord = 0, m_bertNord = 0, m_carlWest = 0, m_doraSued = 0, m_emilNoClub = 0;
 
     int addClub(const char *name, const char *verband)
     {
         Club c;
         c.setName(QString::fromUtf8(name));
         c.Verband = QString::fromUtf8(verband);
-        return db.insertVerein(c);
+        return m_db.insertVerein(c);
     }
     int addAthlete(int club, const char *vorname, const char *nachname, int gender)
     {
@@ -57,7 +57,7 @@ class TestWertungsbogen : public QObject {
         a.birthday = QDate(2005, 3, 14);
         a.setNation(QStringLiteral("GER"));
         a.attributes = Athlete::RoleAthlete;
-        return a.insert(&db);
+        return a.insert(&m_db);
     }
 
 private slots:
@@ -86,22 +86,22 @@ private slots:
 
 void TestWertungsbogen::initTestCase()
 {
-    QVERIFY(dir.isValid());
-    QVERIFY2(db.open(dir.filePath("adressen.ldb")), qPrintable(db.lastError()));
+    QVERIFY(m_dir.isValid());
+    QVERIFY2(m_db.open(m_dir.filePath("adressen.ldb")), qPrintable(m_db.lastError()));
     const int nord = addClub("RV Nord", "");
     const int west = addClub("RC West", "WRV");
     const int sued = addClub("RSV Süd", "BRV");
     QCOMPARE(nord, 1);
     QCOMPARE(west, 2);
     QCOMPARE(sued, 3);
-    annaNord = addAthlete(nord, "Anna", "Maier", 2);
-    bertNord = addAthlete(nord, "Bert", "Kern", 1);
-    carlWest = addAthlete(west, "Carl", "Ott", 1);
-    doraSued = addAthlete(sued, "Dora", "Lang", 2);
-    emilNoClub = addAthlete(99, "Emil", "Frei", 1); // his club is not in the file
-    QVERIFY(annaNord > 0 && bertNord > 0 && carlWest > 0 && doraSued > 0 && emilNoClub > 0);
-    QVERIFY2(reglement.open(QStringLiteral(QUARN_SAMPLE_DIR "/DE/Reglement.ldb"), true),
-             qPrintable(reglement.lastError()));
+    m_annaNord = addAthlete(nord, "Anna", "Maier", 2);
+    m_bertNord = addAthlete(nord, "Bert", "Kern", 1);
+    m_carlWest = addAthlete(west, "Carl", "Ott", 1);
+    m_doraSued = addAthlete(sued, "Dora", "Lang", 2);
+    m_emilNoClub = addAthlete(99, "Emil", "Frei", 1); // his club is not in the file
+    QVERIFY(m_annaNord > 0 && m_bertNord > 0 && m_carlWest > 0 && m_doraSued > 0 && m_emilNoClub > 0);
+    QVERIFY2(m_reglement.open(QStringLiteral(QUARN_SAMPLE_DIR "/DE/Reglement.ldb"), true),
+             qPrintable(m_reglement.lastError()));
 }
 
 void TestWertungsbogen::cleanup()
@@ -149,7 +149,7 @@ void TestWertungsbogen::personalBest()
     s.PbDatum = qint32(datum);
     putFixedText(s.PbOrt, ort);
     putFixedText(s.WbName, QStringLiteral("Anna Maier"));
-    Wertungsbogen sheet(&db, &s, nullptr);
+    Wertungsbogen sheet(&m_db, &s, nullptr);
     WertungsbogenKopf kopf;
     kopf.Bestleistung = "stale";
     kopf.PbOrt = "stale";
@@ -178,7 +178,7 @@ void TestWertungsbogen::competitionOfTheHeader()
 
     WertungsbogenKopf kopf;
     {
-        Wertungsbogen sheet(&db, &s, nullptr, &pokal);
+        Wertungsbogen sheet(&m_db, &s, nullptr, &pokal);
         QVERIFY(sheet.getKopf(kopf, nullptr));
         QCOMPARE(kopf.Wettkampf.Name, QStringLiteral("Pokal"));
         QCOMPARE(kopf.Wettkampf.Datum, QDate(2025, 3, 1));
@@ -186,7 +186,7 @@ void TestWertungsbogen::competitionOfTheHeader()
     }
     {
         // Without a competition the header has none.
-        Wertungsbogen sheet(&db, &s, nullptr);
+        Wertungsbogen sheet(&m_db, &s, nullptr);
         QVERIFY(sheet.getKopf(kopf, nullptr));
         QVERIFY(kopf.Wettkampf.Name.isEmpty() && kopf.Wettkampf.Ort.isEmpty());
         QVERIFY(!kopf.Wettkampf.Datum.isValid());
@@ -194,11 +194,11 @@ void TestWertungsbogen::competitionOfTheHeader()
     // The default competition serves sheets constructed afterwards.
     Wertungsbogen::setDefaultCompetition(&pokal);
     pokal.Name = "changed after";
-    Wertungsbogen withDefault(&db, &s, nullptr);
+    Wertungsbogen withDefault(&m_db, &s, nullptr);
     QVERIFY(withDefault.getKopf(kopf, nullptr));
     QCOMPARE(kopf.Wettkampf.Name, QStringLiteral("Pokal"));
     Wertungsbogen::setDefaultCompetition(nullptr);
-    Wertungsbogen withoutDefault(&db, &s, nullptr);
+    Wertungsbogen withoutDefault(&m_db, &s, nullptr);
     QVERIFY(!withoutDefault.getCompetition());
 
     // A judgement outside a results database is a training.
@@ -207,7 +207,7 @@ void TestWertungsbogen::competitionOfTheHeader()
     w.WettID = 1;
     w.Gericht = 2;
     w.timeStamp = qint32(QDateTime(QDate(2025, 6, 7), QTime(18, 45, 10)).toSecsSinceEpoch());
-    Wertungsbogen sheet(&db, &s, nullptr, &pokal);
+    Wertungsbogen sheet(&m_db, &s, nullptr, &pokal);
     QVERIFY(sheet.getKopf(kopf, &w));
     QCOMPARE(kopf.Wettkampf.Name, QStringLiteral("Training"));
     QCOMPARE(kopf.Wettkampf.Datum, QDate(2025, 6, 7));
@@ -257,10 +257,10 @@ void TestWertungsbogen::clubs()
     s.Verein = verein;
     // The fixture's IDs are 1 Anna (Nord), 2 Bert (Nord), 3 Carl (West),
     // 4 Dora (Süd), 5 Emil (club 99).
-    QCOMPARE(carlWest, 3);
+    QCOMPARE(m_carlWest, 3);
     for (int i = 0; i < athletes.size(); ++i)
         s.s[i] = athletes.at(i);
-    Wertungsbogen sheet(&db, &s, nullptr);
+    Wertungsbogen sheet(&m_db, &s, nullptr);
     WertungsbogenKopf kopf;
     kopf.Vereine = "stale";
     kopf.Verband = "stale";
@@ -279,13 +279,13 @@ void TestWertungsbogen::noDatabase()
     s.gender = 2;
     s.AK = 6;
     std::strcpy(s.u[0], "1023a");
-    Wertungsbogen sheet(nullptr, &s, &reglement);
+    Wertungsbogen sheet(nullptr, &s, &m_reglement);
     WertungsbogenKopf kopf;
     QVERIFY(!sheet.getKopf(kopf, nullptr));
     QCOMPARE(sheet.getMessage(), QStringLiteral("no Melde-Database"));
     // Everything but the clubs is filled all the same.
     QCOMPARE(kopf.Startnummer, QStringLiteral("215"));
-    QCOMPARE(kopf.Kategorie, reglement.getCategoryName(1, 2, 6));
+    QCOMPARE(kopf.Kategorie, m_reglement.getCategoryName(1, 2, 6));
     QVERIFY(!kopf.Kategorie.isEmpty());
     QVERIFY(kopf.Prufsumme != QStringLiteral("00000000"));
     QList<ExpandedAthlete> list;
@@ -323,7 +323,7 @@ void TestWertungsbogen::startNumberRule()
     WertungList list;
     if (judged != -1)
         list.append(&w);
-    Wertungsbogen sheet(&db, &s, nullptr);
+    Wertungsbogen sheet(&m_db, &s, nullptr);
     sheet.setWertungen(list);
     QCOMPARE(sheet.startnummer(), expected);
     WertungsbogenKopf kopf;
@@ -335,10 +335,10 @@ void TestWertungsbogen::startNumberRule()
 void TestWertungsbogen::athletes()
 {
     Starter_t s{};
-    s.s[0] = annaNord;
-    s.s[2] = emilNoClub; // found, although his club is not
-    s.s[3] = carlWest;
-    Wertungsbogen sheet(&db, &s, nullptr);
+    s.s[0] = m_annaNord;
+    s.s[2] = m_emilNoClub; // found, although his club is not
+    s.s[3] = m_carlWest;
+    Wertungsbogen sheet(&m_db, &s, nullptr);
     QList<ExpandedAthlete> list;
     QVERIFY2(sheet.getAthletes(list, true, true), qPrintable(sheet.getMessage()));
     QCOMPARE(list.size(), 4);
@@ -346,7 +346,7 @@ void TestWertungsbogen::athletes()
     QCOMPARE(list.at(0).Vereinsname, QStringLiteral("RV Nord"));
     QCOMPARE(list.at(1).ID, 0); // the gap
     QVERIFY(list.at(1).Nachname.isEmpty());
-    QCOMPARE(list.at(2).ID, emilNoClub);
+    QCOMPARE(list.at(2).ID, m_emilNoClub);
     QCOMPARE(list.at(2).Vorname, QStringLiteral("Emil"));
     QVERIFY(list.at(2).Vereinsname.isEmpty());
     QCOMPARE(list.at(3).Verband, QStringLiteral("WRV"));
@@ -362,7 +362,7 @@ void TestWertungsbogen::athletes()
 
     // Nobody: true and empty.
     Starter_t none{};
-    Wertungsbogen empty(&db, &none, nullptr);
+    Wertungsbogen empty(&m_db, &none, nullptr);
     QVERIFY(empty.getAthletes(list, false, false));
     QVERIFY(list.isEmpty());
 }
@@ -393,7 +393,7 @@ void TestWertungsbogen::checksum()
         if (!codes.at(i).isEmpty())
             QVERIFY(figures.setFigure(i, codes.at(i)));
     }
-    Wertungsbogen sheet(&db, &s, nullptr);
+    Wertungsbogen sheet(&m_db, &s, nullptr);
     sheet.calcPruefsumme();
     // The figure list of an entry computes the same rule.
     QCOMPARE(quint32(s.Prufsumme), figures.pruefsumme());
@@ -449,7 +449,7 @@ void TestWertungsbogen::checksumOfChangedCodes()
     QVERIFY(before != after);
 
     Starter_t s = original;
-    Wertungsbogen sheet(&db, &s, nullptr);
+    Wertungsbogen sheet(&m_db, &s, nullptr);
     sheet.calcPruefsumme();
     QCOMPARE(s.Prufsumme, before);
     std::memcpy(s.u[position], field.constData(), 8);
@@ -461,7 +461,7 @@ void TestWertungsbogen::checksumOfChangedCodes()
     // Another sheet with the old codes, then the first one again, its
     // record's sum written over meanwhile.
     Starter_t t = original;
-    Wertungsbogen second(&db, &t, nullptr);
+    Wertungsbogen second(&m_db, &t, nullptr);
     second.calcPruefsumme();
     QCOMPARE(t.Prufsumme, before);
     for (int again = 0; again < 2; ++again) {
@@ -494,7 +494,7 @@ void TestWertungsbogen::sheetName()
     Starter_t s{};
     QVERIFY(field.size() <= int(sizeof s.WbName));
     std::memcpy(s.WbName, field.constData(), size_t(field.size()));
-    Wertungsbogen sheet(&db, &s, nullptr);
+    Wertungsbogen sheet(&m_db, &s, nullptr);
     WertungsbogenKopf kopf;
     kopf.WbName = "stale";
     sheet.getKopf(kopf, nullptr);
@@ -507,12 +507,12 @@ void TestWertungsbogen::exerciseRows()
     Starter_t s{};
     s.Diszi = 2;
     s.AK = 3;
-    Wertungsbogen noBook(&db, &s, nullptr);
+    Wertungsbogen noBook(&m_db, &s, nullptr);
     QCOMPARE(noBook.anzahlUebungen(), 30);
 
-    const int n = reglement.getFigureCount(2, 3);
+    const int n = m_reglement.getFigureCount(2, 3);
     QVERIFY(n > 0 && n < 28);
-    Wertungsbogen sheet(&db, &s, &reglement);
+    Wertungsbogen sheet(&m_db, &s, &m_reglement);
     QCOMPARE(sheet.anzahlUebungen(), n);
     // From 2101 at position 1 to 2270 at position 4: two empty rows more.
     setCodes(s, {{1, "2101a"}, {4, "2270a"}, {5, "2101b"}});
@@ -522,15 +522,15 @@ void TestWertungsbogen::exerciseRows()
     wide.Diszi = 2;
     wide.AK = 3;
     setCodes(wide, {{1, "2101a"}, {30, "2301a"}});
-    Wertungsbogen wideSheet(&db, &wide, &reglement);
+    Wertungsbogen wideSheet(&m_db, &wide, &m_reglement);
     QCOMPARE(wideSheet.anzahlUebungen(), 30);
     // Other disciplines take the count as it is.
     Starter_t single{};
     single.Diszi = 1;
     single.AK = 3;
     setCodes(single, {{1, "1101a"}, {6, "1270a"}});
-    Wertungsbogen singleSheet(&db, &single, &reglement);
-    QCOMPARE(singleSheet.anzahlUebungen(), reglement.getFigureCount(1, 3));
+    Wertungsbogen singleSheet(&m_db, &single, &m_reglement);
+    QCOMPARE(singleSheet.anzahlUebungen(), m_reglement.getFigureCount(1, 3));
 }
 
 void TestWertungsbogen::genderRule_data()
@@ -552,9 +552,9 @@ void TestWertungsbogen::genderRule()
     QFETCH(int, rule);
     Starter_t s{};
     s.Diszi = diszi;
-    Wertungsbogen before(&db, &s, nullptr);
+    Wertungsbogen before(&m_db, &s, nullptr);
     Wertungsbogen::setMixedOpen(open);
-    Wertungsbogen sheet(&db, &s, nullptr);
+    Wertungsbogen sheet(&m_db, &s, nullptr);
     QCOMPARE(sheet.mixedGenderRule(), rule);
     // A sheet keeps the default of its construction.
     QCOMPARE(before.mixedGenderRule(), diszi == 1 ? 0 : 2);
@@ -563,7 +563,7 @@ void TestWertungsbogen::genderRule()
 void TestWertungsbogen::sharedJudgements()
 {
     Starter_t s{};
-    OpenSheet sheet(&db, &s, nullptr);
+    OpenSheet sheet(&m_db, &s, nullptr);
     // A sheet that owns its judgements frees them when it takes others.
     sheet.list().ownsElements = true;
     Wertung_t *own = new Wertung_t();

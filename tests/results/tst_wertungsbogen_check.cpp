@@ -67,19 +67,19 @@ QStringList newRulesTables()
 class TestWertungsbogenCheck : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    AddressDB db;
-    ReglementDB rules;    // after 2007
-    ReglementDB oldRules; // up to 2007
-    ReglementDB broken;   // no tables for the counted exercises
-    Competition meeting;
-    int fileCount = 0;
+    QTemporaryDir m_dir;
+    AddressDB m_db;
+    ReglementDB m_rules;    // after 2007
+    ReglementDB m_oldRules; // up to 2007
+    ReglementDB m_broken;   // no tables for the counted exercises
+    Competition m_meeting;
+    int m_fileCount = 0;
     // Athletes of the fixture by name.
-    QMap<QString, int> id;
+    QMap<QString, int> m_id;
 
     QString makeRulebook(const QString &version, const QStringList &statements)
     {
-        return writeRulebook(dir.filePath(QStringLiteral("rules%1.ldb").arg(++fileCount)), version, statements);
+        return writeRulebook(m_dir.filePath(QStringLiteral("rules%1.ldb").arg(++m_fileCount)), version, statements);
     }
 
     void addAthlete(const QString &vorname, int club, int gender, int birthYear)
@@ -93,7 +93,7 @@ class TestWertungsbogenCheck : public QObject {
             a.birthday = QDate(birthYear, 7, 1);
         a.setNation(QStringLiteral("GER"));
         a.attributes = Athlete::RoleAthlete;
-        id[vorname] = a.insert(&db);
+        m_id[vorname] = a.insert(&m_db);
     }
 
     Starter_t starter(int diszi, int ak, int gender, const QStringList &athletes) const
@@ -103,7 +103,7 @@ class TestWertungsbogenCheck : public QObject {
         s.AK = ak;
         s.gender = gender;
         for (int i = 0; i < athletes.size(); ++i)
-            s.s[i] = athletes.at(i).isEmpty() ? 0 : id.value(athletes.at(i), 999);
+            s.s[i] = athletes.at(i).isEmpty() ? 0 : m_id.value(athletes.at(i), 999);
         return s;
     }
 
@@ -132,12 +132,12 @@ private slots:
 
 void TestWertungsbogenCheck::initTestCase()
 {
-    QVERIFY(dir.isValid());
-    QVERIFY2(db.open(dir.filePath("adressen.ldb")), qPrintable(db.lastError()));
+    QVERIFY(m_dir.isValid());
+    QVERIFY2(m_db.open(m_dir.filePath("adressen.ldb")), qPrintable(m_db.lastError()));
     for (const char *name : {"RV Nord", "RC West"}) {
         Club c;
         c.setName(QString::fromUtf8(name));
-        QVERIFY(db.insertVerein(c) > 0);
+        QVERIFY(m_db.insertVerein(c) > 0);
     }
     // Ages on the day of the meeting, 1 June 2024.
     addAthlete("Anna", 1, 2, 2000); // 24
@@ -149,17 +149,17 @@ void TestWertungsbogenCheck::initTestCase()
     addAthlete("Kim", 1, 2, 2013);  // 11: no class of the rule book
     addAthlete("Baby", 1, 1, 2024); // 0
     addAthlete("Olga", 1, 2, 1950); // 74
-    for (int v : qAsConst(id))
+    for (int v : qAsConst(m_id))
         QVERIFY(v > 0);
 
-    QVERIFY2(rules.open(makeRulebook("01.01.2020", rulebookTables() + newRulesTables()), true),
-             qPrintable(rules.lastError()));
-    QVERIFY2(oldRules.open(makeRulebook("01.01.2006", rulebookTables() + newRulesTables()), true),
-             qPrintable(oldRules.lastError()));
-    QVERIFY2(broken.open(makeRulebook("01.01.2020", rulebookTables()), true), qPrintable(broken.lastError()));
-    QVERIFY(rules.hasValidYear() && !oldRules.hasValidYear());
-    meeting.Datum = QDate(2024, 6, 1);
-    meeting.Name = QStringLiteral("Pokal");
+    QVERIFY2(m_rules.open(makeRulebook("01.01.2020", rulebookTables() + newRulesTables()), true),
+             qPrintable(m_rules.lastError()));
+    QVERIFY2(m_oldRules.open(makeRulebook("01.01.2006", rulebookTables() + newRulesTables()), true),
+             qPrintable(m_oldRules.lastError()));
+    QVERIFY2(m_broken.open(makeRulebook("01.01.2020", rulebookTables()), true), qPrintable(m_broken.lastError()));
+    QVERIFY(m_rules.hasValidYear() && !m_oldRules.hasValidYear());
+    m_meeting.Datum = QDate(2024, 6, 1);
+    m_meeting.Name = QStringLiteral("Pokal");
 }
 
 void TestWertungsbogenCheck::cleanup()
@@ -207,7 +207,7 @@ void TestWertungsbogenCheck::athletes()
     QFETCH(int, genderAfter);
     Wertungsbogen::setMixedOpen(mixedOpen);
     Starter_t s = starter(diszi, 6, gender, athletes);
-    Wertungsbogen sheet(&db, &s, &rules, &meeting);
+    Wertungsbogen sheet(&m_db, &s, &m_rules, &m_meeting);
     QCOMPARE(sheet.testSportler(), report.isEmpty());
     QCOMPARE(sheet.getMessage(), report);
     QCOMPARE(bool(sheet.errorBits() & Wertungsbogen::CheckSportler), !report.isEmpty());
@@ -220,7 +220,7 @@ void TestWertungsbogenCheck::combinedStart()
 {
     Starter_t s = starter(2, 6, 2, {"Anna", "Dora"});
     s.Verein = 1;
-    Wertungsbogen sheet(&db, &s, &rules, &meeting);
+    Wertungsbogen sheet(&m_db, &s, &m_rules, &m_meeting);
     QSignalSpy changed(&sheet, &Wertungsbogen::VereinChanged);
     QVERIFY(sheet.testSportler());
     // A second club makes the start a combined one.
@@ -229,7 +229,7 @@ void TestWertungsbogenCheck::combinedStart()
     QCOMPARE(changed.at(0).at(0).toInt(), 2);
 
     // Where combined starts are not allowed the second club is an error.
-    LumoProps::instance()->setDB(&db);
+    LumoProps::instance()->setDB(&m_db);
     QVERIFY(LumoProps::setStartgemeinschaft(2, false));
     s.Verein = 1;
     changed.clear();
@@ -241,7 +241,7 @@ void TestWertungsbogenCheck::combinedStart()
     // A single start takes its athlete's club.
     Starter_t single = starter(1, 6, 2, {"Dora"});
     single.Verein = 1;
-    Wertungsbogen other(&db, &single, &rules, &meeting);
+    Wertungsbogen other(&m_db, &single, &m_rules, &m_meeting);
     QSignalSpy moved(&other, &Wertungsbogen::VereinChanged);
     QVERIFY(other.testSportler());
     QCOMPARE(int(single.Verein), 2);
@@ -295,7 +295,7 @@ void TestWertungsbogenCheck::ageClass()
     QFETCH(QList<int>, common);
     QFETCH(bool, exception);
     Starter_t s = starter(diszi, ak, 2, athletes);
-    Wertungsbogen sheet(&db, &s, &rules, &meeting);
+    Wertungsbogen sheet(&m_db, &s, &m_rules, &m_meeting);
     QSignalSpy changed(&sheet, &Wertungsbogen::AkChanged);
     QCOMPARE(sheet.testAltersklasse(), ok);
     QCOMPARE(sheet.getMessage(), report);
@@ -368,7 +368,7 @@ void TestWertungsbogenCheck::exercises()
     QFETCH(int, aufgestellt);
     Starter_t s = starter(diszi, ak, 2, {});
     setCodes(s, codes);
-    Wertungsbogen sheet(&db, &s, newRules ? &rules : &oldRules, &meeting);
+    Wertungsbogen sheet(&m_db, &s, newRules ? &m_rules : &m_oldRules, &m_meeting);
     QCOMPARE(sheet.testUebungen(), report.isEmpty());
     QCOMPARE(sheet.getMessage(), report);
     QCOMPARE(int(s.aufgestellt), aufgestellt);
@@ -404,13 +404,13 @@ void TestWertungsbogenCheck::transitions()
     Starter_t s = starter(1, 6, 2, {});
     setCodes(s, codes);
     std::memcpy(s.reserved, afterLast.constData(), size_t(afterLast.size()));
-    Wertungsbogen sheet(&db, &s, &rules, &meeting);
+    Wertungsbogen sheet(&m_db, &s, &m_rules, &m_meeting);
     QCOMPARE(sheet.testUebergaenge(), report.isEmpty());
     QCOMPARE(sheet.getMessage(), report);
     QVERIFY(sheet.testedBits() & Wertungsbogen::CheckUebergaenge);
 
     // Without rule book: not tested, not an error.
-    Wertungsbogen bare(&db, &s, nullptr, &meeting);
+    Wertungsbogen bare(&m_db, &s, nullptr, &m_meeting);
     QVERIFY(bare.testUebergaenge());
     QCOMPARE(bare.getMessage(), QStringLiteral("03: Übergänge nicht getestet --- no Reglement-Database\n"));
     QVERIFY(!(bare.testedBits() & Wertungsbogen::CheckUebergaenge));
@@ -451,13 +451,13 @@ void TestWertungsbogenCheck::countedExercises()
     QFETCH(bool, ok);
     QFETCH(QString, report);
     QFETCH(int, tested);
-    ReglementDB *book = rulebook == "new"      ? &rules
-                        : rulebook == "old"    ? &oldRules
-                        : rulebook == "broken" ? &broken
+    ReglementDB *book = rulebook == "new"      ? &m_rules
+                        : rulebook == "old"    ? &m_oldRules
+                        : rulebook == "broken" ? &m_broken
                                                : nullptr;
     Starter_t s = starter(1, 6, 2, {});
     setCodes(s, codes);
-    Wertungsbogen sheet(&db, &s, book, &meeting);
+    Wertungsbogen sheet(&m_db, &s, book, &m_meeting);
     const bool turns = sheet.testStanddrehungen();
     QString message = sheet.getMessage();
     const bool singles = sheet.testEinzeln();
@@ -473,7 +473,7 @@ void TestWertungsbogenCheck::testAllFlags()
     setCodes(s, {{1, "1205c"}, {2, "1101a"}, {3, "1301a"}});
     s.reserved[0] = 0xFF; // flags of an earlier run
     s.reserved[4] = 0xFF;
-    Wertungsbogen sheet(&db, &s, &rules, &meeting);
+    Wertungsbogen sheet(&m_db, &s, &m_rules, &m_meeting);
     QVERIFY2(sheet.testAll(false), qPrintable(sheet.getMessage()));
     QCOMPARE(sheet.getMessage(), QString());
     QCOMPARE(sheet.errorBits(), 0);
@@ -482,7 +482,7 @@ void TestWertungsbogenCheck::testAllFlags()
 
     // Every failing check reports under its own number, in check order.
     setCodes(s, {{1, "1205c"}, {2, "1301a"}, {3, "1302a"}, {5, "1101a"}});
-    s.s[1] = id["Berta"];
+    s.s[1] = m_id["Berta"];
     QVERIFY(!sheet.testAll(false));
     const QString report = sheet.getMessage();
     QCOMPARE(report, QStringLiteral("00: zu viele Sportler\n"
@@ -499,7 +499,7 @@ void TestWertungsbogenCheck::handwritten()
 {
     Starter_t s = starter(2, 6, 2, {"Anna"});
     setCodes(s, {{3, "1101a"}});
-    Wertungsbogen sheet(&db, &s, &rules, &meeting);
+    Wertungsbogen sheet(&m_db, &s, &m_rules, &m_meeting);
     QVERIFY(!sheet.testAll(true));
     // Only the athletes and the age class are checked on a hand-written
     // sheet.
@@ -512,7 +512,7 @@ void TestWertungsbogenCheck::withoutDatabase()
 {
     Starter_t s = starter(1, 6, 2, {"Anna"});
     setCodes(s, {{1, "1101a"}});
-    Wertungsbogen sheet(nullptr, &s, nullptr, &meeting);
+    Wertungsbogen sheet(nullptr, &s, nullptr, &m_meeting);
     // Nothing could be tested, nothing was found wrong.
     QVERIFY(sheet.testAll(false));
     QCOMPARE(sheet.getMessage(), QStringLiteral("no Melde-Database"
@@ -526,7 +526,7 @@ void TestWertungsbogenCheck::withoutDatabase()
     QVERIFY(!sheet.testAltersklasse());
 
     // With the athletes but no rule book the age class stays untested.
-    Wertungsbogen noRules(&db, &s, nullptr, &meeting);
+    Wertungsbogen noRules(&m_db, &s, nullptr, &m_meeting);
     QVERIFY(noRules.testAltersklasse());
     QCOMPARE(noRules.getMessage(), QStringLiteral("01: Altersklasse nicht getestet --- no Reglement-Database\n"));
     QVERIFY(!(noRules.testedBits() & Wertungsbogen::CheckAltersklasse));
@@ -536,7 +536,7 @@ void TestWertungsbogenCheck::disciplineFromCodes()
 {
     Starter_t s = starter(0, 6, 2, {"Anna"});
     setCodes(s, {{2, "1101a"}, {3, "1102a"}});
-    Wertungsbogen sheet(&db, &s, &rules, &meeting);
+    Wertungsbogen sheet(&m_db, &s, &m_rules, &m_meeting);
     sheet.testAll(false);
     QCOMPARE(int(s.Diszi), 1);
     QVERIFY(sheet.getMessage().contains(QStringLiteral("02: Übung 1 bis 1 nicht definiert\n")));
@@ -586,7 +586,7 @@ void TestWertungsbogenCheck::agreementOfJudgements()
     b.Uebung[1].P = 100;
     WertungList list;
     list << &a << &b << &c;
-    Wertungsbogen sheet(&db, &s, &rules, &meeting);
+    Wertungsbogen sheet(&m_db, &s, &m_rules, &m_meeting);
     sheet.setWertungen(list);
     LumoPtrList<Korrelation_t> out;
     sheet.korrelation(out);

@@ -124,19 +124,19 @@ int darkInRow(const QImage &image, int y, int from, int to)
 class TestWertungsbogenDruck : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    AddressDB db;
-    ReglementDB sample; // rules after 2007
-    ReglementDB old;    // rules up to 2007
-    ManualClock clock{QDateTime(QDate(2024, 6, 15), QTime(12, 0), Qt::UTC).toMSecsSinceEpoch()};
-    Competition pokal;
-    int anna = 0;
-    int ben = 0;
-    int fileCount = 0;
+    QTemporaryDir m_dir;
+    AddressDB m_db;
+    ReglementDB m_sample; // rules after 2007
+    ReglementDB m_old;    // rules up to 2007
+    ManualClock m_clock{QDateTime(QDate(2024, 6, 15), QTime(12, 0), Qt::UTC).toMSecsSinceEpoch()};
+    Competition m_pokal;
+    int m_anna = 0;
+    int m_ben = 0;
+    int m_fileCount = 0;
 
     QString makeRulebook(const QString &version, const QStringList &statements)
     {
-        return writeRulebook(dir.filePath(QStringLiteral("rules%1.ldb").arg(++fileCount)), version, statements);
+        return writeRulebook(m_dir.filePath(QStringLiteral("rules%1.ldb").arg(++m_fileCount)), version, statements);
     }
 
     // Anna's single start with four exercises of the sample rule book.
@@ -146,7 +146,7 @@ class TestWertungsbogenDruck : public QObject {
         s.ID = 7;
         s.Verein = 1;
         putFixedText(s.WbName, QStringLiteral("Anna Maier"));
-        s.s[0] = anna;
+        s.s[0] = m_anna;
         s.gender = 2;
         s.Diszi = 1;
         s.AK = 6;
@@ -161,7 +161,7 @@ class TestWertungsbogenDruck : public QObject {
 
     QString printTo(Wertungsbogen &sheet, QPageLayout::Orientation orientation, const QString &name)
     {
-        const QString path = dir.filePath(name);
+        const QString path = m_dir.filePath(name);
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
@@ -196,17 +196,17 @@ private slots:
 
 void TestWertungsbogenDruck::initTestCase()
 {
-    QVERIFY(dir.isValid());
+    QVERIFY(m_dir.isValid());
     for (const char *t : {"pdfinfo", "pdftotext", "pdftoppm"})
         QVERIFY2(
             !QStandardPaths::findExecutable(QString::fromLatin1(t)).isEmpty(),
             qPrintable(QStringLiteral("%1 missing: the package poppler-utils reads the printed sheets back").arg(t)));
-    Wertungsbogen::setClock(&clock);
-    QVERIFY2(db.open(dir.filePath("adressen.ldb")), qPrintable(db.lastError()));
+    Wertungsbogen::setClock(&m_clock);
+    QVERIFY2(m_db.open(m_dir.filePath("adressen.ldb")), qPrintable(m_db.lastError()));
     Club nord;
     nord.setName(QStringLiteral("RV Nord"));
     nord.Verband = QStringLiteral("HRV");
-    QCOMPARE(db.insertVerein(nord), 1);
+    QCOMPARE(m_db.insertVerein(nord), 1);
     Athlete a;
     a.Verein = 1;
     a.setVorname(QStringLiteral("Anna"));
@@ -216,29 +216,29 @@ void TestWertungsbogenDruck::initTestCase()
     a.setNation(QStringLiteral("GER"));
     a.Lizense = QStringLiteral("10012345678");
     a.attributes = Athlete::RoleAthlete;
-    anna = a.insert(&db);
+    m_anna = a.insert(&m_db);
     a.setVorname(QStringLiteral("Ben"));
     a.setNachname(QStringLiteral("Kurz"));
     a.gender = 1;
     a.Lizense = QStringLiteral("10087654321");
-    ben = a.insert(&db);
-    QVERIFY(anna > 0 && ben > 0);
+    m_ben = a.insert(&m_db);
+    QVERIFY(m_anna > 0 && m_ben > 0);
 
-    QVERIFY2(sample.open(QStringLiteral(QUARN_SAMPLE_DIR "/DE/Reglement.ldb"), true), qPrintable(sample.lastError()));
-    QVERIFY(sample.hasValidYear());
+    QVERIFY2(m_sample.open(QStringLiteral(QUARN_SAMPLE_DIR "/DE/Reglement.ldb"), true), qPrintable(m_sample.lastError()));
+    QVERIFY(m_sample.hasValidYear());
     const QString oldPath =
         makeRulebook(QStringLiteral("01.01.2006"),
                      {QStringLiteral("CREATE TABLE uebungen (Nr TEXT, Text TEXT, Ziffer REAL);"),
                       QStringLiteral("INSERT INTO uebungen VALUES ('1101a', 'Reitsitz freihändig', 0.6);"),
                       QStringLiteral("INSERT INTO uebungen VALUES ('1102a', 'Damensitz freihändig', 1.2);")});
     QVERIFY(!oldPath.isEmpty());
-    QVERIFY2(old.open(oldPath, true), qPrintable(old.lastError()));
-    QVERIFY(!old.hasValidYear());
+    QVERIFY2(m_old.open(oldPath, true), qPrintable(m_old.lastError()));
+    QVERIFY(!m_old.hasValidYear());
 
-    pokal.Datum = QDate(2024, 5, 11);
-    pokal.Ort = QStringLiteral("Erfurt");
-    pokal.Veranstalter = QStringLiteral("KV Mitte");
-    pokal.Name = QStringLiteral("Frühjahrspokal");
+    m_pokal.Datum = QDate(2024, 5, 11);
+    m_pokal.Ort = QStringLiteral("Erfurt");
+    m_pokal.Veranstalter = QStringLiteral("KV Mitte");
+    m_pokal.Name = QStringLiteral("Frühjahrspokal");
 }
 
 void TestWertungsbogenDruck::judgingSheet_data()
@@ -269,7 +269,7 @@ void TestWertungsbogenDruck::judgingSheet()
     addTactical(w, 2, 100);
     w->Taktisch[0].count = quint8(tacticalCount);
     list.append(w);
-    Wertungsbogen sheet(&db, &s, &sample, &pokal);
+    Wertungsbogen sheet(&m_db, &s, &m_sample, &m_pokal);
     sheet.setWertungen(list);
 
     const QString pdf = printTo(sheet, QPageLayout::Portrait, "judging.pdf");
@@ -290,7 +290,7 @@ void TestWertungsbogenDruck::judgingSheet()
                                // Difficulty points, tactical points, total, deductions, result.
                                "12,10", "13,10", "1,70", "11,40",
                                // X marks: 3 x 0,20; O marks: 1 x 2,00.
-                               "0,60", "2,00", sample.getVersion(), "Fenko2008 V4.4.7.3", "15.06.2024"};
+                               "0,60", "2,00", m_sample.getVersion(), "Fenko2008 V4.4.7.3", "15.06.2024"};
     for (const QString &t : expected)
         QVERIFY2(text.contains(t), qPrintable(t + " missing in:\n" + text));
     // The exercise list ends with the four codes of the sheet: no row for
@@ -331,7 +331,7 @@ void TestWertungsbogenDruck::juries()
     w3->AbzugSchw = 10;
     w3->AbzugAusf = 90;
     list << w1 << w2 << w3;
-    Wertungsbogen sheet(&db, &s, validYear ? &sample : &old, &pokal);
+    Wertungsbogen sheet(&m_db, &s, validYear ? &m_sample : &m_old, &m_pokal);
     sheet.setWertungen(list);
     const QString pdf = printTo(sheet, QPageLayout::Portrait, QStringLiteral("juries%1.pdf").arg(validYear));
     // One page per judgement of a portrait job; the first carries the
@@ -372,7 +372,7 @@ void TestWertungsbogenDruck::blankForm()
     QFETCH(QStringList, present);
     QFETCH(QStringList, absent);
     Starter_t s = annasStarter();
-    Wertungsbogen sheet(withDb ? &db : nullptr, &s, withRules ? &sample : nullptr, &pokal);
+    Wertungsbogen sheet(withDb ? &m_db : nullptr, &s, withRules ? &m_sample : nullptr, &m_pokal);
     const QString pdf = printTo(sheet, QPageLayout::Portrait, QStringLiteral("blank%1.pdf").arg(withRules));
     // Without judgements: exactly one page, the form to fill in by hand.
     QCOMPARE(pdfPages(pdf), 1);
@@ -381,7 +381,7 @@ void TestWertungsbogenDruck::blankForm()
         QVERIFY2(text.contains(t), qPrintable(t + " missing in:\n" + text));
     for (const QString &t : absent)
         QVERIFY2(!text.contains(t), qPrintable(t + " unexpected in:\n" + text));
-    QVERIFY(text.contains(pokal.Name));
+    QVERIFY(text.contains(m_pokal.Name));
     if (withRules)
         keepPicture(pdf, "wertungsbogen_blank");
 }
@@ -411,7 +411,7 @@ void TestWertungsbogenDruck::geometry()
     image.setDotsPerMeterX(10000);
     image.setDotsPerMeterY(10000);
     Starter_t s = annasStarter();
-    PreviewSheet sheet(&db, &s, validYear ? &sample : &old, &pokal);
+    PreviewSheet sheet(&m_db, &s, validYear ? &m_sample : &m_old, &m_pokal);
     QPainter painter(&image);
     QStringList rows;
     {
@@ -456,7 +456,7 @@ void TestWertungsbogenDruck::trainingSheets()
         w->u1 = 2;
         list.append(w);
     }
-    Wertungsbogen sheet(&db, &s, &sample, &pokal);
+    Wertungsbogen sheet(&m_db, &s, &m_sample, &m_pokal);
     sheet.setWertungen(list);
     const QString pdf = printTo(sheet, QPageLayout::Landscape, "training.pdf");
     QCOMPARE(pdfPages(pdf), 2);
@@ -480,7 +480,7 @@ void TestWertungsbogenDruck::trainingSheets()
 
 void TestWertungsbogenDruck::oneDialogPerJob()
 {
-    const QString path = dir.filePath("job.pdf");
+    const QString path = m_dir.filePath("job.pdf");
     int dialogs = 0;
     LumoPrompt::setHandler(printToFile(path, dialogs));
     Starter_t s = annasStarter();
@@ -488,7 +488,7 @@ void TestWertungsbogenDruck::oneDialogPerJob()
     list.ownsElements = true;
     for (int day = 1; day <= 5; ++day)
         list.append(judgement(1, 7, 0, qint32(QDateTime(QDate(2024, 4, day), QTime(9, 0)).toSecsSinceEpoch())));
-    Wertungsbogen sheet(&db, &s, &sample, &pokal);
+    Wertungsbogen sheet(&m_db, &s, &m_sample, &m_pokal);
     sheet.setWertungen(list);
     QPainter painter; // not active: the sheet sets up the job itself
     int page = 9;
@@ -515,7 +515,7 @@ void TestWertungsbogenDruck::dialogRejected()
     list.ownsElements = true;
     list.append(judgement(1, 7, 0, 0));
     list.append(judgement(2, 7, 0, 0));
-    Wertungsbogen sheet(&db, &s, &sample, &pokal);
+    Wertungsbogen sheet(&m_db, &s, &m_sample, &m_pokal);
     sheet.setWertungen(list);
     QPainter painter;
     int page = 4;
@@ -535,7 +535,7 @@ void TestWertungsbogenDruck::sheetNameWithinItsField()
     Starter_t s = annasStarter();
     std::memset(s.WbName, 'l', sizeof s.WbName);
     s.s[0] = 0x5A5A5A5A; // "ZZZZ" in the bytes after the name
-    Wertungsbogen sheet(nullptr, &s, &sample, &pokal);
+    Wertungsbogen sheet(nullptr, &s, &m_sample, &m_pokal);
     const QString pdf = printTo(sheet, QPageLayout::Landscape, "name.pdf");
     const QString text = pdfText(pdf);
     QVERIFY2(text.contains(QString(64, QLatin1Char('l'))), qPrintable(text));

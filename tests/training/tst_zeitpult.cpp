@@ -64,13 +64,13 @@ class TestZeitpult : public QObject {
 private:
     // What the modal prompts showed, in order: the class of a dialog or the
     // text of a message box.
-    QStringList prompts;
+    QStringList m_prompts;
     // The number the connect dialog chooses; 0 cancels it.
-    int connectChoice = 0;
+    int m_connectChoice = 0;
     // Runs while a message box is open; the most boxes open at once.
-    std::function<void()> whileBoxOpen;
-    int boxesOpen = 0;
-    int mostBoxesOpen = 0;
+    std::function<void()> m_whileBoxOpen;
+    int m_boxesOpen = 0;
+    int m_mostBoxesOpen = 0;
 
     std::unique_ptr<Zeitpult> window(const QStringList &arguments, int startupDelayMs = -1)
     {
@@ -95,17 +95,17 @@ private slots:
         QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
         LumoPrompt::setHandler([this](QDialog *dialog) {
             if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
-                prompts << box->text();
-                mostBoxesOpen = qMax(mostBoxesOpen, ++boxesOpen);
-                if (whileBoxOpen)
-                    whileBoxOpen();
-                --boxesOpen;
+                m_prompts << box->text();
+                m_mostBoxesOpen = qMax(m_mostBoxesOpen, ++m_boxesOpen);
+                if (m_whileBoxOpen)
+                    m_whileBoxOpen();
+                --m_boxesOpen;
                 box->done(QMessageBox::Ok);
                 return;
             }
-            prompts << QString::fromLatin1(dialog->metaObject()->className());
-            if (qobject_cast<ConnectDialog *>(dialog) && connectChoice > 0) {
-                dialog->findChild<QComboBox *>(QStringLiteral("areaBox"))->setCurrentIndex(connectChoice - 1);
+            m_prompts << QString::fromLatin1(dialog->metaObject()->className());
+            if (qobject_cast<ConnectDialog *>(dialog) && m_connectChoice > 0) {
+                dialog->findChild<QComboBox *>(QStringLiteral("areaBox"))->setCurrentIndex(m_connectChoice - 1);
                 dialog->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
             }
             if (dialog->result() != QDialog::Accepted)
@@ -117,10 +117,10 @@ private slots:
 
     void init()
     {
-        prompts.clear();
-        connectChoice = 0;
-        whileBoxOpen = nullptr;
-        mostBoxesOpen = 0;
+        m_prompts.clear();
+        m_connectChoice = 0;
+        m_whileBoxOpen = nullptr;
+        m_mostBoxesOpen = 0;
         QApplication::setFont(QFont(QLatin1String(WidgetTest::Family), 12));
     }
 
@@ -153,22 +153,22 @@ private slots:
 
         // Connect: the dialog for a training-times station; its choice is
         // the station number, in area 0.
-        connectChoice = 3;
+        m_connectChoice = 3;
         own.at(1)->trigger();
-        QCOMPARE(prompts, QStringList{QStringLiteral("ConnectDialog")});
+        QCOMPARE(m_prompts, QStringList{QStringLiteral("ConnectDialog")});
         QCOMPARE(w->io()->ownAddress(), QuarnAddress(TrainingsZeiten, 0, 3));
         own.at(2)->trigger();
-        QCOMPARE(prompts.last(), QStringLiteral("LanguageDialog"));
+        QCOMPARE(m_prompts.last(), QStringLiteral("LanguageDialog"));
 
         // The shortcuts work with the menu closed and the menu bar hidden.
         w->show();
         QApplication::setActiveWindow(w.get());
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        prompts.clear();
+        m_prompts.clear();
         QTest::keyClick(w.get(), Qt::Key_F1, Qt::ControlModifier);
-        QCOMPARE(prompts.size(), 1);
-        QVERIFY2(prompts.first().contains(QStringLiteral("Netzwerk Version:<b> 12</b>")), qPrintable(prompts.first()));
-        QVERIFY(prompts.first().contains(QStringLiteral("<b>Informations-Modul</b> für die Trainingszeiten")));
+        QCOMPARE(m_prompts.size(), 1);
+        QVERIFY2(m_prompts.first().contains(QStringLiteral("Netzwerk Version:<b> 12</b>")), qPrintable(m_prompts.first()));
+        QVERIFY(m_prompts.first().contains(QStringLiteral("<b>Informations-Modul</b> für die Trainingszeiten")));
         QTest::keyClick(w.get(), Qt::Key_Q, Qt::ControlModifier);
         QTRY_VERIFY(!w->isVisible());
         // The closed main window closes whatever window is still open a
@@ -223,9 +223,9 @@ private slots:
         w->startup();
         if (number > 0) {
             QCOMPARE(w->io()->ownAddress(), QuarnAddress(TrainingsZeiten, 0, number));
-            QVERIFY2(prompts.isEmpty(), qPrintable(prompts.join('\n')));
+            QVERIFY2(m_prompts.isEmpty(), qPrintable(m_prompts.join('\n')));
         } else {
-            QCOMPARE(prompts, QStringList{QStringLiteral("ConnectDialog")});
+            QCOMPARE(m_prompts, QStringList{QStringLiteral("ConnectDialog")});
             QCOMPARE(w->io()->ownAddress(), QuarnAddress(0, 0, 0));
         }
         QCOMPARE(w->isFullScreen(), fullScreen);
@@ -239,8 +239,8 @@ private slots:
         auto w = window({});
         const QString dup = QStringLiteral("<b>duplicated Application</b>");
         const QString other = QStringLiteral("Protokoll Version");
-        whileBoxOpen = [&]() {
-            if (prompts.size() > 1)
+        m_whileBoxOpen = [&]() {
+            if (m_prompts.size() > 1)
                 return;
             for (int i = 0; i < 3; ++i)
                 w->Warning(dup);
@@ -248,11 +248,11 @@ private slots:
             w->Warning(dup);
         };
         w->Warning(dup);
-        QCOMPARE(prompts, (QStringList{dup, other}));
-        QCOMPARE(mostBoxesOpen, 1);
+        QCOMPARE(m_prompts, (QStringList{dup, other}));
+        QCOMPARE(m_mostBoxesOpen, 1);
         // Once closed, the next warning shows again.
         w->Warning(dup);
-        QCOMPARE(prompts, (QStringList{dup, other, dup}));
+        QCOMPARE(m_prompts, (QStringList{dup, other, dup}));
     }
 
     // A number another station holds: the warning, then the connect dialog.
@@ -262,9 +262,9 @@ private slots:
         auto w = window({QStringLiteral("--id=2")});
         QTRY_VERIFY_WITH_TIMEOUT(w->io()->hasApp(QuarnAddress(TrainingsZeiten, 0, 2)), 10000);
         w->startup();
-        QCOMPARE(prompts.value(0), QStringLiteral("ConnectDialog"));
-        QTRY_COMPARE(prompts.size(), 2);
-        QVERIFY2(prompts.at(1).contains(QStringLiteral("duplicated Application")), qPrintable(prompts.at(1)));
+        QCOMPARE(m_prompts.value(0), QStringLiteral("ConnectDialog"));
+        QTRY_COMPARE(m_prompts.size(), 2);
+        QVERIFY2(m_prompts.at(1).contains(QStringLiteral("duplicated Application")), qPrintable(m_prompts.at(1)));
         QCOMPARE(w->io()->ownAddress(), QuarnAddress(0, 0, 0));
     }
 
@@ -282,7 +282,7 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QTRY_VERIFY_WITH_TIMEOUT(buero.io.hasApp(QuarnAddress(TrainingsZeiten, 0, 2)), 10000);
-        QVERIFY(prompts.isEmpty());
+        QVERIFY(m_prompts.isEmpty());
 
         QSignalSpy delivered(&buero.io, &QuarnNetIo::TxSuccess);
         QSignalSpy failed(&buero.io, &QuarnNetIo::TxFailure);

@@ -52,35 +52,35 @@ class tst_clockforms : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir dir;
-    QScopedPointer<LumoDB> db;
-    QScopedPointer<LumoProps> props;
-    ManualClock time;
+    QTemporaryDir m_dir;
+    QScopedPointer<LumoDB> m_db;
+    QScopedPointer<LumoProps> m_props;
+    ManualClock m_time;
 
-    int storedInt(const char *key) { return props->getInt(key, -1); }
+    int storedInt(const char *key) { return m_props->getInt(key, -1); }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
+        QVERIFY(m_dir.isValid());
         WidgetTest::useFixedFont();
     }
 
     // Every test gets a settings store of its own, attached to a fresh file.
     void init()
     {
-        props.reset(new LumoProps);
-        db.reset(new LumoDB);
-        const QString file = dir.filePath(QStringLiteral("props.ldb"));
+        m_props.reset(new LumoProps);
+        m_db.reset(new LumoDB);
+        const QString file = m_dir.filePath(QStringLiteral("props.ldb"));
         QFile::remove(file);
-        QVERIFY(db->open(file));
-        props->setDB(db.data());
+        QVERIFY(m_db->open(file));
+        m_props->setDB(m_db.data());
     }
 
     void cleanup()
     {
-        props.reset();
-        db.reset();
+        m_props.reset();
+        m_db.reset();
     }
 
     void labelButtonIsLargeBoldAndAsksForSetupOnTheRightButton()
@@ -111,7 +111,7 @@ private slots:
     void separateButtonsFollowTheState()
     {
         QuarnClock clock(nullptr, true, 0);
-        clock.setClock(&time);
+        clock.setClock(&m_time);
         clock.show();
         QTRY_VERIFY_WITH_TIMEOUT(clock.isCountDown(), 5000); // the full form starts counting down
         QPushButton *reset = buttonWithText(clock, "5:00");
@@ -135,14 +135,14 @@ private slots:
         QVERIFY(startStop);
         QVERIFY(reset->isHidden());
 
-        const qint64 from = time.monotonicMs();
+        const qint64 from = m_time.monotonicMs();
         QTest::mousePress(startStop, Qt::LeftButton);
         QTest::mouseRelease(startStop, Qt::LeftButton);
         QVERIFY(clock.isRunning());
         QCOMPARE(startStop->text(), QString("Stop"));
         QVERIFY(reset->isHidden());
 
-        tickTo(clock, time, from, 30);
+        tickTo(clock, m_time, from, 30);
         QTest::mousePress(startStop, Qt::LeftButton);
         QTest::mouseRelease(startStop, Qt::LeftButton);
         QVERIFY(!clock.isRunning());
@@ -158,7 +158,7 @@ private slots:
 
         // Past the maximum there is nothing left to start.
         clock.start(299);
-        time.advance(3);
+        m_time.advance(3);
         clock.updateDisplay();
         QVERIFY(!clock.isRunning());
         QVERIFY(startStop->isHidden());
@@ -169,7 +169,7 @@ private slots:
     void singleButtonStartsStopsAndOpensTheSetup()
     {
         QuarnClock clock(nullptr, true, 1);
-        clock.setClock(&time);
+        clock.setClock(&m_time);
         clock.show();
         LabelButton *button = timeButton(clock);
         QVERIFY(!button->isFlat());
@@ -196,9 +196,9 @@ private slots:
 
     void withoutButtons()
     {
-        props->setInt(LumoPropKeys::ClockSoundOn, 1);
+        m_props->setInt(LumoPropKeys::ClockSoundOn, 1);
         QuarnClock clock(nullptr, false, 0);
-        clock.setClock(&time);
+        clock.setClock(&m_time);
         QVERIFY(timeButton(clock)->isFlat());
         QCOMPARE(clock.findChildren<QPushButton *>().size(), 1);
         QVERIFY(!clock.soundsPossible());
@@ -239,20 +239,20 @@ private slots:
         QFETCH(bool, down);
         QFETCH(bool, endSound);
         QFETCH(QStringList, expected);
-        props->setInt(LumoPropKeys::ClockSoundOn, soundOn);
-        props->setInt(LumoPropKeys::ClockSoundAtEnd, endOnly);
+        m_props->setInt(LumoPropKeys::ClockSoundOn, soundOn);
+        m_props->setInt(LumoPropKeys::ClockSoundAtEnd, endOnly);
 
         SoundClock clock(nullptr, true, 0);
-        clock.setClock(&time);
+        clock.setClock(&m_time);
         QVERIFY(clock.soundsPossible());
         QCOMPARE(clock.soundOn(), soundOn != 0);
         QCOMPARE(clock.endSoundOnly(), endOnly != 0);
         QTRY_VERIFY_WITH_TIMEOUT(clock.isCountDown(), 5000);
         clock.setCountDown(down);
 
-        const QString endFile = dir.filePath("ende.wav");
+        const QString endFile = m_dir.filePath("ende.wav");
         if (endSound) {
-            clock.setEndSound(dir.filePath("missing.wav"));
+            clock.setEndSound(m_dir.filePath("missing.wav"));
             QVERIFY(clock.endSound().isEmpty());
             QFile f(endFile);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -263,9 +263,9 @@ private slots:
 
         QSignalSpy minutes(&clock, &QuarnClock::minute);
         QSignalSpy stopped(&clock, &QuarnClock::stopped);
-        const qint64 from = time.monotonicMs();
+        const qint64 from = m_time.monotonicMs();
         clock.start(0);
-        tickTo(clock, time, from, 310);
+        tickTo(clock, m_time, from, 310);
 
         QStringList files;
         for (const QString &e : qAsConst(expected))
@@ -293,7 +293,7 @@ private slots:
         QFETCH(int, seconds);
         QFETCH(QTime, shown);
         QuarnClock clock(nullptr, true, 0);
-        clock.setClock(&time);
+        clock.setClock(&m_time);
         QTRY_VERIFY_WITH_TIMEOUT(clock.isCountDown(), 5000);
         clock.setCountDown(down);
         clock.start(seconds);
@@ -327,7 +327,7 @@ private slots:
         QFETCH(QTime, edited);
         QFETCH(int, startedAt);
         QuarnClock clock(nullptr, true, 0);
-        clock.setClock(&time);
+        clock.setClock(&m_time);
         QTRY_VERIFY_WITH_TIMEOUT(clock.isCountDown(), 5000);
         clock.setCountDown(down);
         clock.config();
@@ -403,13 +403,13 @@ private slots:
     {
         QFETCH(QSize, window);
         QuarnClock clock(nullptr, true, 0);
-        clock.setClock(&time);
+        clock.setClock(&m_time);
         clock.resize(window);
         clock.show();
         QVERIFY(QTest::qWaitForWindowExposed(&clock));
         QTRY_VERIFY_WITH_TIMEOUT(clock.isCountDown(), 5000);
         clock.start(90);
-        time.advanceMs(500);
+        m_time.advanceMs(500);
         clock.updateDisplay();
         LabelButton *button = timeButton(clock);
         QCOMPARE(button->text(), QString("3:30"));

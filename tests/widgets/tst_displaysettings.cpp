@@ -87,16 +87,16 @@ struct ColourAnswer {
 class tst_displaysettings : public QObject {
     Q_OBJECT
 
-    WertungViewer first, second;
-    DisplaySettings settings{false};
+    WertungViewer m_first, m_second;
+    DisplaySettings m_settings{false};
 
 private slots:
     void initTestCase()
     {
         QCoreApplication::setOrganizationName(QStringLiteral("Fenko_Quarn"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_displaysettings"));
-        settings.addViewer(&first);
-        settings.addViewer(&second);
+        m_settings.addViewer(&m_first);
+        m_settings.addViewer(&m_second);
     }
     void init() { QSettings().clear(); }
 
@@ -173,9 +173,9 @@ private slots:
             return QVariant();
         };
         for (bool on : {true, false, true}) {
-            (settings.*options.value(key))(on);
+            (m_settings.*options.value(key))(on);
             QCOMPARE(QSettings().value(key), QVariant(on));
-            for (WertungViewer *viewer : {&first, &second}) {
+            for (WertungViewer *viewer : {&m_first, &m_second}) {
                 const QVariant look = seen(*viewer);
                 if (look.isValid())
                     QCOMPARE(look.toBool(), on);
@@ -213,39 +213,39 @@ private slots:
         QAction green, red;
         green.setData(0);
         red.setData(1);
-        first.ampelGruenFgColor = QColor(Qt::darkGreen);
-        const QColor redBefore = second.ampelRotFgColor;
+        m_first.ampelGruenFgColor = QColor(Qt::darkGreen);
+        const QColor redBefore = m_second.ampelRotFgColor;
 
         {
             ColourAnswer magenta(QColor(Qt::magenta));
-            settings.changeLightColour(nullptr, &green);
+            m_settings.changeLightColour(nullptr, &green);
             QCOMPARE(magenta.started, QColor(Qt::darkGreen));
         }
-        QCOMPARE(first.ampelGruenFgColor, QColor(Qt::magenta));
-        QCOMPARE(second.ampelGruenFgColor, QColor(Qt::magenta));
+        QCOMPARE(m_first.ampelGruenFgColor, QColor(Qt::magenta));
+        QCOMPARE(m_second.ampelGruenFgColor, QColor(Qt::magenta));
         QVERIFY(!green.icon().isNull());
 
         ColourAnswer cancel{QColor()};
-        settings.changeLightColour(nullptr, &red);
-        QCOMPARE(second.ampelRotFgColor, redBefore);
+        m_settings.changeLightColour(nullptr, &red);
+        QCOMPARE(m_second.ampelRotFgColor, redBefore);
         QVERIFY(red.icon().isNull());
         QVERIFY(stored().isEmpty());
     }
 
     void logoAndPages()
     {
-        QCOMPARE(settings.pageMask(), DisplaySettings::PageMask);
+        QCOMPARE(m_settings.pageMask(), DisplaySettings::PageMask);
         QAction nation;
         nation.setData(int(WertungViewer::NationLogo));
-        QVERIFY(settings.selectLogo(&nation, nullptr));
-        QCOMPARE(settings.logoType(), 1);
-        QCOMPARE(settings.pageMask(), 0x8802);
-        QVERIFY(!settings.selectLogo(nullptr, nullptr));
-        QCOMPARE(settings.logoType(), 1);
+        QVERIFY(m_settings.selectLogo(&nation, nullptr));
+        QCOMPARE(m_settings.logoType(), 1);
+        QCOMPARE(m_settings.pageMask(), 0x8802);
+        QVERIFY(!m_settings.selectLogo(nullptr, nullptr));
+        QCOMPARE(m_settings.logoType(), 1);
         QAction club;
         club.setData(int(WertungViewer::ClubLogo));
-        QVERIFY(settings.selectLogo(&club, nullptr));
-        QCOMPARE(settings.pageMask(), 0x8002);
+        QVERIFY(m_settings.selectLogo(&club, nullptr));
+        QCOMPARE(m_settings.pageMask(), 0x8002);
         QVERIFY(stored().isEmpty());
     }
 };
