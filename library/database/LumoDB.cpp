@@ -302,8 +302,8 @@ bool LumoDB::execBound(const QString &sql, const QVariantList &binds, qint64 *ro
         for (int i = 1; bound && i <= params; ++i)
             bound = bindValue(st, i, binds.at(used + i - 1));
         if (!bound) {
-            m_lastErrorText =
-                used + params <= binds.size() ? fromSqlite(sqlite3_errmsg(m_handle)) : QString::fromLatin1(bindMismatch);
+            m_lastErrorText = used + params <= binds.size() ? fromSqlite(sqlite3_errmsg(m_handle))
+                                                            : QString::fromLatin1(bindMismatch);
             sqlite3_finalize(st);
             logFailure(sql);
             return false;

@@ -64,7 +64,7 @@ QString LumoProps::getString(const char *key, const char *def, bool *found)
     LumoDBResult result;
     if (m_db && key &&
         m_db->query(QStringLiteral("SELECT value FROM %1 WHERE key = ?;").arg(QString::fromLatin1(tableName)),
-                  {keyText(key)}, result) &&
+                    {keyText(key)}, result) &&
         !result.rows.isEmpty() && !result.rows.first().isEmpty()) {
         if (found)
             *found = true;
@@ -157,9 +157,9 @@ bool LumoProps::setImage(const char *key, const QImage &image)
     // The picture text is large and of no use in the log.
     if (present)
         return m_db->execTransaction(name, QStringLiteral("UPDATE %1 SET value = ? WHERE key = ? ;").arg(table),
-                                   {base64, keyText(key)});
+                                     {base64, keyText(key)});
     return m_db->execTransaction(name, QStringLiteral("INSERT INTO %1 VALUES ( ?, ? );").arg(table),
-                               {keyText(key), base64});
+                                 {keyText(key), base64});
 }
 
 bool LumoProps::getNameFormat()

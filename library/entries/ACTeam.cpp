@@ -75,7 +75,8 @@ bool ACTeam::setCompetitor(const ACCompetitorData &entry)
                 pool.removeAt(at);
                 continue;
             }
-            qDebug("ACTeam (ACCompetitorData) ERROR:  Athletes differ team=%d athlete %d not in team", m_teamData.ID, id);
+            qDebug("ACTeam (ACCompetitorData) ERROR:  Athletes differ team=%d athlete %d not in team", m_teamData.ID,
+                   id);
             qDebug() << "team from DB:";
             stored.dump();
             qDebug() << "team:";
@@ -188,7 +189,7 @@ QList<Altersklasse> ACTeam::checkAgeClasses(const QDate &date) const
         ages << age;
         if (age < 3 || age > 70)
             m_ageErrors += a.name() + dash +
-                         QCoreApplication::translate("Teams", "kein/falscher Jahrgang (Alter=%1)").arg(age) + line;
+                           QCoreApplication::translate("Teams", "kein/falscher Jahrgang (Alter=%1)").arg(age) + line;
     }
     if (!m_reglement) {
         m_ageErrors += QCoreApplication::translate("Teams", "no Reglement-Database") + line;
@@ -242,12 +243,12 @@ QList<Altersklasse> ACTeam::checkAgeClasses(const QDate &date) const
             m_reserveAgeProblem = m_reserveAgeProblem || fitsNowhere;
             if (fitsNowhere)
                 m_ageErrors += QCoreApplication::translate("Teams", "Ersatz") + QStringLiteral(": ") + s.name() + dash +
-                             QCoreApplication::translate("Teams", "Keine gemeinsame Altersklasse") + line;
+                               QCoreApplication::translate("Teams", "Keine gemeinsame Altersklasse") + line;
         }
         if (!allFit)
             m_ageErrors += QCoreApplication::translate(
-                             "Teams", "nicht alle Kombinationen/Altersklassen mit Ersatzsportler möglich") +
-                         line;
+                               "Teams", "nicht alle Kombinationen/Altersklassen mit Ersatzsportler möglich") +
+                           line;
     }
     if (candidates.isEmpty())
         m_ageErrors += QCoreApplication::translate("Teams", "Keine gemeinsame Altersklasse") + line;

@@ -162,7 +162,8 @@ bool AddressDB::updateVerein(Club &club)
     if (!club.update(this)) {
         // Without an ID the club's code tells why; otherwise the statement's
         // own error does.
-        m_lastErrorText = QStringLiteral("updateVerein(): ") + (club.ID > 0 ? m_lastErrorText : errorText(club.lastError));
+        m_lastErrorText =
+            QStringLiteral("updateVerein(): ") + (club.ID > 0 ? m_lastErrorText : errorText(club.lastError));
         return false;
     }
     emit signalVereinChanged(club.ID);
@@ -404,7 +405,7 @@ bool AddressDB::updateCompetition(Competition &competition)
 {
     if (!competition.update(this)) {
         m_lastErrorText = QStringLiteral("updateCompetition(): ") +
-                        (competition.ID > 0 ? m_lastErrorText : errorText(competition.lastError));
+                          (competition.ID > 0 ? m_lastErrorText : errorText(competition.lastError));
         return false;
     }
     emit signalWettkampfChanged(competition.ID);

@@ -205,8 +205,8 @@ QImage TeamAthletes::logoImage(int kind) const
         // An empty name would name the table's first row.
         if (names.size() != 1 || names.first().isEmpty())
             return QImage();
-        const QByteArray icon =
-            kind == 2 ? Federations().getByName(m_db, names.first()).Icon : Nations().getByName(m_db, names.first()).Icon;
+        const QByteArray icon = kind == 2 ? Federations().getByName(m_db, names.first()).Icon
+                                          : Nations().getByName(m_db, names.first()).Icon;
         return QImage::fromData(icon);
     }
     default: return QImage();

@@ -179,8 +179,9 @@ ApplicationWindow::ApplicationWindow(const QString &appName, const QString &vers
     m_helpMenu = addMenuWithId(bar, MenuText::HelpMenu);
     new LumoAction(m_helpMenu, getIcon(LumoIcon::Help, false), menuText(MenuText::Help), this, &ApplicationWindow::help,
                    QKeySequence(QKeySequence::HelpContents), MenuText::Help);
-    m_aboutAction = new LumoAction(m_helpMenu, getIcon(LumoIcon::Program, false), menuText(MenuText::AboutQuarn), this,
-                                 &ApplicationWindow::about, QKeySequence(Qt::CTRL + Qt::Key_F1), MenuText::AboutQuarn);
+    m_aboutAction =
+        new LumoAction(m_helpMenu, getIcon(LumoIcon::Program, false), menuText(MenuText::AboutQuarn), this,
+                       &ApplicationWindow::about, QKeySequence(Qt::CTRL + Qt::Key_F1), MenuText::AboutQuarn);
     new LumoAction(m_helpMenu, getIcon(LumoIcon::Video, false), menuText(MenuText::Tutorials), this,
                    &ApplicationWindow::tutorials, QKeySequence(), MenuText::Tutorials);
     new LumoAction(m_helpMenu, getIcon(LumoIcon::LetterQ, false), menuText(MenuText::AboutQt), this,

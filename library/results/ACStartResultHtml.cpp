@@ -135,8 +135,8 @@ QString translated(const char *text) { return QCoreApplication::translate("Start
 class PageWriter {
 public:
     PageWriter(const ACStartResultlist &list, int mode, int mask, QString &html)
-        : m_list(list), m_mode(mode), m_mask(mask), m_html(html), m_categoryColumn(mask & ACStartResultlist::CategoryColumn),
-          m_surnameFirst(LumoProps::getNameFormat())
+        : m_list(list), m_mode(mode), m_mask(mask), m_html(html),
+          m_categoryColumn(mask & ACStartResultlist::CategoryColumn), m_surnameFirst(LumoProps::getNameFormat())
     {}
 
     void write()
@@ -277,7 +277,7 @@ void PageWriter::buildHeaderRow()
     for (int c : qAsConst(m_shown)) {
         // The columns without alignment have no header text.
         m_headerRow += thOpen(columnAlign[c]) + QStringLiteral("width=\"") + QString::number(m_width[c]) +
-                     QStringLiteral("%\">") + headerText[c] + QStringLiteral("</th>");
+                       QStringLiteral("%\">") + headerText[c] + QStringLiteral("</th>");
     }
     if (m_mask & L::NoWidths)
         m_headerRow.remove(QRegularExpression(QStringLiteral("\\bwidth=\"[0-9%]{1,}\"")));
@@ -297,8 +297,8 @@ QString PageWriter::headRow(const ACStartResult &r) const
         if (planned.isValid()) {
             begin = m_beginLabel + QLatin1Char(' ') + planned.toString(QStringLiteral("hh:mm"));
             if (m_firstDay.isValid() && m_firstDay.date() != planned.date())
-                begin += QStringLiteral(" (%1. ").arg(m_firstDay.date().daysTo(planned.date()) + 1) + translated("Tag") +
-                         QLatin1Char(')');
+                begin += QStringLiteral(" (%1. ").arg(m_firstDay.date().daysTo(planned.date()) + 1) +
+                         translated("Tag") + QLatin1Char(')');
         }
         text += QStringLiteral("<th colspan=\"%1\" align=\"left\">%2</th>").arg(QString::number(m_secondSpan), begin);
     }

@@ -117,7 +117,8 @@ int Wertungsbogen::ergebnis(const Wertung_t *wertung) const
 {
     if (!wertung || !m_starter)
         return 0;
-    return (m_validYear ? tacticalSum(wertung) : 0) + int(m_starter->aufgestellt) - wertung->AbzugSchw - wertung->AbzugAusf;
+    return (m_validYear ? tacticalSum(wertung) : 0) + int(m_starter->aufgestellt) - wertung->AbzugSchw -
+           wertung->AbzugAusf;
 }
 
 void Wertungsbogen::setClock(const LumoClock *clock) { sheetClock() = clock; }

@@ -511,8 +511,8 @@ void Wertungsbogen::korrelation(LumoPtrList<Korrelation_t> &out)
                 c[k] = correlation(x.constData(), y.constData(), n);
             }
             out.append(new Korrelation_t{c[0], c[1], c[2], c[3], c[4]});
-            qDebug("Korrelation (%d): X=%.5f  W=%.5f S=%.5f O=%.5f P=%.5f", int(m_starter->Startnummer), c[0], c[1], c[2],
-                   c[3], c[4]);
+            qDebug("Korrelation (%d): X=%.5f  W=%.5f S=%.5f O=%.5f P=%.5f", int(m_starter->Startnummer), c[0], c[1],
+                   c[2], c[3], c[4]);
         }
     }
 }

@@ -625,7 +625,8 @@ void Wertungsbogen::paintSumme(QPainter *p, int w, int h)
     p->drawText(middle(1), label, sp + baseText(30));
     if (m_starter->aufgestellt > 0) {
         p->setFont(u.font(10, true));
-        p->drawText(middle(1), value, decimal(m_starter->aufgestellt / 100.0 - ReglementDB::punkteOffset(m_reglement), 2));
+        p->drawText(middle(1), value,
+                    decimal(m_starter->aufgestellt / 100.0 - ReglementDB::punkteOffset(m_reglement), 2));
     }
     if (m_validYear) {
         p->setFont(u.font(8));

@@ -37,8 +37,9 @@ constexpr int NationFitChars = 34;
 AnzeigeWindow::AnzeigeWindow(const AnzeigeOptions &options)
     : ApplicationWindow(QStringLiteral("Tafelwerk"), QString::fromLatin1(Quarn::tafelwerkVersion), "QuarnHelp.html",
                         true),
-      m_station(Spaeher, 0, 0, options.net), m_displaySettings(false), m_card(), m_process(this), m_trainingStore(options.clock),
-      m_modes(*this, options.clock), m_arguments(options.arguments ? *options.arguments : QCoreApplication::arguments())
+      m_station(Spaeher, 0, 0, options.net), m_displaySettings(false), m_card(), m_process(this),
+      m_trainingStore(options.clock), m_modes(*this, options.clock),
+      m_arguments(options.arguments ? *options.arguments : QCoreApplication::arguments())
 {
     auto *central = new QWidget(this);
     auto *layout = new QHBoxLayout(central);
@@ -214,7 +215,7 @@ void AnzeigeWindow::buildPopup()
 
     m_popup->addSeparator();
     QAction *quit = m_popup->addAction(getIcon(LumoIcon::Close, false), menuText(MenuText::Quit), qApp,
-                                     &QApplication::closeAllWindows);
+                                       &QApplication::closeAllWindows);
     quit->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_Q));
     addAction(quit);
 }
@@ -236,8 +237,8 @@ void AnzeigeWindow::startup()
         QApplication::setFont(QFont(*family));
     applyForeground(DisplaySettings::foreground());
     applyBackground(DisplaySettings::background());
-    const bool firstStart =
-        m_displaySettings.restore({m_incEvaluationAction, m_progressAction, m_deltaAction, m_graphicalAction, m_countDownAction});
+    const bool firstStart = m_displaySettings.restore(
+        {m_incEvaluationAction, m_progressAction, m_deltaAction, m_graphicalAction, m_countDownAction});
 
     if (m_arguments.contains(QStringLiteral("--fullscreen")))
         toggleFullScreen();
@@ -491,10 +492,10 @@ void AnzeigeWindow::relaisCard(bool on)
     disconnectAll();
     if (m_relayCardsFound) {
         m_relayConnections << connect(m_clock, &QuarnClock::started, &m_card, &RelaisCard::start)
-                         << connect(m_clock, &QuarnClock::minute, &m_card, &RelaisCard::minute)
-                         << connect(m_clock, &QuarnClock::Achtung, &m_card, &RelaisCard::Achtung)
-                         << connect(m_station.protocol(), &QuarnProtocol::resetClockReceived, &m_card,
-                                    &RelaisCard::resetPort);
+                           << connect(m_clock, &QuarnClock::minute, &m_card, &RelaisCard::minute)
+                           << connect(m_clock, &QuarnClock::Achtung, &m_card, &RelaisCard::Achtung)
+                           << connect(m_station.protocol(), &QuarnProtocol::resetClockReceived, &m_card,
+                                      &RelaisCard::resetPort);
     }
     // Unchecking after a failed detection runs the off branch above.
     m_relaisAction->setChecked(m_relayCardsFound);

@@ -152,8 +152,8 @@ private slots:
 
         // The icon is kept as Base64 text of the compressed bytes.
         LumoDBResult raw;
-        QVERIFY(
-            m_db->query(QStringLiteral("SELECT Icon, typeof(Icon) FROM %1 WHERE Name = ?;").arg(table), {withLogo}, raw));
+        QVERIFY(m_db->query(QStringLiteral("SELECT Icon, typeof(Icon) FROM %1 WHERE Name = ?;").arg(table), {withLogo},
+                            raw));
         QCOMPARE(raw.rows.size(), 1);
         QCOMPARE(raw.rows.first().at(1), QStringLiteral("text"));
         QCOMPARE(unpackBlob(raw.rows.first().at(0)), rows.at(codes.indexOf(withLogo)).Icon);

@@ -171,10 +171,10 @@ private slots:
         QFile(clip).open(QIODevice::WriteOnly);
         m_desktop->setTypes({"video/mp4"}, {});
         m_desktop->addEntry(FakeDesktop::Home, QStringLiteral("vlc.desktop"),
-                          "[Desktop Entry]\nName=VLC media player\nExec=/usr/bin/vlc --started-from-file %U\n"
-                          "MimeType=video/mp4;\n");
+                            "[Desktop Entry]\nName=VLC media player\nExec=/usr/bin/vlc --started-from-file %U\n"
+                            "MimeType=video/mp4;\n");
         m_desktop->addEntry(FakeDesktop::Home, QStringLiteral("wrapped.desktop"),
-                          "[Desktop Entry]\nName=Wrapped\nExec=bash -c \"vlc %f\"\nMimeType=video/mp4;\n");
+                            "[Desktop Entry]\nName=Wrapped\nExec=bash -c \"vlc %f\"\nMimeType=video/mp4;\n");
 
         LumoProcess runner(nullptr);
         LumoProcessConfig dialog(&runner, nullptr);
@@ -251,7 +251,8 @@ private slots:
 
     void killIsNotPutOff()
     {
-        const QString program = writeScript(m_dir.path() + QStringLiteral("/bin2"), QStringLiteral("stubborn"), stubborn);
+        const QString program =
+            writeScript(m_dir.path() + QStringLiteral("/bin2"), QStringLiteral("stubborn"), stubborn);
         auto runner = std::make_unique<LumoProcess>(nullptr);
         runner->setCommand(program, QStringList());
         runner->setKillDelay(15000);

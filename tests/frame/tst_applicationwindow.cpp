@@ -441,8 +441,8 @@ private slots:
 
         // Every entry carrying an id shows the text of that id in English.
         QList<QAction *> actions = w.menuBar()->actions() + w.m_fileMenu->actions() + w.m_settingsMenu->actions() +
-                                   w.m_helpMenu->actions() + w.m_nameFormatMenu->actions() + w.m_decimalMenu->actions() +
-                                   extra.actions();
+                                   w.m_helpMenu->actions() + w.m_nameFormatMenu->actions() +
+                                   w.m_decimalMenu->actions() + extra.actions();
         for (QAction *a : actions) {
             if (a->data().isValid() && !a->isSeparator())
                 QCOMPARE(a->text(), ApplicationWindow::menuText(a->data().toInt()));

@@ -151,7 +151,8 @@ private slots:
         writeFile(m_work + QStringLiteral("/GB/Reglement.ldb"), "x");
         writeFlag(m_work + QStringLiteral("/GB/flag.png"), Qt::blue);
         copySample(QStringLiteral("GB/Fenko.qm"), m_work + QStringLiteral("/GB/Fenko.qm"));
-        QVERIFY2(QFile::exists(m_work + QStringLiteral("/GB/Fenko.qm")), "the sample data holds the English translation");
+        QVERIFY2(QFile::exists(m_work + QStringLiteral("/GB/Fenko.qm")),
+                 "the sample data holds the English translation");
         // FR: rule book only; an English stand-in translation, no German one
         writeFile(m_work + QStringLiteral("/FR/Reglement.ldb"), "x");
         copySample(QStringLiteral("GB/Fenko.qm"), m_work + QStringLiteral("/FR/Fenko_gb.qm"));

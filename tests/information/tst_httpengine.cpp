@@ -91,7 +91,8 @@ private:
         delete m_engine;
         m_engine = HttpEngine::instance();
         m_finished.clear();
-        connect(m_engine, &HttpEngine::finished, this, [this](QNetworkReply *reply) { m_finished.append(take(reply)); });
+        connect(m_engine, &HttpEngine::finished, this,
+                [this](QNetworkReply *reply) { m_finished.append(take(reply)); });
     }
 
 private slots:

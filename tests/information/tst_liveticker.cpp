@@ -246,7 +246,7 @@ class tst_liveticker : public QObject {
         QList<Fields> got;
         for (const HttpTestRequest &r :
              m_server->requestsBefore(QStringLiteral("/lt/livedaten_eingabe.php"), seen, QStringLiteral("Disziplin"),
-                                    QStringLiteral("marker"), WaitMs, &complete))
+                                      QStringLiteral("marker"), WaitMs, &complete))
             got << r.fields();
         if (!complete)
             got << Fields{{QStringLiteral("no marker"), QString()}};

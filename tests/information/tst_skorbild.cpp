@@ -227,7 +227,7 @@ class tst_skorbild : public QObject {
         bool complete = false;
         const QList<HttpTestRequest> got =
             m_server->requestsBefore(QStringLiteral("/lt/livedaten_eingabe.php"), seen, QStringLiteral("Disziplin"),
-                                   QStringLiteral("marker"), WaitMs, &complete);
+                                     QStringLiteral("marker"), WaitMs, &complete);
         if (!complete)
             qWarning("no marker");
         return got;

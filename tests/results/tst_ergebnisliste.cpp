@@ -117,7 +117,8 @@ private slots:
 
         for (int i = 1; i <= 13; ++i) {
             const bool second = i == 2;
-            QCOMPARE(results::starter(m_db, second ? 2 : 1, 1, {second ? 10 : 1}, 2, 5, QStringLiteral("A%1").arg(i)), i);
+            QCOMPARE(results::starter(m_db, second ? 2 : 1, 1, {second ? 10 : 1}, 2, 5, QStringLiteral("A%1").arg(i)),
+                     i);
         }
         QCOMPARE(results::starter(m_db, 1, 1, {1}, 2, 5, "Z"), 14);
         QCOMPARE(results::starter(m_db, 99, 1, {2}, 1, 5, "B1"), 15);

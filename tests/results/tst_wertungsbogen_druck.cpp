@@ -224,7 +224,8 @@ void TestWertungsbogenDruck::initTestCase()
     m_ben = a.insert(&m_db);
     QVERIFY(m_anna > 0 && m_ben > 0);
 
-    QVERIFY2(m_sample.open(QStringLiteral(QUARN_SAMPLE_DIR "/DE/Reglement.ldb"), true), qPrintable(m_sample.lastError()));
+    QVERIFY2(m_sample.open(QStringLiteral(QUARN_SAMPLE_DIR "/DE/Reglement.ldb"), true),
+             qPrintable(m_sample.lastError()));
     QVERIFY(m_sample.hasValidYear());
     const QString oldPath =
         makeRulebook(QStringLiteral("01.01.2006"),

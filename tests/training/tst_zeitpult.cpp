@@ -167,7 +167,8 @@ private slots:
         m_prompts.clear();
         QTest::keyClick(w.get(), Qt::Key_F1, Qt::ControlModifier);
         QCOMPARE(m_prompts.size(), 1);
-        QVERIFY2(m_prompts.first().contains(QStringLiteral("Netzwerk Version:<b> 12</b>")), qPrintable(m_prompts.first()));
+        QVERIFY2(m_prompts.first().contains(QStringLiteral("Netzwerk Version:<b> 12</b>")),
+                 qPrintable(m_prompts.first()));
         QVERIFY(m_prompts.first().contains(QStringLiteral("<b>Informations-Modul</b> für die Trainingszeiten")));
         QTest::keyClick(w.get(), Qt::Key_Q, Qt::ControlModifier);
         QTRY_VERIFY(!w->isVisible());
