@@ -348,7 +348,7 @@ inline void measureStart(const Program &program, const Screen &screen, Footprint
         f->endings.push_back(ended);
 }
 
-inline void measureIdle(const Program &program, const Screen &screen, int seconds, Footprint *f)
+inline void measureIdle(const Program &program, const Screen &screen, int seconds, Footprint *f, int settleMs = 5000)
 {
     Run run;
     if (!run.start(program, screen.environment(), Run::FirstFrame))
@@ -366,8 +366,9 @@ inline void measureIdle(const Program &program, const Screen &screen, int second
         return;
     }
     // The address is claimed a second after the start, the first answers
-    // and heartbeats follow: the stretch begins once that is over.
-    pump(5000);
+    // and heartbeats follow: the stretch begins once that is over (or later,
+    // after what a program runs for a while after its start).
+    pump(settleMs);
     f->residentMb.push_back(double(statusKiB(run.pid, "VmRSS:")) / 1024.0);
     CpuMeter cpu(run.pid);
     cpu.start();
@@ -403,12 +404,16 @@ inline QByteArray list(const std::vector<double> &v, int decimals)
 // in alternating runs, with one heartbeat peer (the Chief of area 1) on the
 // network throughout; prints the figures against the targets.
 inline void footprint(const Program &subject, const Program &reference, const Screen &screen, int startRounds,
-                      int idleRounds, int idleSeconds)
+                      int idleRounds, int idleSeconds, int settleSeconds = 5)
 {
-    std::printf("-- start, memory and idle load: %s beside the %s (%s), on %s, one heartbeat peer\n",
-                qPrintable((QStringList(QString::fromLatin1(subject.name)) + subject.arguments).join(QLatin1Char(' '))),
-                reference.name.constData(), qPrintable(reference.arguments.join(QLatin1Char(' '))),
-                screen.name().constData());
+    std::printf(
+        "-- start, memory and idle load: %s beside the %s (%s), on %s, one heartbeat peer%s\n",
+        qPrintable((QStringList(QString::fromLatin1(subject.name)) + subject.arguments).join(QLatin1Char(' '))),
+        reference.name.constData(), qPrintable(reference.arguments.join(QLatin1Char(' '))), screen.name().constData(),
+        settleSeconds == 5
+            ? ""
+            : QByteArray(", idle stretch from " + QByteArray::number(settleSeconds) + " s after the first frame")
+                  .constData());
     std::fflush(stdout);
     HallStation peer;
     peer.start({QStringLiteral("--idle")});
@@ -419,8 +424,8 @@ inline void footprint(const Program &subject, const Program &reference, const Sc
         measureStart(reference, screen, &r);
     }
     for (int i = 0; i < idleRounds; ++i) {
-        measureIdle(subject, screen, idleSeconds, &s);
-        measureIdle(reference, screen, idleSeconds, &r);
+        measureIdle(subject, screen, idleSeconds, &s, settleSeconds * 1000);
+        measureIdle(reference, screen, idleSeconds, &r, settleSeconds * 1000);
     }
     peer.stop();
 
@@ -430,10 +435,11 @@ inline void footprint(const Program &subject, const Program &reference, const Sc
                 startRounds, subject.name.constData(), start, list(s.startMs, 0).constData(),
                 reference.name.constData(), median(r.startMs) / 1000.0, verdict(start <= 0.25).constData());
     const double resident = median(s.residentMb);
-    std::printf("resident memory 5 s after the first frame, %d runs each: %s median %.1f MB (peak %.1f MB); %s %.1f MB "
-                "(target: at most 40 MB, %s)\n",
-                idleRounds, subject.name.constData(), resident, median(s.peakMb), reference.name.constData(),
-                median(r.residentMb), verdict(resident <= 40.0).constData());
+    std::printf(
+        "resident memory %d s after the first frame, %d runs each: %s median %.1f MB (peak %.1f MB); %s %.1f MB "
+        "(target: at most 40 MB, %s)\n",
+        settleSeconds, idleRounds, subject.name.constData(), resident, median(s.peakMb), reference.name.constData(),
+        median(r.residentMb), verdict(resident <= 40.0).constData());
     const double idle = median(s.idlePercent);
     const double floor = median(r.idlePercent);
     // A floor of nothing measured makes any load an unbounded multiple.

@@ -5,7 +5,10 @@
 // 1. "Tafelwerk --id=1" and the minimal Qt station as the display of area 1,
 //    in alternating runs with one heartbeat peer on the network: process
 //    start to first frame flushed, resident memory, processor time while
-//    idle (the clock standing). Under Xvfb also full screen.
+//    idle. The viewer's clock starts with the window and runs to 301 s, so
+//    these idle stretches see it tick; one more run of each (1 start, 1 idle
+//    stretch) begins its stretch only after the clock has stopped. Under
+//    Xvfb also full screen.
 // 2. The Chief of area 1 (in bench_hall_station) announces a starter and
 //    sends running scores, each 5 to 15 ms after the previous one was
 //    acknowledged, to Tafelwerk and, in alternating runs, to the minimal Qt
@@ -13,7 +16,7 @@
 //    carries its text; one that no frame ever carried is a miss. The delay
 //    runs from the moment the Chief handed the score to its transport.
 // 3. The relay frames, with the window in this process (relayFigures).
-//   tafelwerk_benchmark [idle seconds [scores per run]]
+//   tafelwerk_benchmark [idle seconds [scores per run [late idle start, s; 0 = none]]]
 
 #include "../CardEmulator.h"
 #include "../DisplayTestSupport.h"
@@ -201,6 +204,9 @@ int main(int argc, char *argv[])
     });
     const int idleSeconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
     const int scores = argc > 2 ? std::max(10, std::atoi(argv[2])) : 250;
+    // The viewer's clock starts with the window and runs until 301 s: idle
+    // once more after it has stopped (0 leaves that run out).
+    const int lateSeconds = argc > 3 ? std::max(0, std::atoi(argv[3])) : 305;
     Bench::seedSettings(QStringLiteral("Tafelwerk"), {{QStringLiteral("CountDown"), false}});
     QDir::setCurrent(QStringLiteral(QUARN_SAMPLE_DIR));
     LumoPrompt::setHandler([](QDialog *d) { d->reject(); });
@@ -214,6 +220,9 @@ int main(int argc, char *argv[])
             Bench::footprint(
                 Bench::quarnProgram("Tafelwerk", {QStringLiteral("--id=1"), QStringLiteral("--fullscreen")}), reference,
                 screen, 3, 1, idleSeconds);
+        if (lateSeconds > 0)
+            Bench::footprint(Bench::quarnProgram("Tafelwerk", {QStringLiteral("--id=1")}), reference, screen, 1, 1,
+                             idleSeconds, lateSeconds);
         scoreFigures(screen, scores);
     }
     relayFigures();
