@@ -712,6 +712,10 @@
         <translation>The reply from %1 was not complete after %2 seconds and was cut off.</translation>
     </message>
     <message>
+        <source>Die Antwort von %1 ist mit „%2“ kodiert und wurde abgebrochen.</source>
+        <translation>The reply from %1 is encoded with “%2” and was cut off.</translation>
+    </message>
+    <message>
         <source>Internetzugriff</source>
         <translation>Internet access</translation>
     </message>

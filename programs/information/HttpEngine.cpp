@@ -11,11 +11,13 @@
 #include <QMetaMethod>
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
+#include <QPointer>
 #include <QSettings>
 #include <QSslConfiguration>
 #include <QSysInfo>
 #include <QUrlQuery>
 
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -28,9 +30,13 @@ const char *const secretFields[] = {"Benutzer"};
 
 HttpEngine *s_instance = nullptr;
 
-// The reply's buffer while a download streams into its file: the network
-// waits while this much is unwritten.
-constexpr qint64 DownloadChunkBytes = 256 * 1024;
+// What the network may hold of a reply that the engine has not taken yet:
+// beyond it the network waits for the engine.
+constexpr qint64 ReadChunkBytes = 256 * 1024;
+
+// A download is written to its file in pieces of at least this size; the
+// rest is appended when the reply is complete.
+constexpr qint64 MinWriteBytes = 4096;
 
 QString &agentText()
 {
@@ -77,6 +83,40 @@ InvalidReply::InvalidReply(NetworkError code, const QString &text, const QUrl &u
     setOpenMode(QIODevice::ReadOnly);
     setError(code, text);
     setFinished(true);
+}
+
+// --- BufferedReply -----------------------------------------------------------
+
+BufferedReply::BufferedReply(const QNetworkReply &from, const QByteArray &body) : QNetworkReply(nullptr), m_body(body)
+{
+    setRequest(from.request());
+    setUrl(from.url());
+    setOperation(from.operation());
+    const auto headers = from.rawHeaderPairs();
+    for (const auto &header : headers)
+        setRawHeader(header.first, header.second);
+    for (const QNetworkRequest::Attribute a :
+         {QNetworkRequest::HttpStatusCodeAttribute, QNetworkRequest::HttpReasonPhraseAttribute,
+          QNetworkRequest::RedirectionTargetAttribute, QNetworkRequest::ConnectionEncryptedAttribute}) {
+        const QVariant value = from.attribute(a);
+        if (value.isValid())
+            setAttribute(a, value);
+    }
+    setOpenMode(QIODevice::ReadOnly);
+    setError(from.error(), from.errorString());
+    setFinished(true);
+}
+
+qint64 BufferedReply::bytesAvailable() const { return m_body.size() - m_read + QNetworkReply::bytesAvailable(); }
+
+qint64 BufferedReply::readData(char *data, qint64 maxSize)
+{
+    const qint64 n = qMin(maxSize, m_body.size() - m_read);
+    if (n <= 0)
+        return -1; // all of it was read: the end
+    std::memcpy(data, m_body.constData() + m_read, size_t(n));
+    m_read += n;
+    return n;
 }
 
 // --- HttpEngine --------------------------------------------------------------
@@ -374,13 +414,17 @@ void HttpEngine::sendFromQueue()
         ssl.setProtocol(QSsl::TlsV1_2OrLater);
         request.setSslConfiguration(ssl);
     }
+    // Without a wish of its own Qt asks for compressed replies and inflates
+    // them before anyone can count them: a small body could grow without
+    // bound. The replies are short texts; they come as they are.
+    request.setRawHeader("Accept-Encoding", "identity");
     switch (entry.operation) {
     case Post: m_current = m_manager->post(request, entry.body); break;
     case Put: m_current = m_manager->put(request, entry.body); break;
     default: m_current = m_manager->get(request); break;
     }
     qDebug("HttpEngine::sendFromQueue  m_reply = %p", static_cast<void *>(m_current));
-    traceRequest(entry, m_current);
+    traceRequest(entry, request, m_current);
     if (!m_current) {
         removeHead(entry.serial);
         m_busy = false;
@@ -388,17 +432,30 @@ void HttpEngine::sendFromQueue()
         return;
     }
     // A bounded buffer makes the network wait for the engine instead of
-    // piling the reply up in memory. A reply kept in memory may fill it to
-    // one byte past its limit, which tells that it is too large; a download
-    // is written to its file as it arrives.
-    m_current->setReadBufferSize(entry.fileName.isEmpty() ? m_replyLimit + 1 : DownloadChunkBytes);
+    // piling the reply up in memory; the engine takes what comes as it
+    // comes, counts it and keeps it (or writes it to the download's file).
+    // Qt hands the size to its network thread only once the request has
+    // started there, which for a POST or PUT is a turn of the event loop
+    // later: so it is handed over again then, and once more when the
+    // headers are in.
+    m_current->setReadBufferSize(ReadChunkBytes);
+    QPointer<QNetworkReply> started(m_current);
+    QMetaObject::invokeMethod(
+        this,
+        [started] {
+            if (started && !started->isFinished())
+                started->setReadBufferSize(ReadChunkBytes);
+        },
+        Qt::QueuedConnection);
     m_current->setProperty(fileNameProperty, entry.fileName);
-    m_partBytes = 0;
+    m_received = 0;
+    m_body.clear();
     m_cutoff = Cutoff::None;
+    connect(m_current, &QNetworkReply::metaDataChanged, this, &HttpEngine::headersArrived);
     connect(m_current, &QNetworkReply::downloadProgress, this, &HttpEngine::progress);
     connect(m_current, &QNetworkReply::uploadProgress, this, &HttpEngine::progress);
     // The progress signals come at most every 100 ms; every piece of data
-    // is looked at.
+    // is taken when it arrives.
     connect(m_current, &QIODevice::readyRead, this, &HttpEngine::progress);
     m_timer.start(m_timeout);
     m_deadlineTimer.start(m_deadline);
@@ -421,17 +478,17 @@ QByteArray HttpEngine::maskedBody(const QByteArray &body)
     return fields.join('&');
 }
 
-void HttpEngine::traceRequest(const HttpRequest &entry, QNetworkReply *reply) const
+void HttpEngine::traceRequest(const HttpRequest &entry, const QNetworkRequest &sent, QNetworkReply *reply) const
 {
     if (!reply) {
-        qDebug() << entry.request.url() << "FAILED";
+        qDebug() << sent.url() << "FAILED";
         return;
     }
-    qDebug() << operationName(reply->operation()) << entry.request.url();
-    const auto headers = entry.request.rawHeaderList();
+    qDebug() << operationName(reply->operation()) << sent.url();
+    const auto headers = sent.rawHeaderList();
     for (const QByteArray &name : headers)
-        qDebug().noquote() << QString::fromUtf8(name + '=' + entry.request.rawHeader(name));
-    const QByteArray contentType = entry.request.header(QNetworkRequest::ContentTypeHeader).toByteArray();
+        qDebug().noquote() << QString::fromUtf8(name + '=' + sent.rawHeader(name));
+    const QByteArray contentType = sent.header(QNetworkRequest::ContentTypeHeader).toByteArray();
     if (!entry.body.isEmpty() || !contentType.isEmpty()) {
         qDebug("-----  content ---------");
         // Only form bodies carry named fields; the ticker's password is one.
@@ -467,15 +524,24 @@ void HttpEngine::httpResponse(QNetworkReply *reply)
     QNetworkReply *current = m_current;
     m_current = nullptr;
     const quint64 serial = m_currentSerial;
-    const Cutoff cutoff = m_cutoff;
+    Cutoff cutoff = m_cutoff;
     m_cutoff = Cutoff::None;
 
-    int e = current->error();
+    const bool fromNetwork = !qobject_cast<InvalidReply *>(current);
     const QString fileName = current->property(fileNameProperty).toString();
+    // What is left of a complete reply counts against its limit too.
+    if (cutoff == Cutoff::None && fromNetwork && current->error() == QNetworkReply::NoError &&
+        m_received + current->bytesAvailable() > (fileName.isEmpty() ? m_replyLimit : m_downloadLimit))
+        cutoff = Cutoff::TooLarge;
+    if (cutoff == Cutoff::None && fromNetwork && fileName.isEmpty()) {
+        // An error reply's body is read too (it may still say something).
+        m_body += current->readAll();
+    }
+    int e = current->error();
     if (cutoff != Cutoff::None && !fileName.isEmpty())
         QFile::remove(fileName + QStringLiteral(".part"));
 
-    if (e == QNetworkReply::NoError && !fileName.isEmpty()) {
+    if (e == QNetworkReply::NoError && cutoff == Cutoff::None && !fileName.isEmpty()) {
         qDebug() << "FINALE saveAs" << fileName << current->bytesAvailable();
         const QString part = fileName + QStringLiteral(".part");
         QFile file(part);
@@ -490,6 +556,8 @@ void HttpEngine::httpResponse(QNetworkReply *reply)
                 e = QNetworkReply::OperationCanceledError;
         }
     }
+    if (cutoff != Cutoff::None)
+        e = current->error() != QNetworkReply::NoError ? current->error() : QNetworkReply::OperationCanceledError;
 
     // The head may have been cleared away while its reply was on the way; a
     // later entry must not take that reply for its own.
@@ -524,29 +592,39 @@ void HttpEngine::httpResponse(QNetworkReply *reply)
         }
     }
 
-    // A download that could not be stored must not look like a success.
+    // The receiver gets what the engine took of the reply, or why it was
+    // cut off; a download that could not be stored must not look like a
+    // success.
     QNetworkReply *delivered = current;
+    const QString from = current->url().toDisplayString();
     if (cutoff == Cutoff::TooLarge) {
         const qint64 limit = fileName.isEmpty() ? m_replyLimit : m_downloadLimit;
-        delivered = new InvalidReply(QNetworkReply::UnknownContentError,
-                                     tr("Die Antwort von %1 ist größer als %2 kB und wurde abgebrochen.")
-                                         .arg(current->url().toDisplayString())
-                                         .arg(limit / 1024),
-                                     current->url());
-        current->deleteLater();
+        delivered = new InvalidReply(
+            QNetworkReply::UnknownContentError,
+            tr("Die Antwort von %1 ist größer als %2 kB und wurde abgebrochen.").arg(from).arg(limit / 1024),
+            current->url());
     } else if (cutoff == Cutoff::Deadline) {
         delivered = new InvalidReply(QNetworkReply::TimeoutError,
                                      tr("Die Antwort von %1 war nach %2 Sekunden nicht vollständig und wurde "
                                         "abgebrochen.")
-                                         .arg(current->url().toDisplayString())
+                                         .arg(from)
                                          .arg((m_deadline + 999) / 1000),
                                      current->url());
-        current->deleteLater();
+    } else if (cutoff == Cutoff::Encoded) {
+        delivered = new InvalidReply(QNetworkReply::UnknownContentError,
+                                     // The name comes from the server; the text is shown as rich text.
+                                     tr("Die Antwort von %1 ist mit „%2“ kodiert und wurde abgebrochen.")
+                                         .arg(from, m_refusedEncoding.toHtmlEscaped()),
+                                     current->url());
     } else if (e != 0 && current->error() == QNetworkReply::NoError) {
         delivered = new InvalidReply(QNetworkReply::OperationCanceledError,
                                      tr("Die Datei %1 konnte nicht gespeichert werden.").arg(fileName), current->url());
-        current->deleteLater();
+    } else if (fromNetwork) {
+        delivered = new BufferedReply(*current, m_body);
     }
+    m_body.clear();
+    if (delivered != current)
+        current->deleteLater();
 
     qDebug("HttpEngine::httpResponse finished error=%d", e);
     if (head.slot.isEmpty()) {
@@ -571,21 +649,50 @@ void HttpEngine::httpResponse(QNetworkReply *reply)
 void HttpEngine::progress()
 {
     m_timer.start(m_timeout);
+    takeData();
+}
+
+void HttpEngine::headersArrived()
+{
+    if (!m_current || m_cutoff != Cutoff::None)
+        return;
+    m_timer.start(m_timeout);
+    // The network thread of a POST or PUT may not have had the size yet.
+    m_current->setReadBufferSize(ReadChunkBytes);
+    const QByteArray encoding = m_current->rawHeader("Content-Encoding").trimmed();
+    if (!encoding.isEmpty() && encoding.compare("identity", Qt::CaseInsensitive) != 0) {
+        // Asked for as it is and sent packed all the same: its real size
+        // is unknown until it is unpacked, which the engine does not do.
+        m_refusedEncoding = QString::fromLatin1(encoding.left(40));
+        cutOff(Cutoff::Encoded);
+        return;
+    }
+    takeData();
+}
+
+void HttpEngine::takeData()
+{
     if (!m_current || m_current->error() != QNetworkReply::NoError || m_cutoff != Cutoff::None)
         return;
     const QString fileName = m_current->property(fileNameProperty).toString();
     // Refused as soon as the size is announced or the data has grown past it.
     const qint64 limit = fileName.isEmpty() ? m_replyLimit : m_downloadLimit;
     const qint64 announced = m_current->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-    if (announced > limit || m_partBytes + m_current->bytesAvailable() > limit) {
+    if (announced > limit || m_received + m_current->bytesAvailable() > limit) {
         cutOff(Cutoff::TooLarge);
         return;
     }
-    if (fileName.isEmpty())
+    if (fileName.isEmpty()) {
+        // Taken as it comes, so the network never waits on a full buffer
+        // that nobody reads.
+        const QByteArray data = m_current->readAll();
+        m_received += data.size();
+        m_body += data;
         return;
+    }
     const qint64 n = m_current->bytesAvailable();
     qDebug() << "saveAs" << fileName << n;
-    if (n < 4096)
+    if (n < MinWriteBytes)
         return;
     QFile file(fileName + QStringLiteral(".part"));
     if (!file.open(QIODevice::Append) || file.write(m_current->read(n)) < n) {
@@ -594,7 +701,7 @@ void HttpEngine::progress()
         return;
     }
     file.close();
-    m_partBytes += n;
+    m_received += n;
     emit downloadProgress(fileName, file.size());
 }
 
@@ -611,11 +718,12 @@ void HttpEngine::cutOff(Cutoff why)
 {
     if (!m_current || m_current->isFinished() || qobject_cast<InvalidReply *>(m_current))
         return;
-    qDebug("HttpEngine: %s, m_reply=%p aborted", why == Cutoff::TooLarge ? "reply too large" : "deadline passed",
-           static_cast<void *>(m_current));
+    static const char *const reasons[] = {"", "reply too large", "deadline passed", "reply encoded"};
+    qDebug("HttpEngine: %s, m_reply=%p aborted", reasons[int(why)], static_cast<void *>(m_current));
     m_cutoff = why;
     m_timer.stop();
     m_deadlineTimer.stop();
+    // Aborting closes the connection: nothing more of it is read.
     m_current->abort(); // finished() follows with OperationCanceledError
 }
 

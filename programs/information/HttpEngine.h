@@ -48,6 +48,26 @@ protected:
     qint64 readData(char *, qint64) override { return -1; }
 };
 
+// A finished reply as the engine took it off the network: the request,
+// status, headers and error of the reply it copies, and the body the engine
+// collected while the reply came in (empty for a download, whose body went
+// to its file).
+class BufferedReply : public QNetworkReply {
+    Q_OBJECT
+public:
+    BufferedReply(const QNetworkReply &from, const QByteArray &body);
+
+    void abort() override {}
+    qint64 bytesAvailable() const override;
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+
+private:
+    QByteArray m_body;
+    qint64 m_read = 0;
+};
+
 class HttpEngine : public QObject {
     Q_OBJECT
 public:
@@ -131,15 +151,19 @@ private:
     HttpEngine();
 
     // Why the engine itself ended the reply in flight.
-    enum class Cutoff { None, TooLarge, Deadline };
+    enum class Cutoff { None, TooLarge, Deadline, Encoded };
     void cutOff(Cutoff why);
     void deadlinePassed();
+    void headersArrived();
+    // Takes what has arrived of the reply in flight: counted against its
+    // limit, then kept or written to the download's file.
+    void takeData();
 
     bool acceptReceiver(HttpRequest &entry, const char *what);
     void enqueue(HttpRequest entry);
     void removeHead(quint64 serial);
     void schedule(int ms);
-    void traceRequest(const HttpRequest &entry, QNetworkReply *reply) const;
+    void traceRequest(const HttpRequest &entry, const QNetworkRequest &sent, QNetworkReply *reply) const;
     static bool prepareDownload(const QString &fileName);
 
     QList<HttpRequest> m_queue;
@@ -156,8 +180,10 @@ private:
     int m_deadline = DefaultDeadlineMs;
     qint64 m_replyLimit = MaxReplyBytes;
     qint64 m_downloadLimit = MaxDownloadBytes;
-    qint64 m_partBytes = 0; // of the reply in flight, already in its ".part" file
+    qint64 m_received = 0; // of the reply in flight, taken so far
+    QByteArray m_body;     // of the reply in flight, when it is kept in memory
     Cutoff m_cutoff = Cutoff::None;
+    QString m_refusedEncoding;
     QTimer m_timer;         // the time-out watch
     QTimer m_deadlineTimer; // the whole attempt
     QTimer m_sendTimer;     // the pause before the next request

@@ -1,0 +1,548 @@
+// The HTTP engine against servers that do not play fair: a small gzip body
+// that unpacks to 1 GiB, an endless chunked reply, 1 GiB without a length
+// that ends only when the connection does, and a reply that trickles. For a
+// GET kept in memory, a POST and a download to a file: the memory stays
+// bounded, the cut comes soon after the limit is passed, the connection is
+// closed at once (the server sees it), and the next request goes out.
+//
+// The server runs on threads of its own, so it sends as fast as loopback
+// takes while the engine's thread works, as a real one would.
+
+#include "HttpEngine.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QNetworkReply>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QtEndian>
+#include <QtTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <atomic>
+#include <cerrno>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+const int WaitMs = 20000;
+// What the issue of bounded replies promises.
+const qint64 MemoryBoundBytes = 64 * 1024 * 1024;
+const qint64 CutWithinMs = 1000;
+const qint64 CloseWithinMs = 1000;
+const int BusyMs = 1000;
+
+qint64 nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// A field of this process's status in bytes ("VmRSS:", "VmHWM:").
+qint64 statusBytes(const char *key)
+{
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray &line : lines)
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+// Runs the event loop until `done` holds, at most `ms`. QTRY_* sleeps
+// between its looks, which would slow the engine down to the test's pace.
+bool runUntil(const std::function<bool()> &done, int ms)
+{
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    look.start(2);
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+// Starts the peak count anew; false where the kernel does not let us.
+bool resetPeak()
+{
+    QFile file(QStringLiteral("/proc/self/clear_refs"));
+    return file.open(QIODevice::WriteOnly) && file.write("5") == 1;
+}
+
+// 1 GiB of zeros, gzip-packed to about 1 MiB: one deflate block of 1 MiB
+// made with a full flush (so the same block may follow itself), 1024 times,
+// the closing block, the checksum and the size.
+QByteArray gzipBomb()
+{
+    const QByteArray zeros(1024 * 1024, '\0');
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+    auto run = [&z](const QByteArray &in, int flush) {
+        QByteArray out(int(deflateBound(&z, uLong(in.size()))) + 64, '\0');
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
+        z.avail_in = uInt(in.size());
+        z.next_out = reinterpret_cast<Bytef *>(out.data());
+        z.avail_out = uInt(out.size());
+        deflate(&z, flush);
+        out.truncate(out.size() - int(z.avail_out));
+        return out;
+    };
+    const QByteArray block = run(zeros, Z_FULL_FLUSH);
+    const QByteArray end = run(QByteArray(), Z_FINISH);
+    deflateEnd(&z);
+    uLong crc = crc32(0, nullptr, 0);
+    for (int i = 0; i < 1024; ++i)
+        crc = crc32(crc, reinterpret_cast<const Bytef *>(zeros.constData()), uInt(zeros.size()));
+    QByteArray gz = QByteArray::fromHex("1f8b0800000000000203");
+    for (int i = 0; i < 1024; ++i)
+        gz += block;
+    gz += end;
+    const quint32 trailer[2] = {qToLittleEndian(quint32(crc)), qToLittleEndian(quint32(1) << 30)};
+    gz.append(reinterpret_cast<const char *>(trailer), sizeof trailer);
+    return gz;
+}
+
+enum Mode { GzipBomb, EndlessChunked, PlainGiB, Trickle };
+
+// What the server saw of one connection, in the test's clock.
+struct Seen {
+    QByteArray method;
+    QByteArray path;
+    QByteArray acceptEncoding;
+    qint64 arrivedMs = -1;
+    qint64 headersSentMs = -1;
+    qint64 passedMs = -1; // the body sent passed the threshold
+    qint64 closedMs = -1; // the server saw the connection end
+    qint64 sent = 0;
+};
+
+// Plain sockets, a thread per connection and blocking sends: as fast as
+// loopback takes, whatever the engine's thread does.
+class HostileServer {
+public:
+    std::atomic<int> mode{GzipBomb};
+    std::atomic<qint64> threshold{0};
+
+    HostileServer() : m_bomb(gzipBomb()) {}
+    ~HostileServer()
+    {
+        m_stop = true;
+        if (m_acceptor.joinable())
+            m_acceptor.join();
+        for (std::thread &t : m_connections)
+            t.join();
+        if (m_listener >= 0)
+            ::close(m_listener);
+    }
+
+    // Listens on 127.0.0.1; 0 when it cannot.
+    quint16 start()
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), length) != 0 ||
+            ::listen(m_listener, 8) != 0 ||
+            ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            return 0;
+        m_acceptor = std::thread([this] { acceptLoop(); });
+        return ntohs(address.sin_port);
+    }
+
+    QList<Seen> seen() const
+    {
+        QMutexLocker lock(&m_lock);
+        return m_seen;
+    }
+    Seen seen(const QByteArray &path) const
+    {
+        QMutexLocker lock(&m_lock);
+        for (const Seen &s : m_seen)
+            if (s.path == path)
+                return s;
+        return Seen();
+    }
+
+private:
+    void acceptLoop()
+    {
+        while (!m_stop) {
+            pollfd p{m_listener, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0)
+                continue;
+            const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd >= 0)
+                m_connections.emplace_back([this, fd] {
+                    serve(fd);
+                    ::close(fd);
+                });
+        }
+    }
+
+    template <typename F>
+    void record(int index, F change)
+    {
+        QMutexLocker lock(&m_lock);
+        change(m_seen[index]);
+    }
+
+    // Waits up to `ms` for the peer to close; true when it did.
+    bool peerClosed(int fd, int ms)
+    {
+        pollfd p{fd, POLLIN | POLLRDHUP, 0};
+        if (::poll(&p, 1, ms) <= 0)
+            return false;
+        if (p.revents & (POLLRDHUP | POLLHUP | POLLERR))
+            return true;
+        char byte;
+        return ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) <= 0;
+    }
+
+    // False when the peer has gone.
+    bool sendAll(int fd, const char *data, qint64 size)
+    {
+        while (size > 0 && !m_stop) {
+            pollfd p{fd, POLLOUT, 0};
+            if (::poll(&p, 1, 50) <= 0)
+                continue;
+            if (p.revents & (POLLERR | POLLHUP))
+                return false;
+            const ssize_t n = ::send(fd, data, size_t(size), MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n < 0 && errno != EAGAIN && errno != EINTR)
+                return false;
+            if (n > 0) {
+                data += n;
+                size -= n;
+            }
+        }
+        return size == 0;
+    }
+
+    void serve(int fd)
+    {
+        QByteArray buffer;
+        int end = -1;
+        int length = 0;
+        Seen s;
+        while (!m_stop) {
+            char piece[4096];
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0)
+                continue;
+            const ssize_t n = ::recv(fd, piece, sizeof piece, 0);
+            if (n <= 0)
+                return;
+            buffer.append(piece, int(n));
+            end = buffer.indexOf("\r\n\r\n");
+            if (end < 0)
+                continue;
+            const QList<QByteArray> lines = buffer.left(end).split('\n');
+            const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+            s.method = first.value(0);
+            s.path = first.value(1);
+            for (const QByteArray &line : lines) {
+                const int colon = line.indexOf(':');
+                const QByteArray name = line.left(colon).trimmed().toLower();
+                if (name == "accept-encoding")
+                    s.acceptEncoding = line.mid(colon + 1).trimmed();
+                if (name == "content-length")
+                    length = line.mid(colon + 1).trimmed().toInt();
+            }
+            if (buffer.size() >= end + 4 + length)
+                break;
+        }
+        if (m_stop)
+            return;
+        s.arrivedMs = nowMs();
+        int index;
+        {
+            QMutexLocker lock(&m_lock);
+            index = m_seen.size();
+            m_seen.append(s);
+        }
+        const int how = s.path == "/next" ? -1 : mode.load();
+        const qint64 limit = threshold.load();
+        qint64 sent = 0;
+        auto note = [&](qint64 bytes) {
+            const bool passed = sent <= limit && sent + bytes > limit;
+            sent += bytes;
+            if (passed)
+                record(index, [](Seen &r) { r.passedMs = nowMs(); });
+        };
+        auto closed = [&] {
+            record(index, [sent](Seen &r) {
+                r.closedMs = nowMs();
+                r.sent = sent;
+            });
+        };
+        QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+        static const QByteArray body(64 * 1024, 'x');
+        switch (how) {
+        case GzipBomb:
+            head += "Content-Encoding: gzip\r\nContent-Length: " + QByteArray::number(m_bomb.size()) + "\r\n\r\n";
+            break;
+        case EndlessChunked: head += "Transfer-Encoding: chunked\r\n\r\n"; break;
+        case PlainGiB: head += "Connection: close\r\n\r\n"; break; // the body ends with the connection
+        case Trickle: head += "Content-Length: 100000\r\n\r\n"; break;
+        default: head += "Content-Length: 2\r\n\r\nok"; break;
+        }
+        const bool headSent = sendAll(fd, head.constData(), head.size());
+        record(index, [](Seen &r) { r.headersSentMs = nowMs(); });
+        if (!headSent)
+            return closed();
+        switch (how) {
+        case GzipBomb:
+            if (!sendAll(fd, m_bomb.constData(), m_bomb.size()))
+                return closed();
+            break;
+        case EndlessChunked: {
+            const QByteArray chunk = "10000\r\n" + body + "\r\n";
+            while (!m_stop) {
+                if (!sendAll(fd, chunk.constData(), chunk.size()))
+                    return closed();
+                note(body.size());
+            }
+            return;
+        }
+        case PlainGiB:
+            for (qint64 left = qint64(1) << 30; left > 0 && !m_stop; left -= body.size()) {
+                if (!sendAll(fd, body.constData(), body.size()))
+                    return closed();
+                note(body.size());
+            }
+            ::shutdown(fd, SHUT_WR);
+            break;
+        case Trickle:
+            while (!m_stop) {
+                if (peerClosed(fd, 200))
+                    return closed();
+                if (!sendAll(fd, "y", 1))
+                    return closed();
+                note(1);
+            }
+            return;
+        default: break;
+        }
+        while (!m_stop)
+            if (peerClosed(fd, 50))
+                return closed();
+    }
+
+    const QByteArray m_bomb;
+    std::atomic<bool> m_stop{false};
+    int m_listener = -1;
+    std::thread m_acceptor;
+    std::vector<std::thread> m_connections; // touched by the acceptor only, joined after it
+    mutable QMutex m_lock;
+    QList<Seen> m_seen;
+};
+
+struct Got {
+    int error = -1;
+    QString errorString;
+    QByteArray body;
+    qint64 atMs = -1;
+};
+
+} // namespace
+
+class Receiver : public QObject {
+    Q_OBJECT
+public:
+    QList<Got> got;
+
+public slots:
+    void take(QNetworkReply *reply)
+    {
+        Got g;
+        g.atMs = nowMs();
+        g.error = reply->error();
+        g.errorString = reply->errorString();
+        g.body = reply->readAll();
+        got.append(g);
+    }
+};
+
+class tst_httpbounds : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("Fenko_Quarn"));
+        QCoreApplication::setApplicationName(QStringLiteral("Skorbild"));
+        QSettings().setValue(QStringLiteral("HTTP_enabled"), true);
+    }
+
+    // The bomb is what it claims to be, so that an engine which let Qt
+    // unpack it would meet the full gigabyte.
+    void bombUnpacksToOneGiB()
+    {
+        const QByteArray gz = gzipBomb();
+        QVERIFY(gz.size() < 2 * 1024 * 1024);
+        z_stream z{};
+        QCOMPARE(inflateInit2(&z, 31), Z_OK);
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(gz.constData()));
+        z.avail_in = uInt(gz.size());
+        QByteArray out(1024 * 1024, '\0');
+        qint64 total = 0;
+        int status = Z_OK;
+        while (status == Z_OK) {
+            z.next_out = reinterpret_cast<Bytef *>(out.data());
+            z.avail_out = uInt(out.size());
+            status = inflate(&z, Z_NO_FLUSH);
+            total += out.size() - int(z.avail_out);
+        }
+        inflateEnd(&z);
+        QCOMPARE(status, Z_STREAM_END); // the checksum and size matched too
+        QCOMPARE(total, qint64(1) << 30);
+    }
+
+    void cutOff_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<bool>("toFile");
+
+        const struct {
+            Mode mode;
+            const char *name;
+        } modes[] = {{GzipBomb, "gzip bomb"},
+                     {EndlessChunked, "endless chunked"},
+                     {PlainGiB, "1 GiB without length"},
+                     {Trickle, "trickle"}};
+        for (const auto &m : modes) {
+            QTest::addRow("GET, %s", m.name) << int(m.mode) << int(HttpEngine::Get) << false;
+            QTest::addRow("POST, %s", m.name) << int(m.mode) << int(HttpEngine::Post) << false;
+            QTest::addRow("GET to a file, %s", m.name) << int(m.mode) << int(HttpEngine::Get) << true;
+        }
+    }
+
+    void cutOff()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, operation);
+        QFETCH(bool, toFile);
+
+        const int deadlineMs = 2500; // stands for the 30 s: the same watch
+        HostileServer server;
+        server.mode = mode;
+        const qint64 limit = toFile ? HttpEngine::MaxDownloadBytes : HttpEngine::MaxReplyBytes;
+        // The gzip reply is refused on its headers; the others once they
+        // have sent more than may be kept.
+        server.threshold = mode == GzipBomb ? -1 : limit;
+        const quint16 port = server.start();
+        QVERIFY(port != 0);
+        const QUrl url(QStringLiteral("http://127.0.0.1:%1/hostile").arg(port));
+        const QUrl next(QStringLiteral("http://127.0.0.1:%1/next").arg(port));
+
+        delete HttpEngine::instance(); // a fresh engine, with the limits the program has
+        HttpEngine *engine = HttpEngine::instance();
+        engine->setDeadline(deadlineMs);
+        engine->setPauses(10, 10);
+        Receiver receiver;
+        connect(engine, &HttpEngine::finished, &receiver, &Receiver::take);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString target = toFile ? dir.filePath(QStringLiteral("calendar.json")) : QString();
+
+        // The idle size: the server and its bomb are made.
+        const bool peakKnown = resetPeak();
+        const qint64 idle = statusBytes("VmRSS:");
+        qint64 sampled = idle;
+        QTimer sampler;
+        connect(&sampler, &QTimer::timeout, this, [&sampled] { sampled = qMax(sampled, statusBytes("VmRSS:")); });
+        sampler.start(5);
+
+        if (operation == HttpEngine::Post)
+            engine->post(url, QByteArray("a=b"));
+        else
+            QVERIFY(engine->get(url, target, &receiver, SLOT(take(QNetworkReply *))));
+        QVERIFY(engine->get(next, &receiver, SLOT(take(QNetworkReply *))));
+        // The program's thread is busy for a moment (a window drawn, a
+        // database read) while the reply pours in: what the network reads
+        // meanwhile must stay bounded all the same.
+        QVERIFY(runUntil([&] { return server.seen("/hostile").headersSentMs >= 0; }, WaitMs));
+        QThread::msleep(BusyMs);
+        QVERIFY(runUntil([&] { return receiver.got.size() == 2; }, WaitMs));
+        sampler.stop();
+        const qint64 peak = qMax(sampled, peakKnown ? statusBytes("VmHWM:") : -1);
+
+        // Refused with a clear reason, tried once only.
+        const Got &cut = receiver.got.first();
+        const Seen hostile = server.seen("/hostile");
+        QVERIFY(hostile.arrivedMs >= 0);
+        // Asked for as it is, every time.
+        QCOMPARE(hostile.acceptEncoding, QByteArray("identity"));
+        const char *reason = mode == GzipBomb  ? "kodiert"
+                             : mode == Trickle ? "war nach 3 Sekunden nicht vollständig"
+                                               : (toFile ? "ist größer als 65536 kB" : "ist größer als 4096 kB");
+        QVERIFY2(cut.errorString.contains(QString::fromUtf8(reason)), qPrintable(cut.errorString));
+        QCOMPARE(cut.error,
+                 mode == Trickle ? int(QNetworkReply::TimeoutError) : int(QNetworkReply::UnknownContentError));
+        QVERIFY(cut.body.isEmpty());
+        if (toFile) {
+            QVERIFY(!QFile::exists(target));
+            QVERIFY(!QFile::exists(target + ".part"));
+        }
+
+        // The cut comes soon after the limit was passed: on the headers of
+        // the packed reply, at the deadline of the trickle.
+        const qint64 due = mode == GzipBomb  ? hostile.headersSentMs
+                           : mode == Trickle ? hostile.arrivedMs + deadlineMs
+                                             : hostile.passedMs;
+        QVERIFY2(due >= 0, "the server never passed the limit");
+        // (A limit passed while the thread was busy is seen when it is free.)
+        const qint64 seenFrom = qMax(due, hostile.headersSentMs + BusyMs);
+        QVERIFY2(cut.atMs - seenFrom < CutWithinMs,
+                 qPrintable(QStringLiteral("cut %1 ms after the limit").arg(cut.atMs - seenFrom)));
+        if (mode == Trickle)
+            QVERIFY2(cut.atMs - due > -CutWithinMs, qPrintable(QStringLiteral("cut %1 ms early").arg(due - cut.atMs)));
+
+        // The connection was closed at once: the server saw it end.
+        QVERIFY2(runUntil([&] { return server.seen("/hostile").closedMs >= 0; }, WaitMs), "the connection stayed open");
+        const qint64 closedAfter = server.seen("/hostile").closedMs - cut.atMs;
+        QVERIFY2(closedAfter < CloseWithinMs,
+                 qPrintable(QStringLiteral("closed %1 ms after the cut").arg(closedAfter)));
+
+        qInfo("cut %lld ms after the request, %lld ms after the limit was seen; closed %lld ms after the cut; "
+              "peak %lld MB above idle",
+              cut.atMs - hostile.arrivedMs, cut.atMs - seenFrom, closedAfter, (peak - idle) >> 20);
+        // The memory stayed bounded.
+        QVERIFY2(
+            peak - idle < MemoryBoundBytes,
+            qPrintable(QStringLiteral("peak %1 MB above the idle %2 MB").arg((peak - idle) >> 20).arg(idle >> 20)));
+
+        // And the queue moved on.
+        QCOMPARE(receiver.got.at(1).error, 0);
+        QCOMPARE(receiver.got.at(1).body, QByteArray("ok"));
+        QCOMPARE(server.seen().size(), 2);
+    }
+};
+
+QTEST_MAIN(tst_httpbounds)
+#include "tst_httpbounds.moc"
