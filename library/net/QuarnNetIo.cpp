@@ -114,7 +114,7 @@ QuarnNetIo::QuarnNetIo(int kind, int flaeche, int number, const QuarnNetOptions 
         m_livenessTimer.start(livenessMs);
 
     if (QCoreApplication::instance())
-        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &QuarnNetIo::sendShutdown);
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &QuarnNetIo::leaveNetwork);
 
     m_heartbeat = new QuarnHeartbeat([this]() { return scaled(m_heartbeatInterval.load()); }, [this]() { sendPong(); });
     m_heartbeat->start(QThread::InheritPriority);
@@ -125,15 +125,9 @@ QuarnNetIo::QuarnNetIo(int kind, int flaeche, int number, const QuarnNetOptions 
 
 QuarnNetIo::~QuarnNetIo()
 {
-    sendShutdown();
     // The heartbeat uses the sockets, the statistics and the buffers: it
-    // ends before any of them goes.
-    m_heartbeat->quit();
-    m_heartbeat->wait();
-    if (!static_cast<QuarnHeartbeat *>(m_heartbeat)->hasEnded())
-        qWarning("QuarnNetIo: the heartbeat thread never ran");
-    delete m_heartbeat;
-    m_heartbeat = nullptr;
+    // ends before any of them goes. After aboutToQuit it has ended already.
+    leaveNetwork();
 
     {
         std::lock_guard<std::mutex> g(m_txMutex);
@@ -151,6 +145,24 @@ QuarnNetIo::~QuarnNetIo()
     delete m_statistics;
     m_statistics = nullptr;
     delete m_ifManager;
+}
+
+void QuarnNetIo::leaveNetwork()
+{
+    // A heartbeat after the SHUTDOWN would announce the station again, and
+    // the others would keep it in their tables until it fell silent. The
+    // heartbeat takes the transmission lock only while it sends, and this
+    // thread holds no lock while it waits: a beat under way goes out before
+    // the SHUTDOWN.
+    if (m_heartbeat) {
+        m_heartbeat->quit();
+        m_heartbeat->wait();
+        if (!static_cast<QuarnHeartbeat *>(m_heartbeat)->hasEnded())
+            qWarning("QuarnNetIo: the heartbeat thread never ran");
+        delete m_heartbeat;
+        m_heartbeat = nullptr;
+    }
+    sendShutdown();
 }
 
 int QuarnNetIo::scaled(int ms) const { return qMax(1, ms / m_timeDivisor); }

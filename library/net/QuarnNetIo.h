@@ -189,6 +189,9 @@ private:
         emit StatisticReceived(list, from);
     }
 
+    // At aboutToQuit and in the destructor: the heartbeat stops for good,
+    // then the SHUTDOWN goes out.
+    void leaveNetwork();
     // The liveness timer's slot: checkAlive(), and the rescan when it is due.
     void livenessTick();
     void rejoin();

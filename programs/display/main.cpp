@@ -8,8 +8,9 @@
 int main(int argc, char *argv[])
 {
     // Deleted at the end: the relays go off, the pause program ends and the
-    // LAN hears a second SHUTDOWN (the first came with aboutToQuit) before
-    // the heartbeat thread stops; all of it needs the application object.
+    // LAN hears a second SHUTDOWN (the first came with aboutToQuit, after
+    // the heartbeat thread had stopped); all of it needs the application
+    // object.
     return runProgram(
         argc, argv, [] { return new AnzeigeWindow(); }, WindowAtExit::Deleted);
 }

@@ -7,7 +7,9 @@
 #include <QtTest>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 // The frame tests' scripted answers to modal questions; needs QtTest first.
 #include "../frame/promptscript.h"
@@ -104,6 +106,43 @@ QStringList warningsOf(QSignalSpy &spy)
         list << args.first().toString();
     return list;
 }
+
+// The heartbeat PONGs (no pinger address) sent from a host.
+QList<ProbeDatagram> heartbeatsOf(const NetProbe &probe, const char *host)
+{
+    QList<ProbeDatagram> list;
+    for (const ProbeDatagram &d : probe.received)
+        if (d.header.type == NetPong && netSameHost(d.header.host, host) && netPongPinger(pongOf(d)) == 0)
+            list << d;
+    return list;
+}
+
+// The real clock, which can hold one heartbeat on its way: a beat reads the
+// time before it builds its PONG, so the beat held here is one that is due
+// at the very moment the station quits. It goes on after `HoldMs` and
+// stamps its PONG with `HeldStamp`.
+class BeatHoldingClock : public LumoClock {
+public:
+    static constexpr qint64 HeldStamp = 1234567890123LL;
+    static constexpr int HoldMs = 300;
+
+    qint64 nowMs() const override
+    {
+        if (QThread::currentThread() == m_main || !m_armed.exchange(false))
+            return LumoClock::nowMs();
+        m_holding = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(HoldMs));
+        return HeldStamp;
+    }
+
+    void holdNextBeat() { m_armed = true; }
+    bool holding() const { return m_holding; }
+
+private:
+    QThread *const m_main = QThread::currentThread();
+    mutable std::atomic<bool> m_armed{false};
+    mutable std::atomic<bool> m_holding{false};
+};
 } // namespace
 
 class TestHeartbeat : public QObject {
@@ -127,6 +166,8 @@ private slots:
     void queueStuckPerTransport();
     void rejoinMode();
     void shutdownAtQuit();
+    void noBeatAfterShutdown_data();
+    void noBeatAfterShutdown();
 };
 
 void TestHeartbeat::pingAtStartAndAddressChange()
@@ -545,6 +586,66 @@ void TestHeartbeat::shutdownAtQuit()
     }
     // The destructor sends one more.
     QTRY_COMPARE(probe.from(NetShutdown, QuarnAddress(Timekeeper, 2, 0)).size(), 2);
+}
+
+void TestHeartbeat::noBeatAfterShutdown_data()
+{
+    QTest::addColumn<bool>("atQuit");
+    QTest::newRow("aboutToQuit") << true;
+    QTest::newRow("destructor") << false;
+}
+
+void TestHeartbeat::noBeatAfterShutdown()
+{
+    // A heartbeat after the SHUTDOWN would announce the station again, and
+    // its peers would keep it for another 26 s.
+    QFETCH(bool, atQuit);
+    const int divisor = 250; // beats every 36 ms, the metronome every 20 ms
+    BeatHoldingClock clock;
+    NetProbe probe;
+    QuarnNetOptions o = protoOptions("hostA", &clock);
+    o.timeDivisor = divisor;
+    auto io = std::make_unique<QuarnNetIo>(0, 0, 0, o);
+    QVERIFY(io->setOwnAddress(Timekeeper, 2, 0));
+    const QuarnAddress me(Timekeeper, 2, 0);
+    QTRY_VERIFY(heartbeatsOf(probe, "hostA").size() >= 2);
+
+    clock.holdNextBeat();
+    QVERIFY(QTest::qWaitFor([&]() { return clock.holding(); }, 5000));
+    if (atQuit) {
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec(); // emits aboutToQuit on the way out
+    } else {
+        io.reset();
+    }
+    QTRY_COMPARE(probe.from(NetShutdown, me).size(), 1);
+    auto held = [&]() {
+        for (const ProbeDatagram &d : heartbeatsOf(probe, "hostA"))
+            if (netPingTimeMs(&pongOf(d)->ping) == BeatHoldingClock::HeldStamp)
+                return int(d.header.txCounter);
+        return -1;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(held() >= 0, 5000);
+
+    // Several of the station's periods pass: a second station, beating
+    // faster, beats 8 times.
+    QuarnNetOptions m = protoOptions("metronome");
+    m.timeDivisor = divisor;
+    QuarnNetIo metronome(0, 0, 0, m);
+    QTRY_VERIFY_WITH_TIMEOUT(heartbeatsOf(probe, "metronome").size() >= 8, 10000);
+    if (atQuit) {
+        io.reset(); // the second SHUTDOWN, as the display program's
+        QTRY_COMPARE(probe.from(NetShutdown, me).size(), 2);
+    }
+
+    // The transmit counter orders everything the station sent. Answers to
+    // the metronome's PING may follow here, where the event loop runs on
+    // after the quit; a program's does not.
+    const int bye = probe.from(NetShutdown, me).first().header.txCounter;
+    QVERIFY2(held() < bye, "the beat due at the quit went out after the SHUTDOWN");
+    for (const ProbeDatagram &d : heartbeatsOf(probe, "hostA"))
+        QVERIFY2(d.header.txCounter < bye,
+                 qPrintable(QStringLiteral("heartbeat %1 after the SHUTDOWN %2").arg(d.header.txCounter).arg(bye)));
 }
 
 QTEST_MAIN(TestHeartbeat)
