@@ -4,9 +4,11 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <crypt.h>
@@ -96,6 +98,54 @@ bool isWalFile(const QString &path)
     return head.size() == 20 && head.startsWith(QByteArray("SQLite format 3", 16)) && head.at(19) == 2;
 }
 
+// Whether the two files hold the same bytes.
+bool sameContents(const QString &a, const QString &b)
+{
+    QFile fa(a);
+    QFile fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    constexpr qint64 chunk = 64 * 1024;
+    while (!fa.atEnd()) {
+        const QByteArray ca = fa.read(chunk);
+        if (ca.isEmpty() || ca != fb.read(chunk))
+            return false;
+    }
+    return fb.atEnd();
+}
+
+// Copies a WAL file and its "-wal" into dir as "db" and "db-wal"; the path
+// of the copy, or an empty text when it could not be taken. The index in
+// "-shm" is left behind: the first reader of the copy builds its own from
+// the log.
+//
+// A writer may be at work meanwhile. The log is copied first, the main file
+// next, and the log compared again: while the log stayed the same, a
+// checkpoint can only have written pages into the main file that the
+// copied log holds as well, in the same or a newer state, so reading the
+// copy through its log gives the state of the last commit in it. A log that
+// changed (new frames, a restart) is copied again, a few times.
+QString copyWithLog(const QString &path, const QString &dir)
+{
+    const QString log = path + QStringLiteral("-wal");
+    const QString copy = dir + QStringLiteral("/db");
+    const QString copyLog = copy + QStringLiteral("-wal");
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QFile::remove(copy);
+        QFile::remove(copyLog);
+        if (!QFile::copy(log, copyLog) || !QFile::copy(path, copy))
+            return QString();
+        if (sameContents(log, copyLog)) {
+            // Ours alone: the reader may build its index beside them.
+            const auto own = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+            QFile::setPermissions(copy, own);
+            QFile::setPermissions(copyLog, own);
+            return copy;
+        }
+    }
+    return QString();
+}
+
 } // namespace
 
 LumoDB::LumoDB() : QObject(nullptr) {}
@@ -155,14 +205,30 @@ bool LumoDB::open(const QString &path, bool readOnly)
                     ? (SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE)
                     : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE);
     QByteArray target = utf8Path;
-    if (readOnly && isWalFile(path) && !QFileInfo::exists(path + QStringLiteral("-wal"))) {
+    if (readOnly && isWalFile(path)) {
         // Even a read-only connection to a WAL file creates "-wal" and "-shm"
-        // beside it and cannot remove them again; a file that is only read or
-        // checked must be left as it is. Without a "-wal" file nobody has the
-        // database open and all of it is in the file itself, so it is read
-        // as unchanging. With one, the reader must share the writer's index.
-        target = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";
-        flags |= SQLITE_OPEN_URI;
+        // beside it, or builds the index in an "-shm" left there anew, and
+        // cannot remove them again; a file that is only read or checked must
+        // be left as it is. Without a "-wal" file nobody has the database
+        // open and all of it is in the file itself, so it is read as
+        // unchanging. With one, part of the content is in the log, which
+        // only a reader with an index of it can read: the two are read from
+        // a copy, whose index is built beside it.
+        if (!QFileInfo::exists(path + QStringLiteral("-wal"))) {
+            target = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";
+            flags |= SQLITE_OPEN_URI;
+        } else {
+            m_privateCopy = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quarn-ldb-XXXXXX"));
+            const QString copy = m_privateCopy->isValid() ? copyWithLog(path, m_privateCopy->path()) : QString();
+            if (!copy.isEmpty()) {
+                target = copy.toUtf8();
+            } else {
+                // No room for a copy, or a writer busy all the while: read
+                // the file where it is, sharing the writer's index.
+                qWarning() << "LumoDB: no private copy of" << path << "- read in place";
+                m_privateCopy.reset();
+            }
+        }
     }
     sqlite3 *h = nullptr;
     const int rc = sqlite3_open_v2(target.constData(), &h, flags, nullptr);
@@ -171,6 +237,7 @@ bool LumoDB::open(const QString &path, bool readOnly)
         if (m_lastErrorText.isEmpty() || m_lastErrorText == QLatin1String(okText))
             m_lastErrorText = QString::fromLatin1(sqlite3_errstr(rc));
         sqlite3_close(h);
+        m_privateCopy.reset();
         messageBox(path.toHtmlEscaped() + QStringLiteral("<br>") + m_lastErrorText.toHtmlEscaped(),
                    QMessageBox::Critical);
         return false;
@@ -218,6 +285,7 @@ void LumoDB::close()
     if (m_handle)
         sqlite3_close(m_handle);
     m_handle = nullptr;
+    m_privateCopy.reset();
     qDebug() << "LumoDB::close()";
 }
 

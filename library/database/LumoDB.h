@@ -17,6 +17,9 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <memory>
+
+class QTemporaryDir;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -61,7 +64,10 @@ public:
 
     // Opens the file (read-write creates a missing one), reads its
     // Descriptor, sets the protection and runs checkDatabase(). False with
-    // the reason in lastError() when the file cannot be used.
+    // the reason in lastError() when the file cannot be used. A file opened
+    // read-only is left as it is, side files included: one in WAL mode is
+    // read as unchanging when it has no "-wal" beside it, and from a private
+    // copy of the two when it has.
     bool open(const QString &path, bool readOnly = false);
     void close();
 
@@ -157,6 +163,9 @@ private:
     bool unlock(const char *password, bool write);
 
     QMutex m_mutex;
+    // A WAL file with its log that is only read is read from a copy of the
+    // two in a directory of its own, removed again when the file closes.
+    std::unique_ptr<QTemporaryDir> m_privateCopy;
     int m_queryCode = 0; // SQLite's primary result code of the last failed query
     // SQLite's message when the last Descriptor read found the file damaged
     // (or no SQLite file at all); empty otherwise.

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -330,6 +331,24 @@ void setMaxFileSize(qint64 bytes)
     LogState &s = state();
     QMutexLocker lock(&s.mutex);
     s.maxFileSize = bytes > 0 ? bytes : DefaultMaxFileSize;
+}
+
+void warnUser(const QString &line)
+{
+    qWarning().noquote() << line;
+    LogState &s = state();
+    {
+        QMutexLocker lock(&s.mutex);
+        if (!s.installed || s.fd < 0)
+            return;
+    }
+    QString text = escapeControls(line);
+    const QString program = QCoreApplication::applicationName();
+    if (!program.isEmpty())
+        text.prepend(program + QStringLiteral(": "));
+    const QByteArray bytes = text.toLocal8Bit() + '\n';
+    std::fflush(stderr);
+    writeAll(STDERR_FILENO, bytes.constData(), bytes.size());
 }
 
 } // namespace LumoDebug

@@ -45,4 +45,12 @@ constexpr qint64 DefaultMaxFileSize = 16 * 1024 * 1024;
 // Tests use a smaller bound; 0 restores the default.
 void setMaxFileSize(qint64 bytes);
 
+// A warning for the person who started the program, such as a refused
+// command-line option: the log holds it like any warning, and since that
+// person may never open the log, standard error gets the same line too, as
+// "<program>: <line>" (controls escaped as in the log). When the log goes to
+// standard error itself (it could not be opened, or none is installed and
+// the toolkit's default writes there) the line appears there once.
+void warnUser(const QString &line);
+
 } // namespace LumoDebug

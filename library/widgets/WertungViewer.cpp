@@ -162,7 +162,8 @@ WertungViewer::WertungViewer(QWidget *parent, const LumoClock *clock)
     // shown. The margins at the ends are a hundredth of the width each.
     m_scoreRow = new QHBoxLayout;
     m_scoreRow->setSpacing(0);
-    m_place = makeLabel(QStringLiteral("1."), QSize(14, 30), "place", m_content);
+    m_place = makeLabel(placeNumber(1), QSize(14, 30), "place", m_content);
+    m_shownPlace = 1;
     m_scoreRow->addWidget(m_place, 14);
     m_score = makeLabel(QStringLiteral("233,67"), QSize(68, 30), "score", m_content);
     m_score->setFont(bold);
@@ -233,6 +234,13 @@ bool WertungViewer::event(QEvent *e)
     if (e->type() == QEvent::Move)
         adjustSizes();
     return QWidget::event(e);
+}
+
+void WertungViewer::changeEvent(QEvent *e)
+{
+    if (e->type() == QEvent::LanguageChange && m_shownPlace > 0)
+        showPlace(m_shownPlace);
+    QWidget::changeEvent(e);
 }
 
 void WertungViewer::resizeEvent(QResizeEvent *e)
@@ -494,7 +502,7 @@ void WertungViewer::displayNextStarter()
         m_progress->setValue(0);
     });
 
-    m_place->setText(QString());
+    clearPlace();
     m_deltaAbove->setText(QString());
     m_deltaBelow->setText(QString());
 

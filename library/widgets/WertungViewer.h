@@ -68,6 +68,8 @@ public:
     static QString logoDirectory(int type);
     // "2. Platz", or as the language in force writes it ("2nd place").
     static QString placeText(int place);
+    // The place number alone, as placeText writes it: "2." or "2nd".
+    static QString placeNumber(int place);
 
 public slots:
     void Ampel(bool red);
@@ -94,6 +96,7 @@ public slots:
 
 protected:
     bool event(QEvent *e) override;
+    void changeEvent(QEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
 
 private:
@@ -125,6 +128,8 @@ private:
     void loadRanking();
     int factoredPoints(int points, int category) const;
     void showRankingAround(int points);
+    void showPlace(int place);
+    void clearPlace(const QString &text = QString());
     void drawGraphicalRanking(int points);
     QString logoKey(const QString &text) const;
     void loadLogo();
@@ -137,6 +142,9 @@ private:
     ResizeLabel *m_logo = nullptr;
     ResizeLabel *m_name = nullptr;
     ResizeLabel *m_place = nullptr;
+    // The place the place label shows, 0 while it shows none: a change of
+    // language writes it anew.
+    int m_shownPlace = 0;
     ResizeLabel *m_score = nullptr;
     ResizeLabel *m_deltaAbove = nullptr;
     ResizeLabel *m_deltaBelow = nullptr;

@@ -146,17 +146,17 @@ void WertungViewer::showRankingAround(int points)
         const int k = row.place;
         const int h = qMax(row.result, 0);
         if (k < 1) {
-            m_place->setText(QStringLiteral(" "));
+            clearPlace(QStringLiteral(" "));
             continue;
         }
         const QString d = QStringLiteral("(%1)").arg(punkteToString(std::abs(h - points)));
         int rowPlace = k;
         if (h > points) {
             above = d;
-            setSteadyText(m_place, QStringLiteral("%1.").arg(k + 1), PlaceDigits);
+            showPlace(k + 1);
         } else {
             below = d;
-            setSteadyText(m_place, QStringLiteral("%1.").arg(k), PlaceDigits);
+            showPlace(k);
             if (h < points)
                 rowPlace = k + 1; // the running score moves ahead of it
         }
@@ -255,13 +255,13 @@ void WertungViewer::drawGraphicalRanking(int points)
     p.drawText(QRect(QPoint(x0 - 2 * a, 0), QPoint(x0 + 2 * a - 1, y - 1)), Qt::AlignCenter, QString::number(place));
     p.end();
 
-    setSteadyText(m_place, QStringLiteral("%1.").arg(place), PlaceDigits);
+    showPlace(place);
     m_rankingGraphic->setPixmap(pixmap);
 }
 
 // --- place and record ------------------------------------------------------------
 
-QString WertungViewer::placeText(int place)
+QString WertungViewer::placeNumber(int place)
 {
     // How the language in force writes a place: its translation says so.
     //: How place numbers are written: "ordinal:en" gives 1st, 2nd, 3rd, 4th place; anything else 1., 2., 3. Platz.
@@ -277,7 +277,21 @@ QString WertungViewer::placeText(int place)
     } else {
         number += QLatin1Char('.');
     }
-    return number + QLatin1Char(' ') + tr("Platz");
+    return number;
+}
+
+QString WertungViewer::placeText(int place) { return placeNumber(place) + QLatin1Char(' ') + tr("Platz"); }
+
+void WertungViewer::showPlace(int place)
+{
+    m_shownPlace = place;
+    setSteadyText(m_place, placeNumber(place), PlaceDigits);
+}
+
+void WertungViewer::clearPlace(const QString &text)
+{
+    m_shownPlace = 0;
+    m_place->setText(text);
 }
 
 void WertungViewer::Platz(int place)
@@ -306,7 +320,7 @@ void WertungViewer::Platz(int place)
     if (m_store && m_store->isOOC(m_current.Startnummer))
         text = tr("Ergebnis");
     showRanking(bigCentred(text));
-    m_place->setText(QString());
+    clearPlace();
     m_deltaAbove->setText(QString());
     m_deltaBelow->setText(QString());
 }

@@ -5,6 +5,7 @@
 #include "ConnectDialog.h"
 #include "FontMenu.h"
 #include "LumoAction.h"
+#include "LumoDebug.h"
 #include "LumoIcons.h"
 #include "LumoPrompt.h"
 #include "LumoVersion.h"
@@ -250,7 +251,7 @@ void AnzeigeWindow::startup()
         bool ok = false;
         const int area = singleArgumentValue(m_arguments, QStringLiteral("--id=")).toInt(&ok);
         if (!ok || area < 1 || area > MaxArea) {
-            qWarning().noquote() << "ignoring" << argument << "- the riding area is 1 to" << MaxArea;
+            LumoDebug::warnUser(QStringLiteral("ignoring %1 - the riding area is 1 to %2").arg(argument).arg(MaxArea));
         } else if (m_station.io().setOwnAddress(Anzeige, area, 0)) {
             m_training->setFlaeche(area);
             return;

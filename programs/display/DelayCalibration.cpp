@@ -1,5 +1,6 @@
 #include "DelayCalibration.h"
 
+#include "LumoDebug.h"
 #include "ProgramArguments.h"
 #include "QuarnAddress.h"
 
@@ -16,7 +17,8 @@ void DelayCalibration::readArguments(const QStringList &arguments)
     if (ok && delay >= 0 && delay <= MaxDelay)
         m_delay = delay;
     else
-        qWarning().noquote() << "ignoring" << argument << "- the display delay is 0 to" << MaxDelay << "seconds";
+        LumoDebug::warnUser(
+            QStringLiteral("ignoring %1 - the display delay is 0 to %2 seconds").arg(argument).arg(MaxDelay));
 }
 
 std::optional<int> DelayCalibration::clockStart(int sec, int kind, int shownSeconds)

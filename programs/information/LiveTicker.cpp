@@ -4,6 +4,7 @@
 #include "FlaecheState.h"
 #include "HttpEngine.h"
 #include "LumoClock.h"
+#include "LumoDebug.h"
 #include "LumoPrompt.h"
 #include "LumoTools.h"
 #include "NetStore.h"
@@ -64,7 +65,7 @@ LiveTicker::LiveTicker(NetStore *store, const QStringList &arguments, const Lumo
         // The engine fetches web addresses only; any other would fail with
         // the first post, long after the start.
         if (!HttpEngine::isFetchable(QUrl(url + QString::fromLatin1(RegistrationPage)))) {
-            qWarning().noquote() << "--url=" + url << "is no http or https address - ignored";
+            LumoDebug::warnUser(QStringLiteral("--url=%1 is no http or https address - ignored").arg(url));
         } else {
             m_baseUrl = url;
             qDebug().noquote() << "BASE_URL changed to:" << m_baseUrl;

@@ -4,6 +4,7 @@
 #include "JsonSender.h"
 #include "LiveTicker.h"
 #include "LumoClock.h"
+#include "LumoDebug.h"
 #include "LumoIcons.h"
 #include "LumoPrompt.h"
 #include "LumoVersion.h"
@@ -305,7 +306,7 @@ void Punktblick::startup()
         // The area shares one byte with the kind on the wire: a larger value
         // would claim the address of another kind of station.
         if (area < 0 || area > 15)
-            qWarning("--id=%d is no riding area of the network - ignored", area);
+            LumoDebug::warnUser(QStringLiteral("--id=%1 is no riding area of the network - ignored").arg(area));
         else if (m_station.io().setOwnAddress(AppKind::Punktblick, area, 0))
             return;
     }

@@ -1,6 +1,7 @@
 #include "Zeitpult.h"
 
 #include "ConnectDialog.h"
+#include "LumoDebug.h"
 #include "LumoIcons.h"
 #include "LumoPrompt.h"
 #include "LumoVersion.h"
@@ -98,7 +99,7 @@ void Zeitpult::startup()
         // address (256 is 0, "any") or wrap around; the user chooses instead.
         const int number = stationNumber(id);
         if (number == 0)
-            qWarning("Uebungsuhr: '%s' names no station number (1 to 255)", qPrintable(id));
+            LumoDebug::warnUser(QStringLiteral("'%1' names no station number (1 to 255) - ignored").arg(id));
         else if (m_io.setOwnAddress(TrainingsZeiten, 0, number))
             return;
     }

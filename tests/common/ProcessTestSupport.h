@@ -34,14 +34,15 @@ inline void chooseGerman(const QString &program)
 }
 
 // Starts the built program (by its name) in the sample working data, its
-// output channels merged. Whether it started within 10 s; the process's
-// error string tells why not.
+// output channels merged unless the test reads standard error on its own.
+// Whether it started within 10 s; the process's error string tells why not.
 inline bool start(QProcess &process, const QString &program, const QStringList &arguments,
-                  const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+                  const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+                  QProcess::ProcessChannelMode channels = QProcess::MergedChannels)
 {
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(QStringLiteral(QUARN_SAMPLE_DIR));
-    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setProcessChannelMode(channels);
     process.start(QStringLiteral(QUARN_BIN_DIR "/") + program, arguments);
     return process.waitForStarted(10000);
 }
@@ -58,6 +59,19 @@ inline bool start(QProcess &process, const QString &program, const QStringList &
     return QTest::qCompare(process.exitStatus(), QProcess::NormalExit, "process.exitStatus()", "QProcess::NormalExit",
                            __FILE__, __LINE__) &&
            QTest::qVerify(process.exitCode() == 0, "process.exitCode() == 0", output.constData(), __FILE__, __LINE__);
+}
+
+// Waits up to 20 s for the line on the program's standard error, which is
+// kept apart from its other output; what it wrote there is in `seen`.
+[[nodiscard]] inline bool waitForStandardError(QProcess &process, const QByteArray &line, QByteArray &seen)
+{
+    const bool found = QTest::qWaitFor(
+        [&]() {
+            seen += process.readAllStandardError();
+            return seen.contains(line);
+        },
+        20000);
+    return QTest::qVerify(found, "seen.contains(line)", (line + " not in: " + seen).constData(), __FILE__, __LINE__);
 }
 
 // The debug log of the run, named after the program, in the temporary

@@ -389,6 +389,95 @@ private slots:
         QCOMPARE(r.rows, QList<QStringList>{QStringList("7")});
     }
 
+    // A WAL file whose content is still in its "-wal" (its writer ended
+    // without a checkpoint, or is still at work) is read with that content,
+    // and the main file, the "-wal" and the "-shm" stay as they were: not a
+    // byte or a time stamp changed, no "-shm" made where there was none.
+    // Nothing is left in the temporary directory once the file is closed.
+    void walFileWithLogReadOnlyLeftAsItWas_data()
+    {
+        QTest::addColumn<bool>("writerOpen");
+        QTest::addColumn<bool>("withIndex"); // the "-shm" left beside
+        QTest::addColumn<int>("expected");
+        QTest::newRow("writer gone, index left") << false << true << int(LumoDB::AddressType);
+        QTest::newRow("writer gone, no index") << false << false << int(LumoDB::AddressType);
+        QTest::newRow("writer still open") << true << true << int(LumoDB::AddressType);
+        QTest::newRow("another type") << false << false << int(LumoDB::WertungListeType);
+    }
+    void walFileWithLogReadOnlyLeftAsItWas()
+    {
+        QFETCH(bool, writerOpen);
+        QFETCH(bool, withIndex);
+        QFETCH(int, expected);
+        const QString folder =
+            path("wal-log-" + QString(QTest::currentDataTag()).remove(',').replace(' ', '-').toUtf8());
+        QVERIFY(QDir().mkpath(folder));
+        const QString p = folder + QStringLiteral("/Reglement.ldb");
+
+        sqlite3 *writer = nullptr;
+        const auto closeWriter = qScopeGuard([&writer] { sqlite3_close(writer); });
+        QCOMPARE(sqlite3_open(p.toUtf8().constData(), &writer), SQLITE_OK);
+        QCOMPARE(sqlite3_db_config(writer, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(writer,
+                              "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                              "CREATE TABLE Descriptor ( magic INTEGER, version VARCHAR(128), rdPasswd VARCHAR(16),"
+                              " wrPasswd VARCHAR(16) );"
+                              "INSERT INTO Descriptor VALUES ( 940829, 'v', '', '' );"
+                              "CREATE TABLE t ( n INTEGER ); INSERT INTO t VALUES ( 7 );",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        if (!writerOpen) {
+            QCOMPARE(sqlite3_close(writer), SQLITE_OK);
+            writer = nullptr;
+        }
+        if (!withIndex)
+            QVERIFY(QFile::remove(p + "-shm"));
+        QCOMPARE(QFile::exists(p + "-shm"), withIndex);
+        // All of the content is in the log: the main file alone has no table.
+        sqlite3 *mainOnly = nullptr;
+        const QByteArray uri = QUrl::fromLocalFile(p).toEncoded() + "?immutable=1";
+        QCOMPARE(sqlite3_open_v2(uri.constData(), &mainOnly, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr),
+                 SQLITE_OK);
+        sqlite3_stmt *st = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(mainOnly, "SELECT count(*) FROM sqlite_master", -1, &st, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_step(st), SQLITE_ROW);
+        QCOMPARE(sqlite3_column_int(st, 0), 0);
+        sqlite3_finalize(st);
+        sqlite3_close(mainOnly);
+
+        const QStringList before = listing(folder);
+        const QByteArray mainBytes = fileBytes(p);
+        const QByteArray logBytes = fileBytes(p + "-wal");
+        const QByteArray indexBytes = fileBytes(p + "-shm");
+        QCOMPARE(int(mainBytes.at(19)), 2); // the header says WAL
+        QVERIFY(!logBytes.isEmpty());
+        const auto temporary = [] {
+            return QDir::temp().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        };
+        const QStringList temporaryBefore = temporary();
+        {
+            TypedDB db(expected);
+            const bool sameType = expected == LumoDB::AddressType;
+            QCOMPARE(db.open(p, true), sameType);
+            if (sameType) {
+                QCOMPARE(db.getMagic(), int(LumoDB::AddressType));
+                QVERIFY(db.isWriteProtected());
+                QCOMPARE(db.fileName(), p);
+                LumoDBResult r;
+                QVERIFY(db.query("SELECT n FROM t;", r));
+                QCOMPARE(r.rows, QList<QStringList>{QStringList("7")});
+                QCOMPARE(listing(folder), before);
+            } else {
+                QCOMPARE(db.lastError(), LumoDB::errorText(8));
+            }
+        }
+        QCOMPARE(listing(folder), before);
+        QCOMPARE(fileBytes(p), mainBytes);
+        QCOMPARE(fileBytes(p + "-wal"), logBytes);
+        QCOMPARE(fileBytes(p + "-shm"), indexBytes);
+        QCOMPARE(temporary(), temporaryBefore);
+    }
+
     void readOnlyOpenProtectsWriting()
     {
         const QString p = sampleFile("ro.ldb");

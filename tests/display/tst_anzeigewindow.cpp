@@ -228,6 +228,32 @@ private slots:
         QVERIFY(prompts.seen.isEmpty());
     }
 
+    // The start screen's sample of the live view writes its place as the
+    // chosen language writes places.
+    void startScreenPlace_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("place");
+        QTest::newRow("DE") << "DE"
+                            << "1.";
+        QTest::newRow("GB") << "GB"
+                            << "1st";
+    }
+    void startScreenPlace()
+    {
+        QFETCH(QString, language);
+        QSettings().setValue(QStringLiteral("LANGUAGE"), language);
+        PromptRecorder prompts;
+        auto w = makeWindow({QStringLiteral("--id=1")});
+        QVERIFY(startedUp(*w));
+        QCOMPARE(prompts.seen.size(), 0);
+        const auto *place = w->findChild<ResizeLabel *>(QStringLiteral("place"));
+        QVERIFY(place);
+        QTEST(place->text(), "place");
+        QVERIFY(place->isVisible());
+        shoot(*w, QStringLiteral("start_") + language);
+    }
+
     void storedSettings()
     {
         QSettings s;

@@ -81,6 +81,27 @@ private slots:
         QVERIFY(lines.contains("using RelaisCard with QSerialPort()"));
     }
 
+    // A refused option is told on standard error, where a user who started
+    // the program from a terminal reads it, as well as in the debug log.
+    void refusedOptionOnStandardError()
+    {
+        QProcess tafelwerk;
+        QVERIFY2(ProcessTest::start(tafelwerk, QStringLiteral("Tafelwerk"),
+                                    {QStringLiteral("--id=1"), QStringLiteral("--onlineDelay=121")},
+                                    QProcessEnvironment::systemEnvironment(), QProcess::SeparateChannels),
+                 qPrintable(tafelwerk.errorString()));
+        QByteArray err;
+        if (!ProcessTest::waitForStandardError(
+                tafelwerk, "Tafelwerk: ignoring --onlineDelay=121 - the display delay is 0 to 120 seconds\n", err))
+            return;
+        if (!ProcessTest::terminate(tafelwerk))
+            return;
+        QByteArray lines;
+        if (!ProcessTest::debugLog(QStringLiteral("Tafelwerk"), lines))
+            return;
+        QVERIFY(lines.contains(" Warning ignoring --onlineDelay=121 - the display delay is 0 to 120 seconds\n"));
+    }
+
     void relaysOffOnSigterm()
     {
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));

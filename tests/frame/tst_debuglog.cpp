@@ -235,6 +235,53 @@ private slots:
         QVERIFY(QString::fromLocal8Bit(onDisk()).contains(QStringLiteral(" Assert info\n")));
     }
 
+    // A warning for the person at the terminal (a refused option) is in the
+    // log like any warning and on standard error as well, with the
+    // program's name in front and no control left to steer the terminal.
+    void warnUserInLogAndOnStandardError_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QByteArray>("terminal");
+        QTest::addColumn<QByteArray>("logged");
+        QTest::newRow("plain") << "ignoring --onlineDelay=121 - the display delay is 0 to 120 seconds"
+                               << QByteArray("tst_debuglog: ignoring --onlineDelay=121 - the display delay is 0 to "
+                                             "120 seconds\n")
+                               << QByteArray(" Warning ignoring --onlineDelay=121 - the display delay is 0 to 120 "
+                                             "seconds\n");
+        QTest::newRow("controls") << "--url=a\x1b[2J\nb is no http or https address - ignored"
+                                  << QByteArray("tst_debuglog: --url=a\\x1B[2J\\nb is no http or https address - "
+                                                "ignored\n")
+                                  << QByteArray(" Warning --url=a\\x1B[2J\\nb is no http or https address - "
+                                                "ignored\n");
+    }
+    void warnUserInLogAndOnStandardError()
+    {
+        QFETCH(QString, line);
+        installDebugLog();
+        QVERIFY(!LumoDebug::logFileName().isEmpty());
+        StderrCapture capture;
+        LumoDebug::warnUser(line);
+        QTEST(capture.take(), "terminal");
+        const QByteArray logged = onDisk();
+        QVERIFY2(linePattern.match(QString::fromLatin1(logged)).hasMatch(), logged.constData());
+        QTEST(logged.mid(12), "logged");
+    }
+
+    // With the log itself on standard error the line is there once.
+    void warnUserOnceWhenTheLogIsStandardError()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere")), logPath()));
+        StderrCapture capture;
+        installDebugLog();
+        QVERIFY(LumoDebug::logFileName().isEmpty());
+        LumoDebug::warnUser(QStringLiteral("ignoring --id=0 - the riding area is 1 to 15"));
+        const QByteArray err = capture.take();
+        QCOMPARE(err.count("ignoring --id=0"), 1);
+        QVERIFY2(err.contains(" Warning ignoring --id=0 - the riding area is 1 to 15\n"), err.constData());
+        QFile::remove(logPath());
+    }
+
     void truncatedAtStart()
     {
         writeFile(logPath(), "line of an earlier run\n");

@@ -58,6 +58,28 @@ private slots:
         QVERIFY(lines.contains("window shown"));
         QVERIFY(!lines.contains("terminated by a signal"));
     }
+
+    // A refused live-ticker address is told on standard error, where a user
+    // who started the program from a terminal reads it, as well as in the
+    // debug log.
+    void refusedOptionOnStandardError()
+    {
+        QProcess skorbild;
+        QVERIFY2(ProcessTest::start(skorbild, QStringLiteral("Skorbild"),
+                                    {QStringLiteral("--url=ftp://h.example/"), QStringLiteral("--id=1")},
+                                    QProcessEnvironment::systemEnvironment(), QProcess::SeparateChannels),
+                 qPrintable(skorbild.errorString()));
+        QByteArray err;
+        if (!ProcessTest::waitForStandardError(
+                skorbild, "Skorbild: --url=ftp://h.example/ is no http or https address - ignored\n", err))
+            return;
+        if (!ProcessTest::terminate(skorbild))
+            return;
+        QByteArray lines;
+        if (!ProcessTest::debugLog(QStringLiteral("Skorbild"), lines))
+            return;
+        QVERIFY(lines.contains(" Warning --url=ftp://h.example/ is no http or https address - ignored\n"));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_skorbildprocess)

@@ -820,6 +820,65 @@ private slots:
         QTEST(rig.ranking(), "shown");
     }
 
+    // The place label beside the running score writes the place as the
+    // place view does: "2." in German, "2nd" in English, and a change of
+    // language while it shows rewrites it. Twenty-four competitors 1,00
+    // apart, the running score half a point below the one on the place
+    // before, so that it takes the place of the row.
+    void placeLabelInBothLanguages_data()
+    {
+        QTest::addColumn<int>("place");
+        QTest::addColumn<bool>("graphic");
+        QTest::addColumn<QString>("english");
+        const QList<QPair<int, const char *>> rows = {{1, "1st"},   {2, "2nd"},   {3, "3rd"},   {4, "4th"},
+                                                      {11, "11th"}, {12, "12th"}, {13, "13th"}, {21, "21st"},
+                                                      {22, "22nd"}, {23, "23rd"}, {25, "25th"}};
+        for (const auto &row : rows)
+            QTest::newRow(row.second) << row.first << false << QString(row.second);
+        for (const auto &row : {rows.at(0), rows.at(1), rows.at(6), rows.at(7)})
+            QTest::addRow("%s graphic", row.second) << row.first << true << QString(row.second);
+    }
+    void placeLabelInBothLanguages()
+    {
+        QFETCH(int, place);
+        QFETCH(bool, graphic);
+        QFETCH(QString, english);
+        StoreRig rig;
+        for (int i = 0; i < 24; ++i)
+            rig.judged(201 + i, qPrintable(QString("Starterin %1").arg(i + 1)), 20000 - 100 * i);
+        rig.pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.pane));
+        rig.v->useGraphicalRanglist(graphic);
+
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(QUARN_SAMPLE_DIR "/GB/Fenko.qm")));
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+        auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        rig.underWay(20050 - 100 * (place - 1));
+        QCOMPARE(label(*rig.v, "rankingGraphic")->isVisible(), graphic);
+        QCOMPARE(rig.text("place"), english);
+        rig.advance(1); // the clock shows
+        QTRY_VERIFY2_WITH_TIMEOUT(WidgetTest::labelMisfit(*rig.v).isEmpty(),
+                                  qPrintable(WidgetTest::labelMisfit(*rig.v)), 5000);
+        WidgetTest::saveShot(rig.pane.grab().toImage(),
+                             QString("wertungviewer-place-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
+
+        QCoreApplication::removeTranslator(&translator);
+        QTRY_COMPARE(rig.text("place"), QString("%1.").arg(place));
+    }
+
+    // The viewer starts with a sample of each line, the place among them,
+    // written in the language in force.
+    void samplePlaceInLanguage()
+    {
+        QCOMPARE(Rig().text("place"), QString("1."));
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(QUARN_SAMPLE_DIR "/GB/Fenko.qm")));
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+        auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        QCOMPARE(Rig().text("place"), QString("1st"));
+    }
+
     void screenshots_data()
     {
         QTest::addColumn<QSize>("size");
