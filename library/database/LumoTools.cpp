@@ -184,7 +184,31 @@ int incompleteUtf8Tail(const char *text, int n)
     }
     return 0;
 }
+
+bool isUtf8(const char *text, int n)
+{
+    static QTextCodec *const utf8 = QTextCodec::codecForName("UTF-8");
+    int ascii = 0;
+    while (ascii < n && uchar(text[ascii]) < 0x80)
+        ++ascii;
+    if (ascii == n)
+        return true;
+    QTextCodec::ConverterState state;
+    utf8->toUnicode(text + ascii, n - ascii, &state);
+    return state.invalidChars == 0 && state.remainingChars == 0;
+}
 } // namespace
+
+int utf8TextLength(const char *text, int n, bool mayBeCut)
+{
+    if (!text || n <= 0)
+        return 0;
+    // Dropping the incomplete end is only right for a text that is UTF-8
+    // apart from it: Latin-1 letters can look like the start of a character
+    // too, and such a text keeps all its bytes.
+    const int whole = mayBeCut ? n - incompleteUtf8Tail(text, n) : n;
+    return isUtf8(text, whole) ? whole : -1;
+}
 
 QString &fromCString(QString &dst, const char *text, int len)
 {
@@ -205,13 +229,8 @@ QString &fromCString(QString &dst, const char *text, int len)
     // been cut there by its sender (to size - 1 bytes), inside a character:
     // that incomplete last character is dropped, so that the rest still
     // reads as the UTF-8 it is rather than the whole field as Latin-1.
-    const int utf8Length = len > 0 && n == len - 1 ? n - incompleteUtf8Tail(text, n) : n;
-    QTextCodec::ConverterState state;
-    const QString decoded = utf8->toUnicode(text, utf8Length, &state);
-    if (state.invalidChars > 0 || state.remainingChars > 0)
-        dst = latin1->toUnicode(text, n);
-    else
-        dst = decoded;
+    const int utf8Length = utf8TextLength(text, n, len > 0 && n == len - 1);
+    dst = utf8Length >= 0 ? utf8->toUnicode(text, utf8Length) : latin1->toUnicode(text, n);
     return dst;
 }
 

@@ -67,6 +67,14 @@ char *toCString(char *dst, const QString &text, int size);
 // to len - 1 bytes) loses an incomplete UTF-8 character at its end first.
 QString &fromCString(QString &dst, const char *text, int len = -1);
 
+// How many of the n bytes of a C string to read as UTF-8, or -1 when they
+// are no UTF-8 (read them as ISO-8859-1, all n). mayBeCut: the text fills
+// its field, so its sender may have cut it there byte-wise; then an
+// incomplete character at its end does not count, provided the bytes before
+// it are UTF-8. fromCString and the copies of received texts between fields
+// of different sizes share this rule.
+int utf8TextLength(const char *text, int n, bool mayBeCut);
+
 // Leading decimal number of the text's first 255 UTF-8 bytes, 0 for none.
 int textToInt(const QString &text);
 

@@ -544,8 +544,7 @@ NetStarterResponse decodeStarterResponse(const NetPayload &p)
     out.starterId = r.ID;
     out.pruefsumme = int(r.Prufsumme);
     static_assert(sizeof out.text == sizeof r.text + 1, "room for the NUL");
-    std::memcpy(out.text, r.text, sizeof r.text);
-    out.text[sizeof r.text] = '\0';
+    netCopyText(out.text, sizeof out.text, r.text, sizeof r.text);
     return out;
 }
 

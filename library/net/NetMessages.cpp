@@ -1,5 +1,6 @@
 #include "NetMessages.h"
 
+#include "LumoTools.h"
 #include "Wertung.h"
 
 #include <QtEndian>
@@ -130,15 +131,22 @@ void netCopyText(char *dst, int dstSize, const char *src, int srcSize)
     if (!dst || dstSize < 1)
         return;
     int n = 0;
-    const int limit = qMin(dstSize - 1, srcSize);
-    if (src)
-        while (n < limit && src[n])
-            ++n;
-    // A cut text must not end inside a multi-byte character: the receiver
-    // would read the whole field as Latin-1.
-    if (src && n == limit && n < srcSize && src[n] && (uchar(src[n]) & 0xC0) == 0x80)
-        while (n > 0 && (uchar(src[n]) & 0xC0) == 0x80)
-            --n;
+    if (src && srcSize > 0) {
+        int length = int(qstrnlen(src, uint(srcSize)));
+        // Whether the sender cut the text is told by its own field: copied
+        // into a larger one, a text cut inside a character no longer ends
+        // at the last byte there, and the receiver would read the whole
+        // field as Latin-1.
+        const int utf8 = utf8TextLength(src, length, length >= srcSize - 1);
+        if (utf8 >= 0)
+            length = utf8;
+        n = qMin(length, dstSize - 1);
+        // Cut here as well: UTF-8 before the character that does not fit
+        // whole; Latin-1 anywhere.
+        if (utf8 >= 0)
+            while (n > 0 && n < length && (uchar(src[n]) & 0xC0) == 0x80)
+                --n;
+    }
     if (n > 0)
         std::memcpy(dst, src, size_t(n));
     std::memset(dst + n, 0, size_t(dstSize - n));

@@ -352,9 +352,12 @@ quint16 netPackBirthday(const QDate &date);
 // digits; a null date when the packed day or month is not a date.
 QDate netUnpackBirthday(quint16 packed, int currentYear);
 
-// Copies a NUL-terminated text of at most srcSize bytes into a field of
-// dstSize bytes: at most dstSize - 1 bytes, never ending inside a UTF-8
-// character, zero up to the end of the field.
+// Copies the text of a field of srcSize bytes (up to its NUL or the end of
+// the field) into a field of dstSize bytes: at most dstSize - 1 bytes, zero
+// up to the end of the field. A UTF-8 text never ends inside a character:
+// neither where it does not fit nor where its sender cut it (a text that
+// fills its own field and ends in an incomplete character loses that
+// character). A text that is no UTF-8 (Latin-1) is copied byte for byte.
 void netCopyText(char *dst, int dstSize, const char *src, int srcSize);
 
 // --- in-memory records the signals and slots pass --------------------------

@@ -14,7 +14,8 @@ namespace {
 constexpr int kMaxVersionLines = 32;
 constexpr int kMaxDuplicateWarnings = 64;
 
-quint16 packAddress(quint8 location, quint8 number) { return quint16((location << 8) | number); }
+// The address kept as one atomic word: the station key of the wire bytes.
+quint16 packAddress(quint8 location, quint8 number) { return QuarnAddress::fromWire(location, number).key(); }
 } // namespace
 
 QuarnStationIdentity::QuarnStationIdentity(const QString &hostName, quint8 location, quint8 number,

@@ -200,6 +200,33 @@ private slots:
         QString dst;
         QCOMPARE(::fromCString(dst, bytes.constData(), len), text);
     }
+    // The rule fromCString shares with the LAN decoders' copies between
+    // fields of different sizes: how much of a text reads as UTF-8.
+    void utf8TextLength_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("mayBeCut");
+        QTest::addColumn<int>("length");
+        const QByteArray kuer = QStringLiteral("K\u00fcr").toUtf8(); // 4 bytes
+        QTest::newRow("ASCII") << QByteArray("Meier") << true << 5;
+        QTest::newRow("empty") << QByteArray() << true << 0;
+        QTest::newRow("UTF-8 whole") << kuer << true << 4;
+        QTest::newRow("cut after 1 of 2 bytes") << kuer + "\xc3" << true << 4;
+        QTest::newRow("cut after 2 of 3 bytes") << kuer + "\xe2\x82" << true << 4;
+        QTest::newRow("cut after 3 of 4 bytes") << kuer + "\xf0\x9f\x9a" << true << 4;
+        QTest::newRow("incomplete end, not cut") << kuer + "\xc3" << false << -1;
+        QTest::newRow("Latin-1 before the incomplete end") << QByteArray("K\xfcr\xc3") << true << -1;
+        QTest::newRow("Latin-1 without UTF-8 look") << QByteArray("K\xfcr") << true << -1;
+        QTest::newRow("invalid inside, whole end") << QByteArray("a\xc3(b") << true << -1;
+    }
+    void utf8TextLength()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, mayBeCut);
+        QFETCH(int, length);
+        QCOMPARE(::utf8TextLength(bytes.constData(), bytes.size(), mayBeCut), length);
+    }
+
     void fromCString()
     {
         QFETCH(QByteArray, bytes);

@@ -1,9 +1,11 @@
 // The message codec on its own, without a transport or a QObject: every
 // message kind encoded and decoded back to the record it came from, a few
 // byte layouts written by hand from the message tables (offsets, big-endian
-// integers, fixed text sizes and their cuts), and the decoders' refusals of
-// messages of the wrong size.
+// integers, fixed text sizes and their cuts), the decoders' refusals of
+// messages of the wrong size, and received texts that their sender cut
+// inside a character.
 
+#include "FixedText.h"
 #include "NetCodec.h"
 #include "ProtocolTestSupport.h"
 
@@ -15,8 +17,12 @@
 using namespace QuarnMsg;
 using Encode = std::function<int(char *)>;
 using Check = std::function<void(const NetPayload &)>;
+// A received text field (its bytes as they travel) put into its message,
+// decoded, and read back as the programs read the decoded record.
+using ReadField = std::function<QString(const QByteArray &field)>;
 Q_DECLARE_METATYPE(Encode)
 Q_DECLARE_METATYPE(Check)
+Q_DECLARE_METATYPE(ReadField)
 
 namespace {
 // A message as the encoder leaves it, in an array of exactly its size (so
@@ -161,6 +167,8 @@ private slots:
     void starterRequestSplit();
     void refusedOrCut_data();
     void refusedOrCut();
+    void receivedTextCut_data();
+    void receivedTextCut();
 };
 
 // --- every message kind there and back --------------------------------------------
@@ -550,6 +558,24 @@ void TestProtocolCodec::layout_data()
                           .text(40, "2101a")
                           .text(40 + 29 * 8, "9999zzzz"));
 
+    // Latin-1 from an older sender is no UTF-8: its bytes are cut where the
+    // field ends, even where they look like the rest of a character.
+    const QByteArray latin1Name = QStringLiteral("Zweier M\u00fcller ").toLatin1().leftJustified(30, '.') + "\xbd\xb0";
+    QTest::newRow("5/1 whole judgement: a Latin-1 sheet name cut to 31 bytes")
+        << Encode([latin1Name](char *b) {
+               Starter_t s = sampleStarter();
+               std::memset(s.WbName, 0, sizeof s.WbName);
+               std::memcpy(s.WbName, latin1Name.constData(), size_t(latin1Name.size()));
+               return encodeWholeWertung(b, s, WertungList());
+           })
+        << QByteArray(Vec(5, 1, 280)
+                          .be16(0, 215)
+                          .u8(2, 2)
+                          .u8(3, 3)
+                          .text(8, latin1Name.left(31))
+                          .text(40, "2101a")
+                          .text(40 + 29 * 8, "9999zzzz"));
+
     QTest::newRow("5/3 text message: only the text and its NUL") << Encode([](char *b) {
         return encodeTextMessage(b, NetTextMessage{QTime(23, 59, 58), 2, QStringLiteral("Netz?")});
     }) << QByteArray(Vec(5, 3, 4 + 6).u8(0, 23).u8(1, 59).u8(2, 58).u8(3, 2).text(4, "Netz?"));
@@ -760,6 +786,85 @@ void TestProtocolCodec::refusedOrCut()
     const std::unique_ptr<char[]> exact(new char[size_t(bytes.size())]);
     std::memcpy(exact.get(), bytes.constData(), size_t(bytes.size()));
     check(NetPayload(exact.get(), bytes.size()));
+}
+
+// --- texts their sender cut inside a character ----------------------------------------
+
+// An office cuts the UTF-8 bytes of a text to its wire field, byte by byte.
+// The decoders copy such a field into a larger one of the record; there the
+// broken character has to go by the wire field's measure, or the receiver
+// reads the whole text as Latin-1 ("KÃ¼r"). A Latin-1 text from an older
+// sender is no UTF-8 before its end and keeps every byte.
+void TestProtocolCodec::receivedTextCut_data()
+{
+    using namespace NetCodec;
+    QTest::addColumn<ReadField>("read");
+    QTest::addColumn<int>("fieldSize");
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QString>("text");
+
+    struct Message {
+        const char *name;
+        int fieldSize;
+        ReadField read;
+    };
+    const Message messages[] = {
+        {"2/9 slot text", 60,
+         [](const QByteArray &field) {
+             const QByteArray bytes = payload(2, 9, QByteArray(24 + 4, '\0') + field);
+             const NetTrainingsZeiten t = decodeTrainingsZeiten(bytes);
+             return t.data.slotList.size() == 1 ? t.data.slotList.first().textString() : QStringLiteral("no slot");
+         }},
+        {"5/1 sheet name", 32,
+         [](const QByteArray &field) {
+             const QByteArray bytes = payload(5, 1, QByteArray(8, '\0') + field + QByteArray(240, '\0'));
+             WertungList list;
+             const std::optional<Starter_t> s = decodeWholeWertung(bytes, list);
+             return s ? fixedText(s->WbName) : QStringLiteral("refused");
+         }},
+        {"4/9 response text", 256,
+         [](const QByteArray &field) {
+             const NetStarterResponse r = decodeStarterResponse(payload(4, 9, QByteArray(8, '\0') + field));
+             return fixedText(r.text);
+         }},
+    };
+
+    const QByteArray kuer = QStringLiteral("K\u00fcr M\u00fcller ").toUtf8();
+    // The text bytes padded to `bytes` with dots.
+    auto padded = [](const QByteArray &start, int bytes) { return start + QByteArray(bytes - start.size(), '.'); };
+    for (const Message &m : messages) {
+        const int size = m.fieldSize;
+        auto row = [&m](const char *what) -> QTestData & {
+            return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(m.name), QLatin1String(what))))
+                   << m.read << m.fieldSize;
+        };
+        // "K" and the first byte of "ü" in the last bytes before the NUL.
+        const QByteArray start = padded(kuer, size - 3) + "K";
+        row("cut inside a 2-byte character") << start + "\xc3" + '\0' << QString::fromUtf8(start);
+        row("cut without a NUL") << padded(kuer, size - 2) + "K\xc3" << QString::fromUtf8(padded(kuer, size - 2) + "K");
+        const QByteArray before = padded(kuer, size - 3);
+        row("cut inside a 3-byte character") << before + "\xe2\x82" + '\0' << QString::fromUtf8(before);
+        const QByteArray whole = padded(kuer, size - 3) + "\xc3\xbc";
+        row("full, ends on a whole character") << whole + '\0' << QString::fromUtf8(whole);
+        // Latin-1 "é" at the end looks like the start of a 3-byte character.
+        const QByteArray latin1 = padded(QStringLiteral("K\u00fcr M\u00fcller ").toLatin1(), size - 2) + "\xe9";
+        row("Latin-1, full") << latin1 + '\0' << QString::fromLatin1(latin1);
+        // Not at the end of its field: nothing there was cut, so the bytes
+        // are no UTF-8 and the text is Latin-1, as it reads in its own field.
+        const QByteArray shorter = kuer + "K\xc3";
+        row("short, ends in a lead byte")
+            << shorter + QByteArray(size - shorter.size(), '\0') << QString::fromLatin1(shorter);
+    }
+}
+
+void TestProtocolCodec::receivedTextCut()
+{
+    QFETCH(ReadField, read);
+    QFETCH(int, fieldSize);
+    QFETCH(QByteArray, field);
+    QFETCH(QString, text);
+    QCOMPARE(field.size(), fieldSize);
+    QCOMPARE(read(field), text);
 }
 
 QTEST_GUILESS_MAIN(TestProtocolCodec)

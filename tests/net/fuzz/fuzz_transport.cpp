@@ -2,7 +2,9 @@
 // receive path of a transport without sockets: the station table, PING and
 // PONG handling, ACK matching against the send queue, the duplicate and
 // sequence state, the statistics and their consumers (the monitor's link
-// table and texts). Each input runs on a fresh transport.
+// table and texts). Each input runs on a fresh transport and leaves nothing
+// behind (only the application lives on), so that libFuzzer's leak check
+// after each input stays on.
 //
 // Input: a sequence of operations, each a byte followed by its arguments:
 //   0 len(2, little-endian) from(1) bytes   a datagram as it arrived
@@ -16,6 +18,11 @@
 //   6 kind(1) area(1) number(1)             the program claims an address
 //   7 on(1)                                 student mode
 // `from` 0 is a loopback sender, anything else one on the network.
+//
+// The transport's log lines are formed as usual (their formatting reads the
+// fuzzed bytes too) but discarded: writing them cost most of the time of a
+// session. QUARN_FUZZ_LOG=1 in the environment keeps them, for reproducing a
+// finding.
 
 #include "IfManager.h"
 #include "ManualClock.h"
@@ -28,8 +35,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 struct QuarnNetFuzzAccess {
     static void receive(QuarnNetIo &io, NetPacketBuffer &buffer, qint64 size, const QHostAddress &from)
@@ -73,20 +85,50 @@ private:
     size_t m_pos = 0;
 };
 
-QCoreApplication *application()
+void discard(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+// The threads of the process as the kernel counts them; -1 when unknown.
+// Read without the heap, so the count itself allocates nothing.
+int threadCount()
 {
-    static int argc = 1;
-    static char name[] = "fuzz_transport";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication *app = new QCoreApplication(argc, argv);
-    return app;
+    char text[4096];
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0)
+        return -1;
+    text[n] = '\0';
+    const char *line = std::strstr(text, "\nThreads:");
+    return line ? std::atoi(line + std::strlen("\nThreads:")) : -1;
 }
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    if (!qEnvironmentVariableIsSet("QUARN_FUZZ_LOG"))
+        qInstallMessageHandler(discard);
+    // Qt's plain event dispatcher instead of GLib's: GLib keeps freed
+    // blocks in caches shared between threads, which the heartbeat thread
+    // of one input fills and that of a later one empties, so no input's
+    // allocations would match its frees.
+    qputenv("QT_NO_GLIB", "1");
+    // The one thing that outlives an input: the transport's timers, queued
+    // signals and heartbeat thread need an application, and Qt wants one
+    // for the whole process. Made before the first input, so that no input
+    // is charged with what it allocates. Qt keeps a reference to argc.
+    static int argc = 1;
+    static char name[] = "fuzz_transport";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    application();
-    static NoInterfaces platform;
+    const int threads = threadCount();
+    NoInterfaces platform;
     ManualClock clock;
     QuarnNetOptions options;
     options.hostName = QStringLiteral("fuzz-host");
@@ -179,5 +221,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Warnings travel queued: let them arrive before the transport goes.
     QCoreApplication::sendPostedEvents();
     io.reset();
+    // The transport's destructor waits for its heartbeat thread to finish,
+    // but the thread frees its thread-local data (Qt's, GLib's) only after
+    // that, on its way out. Until it is gone its memory would count against
+    // this input or the next, and libFuzzer, taking that for state kept
+    // between inputs, would give up its leak check after every input.
+    for (int spins = 0; threads > 0 && threadCount() > threads && spins < 100000; ++spins)
+        std::this_thread::yield();
     return 0;
 }
