@@ -587,9 +587,12 @@ void QuarnNetIo::checkAlive()
 
     const time_t t = now();
     QList<AppLocation> lost;
-    const time_t silent = QuarnStationIdentity::SilentSeconds;
-    m_stations.removeIf([t, silent](const AppLocation &e) { return t - e.dataHeard > silent && t - e.heard > silent; },
-                        &lost);
+    m_stations.removeIf(
+        [t](const AppLocation &e) {
+            constexpr time_t silent = QuarnStationIdentity::SilentSeconds;
+            return t - e.dataHeard > silent && t - e.heard > silent;
+        },
+        &lost);
     for (const AppLocation &gone : qAsConst(lost))
         emit appLost(gone);
 
