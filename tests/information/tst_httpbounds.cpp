@@ -47,6 +47,13 @@ const qint64 MemoryBoundBytes = 64 * 1024 * 1024;
 const qint64 CutWithinMs = 1000;
 const qint64 CloseWithinMs = 1000;
 const int BusyMs = 1000;
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer holds freed memory back for a while; the plain build
+// measures.
+constexpr bool MemoryMeasured = false;
+#else
+constexpr bool MemoryMeasured = true;
+#endif
 
 qint64 nowMs()
 {
