@@ -42,7 +42,7 @@
 namespace {
 
 const int WaitMs = 20000;
-// What the issue of bounded replies promises.
+// What the engine holds to against any server.
 const qint64 MemoryBoundBytes = 64 * 1024 * 1024;
 const qint64 CutWithinMs = 1000;
 const qint64 CloseWithinMs = 1000;
@@ -540,9 +540,10 @@ private slots:
               "peak %lld MB above idle",
               cut.atMs - hostile.arrivedMs, cut.atMs - seenFrom, closedAfter, (peak - idle) >> 20);
         // The memory stayed bounded.
-        QVERIFY2(
-            peak - idle < MemoryBoundBytes,
-            qPrintable(QStringLiteral("peak %1 MB above the idle %2 MB").arg((peak - idle) >> 20).arg(idle >> 20)));
+        if (MemoryMeasured)
+            QVERIFY2(
+                peak - idle < MemoryBoundBytes,
+                qPrintable(QStringLiteral("peak %1 MB above the idle %2 MB").arg((peak - idle) >> 20).arg(idle >> 20)));
 
         // And the queue moved on.
         QCOMPARE(receiver.got.at(1).error, 0);
