@@ -513,6 +513,17 @@ void HttpEngine::httpResponse(QNetworkReply *reply)
         reply->deleteLater();
         return;
     }
+    if (m_aborting) {
+        const QPointer<QNetworkReply> aborted(m_current);
+        QMetaObject::invokeMethod(
+            this,
+            [this, aborted] {
+                if (aborted && aborted == m_current)
+                    httpResponse(aborted);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     m_timer.stop();
     m_deadlineTimer.stop();
     if (m_guardArmed) {
@@ -709,7 +720,20 @@ void HttpEngine::timeout()
 {
     qDebug("HttpEngine::timeout() m_reply=%p", static_cast<void *>(m_current));
     if (m_current && !m_current->isFinished() && !qobject_cast<InvalidReply *>(m_current))
-        m_current->abort(); // finished() follows with OperationCanceledError
+        abortCurrent();
+}
+
+void HttpEngine::abortCurrent()
+{
+    m_timer.stop();
+    m_deadlineTimer.stop();
+    // Aborting closes the connection: nothing more of it is read. Qt reports
+    // the reply finished from inside abort(), before it tells its network
+    // thread to close; a receiver asking the user something right there
+    // would hold the connection open. So the reply is handled a turn later.
+    m_aborting = true;
+    m_current->abort(); // finished() follows with OperationCanceledError
+    m_aborting = false;
 }
 
 void HttpEngine::deadlinePassed() { cutOff(Cutoff::Deadline); }
@@ -721,10 +745,7 @@ void HttpEngine::cutOff(Cutoff why)
     static const char *const reasons[] = {"", "reply too large", "deadline passed", "reply encoded"};
     qDebug("HttpEngine: %s, m_reply=%p aborted", reasons[int(why)], static_cast<void *>(m_current));
     m_cutoff = why;
-    m_timer.stop();
-    m_deadlineTimer.stop();
-    // Aborting closes the connection: nothing more of it is read.
-    m_current->abort(); // finished() follows with OperationCanceledError
+    abortCurrent();
 }
 
 void HttpEngine::objectDeleted(QObject *object)

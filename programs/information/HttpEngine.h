@@ -153,6 +153,7 @@ private:
     // Why the engine itself ended the reply in flight.
     enum class Cutoff { None, TooLarge, Deadline, Encoded };
     void cutOff(Cutoff why);
+    void abortCurrent();
     void deadlinePassed();
     void headersArrived();
     // Takes what has arrived of the reply in flight: counted against its
@@ -188,6 +189,7 @@ private:
     QTimer m_deadlineTimer; // the whole attempt
     QTimer m_sendTimer;     // the pause before the next request
     bool m_busy = false;
+    bool m_aborting = false; // inside abortCurrent()
     bool m_enabled = true;
     bool m_checkPending = true; // the first-request guard still has to run
     bool m_guardArmed = false;  // the guard switched access off for the request in flight

@@ -381,6 +381,9 @@ class Receiver : public QObject {
     Q_OBJECT
 public:
     QList<Got> got;
+    // Runs inside the slot for the first reply, as a question to the user
+    // would.
+    std::function<void()> whileTold;
 
 public slots:
     void take(QNetworkReply *reply)
@@ -391,6 +394,8 @@ public slots:
         g.errorString = reply->errorString();
         g.body = reply->readAll();
         got.append(g);
+        if (got.size() == 1 && whileTold)
+            whileTold();
     }
 };
 
@@ -473,6 +478,9 @@ private slots:
         engine->setPauses(10, 10);
         Receiver receiver;
         connect(engine, &HttpEngine::finished, &receiver, &Receiver::take);
+        // The receiver asks the user about the failure (the live ticker
+        // does): the connection must be closed already, not after the answer.
+        receiver.whileTold = [&server] { runUntil([&] { return server.seen("/hostile").closedMs >= 0; }, WaitMs); };
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString target = toFile ? dir.filePath(QStringLiteral("calendar.json")) : QString();
