@@ -86,6 +86,27 @@ inline bool start(QProcess &process, const QString &program, const QStringList &
     return true;
 }
 
+// A refused option is told on standard error, where a user who started the
+// program from a terminal reads it, as well as in the debug log: starts the
+// program with the arguments, waits for "<program>: <line>" there, ends it
+// and finds the line among the log's warnings.
+[[nodiscard]] inline bool refusedOptionTold(const QString &program, const QStringList &arguments,
+                                            const QByteArray &line)
+{
+    QProcess process;
+    if (!QTest::qVerify(
+            start(process, program, arguments, QProcessEnvironment::systemEnvironment(), QProcess::SeparateChannels),
+            "start", qPrintable(process.errorString()), __FILE__, __LINE__))
+        return false;
+    QByteArray err;
+    if (!waitForStandardError(process, program.toUtf8() + ": " + line + '\n', err) || !terminate(process))
+        return false;
+    QByteArray lines;
+    if (!debugLog(program, lines))
+        return false;
+    return QTest::qVerify(lines.contains(" Warning " + line + '\n'), "log", line.constData(), __FILE__, __LINE__);
+}
+
 // Packets of a type that a station other than the probe sent from a
 // location byte the sender test accepts; with `answering`, only PONGs that
 // echo the PING of that host.

@@ -63,6 +63,14 @@ QStringList listing(const QString &dir)
 // How a sound file is damaged: cut off, or a stretch of it overwritten.
 enum Damage { CutInHalf, CutInHeader, GarbageHeader, GarbageDescriptorPage };
 
+// An address file in WAL mode whose writer leaves its content in the log:
+// a Descriptor and the table t holding 7.
+const char walContent[] = "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                          "CREATE TABLE Descriptor ( magic INTEGER, version VARCHAR(128), rdPasswd VARCHAR(16),"
+                          " wrPasswd VARCHAR(16) );"
+                          "INSERT INTO Descriptor VALUES ( 940829, 'v', '', '' );"
+                          "CREATE TABLE t ( n INTEGER ); INSERT INTO t VALUES ( 7 );";
+
 } // namespace
 
 // Opens any file, like the base class, and lets the tests reach the
@@ -371,14 +379,7 @@ private slots:
         sqlite3 *writer = nullptr;
         QCOMPARE(sqlite3_open(p.toUtf8().constData(), &writer), SQLITE_OK);
         const auto closeWriter = qScopeGuard([writer] { sqlite3_close(writer); });
-        QCOMPARE(sqlite3_exec(writer,
-                              "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
-                              "CREATE TABLE Descriptor ( magic INTEGER, version VARCHAR(128), rdPasswd VARCHAR(16),"
-                              " wrPasswd VARCHAR(16) );"
-                              "INSERT INTO Descriptor VALUES ( 940829, 'v', '', '' );"
-                              "CREATE TABLE t ( n INTEGER ); INSERT INTO t VALUES ( 7 );",
-                              nullptr, nullptr, nullptr),
-                 SQLITE_OK);
+        QCOMPARE(sqlite3_exec(writer, walContent, nullptr, nullptr, nullptr), SQLITE_OK);
         QVERIFY(QFileInfo(p + "-wal").size() > 0);
 
         TypedDB db;
@@ -418,14 +419,7 @@ private slots:
         const auto closeWriter = qScopeGuard([&writer] { sqlite3_close(writer); });
         QCOMPARE(sqlite3_open(p.toUtf8().constData(), &writer), SQLITE_OK);
         QCOMPARE(sqlite3_db_config(writer, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(writer,
-                              "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
-                              "CREATE TABLE Descriptor ( magic INTEGER, version VARCHAR(128), rdPasswd VARCHAR(16),"
-                              " wrPasswd VARCHAR(16) );"
-                              "INSERT INTO Descriptor VALUES ( 940829, 'v', '', '' );"
-                              "CREATE TABLE t ( n INTEGER ); INSERT INTO t VALUES ( 7 );",
-                              nullptr, nullptr, nullptr),
-                 SQLITE_OK);
+        QCOMPARE(sqlite3_exec(writer, walContent, nullptr, nullptr, nullptr), SQLITE_OK);
         if (!writerOpen) {
             QCOMPARE(sqlite3_close(writer), SQLITE_OK);
             writer = nullptr;

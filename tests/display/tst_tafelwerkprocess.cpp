@@ -85,21 +85,9 @@ private slots:
     // the program from a terminal reads it, as well as in the debug log.
     void refusedOptionOnStandardError()
     {
-        QProcess tafelwerk;
-        QVERIFY2(ProcessTest::start(tafelwerk, QStringLiteral("Tafelwerk"),
-                                    {QStringLiteral("--id=1"), QStringLiteral("--onlineDelay=121")},
-                                    QProcessEnvironment::systemEnvironment(), QProcess::SeparateChannels),
-                 qPrintable(tafelwerk.errorString()));
-        QByteArray err;
-        if (!ProcessTest::waitForStandardError(
-                tafelwerk, "Tafelwerk: ignoring --onlineDelay=121 - the display delay is 0 to 120 seconds\n", err))
-            return;
-        if (!ProcessTest::terminate(tafelwerk))
-            return;
-        QByteArray lines;
-        if (!ProcessTest::debugLog(QStringLiteral("Tafelwerk"), lines))
-            return;
-        QVERIFY(lines.contains(" Warning ignoring --onlineDelay=121 - the display delay is 0 to 120 seconds\n"));
+        QVERIFY(ProcessTest::refusedOptionTold(QStringLiteral("Tafelwerk"),
+                                               {QStringLiteral("--id=1"), QStringLiteral("--onlineDelay=121")},
+                                               "ignoring --onlineDelay=121 - the display delay is 0 to 120 seconds"));
     }
 
     void relaysOffOnSigterm()

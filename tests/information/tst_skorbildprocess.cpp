@@ -64,21 +64,9 @@ private slots:
     // debug log.
     void refusedOptionOnStandardError()
     {
-        QProcess skorbild;
-        QVERIFY2(ProcessTest::start(skorbild, QStringLiteral("Skorbild"),
-                                    {QStringLiteral("--url=ftp://h.example/"), QStringLiteral("--id=1")},
-                                    QProcessEnvironment::systemEnvironment(), QProcess::SeparateChannels),
-                 qPrintable(skorbild.errorString()));
-        QByteArray err;
-        if (!ProcessTest::waitForStandardError(
-                skorbild, "Skorbild: --url=ftp://h.example/ is no http or https address - ignored\n", err))
-            return;
-        if (!ProcessTest::terminate(skorbild))
-            return;
-        QByteArray lines;
-        if (!ProcessTest::debugLog(QStringLiteral("Skorbild"), lines))
-            return;
-        QVERIFY(lines.contains(" Warning --url=ftp://h.example/ is no http or https address - ignored\n"));
+        QVERIFY(ProcessTest::refusedOptionTold(QStringLiteral("Skorbild"),
+                                               {QStringLiteral("--url=ftp://h.example/"), QStringLiteral("--id=1")},
+                                               "--url=ftp://h.example/ is no http or https address - ignored"));
     }
 };
 
