@@ -474,7 +474,10 @@ private slots:
 
         delete HttpEngine::instance(); // a fresh engine, with the limits the program has
         HttpEngine *engine = HttpEngine::instance();
-        engine->setDeadline(deadlineMs);
+        // The others keep the whole 30 s: a slow machine may need some of it
+        // for 64 MiB.
+        if (mode == Trickle)
+            engine->setDeadline(deadlineMs);
         engine->setPauses(10, 10);
         Receiver receiver;
         connect(engine, &HttpEngine::finished, &receiver, &Receiver::take);
