@@ -4,6 +4,7 @@
 #include "ManualClock.h"
 #include "ProtocolTestSupport.h"
 
+#include <QDeadlineTimer>
 #include <QtTest>
 #include <algorithm>
 #include <atomic>
@@ -119,8 +120,9 @@ QList<ProbeDatagram> heartbeatsOf(const NetProbe &probe, const char *host)
 
 // The real clock, which can hold one heartbeat on its way: a beat reads the
 // time before it builds its PONG, so the beat held here is one that is due
-// at the very moment the station quits. It goes on after `HoldMs` and
-// stamps its PONG with `HeldStamp`.
+// at the very moment the station quits. It is held until the test has begun
+// the quit, then `HoldMs` longer: the room in which the SHUTDOWN must not
+// overtake it. Then it stamps its PONG with `HeldStamp`.
 class BeatHoldingClock : public LumoClock {
 public:
     static constexpr qint64 HeldStamp = 1234567890123LL;
@@ -131,17 +133,22 @@ public:
         if (QThread::currentThread() == m_main || !m_armed.exchange(false))
             return LumoClock::nowMs();
         m_holding = true;
+        QDeadlineTimer bound(10000);
+        while (!m_quitting && !bound.hasExpired())
+            QThread::yieldCurrentThread();
         std::this_thread::sleep_for(std::chrono::milliseconds(HoldMs));
         return HeldStamp;
     }
 
     void holdNextBeat() { m_armed = true; }
     bool holding() const { return m_holding; }
+    void quitting() { m_quitting = true; }
 
 private:
     QThread *const m_main = QThread::currentThread();
     mutable std::atomic<bool> m_armed{false};
     mutable std::atomic<bool> m_holding{false};
+    std::atomic<bool> m_quitting{false};
 };
 } // namespace
 
@@ -612,6 +619,7 @@ void TestHeartbeat::noBeatAfterShutdown()
 
     clock.holdNextBeat();
     QVERIFY(QTest::qWaitFor([&]() { return clock.holding(); }, 5000));
+    clock.quitting();
     if (atQuit) {
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         QCoreApplication::exec(); // emits aboutToQuit on the way out
