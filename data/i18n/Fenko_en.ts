@@ -664,6 +664,29 @@
     </message>
 </context>
 <context>
+    <name>HttpAttempt</name>
+    <message>
+        <source>Die Datei %1 konnte nicht gespeichert werden.</source>
+        <translation>The file %1 could not be saved.</translation>
+    </message>
+    <message>
+        <source>Die Antwort von %1 ist größer als %2 kB und wurde abgebrochen.</source>
+        <translation>The reply from %1 is larger than %2 kB and was cut off.</translation>
+    </message>
+    <message>
+        <source>Die Antwort von %1 war nach %2 Sekunden nicht vollständig und wurde abgebrochen.</source>
+        <translation>The reply from %1 was not complete after %2 seconds and was cut off.</translation>
+    </message>
+    <message>
+        <source>Die Antwort von %1 ist mit „%2“ kodiert und wurde abgebrochen.</source>
+        <translation>The reply from %1 is encoded with “%2” and was cut off.</translation>
+    </message>
+    <message>
+        <source>Die Antwort von %1 stockte %2 Sekunden lang und wurde abgebrochen.</source>
+        <translation>The reply from %1 stalled for %2 seconds and was cut off.</translation>
+    </message>
+</context>
+<context>
     <name>HttpCompetitionReader</name>
     <message>
         <source>Es konnten nicht alle Daten von &lt;b&gt;%1&lt;/b&gt; gelesen werden.</source>
@@ -698,22 +721,6 @@
     <message>
         <source>Nur http- und https-Adressen werden abgerufen: %1</source>
         <translation>Only http and https addresses are fetched: %1</translation>
-    </message>
-    <message>
-        <source>Die Datei %1 konnte nicht gespeichert werden.</source>
-        <translation>The file %1 could not be saved.</translation>
-    </message>
-    <message>
-        <source>Die Antwort von %1 ist größer als %2 kB und wurde abgebrochen.</source>
-        <translation>The reply from %1 is larger than %2 kB and was cut off.</translation>
-    </message>
-    <message>
-        <source>Die Antwort von %1 war nach %2 Sekunden nicht vollständig und wurde abgebrochen.</source>
-        <translation>The reply from %1 was not complete after %2 seconds and was cut off.</translation>
-    </message>
-    <message>
-        <source>Die Antwort von %1 ist mit „%2“ kodiert und wurde abgebrochen.</source>
-        <translation>The reply from %1 is encoded with “%2” and was cut off.</translation>
     </message>
     <message>
         <source>Internetzugriff</source>

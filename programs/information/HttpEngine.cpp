@@ -1,5 +1,6 @@
 #include "HttpEngine.h"
 
+#include "HttpAttempt.h"
 #include "LumoPrompt.h"
 
 #include <QCoreApplication>
@@ -23,20 +24,11 @@
 namespace {
 
 const char enabledKey[] = "HTTP_enabled";
-const char fileNameProperty[] = "FILENAME";
 
 // Form fields whose values never reach the log.
 const char *const secretFields[] = {"Benutzer"};
 
 HttpEngine *s_instance = nullptr;
-
-// What the network may hold of a reply that the engine has not taken yet:
-// beyond it the network waits for the engine.
-constexpr qint64 ReadChunkBytes = 256 * 1024;
-
-// A download is written to its file in pieces of at least this size; the
-// rest is appended when the reply is complete.
-constexpr qint64 MinWriteBytes = 4096;
 
 QString &agentText()
 {
@@ -66,59 +58,6 @@ bool HttpEngine::isFetchable(const QUrl &url)
            !url.host().isEmpty();
 }
 
-// --- InvalidReply ------------------------------------------------------------
-
-InvalidReply::InvalidReply()
-    : InvalidReply(
-          UnknownNetworkError,
-          QCoreApplication::translate(
-              "QNetworkReply", "Internetzugriff ausgeschaltet!<br> siehe Menü - Einstellungen - Internetzugriff "))
-{}
-
-InvalidReply::InvalidReply(NetworkError code, const QString &text, const QUrl &url) : QNetworkReply(nullptr)
-{
-    setOperation(QNetworkAccessManager::CustomOperation);
-    setUrl(url);
-    // Open, so reading the (empty) body is no misuse of the device.
-    setOpenMode(QIODevice::ReadOnly);
-    setError(code, text);
-    setFinished(true);
-}
-
-// --- BufferedReply -----------------------------------------------------------
-
-BufferedReply::BufferedReply(const QNetworkReply &from, const QByteArray &body) : QNetworkReply(nullptr), m_body(body)
-{
-    setRequest(from.request());
-    setUrl(from.url());
-    setOperation(from.operation());
-    const auto headers = from.rawHeaderPairs();
-    for (const auto &header : headers)
-        setRawHeader(header.first, header.second);
-    for (const QNetworkRequest::Attribute a :
-         {QNetworkRequest::HttpStatusCodeAttribute, QNetworkRequest::HttpReasonPhraseAttribute,
-          QNetworkRequest::RedirectionTargetAttribute, QNetworkRequest::ConnectionEncryptedAttribute}) {
-        const QVariant value = from.attribute(a);
-        if (value.isValid())
-            setAttribute(a, value);
-    }
-    setOpenMode(QIODevice::ReadOnly);
-    setError(from.error(), from.errorString());
-    setFinished(true);
-}
-
-qint64 BufferedReply::bytesAvailable() const { return m_body.size() - m_read + QNetworkReply::bytesAvailable(); }
-
-qint64 BufferedReply::readData(char *data, qint64 maxSize)
-{
-    const qint64 n = qMin(maxSize, m_body.size() - m_read);
-    if (n <= 0)
-        return -1; // all of it was read: the end
-    std::memcpy(data, m_body.constData() + m_read, size_t(n));
-    m_read += n;
-    return n;
-}
-
 // --- HttpEngine --------------------------------------------------------------
 
 HttpEngine *HttpEngine::instance()
@@ -140,11 +79,6 @@ HttpEngine::HttpEngine() : QObject(nullptr)
     if (!qEnvironmentVariableIsSet("QT_BEARER_POLL_TIMEOUT"))
         qputenv("QT_BEARER_POLL_TIMEOUT", QByteArray::number(std::numeric_limits<int>::max()));
     m_manager = new QNetworkAccessManager();
-    connect(m_manager, &QNetworkAccessManager::finished, this, &HttpEngine::httpResponse);
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, &HttpEngine::timeout);
-    m_deadlineTimer.setSingleShot(true);
-    connect(&m_deadlineTimer, &QTimer::timeout, this, &HttpEngine::deadlinePassed);
     // The pauses are part of what the services are promised.
     m_sendTimer.setSingleShot(true);
     m_sendTimer.setTimerType(Qt::PreciseTimer);
@@ -392,17 +326,14 @@ void HttpEngine::sendFromQueue()
 
     m_currentSerial = entry.serial;
     if (!m_enabled || !isFetchable(entry.request.url())) {
-        // Never retried, never on the network.
-        if (!m_enabled)
-            m_current = new InvalidReply();
-        else
-            m_current = new InvalidReply(
-                QNetworkReply::ProtocolUnknownError,
-                tr("Nur http- und https-Adressen werden abgerufen: %1").arg(entry.request.url().toDisplayString()),
-                entry.request.url());
-        m_current->setProperty(fileNameProperty, entry.fileName);
-        m_attempts = m_maxAttempts;
-        httpResponse(m_current);
+        // Never retried, never on the network; answered inside the call.
+        QNetworkReply *refused = m_enabled ? new InvalidReply(QNetworkReply::ProtocolUnknownError,
+                                                              tr("Nur http- und https-Adressen werden abgerufen: %1")
+                                                                  .arg(entry.request.url().toDisplayString().toHtmlEscaped()),
+                                                              entry.request.url())
+                                           : new InvalidReply();
+        releaseGuard();
+        deliver(entry.serial, refused);
         return;
     }
 
@@ -418,47 +349,28 @@ void HttpEngine::sendFromQueue()
     // them before anyone can count them: a small body could grow without
     // bound. The replies are short texts; they come as they are.
     request.setRawHeader("Accept-Encoding", "identity");
+    QNetworkReply *reply = nullptr;
     switch (entry.operation) {
-    case Post: m_current = m_manager->post(request, entry.body); break;
-    case Put: m_current = m_manager->put(request, entry.body); break;
-    default: m_current = m_manager->get(request); break;
+    case Post: reply = m_manager->post(request, entry.body); break;
+    case Put: reply = m_manager->put(request, entry.body); break;
+    default: reply = m_manager->get(request); break;
     }
-    qDebug("HttpEngine::sendFromQueue  m_reply = %p", static_cast<void *>(m_current));
-    traceRequest(entry, request, m_current);
-    if (!m_current) {
+    qDebug("HttpEngine::sendFromQueue  m_reply = %p", static_cast<void *>(reply));
+    traceRequest(entry, request, reply);
+    if (!reply) {
+        releaseGuard();
         removeHead(entry.serial);
         m_busy = false;
         schedule(m_pauseFailure);
         return;
     }
-    // A bounded buffer makes the network wait for the engine instead of
-    // piling the reply up in memory; the engine takes what comes as it
-    // comes, counts it and keeps it (or writes it to the download's file).
-    // Qt hands the size to its network thread only once the request has
-    // started there, which for a POST or PUT is a turn of the event loop
-    // later: so it is handed over again then, and once more when the
-    // headers are in.
-    m_current->setReadBufferSize(ReadChunkBytes);
-    QPointer<QNetworkReply> started(m_current);
-    QMetaObject::invokeMethod(
-        this,
-        [started] {
-            if (started && !started->isFinished())
-                started->setReadBufferSize(ReadChunkBytes);
-        },
-        Qt::QueuedConnection);
-    m_current->setProperty(fileNameProperty, entry.fileName);
-    m_received = 0;
-    m_body.clear();
-    m_cutoff = Cutoff::None;
-    connect(m_current, &QNetworkReply::metaDataChanged, this, &HttpEngine::headersArrived);
-    connect(m_current, &QNetworkReply::downloadProgress, this, &HttpEngine::progress);
-    connect(m_current, &QNetworkReply::uploadProgress, this, &HttpEngine::progress);
-    // The progress signals come at most every 100 ms; every piece of data
-    // is taken when it arrives.
-    connect(m_current, &QIODevice::readyRead, this, &HttpEngine::progress);
-    m_timer.start(m_timeout);
-    m_deadlineTimer.start(m_deadline);
+    HttpAttempt::Limits limits;
+    limits.bytes = entry.fileName.isEmpty() ? m_replyLimit : m_downloadLimit;
+    limits.silenceMs = m_timeout;
+    limits.deadlineMs = m_deadline;
+    m_attempt = new HttpAttempt(reply, entry.fileName, limits, this);
+    connect(m_attempt, &HttpAttempt::finished, this, &HttpEngine::attemptFinished);
+    connect(m_attempt, &HttpAttempt::downloadProgress, this, &HttpEngine::downloadProgress);
 }
 
 QByteArray HttpEngine::maskedBody(const QByteArray &body)
@@ -500,76 +412,54 @@ void HttpEngine::traceRequest(const HttpRequest &entry, const QNetworkRequest &s
 
 // --- replies -----------------------------------------------------------------
 
-void HttpEngine::httpResponse(QNetworkReply *reply)
+void HttpEngine::releaseGuard()
 {
-    qDebug("HttpEngine::httpResponse(%p) %p", static_cast<void *>(reply), static_cast<void *>(m_current));
-    if (!m_current) {
-        qDebug(">>>>>>>>>>>>>><< void HttpEngine::httpResponse  called twice !!! <<<<<<<<<<<<<<<<<<< ");
+    if (!m_guardArmed)
+        return;
+    QSettings settings;
+    settings.setValue(QLatin1String(enabledKey), m_enabled);
+    settings.sync();
+    m_guardArmed = false;
+}
+
+void HttpEngine::attemptFinished(HttpAttempt *attempt)
+{
+    if (attempt != m_attempt) {
+        // Left over from before a quit: it belongs to no one.
+        attempt->deleteLater();
         return;
     }
-    if (reply && reply != m_current) {
-        // Not the reply of the request in flight: it belongs to no one.
-        qDebug("HttpEngine::httpResponse: reply of no request in flight, dropped");
-        reply->deleteLater();
+    m_attempt = nullptr;
+    attempt->deleteLater();
+    releaseGuard();
+    const HttpAttempt::Outcome outcome = attempt->outcome();
+    const HttpAttempt::Cause cause = attempt->cause();
+    qDebug("HttpEngine: attempt %d of %d ended: %s", m_attempts + 1, m_maxAttempts, HttpAttempt::causeName(cause));
+
+    // A failure may pass with the next attempt; a reply cut off for its
+    // size, its encoding or its whole time would meet the same limit again.
+    const bool failed = outcome != HttpAttempt::Outcome::Done || attempt->error() != QNetworkReply::NoError;
+    const bool retryable = outcome == HttpAttempt::Outcome::Failed || cause == HttpAttempt::Cause::Silence ||
+                           (outcome == HttpAttempt::Outcome::Done && failed);
+    bool headStillOurs;
+    {
+        QMutexLocker lock(&m_lock);
+        headStillOurs = !m_queue.isEmpty() && m_queue.first().serial == m_currentSerial;
+    }
+    if (failed && retryable && headStillOurs && ++m_attempts < m_maxAttempts) {
+        m_busy = false;
+        schedule(m_pauseFailure);
         return;
     }
-    if (m_aborting) {
-        const QPointer<QNetworkReply> aborted(m_current);
-        QMetaObject::invokeMethod(
-            this,
-            [this, aborted] {
-                if (aborted && aborted == m_current)
-                    httpResponse(aborted);
-            },
-            Qt::QueuedConnection);
-        return;
-    }
-    m_timer.stop();
-    m_deadlineTimer.stop();
-    if (m_guardArmed) {
-        QSettings settings;
-        settings.setValue(QLatin1String(enabledKey), m_enabled);
-        settings.sync();
-        m_guardArmed = false;
-    }
-    QNetworkReply *current = m_current;
-    m_current = nullptr;
-    const quint64 serial = m_currentSerial;
-    Cutoff cutoff = m_cutoff;
-    m_cutoff = Cutoff::None;
+    QNetworkReply *result = attempt->takeResult();
+    if (!result)
+        result = new InvalidReply(QNetworkReply::OperationCanceledError, QString());
+    deliver(m_currentSerial, result);
+}
 
-    const bool fromNetwork = !qobject_cast<InvalidReply *>(current);
-    const QString fileName = current->property(fileNameProperty).toString();
-    // What is left of a complete reply counts against its limit too.
-    if (cutoff == Cutoff::None && fromNetwork && current->error() == QNetworkReply::NoError &&
-        m_received + current->bytesAvailable() > (fileName.isEmpty() ? m_replyLimit : m_downloadLimit))
-        cutoff = Cutoff::TooLarge;
-    if (cutoff == Cutoff::None && fromNetwork && fileName.isEmpty()) {
-        // An error reply's body is read too (it may still say something).
-        m_body += current->readAll();
-    }
-    int e = current->error();
-    if (cutoff != Cutoff::None && !fileName.isEmpty())
-        QFile::remove(fileName + QStringLiteral(".part"));
-
-    if (e == QNetworkReply::NoError && cutoff == Cutoff::None && !fileName.isEmpty()) {
-        qDebug() << "FINALE saveAs" << fileName << current->bytesAvailable();
-        const QString part = fileName + QStringLiteral(".part");
-        QFile file(part);
-        const QByteArray rest = current->readAll();
-        if (!file.open(QIODevice::Append) || file.write(rest) != rest.size()) {
-            file.close();
-            QFile::remove(part);
-            e = QNetworkReply::OperationCanceledError;
-        } else {
-            file.close();
-            if (!QFile::rename(part, fileName))
-                e = QNetworkReply::OperationCanceledError;
-        }
-    }
-    if (cutoff != Cutoff::None)
-        e = current->error() != QNetworkReply::NoError ? current->error() : QNetworkReply::OperationCanceledError;
-
+void HttpEngine::deliver(quint64 serial, QNetworkReply *reply)
+{
+    const int e = reply->error();
     // The head may have been cleared away while its reply was on the way; a
     // later entry must not take that reply for its own.
     HttpRequest head;
@@ -581,65 +471,11 @@ void HttpEngine::httpResponse(QNetworkReply *reply)
             matched = true;
         }
     }
+    qDebug("HttpEngine::httpResponse finished error=%d", e);
     if (!matched) {
         qDebug("HttpEngine::httpResponse: its request was removed, reply dropped");
-        m_attempts = 0;
-        m_busy = false;
-        schedule(e == 0 ? m_pauseSuccess : m_pauseFailure);
-        current->deleteLater();
-        return;
-    }
-
-    // The same request would meet the same limit again.
-    if (cutoff != Cutoff::None)
-        m_attempts = m_maxAttempts;
-    if (e != 0) {
-        ++m_attempts;
-        if (m_attempts < m_maxAttempts) {
-            m_busy = false;
-            schedule(m_pauseFailure);
-            current->deleteLater();
-            return;
-        }
-    }
-
-    // The receiver gets what the engine took of the reply, or why it was
-    // cut off; a download that could not be stored must not look like a
-    // success.
-    QNetworkReply *delivered = current;
-    const QString from = current->url().toDisplayString();
-    if (cutoff == Cutoff::TooLarge) {
-        const qint64 limit = fileName.isEmpty() ? m_replyLimit : m_downloadLimit;
-        delivered = new InvalidReply(
-            QNetworkReply::UnknownContentError,
-            tr("Die Antwort von %1 ist größer als %2 kB und wurde abgebrochen.").arg(from).arg(limit / 1024),
-            current->url());
-    } else if (cutoff == Cutoff::Deadline) {
-        delivered = new InvalidReply(QNetworkReply::TimeoutError,
-                                     tr("Die Antwort von %1 war nach %2 Sekunden nicht vollständig und wurde "
-                                        "abgebrochen.")
-                                         .arg(from)
-                                         .arg((m_deadline + 999) / 1000),
-                                     current->url());
-    } else if (cutoff == Cutoff::Encoded) {
-        delivered = new InvalidReply(QNetworkReply::UnknownContentError,
-                                     // The name comes from the server; the text is shown as rich text.
-                                     tr("Die Antwort von %1 ist mit „%2“ kodiert und wurde abgebrochen.")
-                                         .arg(from, m_refusedEncoding.toHtmlEscaped()),
-                                     current->url());
-    } else if (e != 0 && current->error() == QNetworkReply::NoError) {
-        delivered = new InvalidReply(QNetworkReply::OperationCanceledError,
-                                     tr("Die Datei %1 konnte nicht gespeichert werden.").arg(fileName), current->url());
-    } else if (fromNetwork) {
-        delivered = new BufferedReply(*current, m_body);
-    }
-    m_body.clear();
-    if (delivered != current)
-        current->deleteLater();
-
-    qDebug("HttpEngine::httpResponse finished error=%d", e);
-    if (head.slot.isEmpty()) {
-        emit finished(delivered);
+    } else if (head.slot.isEmpty()) {
+        emit finished(reply);
     } else {
         qDebug("special processing required");
         if (!head.receiver) {
@@ -647,105 +483,15 @@ void HttpEngine::httpResponse(QNetworkReply *reply)
         } else {
             const QByteArray name = head.slot.left(head.slot.indexOf('('));
             QMetaObject::invokeMethod(head.receiver, name.constData(), Qt::AutoConnection,
-                                      Q_ARG(QNetworkReply *, delivered));
+                                      Q_ARG(QNetworkReply *, reply));
         }
     }
-
-    removeHead(serial);
+    if (matched)
+        removeHead(serial);
+    m_attempts = 0;
     m_busy = false;
     schedule(e == 0 ? m_pauseSuccess : m_pauseFailure);
-    delivered->deleteLater();
-}
-
-void HttpEngine::progress()
-{
-    m_timer.start(m_timeout);
-    takeData();
-}
-
-void HttpEngine::headersArrived()
-{
-    if (!m_current || m_cutoff != Cutoff::None)
-        return;
-    m_timer.start(m_timeout);
-    // The network thread of a POST or PUT may not have had the size yet.
-    m_current->setReadBufferSize(ReadChunkBytes);
-    const QByteArray encoding = m_current->rawHeader("Content-Encoding").trimmed();
-    if (!encoding.isEmpty() && encoding.compare("identity", Qt::CaseInsensitive) != 0) {
-        // Asked for as it is and sent packed all the same: its real size
-        // is unknown until it is unpacked, which the engine does not do.
-        m_refusedEncoding = QString::fromLatin1(encoding.left(40));
-        cutOff(Cutoff::Encoded);
-        return;
-    }
-    takeData();
-}
-
-void HttpEngine::takeData()
-{
-    if (!m_current || m_current->error() != QNetworkReply::NoError || m_cutoff != Cutoff::None)
-        return;
-    const QString fileName = m_current->property(fileNameProperty).toString();
-    // Refused as soon as the size is announced or the data has grown past it.
-    const qint64 limit = fileName.isEmpty() ? m_replyLimit : m_downloadLimit;
-    const qint64 announced = m_current->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-    if (announced > limit || m_received + m_current->bytesAvailable() > limit) {
-        cutOff(Cutoff::TooLarge);
-        return;
-    }
-    if (fileName.isEmpty()) {
-        // Taken as it comes, so the network never waits on a full buffer
-        // that nobody reads.
-        const QByteArray data = m_current->readAll();
-        m_received += data.size();
-        m_body += data;
-        return;
-    }
-    const qint64 n = m_current->bytesAvailable();
-    qDebug() << "saveAs" << fileName << n;
-    if (n < MinWriteBytes)
-        return;
-    QFile file(fileName + QStringLiteral(".part"));
-    if (!file.open(QIODevice::Append) || file.write(m_current->read(n)) < n) {
-        qDebug("writing part. failed ");
-        timeout();
-        return;
-    }
-    file.close();
-    m_received += n;
-    emit downloadProgress(fileName, file.size());
-}
-
-void HttpEngine::timeout()
-{
-    qDebug("HttpEngine::timeout() m_reply=%p", static_cast<void *>(m_current));
-    if (m_current && !m_current->isFinished() && !qobject_cast<InvalidReply *>(m_current))
-        abortCurrent();
-}
-
-void HttpEngine::abortCurrent()
-{
-    m_timer.stop();
-    m_deadlineTimer.stop();
-    // Aborting closes the connection: nothing more of it is read. Qt reports
-    // the reply finished from inside abort(), before it tells its network
-    // thread to close; a receiver asking the user something right there
-    // would hold the connection open. So the reply is handled a turn later.
-    m_aborting = true;
-    m_current->abort(); // finished() follows with OperationCanceledError
-    m_aborting = false;
-}
-
-void HttpEngine::deadlinePassed() { cutOff(Cutoff::Deadline); }
-
-void HttpEngine::cutOff(Cutoff why)
-{
-    if (!m_current || m_current->isFinished() || qobject_cast<InvalidReply *>(m_current))
-        return;
-    static const char *const reasons[] = {"", "reply too large", "deadline passed", "reply encoded"};
-    qDebug("HttpEngine: %s, m_reply=%p aborted", reasons[int(why)], static_cast<void *>(m_current));
-    m_cutoff = why;
-    abortCurrent();
+    reply->deleteLater();
 }
 
 void HttpEngine::objectDeleted(QObject *object)
@@ -777,20 +523,15 @@ void HttpEngine::quit()
     if (s_instance == this)
         s_instance = nullptr;
     clearQueue();
-    m_current = nullptr;
-    m_timer.stop();
-    m_deadlineTimer.stop();
     m_sendTimer.stop();
+    // The attempt first: it holds a reply of the manager.
+    delete m_attempt;
+    m_attempt = nullptr;
     delete m_manager; // with it every reply still open
     m_manager = nullptr;
     // An orderly end while the first request was in flight is no crash:
     // the permission stays as it was.
-    if (m_guardArmed) {
-        QSettings settings;
-        settings.setValue(QLatin1String(enabledKey), m_enabled);
-        settings.sync();
-        m_guardArmed = false;
-    }
+    releaseGuard();
     m_busy = false;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 // The information program's one HTTP client: a first-in-first-out queue of
-// requests sent one at a time, each watched by a time-out, retried a fixed
-// number of times and followed by a pause before the next. Replies go to the
-// receiver's slot named in the request, or out through finished() for
-// requests without receiver. It also keeps the user's permission for internet
-// access ("HTTP_enabled"): while access is off every request is answered at
-// once by an InvalidReply.
+// requests sent one at a time, each try an HttpAttempt held to its limits,
+// a failed one retried a fixed number of times, each followed by a pause
+// before the next. Replies go to the receiver's slot named in the request,
+// or out through finished() for requests without receiver. It also keeps
+// the user's permission for internet access ("HTTP_enabled"): while access
+// is off every request is answered at once by an InvalidReply.
+
+#include "HttpReplies.h"
 
 #include <QByteArray>
 #include <QList>
@@ -18,6 +20,7 @@
 #include <QTimer>
 #include <QUrl>
 
+class HttpAttempt;
 class QNetworkAccessManager;
 class QUrlQuery;
 
@@ -30,42 +33,6 @@ struct HttpRequest {
     QByteArray slot;             // normalized signature without code digit; empty without receiver
     QString fileName;            // target of a download; empty: the body stays in the reply
     quint64 serial = 0;          // ties the reply to this entry
-};
-
-// The answer to a request that never went on the network: internet access is
-// switched off, or the address is not one the engine may fetch. Carries the
-// error and its text and no data; it is finished from the start.
-class InvalidReply : public QNetworkReply {
-    Q_OBJECT
-public:
-    // Internet access switched off (error 99).
-    InvalidReply();
-    InvalidReply(NetworkError code, const QString &text, const QUrl &url = QUrl());
-
-    void abort() override {}
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-};
-
-// A finished reply as the engine took it off the network: the request,
-// status, headers and error of the reply it copies, and the body the engine
-// collected while the reply came in (empty for a download, whose body went
-// to its file).
-class BufferedReply : public QNetworkReply {
-    Q_OBJECT
-public:
-    BufferedReply(const QNetworkReply &from, const QByteArray &body);
-
-    void abort() override {}
-    qint64 bytesAvailable() const override;
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override;
-
-private:
-    QByteArray m_body;
-    qint64 m_read = 0;
 };
 
 class HttpEngine : public QObject {
@@ -82,7 +49,8 @@ public:
     // ever: a reply kept in memory and a download to a file each have a
     // size limit, and every attempt a time limit that data trickling in
     // does not extend. A request that reaches either limit fails at once,
-    // without further attempts, and the queue moves on.
+    // without further attempts, and the queue moves on; silence for the
+    // time-out is a failed attempt, as a network error is.
     static constexpr qint64 MaxReplyBytes = 4 * 1024 * 1024;
     static constexpr qint64 MaxDownloadBytes = 64 * 1024 * 1024;
     static constexpr int DefaultDeadlineMs = 30000;
@@ -136,9 +104,6 @@ public:
 public slots:
     // Asks the user whether internet access is allowed and stores the answer.
     void enableHttp();
-    void httpResponse(QNetworkReply *reply);
-    void progress();
-    void timeout();
     void sendFromQueue();
     void objectDeleted(QObject *object);
     void quit();
@@ -150,15 +115,13 @@ signals:
 private:
     HttpEngine();
 
-    // Why the engine itself ended the reply in flight.
-    enum class Cutoff { None, TooLarge, Deadline, Encoded };
-    void cutOff(Cutoff why);
-    void abortCurrent();
-    void deadlinePassed();
-    void headersArrived();
-    // Takes what has arrived of the reply in flight: counted against its
-    // limit, then kept or written to the download's file.
-    void takeData();
+    // The attempt in flight has reported its outcome.
+    void attemptFinished(HttpAttempt *attempt);
+    // A request is over: its reply goes to its receiver (or out through
+    // finished()), the entry leaves the queue and the next is paced.
+    void deliver(quint64 serial, QNetworkReply *reply);
+    // The first request's reply is handled: the permission is written back.
+    void releaseGuard();
 
     bool acceptReceiver(HttpRequest &entry, const char *what);
     void enqueue(HttpRequest entry);
@@ -170,7 +133,7 @@ private:
     QList<HttpRequest> m_queue;
     mutable QMutex m_lock;
     QNetworkAccessManager *m_manager = nullptr;
-    QNetworkReply *m_current = nullptr;
+    HttpAttempt *m_attempt = nullptr; // of the request in flight
     quint64 m_currentSerial = 0;
     quint64 m_nextSerial = 1;
     int m_maxAttempts = DefaultMaxAttempts;
@@ -181,15 +144,8 @@ private:
     int m_deadline = DefaultDeadlineMs;
     qint64 m_replyLimit = MaxReplyBytes;
     qint64 m_downloadLimit = MaxDownloadBytes;
-    qint64 m_received = 0; // of the reply in flight, taken so far
-    QByteArray m_body;     // of the reply in flight, when it is kept in memory
-    Cutoff m_cutoff = Cutoff::None;
-    QString m_refusedEncoding;
-    QTimer m_timer;         // the time-out watch
-    QTimer m_deadlineTimer; // the whole attempt
-    QTimer m_sendTimer;     // the pause before the next request
+    QTimer m_sendTimer; // the pause before the next request
     bool m_busy = false;
-    bool m_aborting = false; // inside abortCurrent()
     bool m_enabled = true;
     bool m_checkPending = true; // the first-request guard still has to run
     bool m_guardArmed = false;  // the guard switched access off for the request in flight

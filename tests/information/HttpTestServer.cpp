@@ -156,6 +156,8 @@ void HttpTestServer::answer(QTcpSocket *socket, int index, const HttpTestRespons
         head += "\r\nContent-Length: " + QByteArray::number(response.body.size());
     else
         head += "\r\nConnection: close";
+    for (const QByteArray &line : response.headers)
+        head += "\r\n" + line;
     head += "\r\n\r\n";
     const bool closeAfter = !response.announceLength;
     switch (response.mode) {

@@ -54,6 +54,8 @@ struct HttpTestResponse {
     int pieceMs = 0;
     // Without it the body ends when the server closes the connection.
     bool announceLength = true;
+    // Further header lines, each "Name: value" without line end.
+    QList<QByteArray> headers;
 };
 
 class HttpTestServer : public QTcpServer {

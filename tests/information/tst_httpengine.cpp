@@ -58,8 +58,14 @@ QByteArray storedSettingsText()
 }
 
 QStringList logLines;
+QStringList warningLines;
 
-void collectLog(QtMsgType, const QMessageLogContext &, const QString &text) { logLines.append(text); }
+void collectLog(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    logLines.append(text);
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        warningLines.append(text);
+}
 
 } // namespace
 
@@ -242,6 +248,9 @@ private slots:
         };
         QElapsedTimer elapsed;
         elapsed.start();
+        warningLines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(collectLog);
+        const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
         m_engine->post(server.url("/slow"), QByteArray("a=b"));
         QTRY_COMPARE_WITH_TIMEOUT(m_finished.size(), 1, WaitMs);
 
@@ -252,7 +261,15 @@ private slots:
             QVERIFY(elapsed.elapsed() >= 7 * 150); // longer than the time-out
         } else {
             QVERIFY(elapsed.elapsed() >= expectedSent * timeoutMs);
+            // Nothing is read from a reply once it has been aborted.
+            QVERIFY2(warningLines.isEmpty(), qPrintable(warningLines.join('\n')));
+            // Named as every other cut is, not as a bare "operation canceled".
+            QVERIFY2(m_finished.first().errorString.contains(
+                         QStringLiteral("Die Antwort von %1 stockte 1 Sekunden lang und wurde abgebrochen.")
+                             .arg(server.url("/slow").toDisplayString())),
+                     qPrintable(m_finished.first().errorString));
         }
+        QVERIFY2(warningLines.isEmpty(), qPrintable(warningLines.join('\n')));
     }
 
     // Replies from outside addresses: one too large or one that never ends
