@@ -732,6 +732,17 @@
     </message>
 </context>
 <context>
+    <name>HttpSarnetReader</name>
+    <message>
+        <source>Die Antwort ist kein Kalender.</source>
+        <translation>The reply is no calendar.</translation>
+    </message>
+    <message>
+        <source>Der Kalender von &lt;b&gt;%1&lt;/b&gt; konnte nicht abgefragt werden:&lt;br&gt;%2</source>
+        <translation>The calendar of &lt;b&gt;%1&lt;/b&gt; could not be queried:&lt;br&gt;%2</translation>
+    </message>
+</context>
+<context>
     <name>IfManager</name>
     <message>
         <source>JA</source>

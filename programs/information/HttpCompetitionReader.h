@@ -43,6 +43,9 @@ public:
 
 signals:
     void competitionsReceived(QList<HttpCompetition> &list);
+    // The query failed or its answer could not be read, so nothing was
+    // delivered: the text (markup) names the source and the cause.
+    void queryFailed(const QString &text);
 
 protected:
     QDate m_from;

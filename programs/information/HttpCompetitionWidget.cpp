@@ -112,6 +112,14 @@ HttpCompetitionWidget::HttpCompetitionWidget(QWidget *parent, const LumoClock *c
     top->addStretch(10);
     layout->addLayout(top);
 
+    m_failure = new QLabel(this);
+    m_failure->setTextFormat(Qt::RichText);
+    m_failure->setWordWrap(true);
+    m_failure->setAlignment(Qt::AlignCenter);
+    m_failure->setStyleSheet(QStringLiteral("color: #b00000;"));
+    m_failure->hide();
+    layout->addWidget(m_failure);
+
     m_tabs = new QTabWidget(this);
     layout->addWidget(m_tabs);
 
@@ -136,6 +144,7 @@ HttpCompetitionWidget::HttpCompetitionWidget(QWidget *parent, const LumoClock *c
 
     auto *reader = new HttpSarnetReader(nullptr, clock);
     connect(reader, &HttpCompetitionReader::competitionsReceived, this, &HttpCompetitionWidget::updateFromHttp);
+    connect(reader, &HttpCompetitionReader::queryFailed, this, &HttpCompetitionWidget::queryFailed);
     m_readers.append(reader);
 }
 
@@ -152,6 +161,8 @@ void HttpCompetitionWidget::search(const QDate &from, const QDate &until)
         m_tabs->removeTab(0);
         delete page;
     }
+    m_failure->clear();
+    m_failure->hide();
     show();
     raise();
     activateWindow();
@@ -244,6 +255,15 @@ void HttpCompetitionWidget::updateFromHttp(QList<HttpCompetition> &list)
     } else {
         m_tabs->addTab(page, QStringLiteral("???"));
     }
+}
+
+void HttpCompetitionWidget::queryFailed(const QString &text)
+{
+    if (!m_failure->text().isEmpty())
+        m_failure->setText(m_failure->text() + QStringLiteral("<br>") + text);
+    else
+        m_failure->setText(text);
+    m_failure->show();
 }
 
 void HttpCompetitionWidget::clicked()

@@ -48,11 +48,14 @@ public:
     QTabWidget *tabs() const { return m_tabs; }
     QDateEdit *dateField() const { return m_date; }
     QLabel *rangeLabel() const { return m_range; }
+    // Tells why a query brought nothing; hidden while there is nothing to tell.
+    QLabel *failureLabel() const { return m_failure; }
 
 public slots:
     // Searches the five days around the date field's day.
     void go();
     void updateFromHttp(QList<HttpCompetition> &list);
+    void queryFailed(const QString &text);
     void clicked();
 
 signals:
@@ -63,6 +66,7 @@ signals:
 private:
     QList<HttpCompetitionReader *> m_readers;
     QLabel *m_range;
+    QLabel *m_failure;
     QTabWidget *m_tabs;
     QDateEdit *m_date;
 };

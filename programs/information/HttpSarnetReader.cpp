@@ -49,16 +49,30 @@ void HttpSarnetReader::query(const QDate &from, const QDate &until)
 
 void HttpSarnetReader::dataFromHttp(QNetworkReply *reply)
 {
-    if (reply->error() != QNetworkReply::NoError)
+    const bool failed = reply->error() != QNetworkReply::NoError;
+    if (failed)
         m_readError = true;
+    // Without a word an empty dialog would read as "no competitions".
+    auto tellFailure = [this, reply, failed] {
+        // The engine's own texts are markup that escapes what it quotes; a
+        // network error may quote the server.
+        const QString cause = !failed                               ? tr("Die Antwort ist kein Kalender.")
+                              : qobject_cast<InvalidReply *>(reply) ? reply->errorString()
+                                                                    : reply->errorString().toHtmlEscaped();
+        qDebug() << "calendar query failed:" << cause;
+        emit queryFailed(tr("Der Kalender von <b>%1</b> konnte nicht abgefragt werden:<br>%2")
+                             .arg(name().toHtmlEscaped(), cause));
+    };
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll(), &error);
     if (error.error != QJsonParseError::NoError) {
         qDebug() << "error parsing data" << error.errorString();
+        tellFailure();
         return;
     }
     if (!doc.isArray()) {
         qDebug("JSON data ok, but not an array --> wrong format");
+        tellFailure();
         return;
     }
     const QJsonArray array = doc.array();

@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QNetworkReply>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -98,6 +99,8 @@ QPixmap flagPicture(const QList<QColor> &stripes)
 QDate day(const char *text) { return QDate::fromString(QString::fromLatin1(text), Qt::ISODate); }
 
 } // namespace
+
+Q_DECLARE_METATYPE(HttpTestResponse)
 
 class tst_calendar : public QObject {
     Q_OBJECT
@@ -406,6 +409,104 @@ private slots:
         server.respond(1, later);
         QTRY_COMPARE_WITH_TIMEOUT(dialog.tabs()->count(), 1, WaitMs);
         QCOMPARE(dialog.tabs()->widget(0)->findChild<CompetitionButton *>()->competition().name, QStringLiteral("b"));
+    }
+
+    // A query that failed or was cut off is told in the dialog with its
+    // cause, never shown as an empty calendar; the next search starts clean.
+    void failureTold_data()
+    {
+        QTest::addColumn<HttpTestResponse>("response");
+        QTest::addColumn<bool>("accessAllowed");
+        QTest::addColumn<QString>("cause");
+
+        HttpTestResponse packed;
+        packed.body = "[]";
+        packed.headers = {"Content-Encoding: gzip"};
+        QTest::newRow("packed") << packed << true << QString::fromUtf8("ist mit „gzip“ kodiert");
+        HttpTestResponse large;
+        large.body = QByteArray(64 * 1024, ' ') + "[]";
+        large.announceLength = false;
+        QTest::newRow("too large") << large << true << QString::fromUtf8("ist größer als 32 kB");
+        HttpTestResponse trickle;
+        trickle.mode = HttpTestResponse::Trickle;
+        trickle.body = QByteArray(100, ' ') + "[]";
+        trickle.pieces = 50;
+        trickle.pieceMs = 100;
+        QTest::newRow("deadline") << trickle << true
+                                  << QString::fromUtf8("war nach 2 Sekunden nicht vollständig");
+        HttpTestResponse stall;
+        stall.mode = HttpTestResponse::Stall;
+        QTest::newRow("silence") << stall << true << QString::fromUtf8("stockte 1 Sekunden lang");
+        HttpTestResponse broken;
+        broken.status = 500;
+        broken.body.clear();
+        QTest::newRow("server error") << broken << true << QStringLiteral("server replied: Error");
+        HttpTestResponse page;
+        page.body = "<html>Wartungsarbeiten</html>";
+        QTest::newRow("no calendar") << page << true << QStringLiteral("Die Antwort ist kein Kalender.");
+        QTest::newRow("access switched off")
+            << HttpTestResponse() << false << QString::fromUtf8("Internetzugriff ausgeschaltet!");
+    }
+
+    void failureTold()
+    {
+        QFETCH(HttpTestResponse, response);
+        QFETCH(bool, accessAllowed);
+        QFETCH(QString, cause);
+
+        // A fresh engine reads the permission anew, with small limits; the
+        // later tests get one of their own with the program's limits.
+        QSettings().setValue(QStringLiteral("HTTP_enabled"), accessAllowed);
+        delete HttpEngine::instance();
+        HttpEngine *engine = HttpEngine::instance();
+        engine->setSizeLimits(32 * 1024, 64 * 1024);
+        engine->setTimeout(600);
+        engine->setDeadline(1500);
+        engine->setMaxAttempts(1);
+        const auto restore = qScopeGuard([] {
+            QSettings().setValue(QStringLiteral("HTTP_enabled"), true);
+            delete HttpEngine::instance();
+        });
+        HttpTestServer server;
+        QVERIFY(server.start());
+        server.handler = [&](const HttpTestRequest &r) {
+            if (r.path() == QLatin1String("/calendarquery.php"))
+                return response;
+            HttpTestResponse good;
+            good.body = ("[" + entry("2024-06-12", "Pokal", "GER") + "]").toUtf8();
+            return good;
+        };
+        QSettings().setValue(HttpSarnetReader::QueryUrlKey, server.url("/calendarquery.php").toString());
+        int boxes = 0;
+        LumoPrompt::setHandler([&boxes](QDialog *dialog) {
+            ++boxes;
+            dialog->accept();
+        });
+
+        HttpCompetitionWidget dialog(nullptr, &m_clock);
+        QVERIFY(dialog.failureLabel()->isHidden());
+        dialog.search(day("2024-06-10"), day("2024-06-14"));
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.failureLabel()->isHidden(), WaitMs);
+        const QString told = dialog.failureLabel()->text();
+        QVERIFY2(told.contains(QStringLiteral("Der Kalender von <b>127.0.0.1</b> konnte nicht abgefragt werden:")),
+                 qPrintable(told));
+        QVERIFY2(told.contains(cause), qPrintable(told));
+        QCOMPARE(dialog.tabs()->count(), 0);
+        QCOMPARE(boxes, 0); // told in the dialog, no box on top of it
+
+        dialog.resize(760, 420);
+        const QString shot = QCoreApplication::applicationDirPath() + "/calendar-failure-" +
+                             QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-') + ".png";
+        QVERIFY(ShotTest::saveShot(&dialog, shot));
+
+        // The next search starts without the old failure.
+        QSettings().setValue(QStringLiteral("HTTP_enabled"), true);
+        delete HttpEngine::instance();
+        QSettings().setValue(HttpSarnetReader::QueryUrlKey, server.url("/good/calendarquery.php").toString());
+        dialog.search(day("2024-06-10"), day("2024-06-14"));
+        QVERIFY(dialog.failureLabel()->isHidden());
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.tabs()->count(), 1, WaitMs);
+        QVERIFY(dialog.failureLabel()->isHidden());
     }
 
     void entryText_data()
