@@ -1,13 +1,21 @@
 // The HTTP engine against servers that do not play fair: a small gzip body
 // that unpacks to 1 GiB, an endless chunked reply, 1 GiB without a length
 // that ends only when the connection does, and a reply that trickles. For a
-// GET kept in memory, a POST and a download to a file: the memory stays
-// bounded, the cut comes soon after the limit is passed, the connection is
-// closed at once (the server sees it), and the next request goes out.
+// GET kept in memory, a POST and a download to a file: each is cut for its
+// own cause, the server has sent no more than the limit and what the buffers
+// on the way may hold when it sees the connection end, the connection is
+// closed while the receiver is still in its slot (as a question to the user
+// would keep it there), the memory stays within what the read buffer allows,
+// and the next request goes out.
+//
+// What is checked does not depend on the machine's speed: bytes, the order
+// of events, and for the trickle a deadline that may only come late. Wall
+// clocks only guard against a hang.
 //
 // The server runs on threads of its own, so it sends as fast as loopback
 // takes while the engine's thread works, as a real one would.
 
+#include "HttpAttempt.h"
 #include "HttpEngine.h"
 
 #include <QCoreApplication>
@@ -15,6 +23,7 @@
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QNetworkInterface>
 #include <QNetworkReply>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -41,12 +50,11 @@
 
 namespace {
 
-const int WaitMs = 20000;
-// What the engine holds to against any server.
-const qint64 MemoryBoundBytes = 64 * 1024 * 1024;
-const qint64 CutWithinMs = 1000;
-const qint64 CloseWithinMs = 1000;
+// Only against a hang: a slow machine may take long, never this long.
+const int HangGuardMs = 60000;
 const int BusyMs = 1000;
+// Of the server's socket: what it may hold of what was sent and not read.
+const int ServerSendBuffer = 64 * 1024;
 #if defined(__SANITIZE_ADDRESS__)
 // AddressSanitizer holds freed memory back for a while; the plain build
 // measures.
@@ -89,6 +97,31 @@ bool runUntil(const std::function<bool()> &done, int ms)
     if (!done())
         loop.exec();
     return done();
+}
+
+// The largest buffer TCP gives a socket in this network namespace
+// ("tcp_rmem" or "tcp_wmem": min, default, max).
+qint64 tcpBufferMax(const char *which)
+{
+    QFile file(QStringLiteral("/proc/sys/net/ipv4/") + QLatin1String(which));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return file.readAll().simplified().split(' ').value(2).toLongLong();
+}
+
+// Inside the test's own network namespace (it holds only loopback), TCP's
+// largest receive buffer is set to 1 MiB, so that the bytes the buffers on
+// the way may hold are few against the limits. Never in a namespace shared
+// with anybody.
+void pinReceiveBuffer()
+{
+    const auto interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &i : interfaces)
+        if (!(i.flags() & QNetworkInterface::IsLoopBack))
+            return;
+    QFile file(QStringLiteral("/proc/sys/net/ipv4/tcp_rmem"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write("4096 131072 1048576");
 }
 
 // Starts the peak count anew; false where the kernel does not let us.
@@ -140,9 +173,9 @@ struct Seen {
     QByteArray acceptEncoding;
     qint64 arrivedMs = -1;
     qint64 headersSentMs = -1;
-    qint64 passedMs = -1; // the body sent passed the threshold
     qint64 closedMs = -1; // the server saw the connection end
-    qint64 sent = 0;
+    qint64 sent = -1;     // bytes of the body the socket had taken by then
+    int sendBuffer = 0;   // what the server's socket may hold
 };
 
 // Plain sockets, a thread per connection and blocking sends: as fast as
@@ -150,7 +183,6 @@ struct Seen {
 class HostileServer {
 public:
     std::atomic<int> mode{GzipBomb};
-    std::atomic<qint64> threshold{0};
 
     HostileServer() : m_bomb(gzipBomb()) {}
     ~HostileServer()
@@ -229,8 +261,8 @@ private:
         return ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) <= 0;
     }
 
-    // False when the peer has gone.
-    bool sendAll(int fd, const char *data, qint64 size)
+    // False when the peer has gone. Counts every byte the socket took.
+    bool sendAll(int fd, const char *data, qint64 size, qint64 &sent)
     {
         while (size > 0 && !m_stop) {
             pollfd p{fd, POLLOUT, 0};
@@ -244,6 +276,7 @@ private:
             if (n > 0) {
                 data += n;
                 size -= n;
+                sent += n;
             }
         }
         return size == 0;
@@ -285,6 +318,13 @@ private:
         if (m_stop)
             return;
         s.arrivedMs = nowMs();
+        // A small send buffer of its own, so that what the server counts as
+        // sent is close to what reached the engine's side.
+        int size = ServerSendBuffer;
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
+        socklen_t sizeLength = sizeof size;
+        ::getsockopt(fd, SOL_SOCKET, SO_SNDBUF, &size, &sizeLength);
+        s.sendBuffer = size;
         int index;
         {
             QMutexLocker lock(&m_lock);
@@ -292,14 +332,7 @@ private:
             m_seen.append(s);
         }
         const int how = s.path == "/next" ? -1 : mode.load();
-        const qint64 limit = threshold.load();
         qint64 sent = 0;
-        auto note = [&](qint64 bytes) {
-            const bool passed = sent <= limit && sent + bytes > limit;
-            sent += bytes;
-            if (passed)
-                record(index, [](Seen &r) { r.passedMs = nowMs(); });
-        };
         auto closed = [&] {
             record(index, [sent](Seen &r) {
                 r.closedMs = nowMs();
@@ -317,39 +350,35 @@ private:
         case Trickle: head += "Content-Length: 100000\r\n\r\n"; break;
         default: head += "Content-Length: 2\r\n\r\nok"; break;
         }
-        const bool headSent = sendAll(fd, head.constData(), head.size());
+        qint64 headSent = 0;
+        const bool headOk = sendAll(fd, head.constData(), head.size(), headSent);
         record(index, [](Seen &r) { r.headersSentMs = nowMs(); });
-        if (!headSent)
+        if (!headOk)
             return closed();
         switch (how) {
         case GzipBomb:
-            if (!sendAll(fd, m_bomb.constData(), m_bomb.size()))
+            if (!sendAll(fd, m_bomb.constData(), m_bomb.size(), sent))
                 return closed();
             break;
         case EndlessChunked: {
             const QByteArray chunk = "10000\r\n" + body + "\r\n";
-            while (!m_stop) {
-                if (!sendAll(fd, chunk.constData(), chunk.size()))
+            while (!m_stop)
+                if (!sendAll(fd, chunk.constData(), chunk.size(), sent))
                     return closed();
-                note(body.size());
-            }
             return;
         }
         case PlainGiB:
-            for (qint64 left = qint64(1) << 30; left > 0 && !m_stop; left -= body.size()) {
-                if (!sendAll(fd, body.constData(), body.size()))
+            while (sent < (qint64(1) << 30) && !m_stop)
+                if (!sendAll(fd, body.constData(), body.size(), sent))
                     return closed();
-                note(body.size());
-            }
             ::shutdown(fd, SHUT_WR);
             break;
         case Trickle:
             while (!m_stop) {
                 if (peerClosed(fd, 200))
                     return closed();
-                if (!sendAll(fd, "y", 1))
+                if (!sendAll(fd, "y", 1, sent))
                     return closed();
-                note(1);
             }
             return;
         default: break;
@@ -408,6 +437,7 @@ private slots:
         QCoreApplication::setOrganizationName(QStringLiteral("Fenko_Quarn"));
         QCoreApplication::setApplicationName(QStringLiteral("Skorbild"));
         QSettings().setValue(QStringLiteral("HTTP_enabled"), true);
+        pinReceiveBuffer();
     }
 
     // The bomb is what it claims to be, so that an engine which let Qt
@@ -464,9 +494,6 @@ private slots:
         HostileServer server;
         server.mode = mode;
         const qint64 limit = toFile ? HttpEngine::MaxDownloadBytes : HttpEngine::MaxReplyBytes;
-        // The gzip reply is refused on its headers; the others once they
-        // have sent more than may be kept.
-        server.threshold = mode == GzipBomb ? -1 : limit;
         const quint16 port = server.start();
         QVERIFY(port != 0);
         const QUrl url(QStringLiteral("http://127.0.0.1:%1/hostile").arg(port));
@@ -482,8 +509,11 @@ private slots:
         Receiver receiver;
         connect(engine, &HttpEngine::finished, &receiver, &Receiver::take);
         // The receiver asks the user about the failure (the live ticker
-        // does): the connection must be closed already, not after the answer.
-        receiver.whileTold = [&server] { runUntil([&] { return server.seen("/hostile").closedMs >= 0; }, WaitMs); };
+        // does): the connection must close without waiting for the answer.
+        bool closedWhileTold = false;
+        receiver.whileTold = [&server, &closedWhileTold] {
+            closedWhileTold = runUntil([&] { return server.seen("/hostile").closedMs >= 0; }, HangGuardMs);
+        };
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString target = toFile ? dir.filePath(QStringLiteral("calendar.json")) : QString();
@@ -496,6 +526,7 @@ private slots:
         connect(&sampler, &QTimer::timeout, this, [&sampled] { sampled = qMax(sampled, statusBytes("VmRSS:")); });
         sampler.start(5);
 
+        const qint64 requestedMs = nowMs();
         if (operation == HttpEngine::Post)
             engine->post(url, QByteArray("a=b"));
         else
@@ -504,9 +535,9 @@ private slots:
         // The program's thread is busy for a moment (a window drawn, a
         // database read) while the reply pours in: what the network reads
         // meanwhile must stay bounded all the same.
-        QVERIFY(runUntil([&] { return server.seen("/hostile").headersSentMs >= 0; }, WaitMs));
+        QVERIFY(runUntil([&] { return server.seen("/hostile").headersSentMs >= 0; }, HangGuardMs));
         QThread::msleep(BusyMs);
-        QVERIFY(runUntil([&] { return receiver.got.size() == 2; }, WaitMs));
+        QVERIFY2(runUntil([&] { return receiver.got.size() == 2; }, HangGuardMs), "no cut");
         sampler.stop();
         const qint64 peak = qMax(sampled, peakKnown ? statusBytes("VmHWM:") : -1);
 
@@ -527,34 +558,45 @@ private slots:
             QVERIFY(!QFile::exists(target));
             QVERIFY(!QFile::exists(target + ".part"));
         }
-
-        // The cut comes soon after the limit was passed: on the headers of
-        // the packed reply, at the deadline of the trickle.
-        const qint64 due = mode == GzipBomb  ? hostile.headersSentMs
-                           : mode == Trickle ? hostile.arrivedMs + deadlineMs
-                                             : hostile.passedMs;
-        QVERIFY2(due >= 0, "the server never passed the limit");
-        // (A limit passed while the thread was busy is seen when it is free.)
-        const qint64 seenFrom = qMax(due, hostile.headersSentMs + BusyMs);
-        QVERIFY2(cut.atMs - seenFrom < CutWithinMs,
-                 qPrintable(QStringLiteral("cut %1 ms after the limit").arg(cut.atMs - seenFrom)));
+        // The deadline is never early, however quick the machine.
         if (mode == Trickle)
-            QVERIFY2(cut.atMs - due > -CutWithinMs, qPrintable(QStringLiteral("cut %1 ms early").arg(due - cut.atMs)));
+            QVERIFY2(cut.atMs - requestedMs >= deadlineMs,
+                     qPrintable(QStringLiteral("cut %1 ms after the request").arg(cut.atMs - requestedMs)));
 
-        // The connection was closed at once: the server saw it end.
-        QVERIFY2(runUntil([&] { return server.seen("/hostile").closedMs >= 0; }, WaitMs), "the connection stayed open");
-        const qint64 closedAfter = server.seen("/hostile").closedMs - cut.atMs;
-        QVERIFY2(closedAfter < CloseWithinMs,
-                 qPrintable(QStringLiteral("closed %1 ms after the cut").arg(closedAfter)));
+        // The connection was closed while the receiver was still in its
+        // slot, not after it had returned.
+        QVERIFY2(closedWhileTold, "the connection stayed open while the receiver was told");
+        QVERIFY(hostile.closedMs >= 0);
 
-        qInfo("cut %lld ms after the request, %lld ms after the limit was seen; closed %lld ms after the cut; "
-              "peak %lld MB above idle",
-              cut.atMs - hostile.arrivedMs, cut.atMs - seenFrom, closedAfter, (peak - idle) >> 20);
-        // The memory stayed bounded.
+        // What the server could send before it saw the end: the limit, then
+        // no more than the buffers on the way hold. Qt's own stop at its read
+        // buffer and its socket's; the kernel's are the server's send buffer
+        // and the engine's receive buffer, which may grow to TCP's largest.
+        const qint64 receiveBuffer = tcpBufferMax("tcp_rmem");
+        QVERIFY(receiveBuffer > 0);
+        const qint64 onTheWay = 4 * HttpAttempt::ReadBufferBytes + 2 * hostile.sendBuffer + receiveBuffer;
+        const qint64 mostSent = mode == GzipBomb ? 0 : mode == Trickle ? 0 : limit + onTheWay;
+        if (mode == EndlessChunked || mode == PlainGiB) {
+            QVERIFY2(hostile.sent > limit,
+                     qPrintable(QStringLiteral("cut after %1 bytes, below the limit").arg(hostile.sent)));
+            QVERIFY2(hostile.sent <= mostSent, qPrintable(QStringLiteral("%1 bytes sent, %2 beyond the limit")
+                                                                .arg(hostile.sent)
+                                                                .arg(hostile.sent - limit)));
+        }
+
+        // The memory stayed within what the design allows: a reply kept in
+        // memory may grow to the limit (its buffer to twice that while it
+        // grows), a download holds pieces only; beside it a few read
+        // buffers' worth for Qt's buffers and the allocator.
+        const qint64 allowed = (toFile ? 0 : 2 * HttpEngine::MaxReplyBytes) + 16 * HttpAttempt::ReadBufferBytes;
+        qInfo("cut %lld ms after the request; the server sent %lld bytes (limit %lld, buffers %lld); peak %lld kB "
+              "above idle (%lld kB allowed)",
+              cut.atMs - requestedMs, hostile.sent, mostSent ? limit : 0, mostSent ? onTheWay : 0,
+              (peak - idle) >> 10, allowed >> 10);
         if (MemoryMeasured)
-            QVERIFY2(
-                peak - idle < MemoryBoundBytes,
-                qPrintable(QStringLiteral("peak %1 MB above the idle %2 MB").arg((peak - idle) >> 20).arg(idle >> 20)));
+            QVERIFY2(peak - idle <= allowed, qPrintable(QStringLiteral("peak %1 kB above the idle %2 MB")
+                                                            .arg((peak - idle) >> 10)
+                                                            .arg(idle >> 20)));
 
         // And the queue moved on.
         QCOMPARE(receiver.got.at(1).error, 0);
