@@ -37,10 +37,11 @@ HttpAttempt::HttpAttempt(QNetworkReply *reply, const QString &fileName, const Li
     connect(reply, &QIODevice::readyRead, this, &HttpAttempt::progress);
     connect(reply, &QNetworkReply::finished, this, &HttpAttempt::replyFinished);
 
+    // Neither limit comes early: they are what the services are promised.
     m_silence.setSingleShot(true);
+    m_silence.setTimerType(Qt::PreciseTimer);
     connect(&m_silence, &QTimer::timeout, this, &HttpAttempt::silencePassed);
     m_silence.start(m_limits.silenceMs);
-    // Never early: the deadline is what the service is promised.
     m_deadline.setSingleShot(true);
     m_deadline.setTimerType(Qt::PreciseTimer);
     connect(&m_deadline, &QTimer::timeout, this, [this] { cut(Cause::Deadline); });
