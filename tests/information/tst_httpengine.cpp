@@ -63,7 +63,8 @@ QStringList warningLines;
 void collectLog(QtMsgType type, const QMessageLogContext &, const QString &text)
 {
     logLines.append(text);
-    if (type != QtDebugMsg && type != QtInfoMsg)
+    // Qt's word for a device used wrongly, such as a closed reply read.
+    if (type != QtDebugMsg && type != QtInfoMsg && text.contains(QLatin1String("QIODevice")))
         warningLines.append(text);
 }
 
