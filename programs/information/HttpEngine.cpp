@@ -610,10 +610,10 @@ void HttpEngine::httpResponse(QNetworkReply *reply)
     const QString from = current->url().toDisplayString();
     if (cutoff == Cutoff::TooLarge) {
         const qint64 limit = fileName.isEmpty() ? m_replyLimit : m_downloadLimit;
-        delivered = new InvalidReply(
-            QNetworkReply::UnknownContentError,
-            tr("Die Antwort von %1 ist größer als %2 kB und wurde abgebrochen.").arg(from).arg(limit / 1024),
-            current->url());
+        delivered = new InvalidReply(QNetworkReply::UnknownContentError,
+                                     tr("Die Antwort von %1 ist größer als %2 kB und wurde abgebrochen.")
+                                         .arg(from, QString::number(limit / 1024)),
+                                     current->url());
     } else if (cutoff == Cutoff::Deadline) {
         delivered = new InvalidReply(QNetworkReply::TimeoutError,
                                      tr("Die Antwort von %1 war nach %2 Sekunden nicht vollständig und wurde "
