@@ -14,8 +14,9 @@
 void putFixedText(char *field, int size, const QString &text);
 // The text of field up to its first NUL or its end, whichever comes first;
 // UTF-8, or ISO-8859-1 when the bytes are not valid UTF-8. A text that
-// ends inside a character at the NUL in the field's last byte (a sender cut
-// its bytes to the field) loses that character and stays UTF-8.
+// fills the field (up to a NUL in its last byte, or without a NUL) and ends
+// inside a character (a sender cut its bytes to the field) loses that
+// character and stays UTF-8.
 QString fixedText(const char *field, int size);
 
 template <int N>

@@ -27,10 +27,12 @@ const char *const descriptorCreate = "CREATE TABLE Descriptor (  magic INTEGER, 
 // Row ids are handed out as int; the low 32 bits are what the callers keep.
 int low32(qint64 v) { return static_cast<int>(static_cast<quint32>(static_cast<quint64>(v))); }
 
-QString fromSqlite(const char *text, int len = -1)
+// SQLite ends its texts with a NUL. Their length is no field a sender cut
+// them to, so a text's last character is never dropped as cut.
+QString fromSqlite(const char *text)
 {
     QString s;
-    return fromCString(s, text, len);
+    return fromCString(s, text);
 }
 
 bool bindValue(sqlite3_stmt *st, int index, const QVariant &v)
@@ -84,7 +86,7 @@ QString cutVersion(const char *text)
             --n;
         bytes.truncate(n);
     }
-    return fromSqlite(bytes.constData(), bytes.size());
+    return fromSqlite(bytes.constData());
 }
 
 // Whether the file is an SQLite database in WAL mode: the read version in
@@ -505,7 +507,7 @@ bool LumoDB::queryLocked(const QByteArray &sql, const QVariantList *binds, LumoD
         row.reserve(cells);
         for (int c = 0; c < cells; ++c) {
             const char *text = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
-            row.append(text ? fromSqlite(text, sqlite3_column_bytes(st, c)) : QString());
+            row.append(text ? fromSqlite(text) : QString());
         }
         result.rows.append(row);
     }

@@ -225,11 +225,12 @@ QString &fromCString(QString &dst, const char *text, int len)
         while (n < len && text[n])
             ++n;
 
-    // A text that ends at the NUL in the last byte of its field may have
-    // been cut there by its sender (to size - 1 bytes), inside a character:
-    // that incomplete last character is dropped, so that the rest still
-    // reads as the UTF-8 it is rather than the whole field as Latin-1.
-    const int utf8Length = utf8TextLength(text, n, len > 0 && n == len - 1);
+    // A text that fills its field, up to the NUL in the last byte or without
+    // a NUL, may have been cut there by its sender, inside a character: that
+    // incomplete last character is dropped, so that the rest still reads as
+    // the UTF-8 it is rather than the whole field as Latin-1. The copies of
+    // received texts between fields judge a cut the same way.
+    const int utf8Length = utf8TextLength(text, n, len > 0 && n >= len - 1);
     dst = utf8Length >= 0 ? utf8->toUnicode(text, utf8Length) : latin1->toUnicode(text, n);
     return dst;
 }

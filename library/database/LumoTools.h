@@ -61,10 +61,12 @@ const char *secondsToText(int seconds);
 // terminating NUL. Returns dst; a null dst copies nothing and gives null.
 char *toCString(char *dst, const QString &text, int size);
 
-// Decodes a C string (len < 0: up to the NUL; else at most len bytes, stopping
-// at a NUL) as UTF-8, or as ISO-8859-1 when the bytes are not valid UTF-8.
-// With a length, a text that ends at a NUL in the last byte (a sender cut it
-// to len - 1 bytes) loses an incomplete UTF-8 character at its end first.
+// Decodes a C string (len < 0: up to the NUL; else the field of len bytes,
+// stopping at a NUL) as UTF-8, or as ISO-8859-1 when the bytes are not valid
+// UTF-8. With a length, a text that fills its field (up to a NUL in the last
+// byte, or without a NUL: its sender may have cut it there) loses an
+// incomplete UTF-8 character at its end first. A length that is no field,
+// only the text's own, would make every text look cut: pass -1 for those.
 QString &fromCString(QString &dst, const char *text, int len = -1);
 
 // How many of the n bytes of a C string to read as UTF-8, or -1 when they

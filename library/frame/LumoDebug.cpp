@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
@@ -308,9 +309,28 @@ int openOwnFile(const QByteArray &path, bool *held)
     return fd;
 }
 
+QString &fallbackFolder()
+{
+    static QString folder;
+    return folder;
+}
+
 } // namespace
 
 namespace LumoDebug {
+
+QString logFolder()
+{
+    // Qt gives the canonical path of TMPDIR, which is empty for a folder
+    // that does not exist: the log would land in the root of the file
+    // system ("/Skorbild.log", created there when run as root).
+    const QString temp = QDir::tempPath();
+    if (!temp.isEmpty() && QFileInfo(temp).isDir())
+        return temp;
+    return fallbackFolder().isEmpty() ? QStringLiteral("/tmp") : fallbackFolder();
+}
+
+void setFallbackFolder(const QString &folder) { fallbackFolder() = folder; }
 
 QString logFileName()
 {
@@ -356,7 +376,7 @@ void warnUser(const QString &line)
 void installDebugLog()
 {
     const QString wanted =
-        QDir::tempPath() + QLatin1Char('/') + QCoreApplication::applicationName() + QStringLiteral(".log");
+        LumoDebug::logFolder() + QLatin1Char('/') + QCoreApplication::applicationName() + QStringLiteral(".log");
     const QString own = wanted + QLatin1Char('.') + QString::number(::geteuid());
     // The fixed name unless another user's file has it; then, or when a
     // running program holds it, the name with the user id, and when that is

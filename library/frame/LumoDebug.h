@@ -6,7 +6,7 @@
 class LumoClock;
 
 // The programs' plain-text log of the toolkit's diagnostic messages: one line
-// per message ("hh:mm:ss:zzz Type text") in <temp dir>/<executable>.log,
+// per message ("hh:mm:ss:zzz Type text") in logFolder()/<executable>.log,
 // truncated at every start. One line also when the text holds a line break:
 // controls in a text (many come from other stations) are written as escapes
 // ("\n", "\x1B"), so no text can forge a line or steer a terminal. A log
@@ -21,6 +21,13 @@ void installDebugLog();
 void debugLogHandler(QtMsgType type, const QMessageLogContext &context, const QString &msg);
 
 namespace LumoDebug {
+
+// The folder of the log: the temporary folder, /tmp unless TMPDIR names
+// another. A TMPDIR that names no folder leaves the log in /tmp.
+QString logFolder();
+// Tests put that fallback elsewhere, so as not to write to the machine's
+// /tmp; an empty text restores /tmp.
+void setFallbackFolder(const QString &folder);
 
 // The file the log really went to: the fixed name, the fixed name with the
 // user id appended when another user owns the fixed name, or an empty text

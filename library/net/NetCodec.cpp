@@ -1,6 +1,7 @@
 #include "NetCodec.h"
 
 #include "FixedText.h"
+#include "LumoTools.h"
 
 #include <QtEndian>
 
@@ -655,9 +656,12 @@ NetTextMessage decodeTextMessage(const NetPayload &p)
         const char *text = reinterpret_cast<const char *>(p.data) + textAt;
         const int available = p.size - textAt;
         const int n = int(strnlen(text, size_t(available)));
-        // Only a text of the largest length can have been cut by its sender
-        // (inside a character, perhaps); any shorter one is read whole.
-        message.text = fixedText(text, n == MaxTextBytes && available > n ? n + 1 : n);
+        // Only a text of the largest length fills the sender's field and
+        // can have been cut there (inside a character, perhaps); any other
+        // is read whole. Read from a copy that ends in a NUL, as the payload
+        // may not.
+        const QByteArray bytes(text, n);
+        fromCString(message.text, bytes.constData(), n == MaxTextBytes ? MaxTextBytes + 1 : -1);
     }
     return message;
 }

@@ -251,7 +251,8 @@ void AnzeigeWindow::startup()
         bool ok = false;
         const int area = singleArgumentValue(m_arguments, QStringLiteral("--id=")).toInt(&ok);
         if (!ok || area < 1 || area > MaxArea) {
-            LumoDebug::warnUser(QStringLiteral("ignoring %1 - the riding area is 1 to %2").arg(argument).arg(MaxArea));
+            LumoDebug::warnUser(
+                QStringLiteral("ignoring %1 - the riding area is 1 to %2").arg(argument, QString::number(MaxArea)));
         } else if (m_station.io().setOwnAddress(Anzeige, area, 0)) {
             m_training->setFlaeche(area);
             return;

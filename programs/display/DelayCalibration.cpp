@@ -17,8 +17,8 @@ void DelayCalibration::readArguments(const QStringList &arguments)
     if (ok && delay >= 0 && delay <= MaxDelay)
         m_delay = delay;
     else
-        LumoDebug::warnUser(
-            QStringLiteral("ignoring %1 - the display delay is 0 to %2 seconds").arg(argument).arg(MaxDelay));
+        LumoDebug::warnUser(QStringLiteral("ignoring %1 - the display delay is 0 to %2 seconds")
+                                .arg(argument, QString::number(MaxDelay)));
 }
 
 std::optional<int> DelayCalibration::clockStart(int sec, int kind, int shownSeconds)

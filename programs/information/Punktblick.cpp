@@ -300,13 +300,15 @@ void Punktblick::startup()
     // Read before the id, whose acceptance ends start-up.
     m_ticker->setUploadInterval(LiveTicker::intervalFromArguments(m_arguments, m_ticker->uploadInterval()));
 
-    const QString idValue = singleArgumentValue(m_arguments, QStringLiteral("--id="));
-    if (!idValue.isNull()) {
-        const int area = idValue.toInt();
+    const QString idArgument = singleArgument(m_arguments, QStringLiteral("--id="));
+    if (!idArgument.isNull()) {
+        bool isNumber = false;
+        const int area = singleArgumentValue(m_arguments, QStringLiteral("--id=")).toInt(&isNumber);
         // The area shares one byte with the kind on the wire: a larger value
-        // would claim the address of another kind of station.
-        if (area < 0 || area > 15)
-            LumoDebug::warnUser(QStringLiteral("--id=%1 is no riding area of the network - ignored").arg(area));
+        // would claim the address of another kind of station. No number at
+        // all is no area 0 either.
+        if (!isNumber || area < 0 || area > 15)
+            LumoDebug::warnUser(QStringLiteral("%1 is no riding area of the network - ignored").arg(idArgument));
         else if (m_station.io().setOwnAddress(AppKind::Punktblick, area, 0))
             return;
     }

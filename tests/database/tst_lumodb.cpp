@@ -532,9 +532,12 @@ private slots:
         QVERIFY(db.open(p, false));
         QVERIFY(db.exec("INSERT INTO t VALUES ( 9, 'M\xfcller', 9 );")); // bytes of another station
         QVERIFY(db.exec(QStringLiteral("INSERT INTO t VALUES ( 10, 'M\u00fcller', 10 );")));
+        // A cell's length is no field its writer cut it to: a last letter
+        // that looks like the start of a UTF-8 character is kept.
+        QVERIFY(db.exec("INSERT INTO t VALUES ( 11, 'Wei\xdf', 11 );"));
         LumoDBResult r;
         QVERIFY(db.query("SELECT name FROM t WHERE id >= 9 ORDER BY id;", r));
-        QCOMPARE(r.rows, QList<QStringList>({{"M\u00fcller"}, {"M\u00fcller"}}));
+        QCOMPARE(r.rows, QList<QStringList>({{"M\u00fcller"}, {"M\u00fcller"}, {"Wei\u00df"}}));
     }
 
     void boundValuesStayValues_data()

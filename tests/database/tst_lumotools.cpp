@@ -135,8 +135,16 @@ private slots:
         QTest::newRow("utf-8") << mueller.toUtf8() << -1 << mueller;
         QTest::newRow("len stops") << QByteArray("Meier") << 3 << "Mei";
         QTest::newRow("nul stops") << QByteArray("Ab\0cd", 5) << 5 << "Ab";
-        // A cut multi-byte character turns the whole text to Latin-1.
-        QTest::newRow("cut utf-8") << mueller.toUtf8() << 2 << QString::fromLatin1("M\xc3");
+        // A length is a field: filled without a NUL, the text may have been
+        // cut there inside a character, which goes; the rest stays UTF-8.
+        QTest::newRow("cut utf-8") << mueller.toUtf8() << 2 << "M";
+        QTest::newRow("cut after 3 of 4 bytes, no NUL")
+            << QString::fromUtf8("🚲🚲").toUtf8() << 7 << QString::fromUtf8("🚲");
+        // ASCII and a byte that starts a character at the end of a full
+        // field: that is how a cut looks, so it is read as one.
+        QTest::newRow("full field, ASCII and a lead byte") << QByteArray("lllllll\xe9") << 8 << "lllllll";
+        // Without a field nothing was cut: the bytes are no UTF-8.
+        QTest::newRow("utf-8 lead byte at the NUL") << mueller.toUtf8().left(2) << -1 << QString::fromLatin1("M\xc3");
     }
 
     // A sender cuts the UTF-8 bytes of a name to its field (size - 1 bytes
@@ -188,9 +196,6 @@ private slots:
         QTest::newRow("full field, Latin-1 throughout") << full.toLatin1() << full.size() << full;
         QTest::newRow("full field with NUL, Latin-1 throughout")
             << full.toLatin1() + QByteArray(1, '\0') << full.size() + 1 << full;
-        // Filled to its very end, without NUL: no sender cut it there.
-        QTest::newRow("full field without NUL, Latin-1 last byte")
-            << QByteArray("lllllll\xe9") << 8 << QString::fromUtf8("lllllllé");
     }
     void fromCStringLatin1()
     {

@@ -82,12 +82,25 @@ private slots:
     }
 
     // A refused option is told on standard error, where a user who started
-    // the program from a terminal reads it, as well as in the debug log.
+    // the program from a terminal reads it, as well as in the debug log, as
+    // it was typed: a placeholder in it steers nothing.
+    void refusedOptionOnStandardError_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("delay") << QStringList{QStringLiteral("--id=1"), QStringLiteral("--onlineDelay=121")}
+                               << QByteArray("ignoring --onlineDelay=121 - the display delay is 0 to 120 seconds");
+        QTest::newRow("delay with a placeholder")
+            << QStringList{QStringLiteral("--id=1"), QStringLiteral("--onlineDelay=%1")}
+            << QByteArray("ignoring --onlineDelay=%1 - the display delay is 0 to 120 seconds");
+        QTest::newRow("id with a placeholder")
+            << QStringList{QStringLiteral("--id=%1")} << QByteArray("ignoring --id=%1 - the riding area is 1 to 15");
+    }
     void refusedOptionOnStandardError()
     {
-        QVERIFY(ProcessTest::refusedOptionTold(QStringLiteral("Tafelwerk"),
-                                               {QStringLiteral("--id=1"), QStringLiteral("--onlineDelay=121")},
-                                               "ignoring --onlineDelay=121 - the display delay is 0 to 120 seconds"));
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, line);
+        QVERIFY(ProcessTest::refusedOptionTold(QStringLiteral("Tafelwerk"), arguments, line));
     }
 
     void relaysOffOnSigterm()

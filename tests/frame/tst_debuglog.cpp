@@ -105,6 +105,45 @@ private slots:
         QVERIFY(QFile::exists(logPath()));
     }
 
+    // A TMPDIR that names no folder leaves the log in the system's
+    // temporary folder, never in the root of the file system (where Qt's
+    // empty temporary path would put it). The fallback is put into a
+    // folder of the test's own, so the machine's /tmp stays untouched.
+    void logFolderWithoutTempFolder_data()
+    {
+        QTest::addColumn<QString>("tmpdir"); // within a scratch folder
+        QTest::newRow("missing folder") << "missing";
+        QTest::newRow("a file") << "file";
+    }
+    void logFolderWithoutTempFolder()
+    {
+        QFETCH(QString, tmpdir);
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        const QString fallback = scratch.filePath(QStringLiteral("fallback"));
+        QVERIFY(QDir().mkpath(fallback));
+        writeFile(scratch.filePath(QStringLiteral("file")), "no folder");
+        struct Restore {
+            QByteArray tmpdir = qgetenv("TMPDIR");
+            ~Restore()
+            {
+                qputenv("TMPDIR", tmpdir);
+                LumoDebug::setFallbackFolder(QString());
+            }
+        } restore;
+        qputenv("TMPDIR", QFile::encodeName(scratch.filePath(tmpdir)));
+
+        QCOMPARE(LumoDebug::logFolder(), QStringLiteral("/tmp"));
+        LumoDebug::setFallbackFolder(fallback);
+        QCOMPARE(LumoDebug::logFolder(), fallback);
+        installDebugLog();
+        qWarning("in the fallback");
+        const QString name = LumoDebug::logFileName();
+        QCOMPARE(name, fallback + QStringLiteral("/tst_debuglog.log"));
+        QVERIFY(onDisk(name).contains(" Warning in the fallback\n"));
+        QVERIFY(!QFile::exists(QStringLiteral("/tst_debuglog.log")));
+    }
+
     void lineFormat_data()
     {
         QTest::addColumn<int>("type");

@@ -760,6 +760,10 @@ private slots:
         QTest::newRow("an id beyond the wire is no area")
             << QStringList{QStringLiteral("--id=20"), QStringLiteral("--interval=-3")} << QString() << none << -3000
             << 1 << QStringList{news};
+        // Only a number names an area; text would read as area 0.
+        for (const char *id : {"--id=abc", "--id=", "--id=99999999999", "--id=0x1"})
+            QTest::newRow(id) << QStringList{QString::fromLatin1(id)} << QString() << none << 30000 << 1
+                              << QStringList{news};
     }
 
     void commandLine()

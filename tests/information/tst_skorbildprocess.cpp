@@ -59,14 +59,27 @@ private slots:
         QVERIFY(!lines.contains("terminated by a signal"));
     }
 
-    // A refused live-ticker address is told on standard error, where a user
-    // who started the program from a terminal reads it, as well as in the
-    // debug log.
+    // A refused option is told on standard error, where a user who started
+    // the program from a terminal reads it, as well as in the debug log, as
+    // it was typed. A refused id claims no address (no number is no area
+    // 0): the connect dialog asks.
+    void refusedOptionOnStandardError_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("live-ticker address")
+            << QStringList{QStringLiteral("--url=ftp://h.example/"), QStringLiteral("--id=1")}
+            << QByteArray("--url=ftp://h.example/ is no http or https address - ignored");
+        const char *ids[] = {"--id=abc", "--id=", "--id=99999999999", "--id=%1"};
+        for (const char *id : ids)
+            QTest::newRow(id) << QStringList{QString::fromLatin1(id)}
+                              << QByteArray(id) + " is no riding area of the network - ignored";
+    }
     void refusedOptionOnStandardError()
     {
-        QVERIFY(ProcessTest::refusedOptionTold(QStringLiteral("Skorbild"),
-                                               {QStringLiteral("--url=ftp://h.example/"), QStringLiteral("--id=1")},
-                                               "--url=ftp://h.example/ is no http or https address - ignored"));
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, line);
+        QVERIFY(ProcessTest::refusedOptionTold(QStringLiteral("Skorbild"), arguments, line));
     }
 };
 

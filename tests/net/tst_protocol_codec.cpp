@@ -827,6 +827,34 @@ void TestProtocolCodec::receivedTextCut_data()
              const NetStarterResponse r = decodeStarterResponse(payload(4, 9, QByteArray(8, '\0') + field));
              return fixedText(r.text);
          }},
+        // The decoders that read their fields straight into texts.
+        {"2/11 record text", 62,
+         [](const QByteArray &field) {
+             const std::optional<NetRecordText> r = decodeRecord(payload(2, 11, QByteArray("\x00\xd7", 2) + field));
+             return r ? r->text : QStringLiteral("refused");
+         }},
+        {"4/1 competition place", 32,
+         [](const QByteArray &field) {
+             Competition c;
+             decodeWettkampf(payload(4, 1, QByteArray(4, '\0') + field + QByteArray(64, '\0') + QByteArray("\1\0", 2)),
+                             c);
+             return c.Ort;
+         }},
+        {"4/1 competition name", 32,
+         [](const QByteArray &field) {
+             Competition c;
+             decodeWettkampf(payload(4, 1, QByteArray(68, '\0') + field + QByteArray("\1\0", 2)), c);
+             return c.Name;
+         }},
+        {"4/2 judge names", 32,
+         [](const QByteArray &field) {
+             return decodeKampfrichter(payload(4, 2, QByteArray(64, '\0') + field)).obmann;
+         }},
+        {"5/2 all judge names", 32,
+         [](const QByteArray &field) {
+             const QByteArray bytes = payload(5, 2, QByteArray(128, '\0') + field + QByteArray(128, '\0'));
+             return decodeAllKampfrichter(bytes)[1].schreiber;
+         }},
     };
 
     const QByteArray kuer = QStringLiteral("K\u00fcr M\u00fcller ").toUtf8();

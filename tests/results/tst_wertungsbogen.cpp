@@ -481,8 +481,16 @@ void TestWertungsbogen::sheetName_data()
     QTest::newRow("broken UTF-8 after ASCII") << QByteArray("Team \xc3") << QString::fromUtf8("Team Ã");
     QTest::newRow("empty") << QByteArray() << "";
     QTest::newRow("fills the field") << QByteArray(64, 'l') << QString(64, QLatin1Char('l'));
-    QTest::newRow("fills the field, last byte Latin-1")
-        << QByteArray(63, 'l') + "\xe9" << QString(63, QLatin1Char('l')) + QString::fromUtf8("é");
+    // A full field ending in a byte that starts a character is how a cut
+    // looks: the byte goes. Latin-1 before it tells a Latin-1 text.
+    QTest::newRow("fills the field, cut inside a character")
+        << QString::fromUtf8("Jäger").toUtf8() + QByteArray(57, 'l') + "\xc3"
+        << QString::fromUtf8("Jäger") + QString(57, QLatin1Char('l'));
+    QTest::newRow("fills the field, ASCII and a lead byte")
+        << QByteArray(63, 'l') + "\xe9" << QString(63, QLatin1Char('l'));
+    QTest::newRow("fills the field, Latin-1 throughout")
+        << QByteArray("M\xfc") + QByteArray(61, 'l') + "\xe9"
+        << QString::fromUtf8("Mü") + QString(61, QLatin1Char('l')) + QString::fromUtf8("é");
 }
 
 // The header's sheet name is the field's text, whether plain ASCII, UTF-8
