@@ -8,14 +8,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include <crypt.h>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -148,7 +156,160 @@ QString copyWithLog(const QString &path, const QString &dir)
     return QString();
 }
 
+// --- private copies --------------------------------------------------------
+//
+// A copy's folder is locked (flock) by its process for as long as it lives;
+// the kernel drops the lock however the process ends, so a folder whose lock
+// is free has lost its owner. The owner leaves its mark in the folder once
+// it holds the lock: a folder without it is still being made, or not ours.
+
+const char copyPrefix[] = "quarn-ldb-";
+const char ownerMark[] = "owner";
+
+// A name mkdtemp(3) makes of "quarn-ldb-XXXXXX".
+bool isCopyName(const char *name)
+{
+    const size_t prefix = sizeof copyPrefix - 1;
+    if (std::strncmp(name, copyPrefix, prefix) != 0 || std::strlen(name) != prefix + 6)
+        return false;
+    for (const char *c = name + prefix; *c; ++c) {
+        if (!((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+// Removes what a copy's folder holds by our making: the copy, its log, the
+// index a reader built beside them, and the mark. Anything else stays, and
+// with it the folder.
+void removeCopyFiles(int folder)
+{
+    for (const char *name : {"db", "db-wal", "db-shm", "db-journal", ownerMark})
+        ::unlinkat(folder, name, 0);
+}
+
+// Removes the folders of copies whose process has ended without removing
+// them (it was killed, or the machine went down): only our user's, of our
+// pattern, made by us, never through a link.
+void removeStaleCopies(const QByteArray &temp)
+{
+    const int parent = ::open(temp.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0)
+        return;
+    const int listed = ::openat(parent, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *entries = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!entries) {
+        if (listed >= 0)
+            ::close(listed);
+        ::close(parent);
+        return;
+    }
+    const uid_t me = ::geteuid();
+    while (const dirent *entry = ::readdir(entries)) {
+        if (!isCopyName(entry->d_name))
+            continue;
+        // O_NOFOLLOW: a link by that name is nobody's folder.
+        const int folder = ::openat(parent, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (folder < 0)
+            continue;
+        struct stat made;
+        struct stat mark;
+        struct stat now;
+        if (::fstat(folder, &made) == 0 && S_ISDIR(made.st_mode) && made.st_uid == me &&
+            (made.st_mode & 07777) == 0700 && ::flock(folder, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(folder, ownerMark, &mark, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(mark.st_mode) &&
+            mark.st_uid == me) {
+            removeCopyFiles(folder);
+            // Still the folder just looked into under that name.
+            if (::fstatat(parent, entry->d_name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == made.st_dev &&
+                now.st_ino == made.st_ino)
+                ::unlinkat(parent, entry->d_name, AT_REMOVEDIR);
+        }
+        ::close(folder);
+    }
+    ::closedir(entries);
+    ::close(parent);
+}
+
+// The databases reading a private copy, closed when the process ends.
+struct OpenCopies {
+    QBasicMutex mutex;
+    std::vector<LumoDB *> databases;
+    bool postRoutine = false; // with the application object's end
+    bool atExit = false;      // with exit()
+};
+
+OpenCopies &openCopies()
+{
+    // Never destroyed: exit() may still need it after the static objects.
+    static OpenCopies *copies = new OpenCopies;
+    return *copies;
+}
+
 } // namespace
+
+// A folder of its own for a private copy in the temporary directory, made
+// by mkdtemp(3) so that it is 0700 from the moment it exists: with a wider
+// folder narrowed only afterwards, another local user could put an index of
+// their own into it in between. Removed with the object.
+class LumoDB::PrivateCopy {
+public:
+    PrivateCopy()
+    {
+        const QByteArray temp = QFile::encodeName(QDir::tempPath());
+        removeStaleCopies(temp);
+        QByteArray name = temp + '/' + copyPrefix + "XXXXXX";
+        if (!::mkdtemp(name.data()))
+            return;
+        m_path = name;
+        m_folder = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (m_folder < 0) {
+            remove();
+            return;
+        }
+        // Waits out another process that looks whether the folder is stale:
+        // without the mark it leaves it at once.
+        int locked;
+        while ((locked = ::flock(m_folder, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        // Where nothing can be locked, the folder carries no mark and is
+        // never taken for stale.
+        if (locked != 0)
+            return;
+        const int mark =
+            ::openat(m_folder, ownerMark, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (mark < 0) {
+            remove();
+            return;
+        }
+        // For whoever looks into the temporary directory.
+        const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
+        const bool written = ::write(mark, pid.constData(), size_t(pid.size())) == pid.size();
+        ::close(mark);
+        if (!written)
+            remove();
+    }
+    ~PrivateCopy() { remove(); }
+
+    bool isValid() const { return m_folder >= 0; }
+    QString path() const { return QFile::decodeName(m_path); }
+
+private:
+    void remove()
+    {
+        if (m_folder >= 0) {
+            removeCopyFiles(m_folder);
+            ::close(m_folder);
+            m_folder = -1;
+        }
+        if (!m_path.isEmpty())
+            ::rmdir(m_path.constData());
+        m_path.clear();
+    }
+
+    QByteArray m_path;
+    int m_folder = -1; // holds the lock
+};
 
 LumoDB::LumoDB() : QObject(nullptr) {}
 
@@ -220,7 +381,7 @@ bool LumoDB::open(const QString &path, bool readOnly)
             target = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";
             flags |= SQLITE_OPEN_URI;
         } else {
-            m_privateCopy = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quarn-ldb-XXXXXX"));
+            m_privateCopy = std::make_unique<PrivateCopy>();
             const QString copy = m_privateCopy->isValid() ? copyWithLog(path, m_privateCopy->path()) : QString();
             if (!copy.isEmpty()) {
                 target = copy.toUtf8();
@@ -245,6 +406,19 @@ bool LumoDB::open(const QString &path, bool readOnly)
         return false;
     }
     m_handle = h;
+    if (m_privateCopy) {
+        OpenCopies &copies = openCopies();
+        QMutexLocker lock(&copies.mutex);
+        copies.databases.push_back(this);
+        if (!copies.postRoutine) {
+            qAddPostRoutine(closeCopiesAtExit);
+            copies.postRoutine = true;
+        }
+        if (!copies.atExit) {
+            std::atexit(closeCopiesAtExit);
+            copies.atExit = true;
+        }
+    }
     // NORMAL keeps the file consistent over a power loss at little cost.
     sqlite3_exec(m_handle, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
 
@@ -283,12 +457,39 @@ bool LumoDB::open(const QString &path, bool readOnly)
 
 void LumoDB::close()
 {
+    {
+        OpenCopies &copies = openCopies();
+        QMutexLocker lock(&copies.mutex);
+        copies.databases.erase(std::remove(copies.databases.begin(), copies.databases.end(), this),
+                               copies.databases.end());
+    }
+    closeConnection();
+    qDebug() << "LumoDB::close()";
+}
+
+void LumoDB::closeConnection()
+{
     QMutexLocker lock(&m_mutex);
     if (m_handle)
         sqlite3_close(m_handle);
     m_handle = nullptr;
+    // After the connection: SQLite keeps the copy's files open until then.
     m_privateCopy.reset();
-    qDebug() << "LumoDB::close()";
+}
+
+// The programs that leave their main window to the end of the process never
+// close their rule book; its copy must not stay behind in the temporary
+// directory for that. Called once the event loop is over (the application
+// object goes) or from exit(), whichever comes first; nothing reads then.
+void LumoDB::closeCopiesAtExit()
+{
+    OpenCopies &copies = openCopies();
+    QMutexLocker lock(&copies.mutex);
+    // Qt has dropped the routine once it ran; a later application gets it anew.
+    copies.postRoutine = false;
+    for (LumoDB *db : copies.databases)
+        db->closeConnection();
+    copies.databases.clear();
 }
 
 bool LumoDB::checkDatabase() { return true; }

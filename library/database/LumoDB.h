@@ -19,7 +19,6 @@
 
 #include <memory>
 
-class QTemporaryDir;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -68,6 +67,13 @@ public:
     // read-only is left as it is, side files included: one in WAL mode is
     // read as unchanging when it has no "-wal" beside it, and from a private
     // copy of the two when it has.
+    //
+    // The copy lives in a folder "quarn-ldb-XXXXXX" of the temporary
+    // directory, the user's alone (0700) from its making. It goes with
+    // close(), and at the latest when the process ends normally (the
+    // application object is destroyed, or exit() is called), whoever holds
+    // the database: the database is closed then. The folders left by runs
+    // that were killed are removed when the next copy is made.
     bool open(const QString &path, bool readOnly = false);
     void close();
 
@@ -162,10 +168,17 @@ private:
     bool setPassword(const char *password, const char *column);
     bool unlock(const char *password, bool write);
 
+    class PrivateCopy;
+    // Closes the connection and removes the private copy; close() without
+    // leaving the list of open copies.
+    void closeConnection();
+    // Closes every database still reading a private copy: the process ends.
+    static void closeCopiesAtExit();
+
     QMutex m_mutex;
     // A WAL file with its log that is only read is read from a copy of the
     // two in a directory of its own, removed again when the file closes.
-    std::unique_ptr<QTemporaryDir> m_privateCopy;
+    std::unique_ptr<PrivateCopy> m_privateCopy;
     int m_queryCode = 0; // SQLite's primary result code of the last failed query
     // SQLite's message when the last Descriptor read found the file damaged
     // (or no SQLite file at all); empty otherwise.

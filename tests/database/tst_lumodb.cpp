@@ -1,3 +1,4 @@
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -7,6 +8,9 @@
 
 #include <crypt.h>
 #include <sqlite3.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -70,6 +74,60 @@ const char walContent[] = "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;
                           " wrPasswd VARCHAR(16) );"
                           "INSERT INTO Descriptor VALUES ( 940829, 'v', '', '' );"
                           "CREATE TABLE t ( n INTEGER ); INSERT INTO t VALUES ( 7 );";
+
+// Writes that file as a writer leaves it that ended without a checkpoint:
+// the content in the "-wal" beside it, so a reader reads a private copy.
+bool writeWalWithLog(const QString &path)
+{
+    sqlite3 *h = nullptr;
+    const bool ok = sqlite3_open(path.toUtf8().constData(), &h) == SQLITE_OK &&
+                    sqlite3_db_config(h, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) == SQLITE_OK &&
+                    sqlite3_exec(h, walContent, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(h);
+    return ok && QFileInfo(path + QStringLiteral("-wal")).size() > 0;
+}
+
+// Whatever bears the name of a private copy's folder in the temporary
+// directory, links included.
+QStringList copyFolders()
+{
+    return QDir::temp().entryList({QStringLiteral("quarn-ldb-*")},
+                                  QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Starts lumodb_copyholder on the file and waits until it holds it open;
+// the folder of its private copy, or empty when there is not exactly one.
+QString startHolder(QProcess &holder, const QString &file, const QString &mode = QStringLiteral("return"))
+{
+    const QStringList before = copyFolders();
+    holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    holder.start(QStringLiteral(QUARN_COPY_HOLDER), {file, mode});
+    if (!holder.waitForStarted(10000))
+        return QString();
+    QByteArray out;
+    (void)QTest::qWaitFor(
+        [&] {
+            out += holder.readAllStandardOutput();
+            return out.contains('\n') || holder.state() != QProcess::Running;
+        },
+        20000);
+    QStringList made = copyFolders();
+    for (const QString &name : before)
+        made.removeAll(name);
+    if (out != "open\n" || made.size() != 1)
+        return QString();
+    return QDir::temp().filePath(made.first());
+}
+
+// The folder of the private copy of a holder that was killed.
+QString killedHoldersFolder(const QString &file)
+{
+    QProcess holder;
+    const QString folder = startHolder(holder, file);
+    holder.kill();
+    holder.waitForFinished(10000);
+    return holder.state() == QProcess::NotRunning ? folder : QString();
+}
 
 } // namespace
 
@@ -470,6 +528,189 @@ private slots:
         QCOMPARE(fileBytes(p + "-wal"), logBytes);
         QCOMPARE(fileBytes(p + "-shm"), indexBytes);
         QCOMPARE(temporary(), temporaryBefore);
+    }
+
+    // Nobody needs to close a database for its private copy to go: at
+    // every normal end of the process the copy is closed and its folder
+    // removed, whether the application object is torn down or exit() is
+    // called while it stands.
+    void privateCopyGoesAtNormalExit_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("application ends") << QStringLiteral("return");
+        QTest::newRow("exit() called") << QStringLiteral("exit");
+    }
+    void privateCopyGoesAtNormalExit()
+    {
+        QFETCH(QString, mode);
+        const QString p = path("exit-" + mode.toUtf8() + ".ldb");
+        QVERIFY(writeWalWithLog(p));
+        const QStringList before = copyFolders();
+
+        QProcess holder;
+        const QString folder = startHolder(holder, p, mode);
+        QVERIFY(!folder.isEmpty());
+        QVERIFY(QFileInfo(folder + "/db").isFile());
+
+        holder.write("end\n");
+        QVERIFY(holder.waitForFinished(20000));
+        QCOMPARE(holder.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(holder.exitCode(), 0);
+        QCOMPARE(copyFolders(), before);
+    }
+
+    // A run that was killed leaves its copy behind; the next private copy
+    // made removes it. Left alone are the copy of a run still going and
+    // everything that is not a copy of this kind: other names, a link
+    // (and where it points), another user's folder, a stranger's folder
+    // of the same pattern.
+    void staleCopiesRemovedOthersLeft_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("run still going") << QStringLiteral("live");
+        QTest::newRow("name one longer") << QStringLiteral("quarn-ldb-Abc1234");
+        QTest::newRow("name one shorter") << QStringLiteral("quarn-ldb-Abc12");
+        QTest::newRow("other separator") << QStringLiteral("quarn-ldb_Abc123");
+        QTest::newRow("link to a stale copy") << QStringLiteral("link");
+        QTest::newRow("another user's") << QStringLiteral("user");
+        QTest::newRow("stranger's of the pattern") << QStringLiteral("stranger");
+    }
+    void staleCopiesRemovedOthersLeft()
+    {
+        QFETCH(QString, kind);
+        if (kind == QLatin1String("user") && geteuid() != 0)
+            QSKIP("only root can give a folder to another user");
+        const QByteArray tag = QByteArray(QTest::currentDataTag()).replace(' ', '-').replace('\'', '-');
+        const QString p = path("stale-" + tag + ".ldb");
+        QVERIFY(writeWalWithLog(p));
+        const QDir temp = QDir::temp();
+
+        // What must stay, and where to look at it (the target of a link).
+        QString stays;
+        QString looked;
+        QProcess live;
+        const auto cleanUp = qScopeGuard([&] {
+            live.kill();
+            live.waitForFinished(10000);
+            if (QFileInfo(stays).isSymLink())
+                QFile::remove(stays);
+            else if (!stays.isEmpty())
+                QDir(stays).removeRecursively();
+            QDir(looked).removeRecursively();
+        });
+        if (kind == QLatin1String("live")) {
+            stays = startHolder(live, p);
+            QVERIFY(!stays.isEmpty());
+        } else if (kind == QLatin1String("stranger")) {
+            stays = temp.filePath(QStringLiteral("quarn-ldb-Frm001"));
+            QVERIFY(temp.mkdir(QStringLiteral("quarn-ldb-Frm001")));
+            QVERIFY(
+                QFile::setPermissions(stays, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+            QFile db(stays + "/db");
+            QVERIFY(db.open(QIODevice::WriteOnly));
+            db.write("not ours");
+        } else {
+            const QString dead = killedHoldersFolder(p);
+            QVERIFY(!dead.isEmpty());
+            if (kind == QLatin1String("link")) {
+                looked = path("moved-" + tag);
+                QVERIFY(QDir().rename(dead, looked));
+                stays = temp.filePath(QStringLiteral("quarn-ldb-Lnk001"));
+                QVERIFY(QFile::link(looked, stays));
+            } else if (kind == QLatin1String("user")) {
+                stays = dead;
+                for (const QString &name : QDir(dead).entryList(QDir::Files | QDir::Hidden | QDir::System))
+                    QCOMPARE(::lchown(QFile::encodeName(dead + '/' + name).constData(), 65534, 65534), 0);
+                QCOMPARE(::lchown(QFile::encodeName(dead).constData(), 65534, 65534), 0);
+            } else {
+                stays = temp.filePath(kind);
+                QVERIFY(QDir().rename(dead, stays));
+            }
+        }
+        if (looked.isEmpty())
+            looked = stays;
+        const QStringList contents = listing(looked);
+        QVERIFY(!contents.isEmpty());
+
+        const QString killed = killedHoldersFolder(p);
+        QVERIFY(!killed.isEmpty());
+        QVERIFY(QFileInfo::exists(killed));
+
+        {
+            TypedDB db;
+            QVERIFY(db.open(p, true));
+            LumoDBResult r;
+            QVERIFY(db.query("SELECT n FROM t;", r));
+            QCOMPARE(r.rows, QList<QStringList>{QStringList("7")});
+            QVERIFY(!QFileInfo::exists(killed));
+            QVERIFY(QFileInfo::exists(stays));
+            QCOMPARE(QFileInfo(stays).isSymLink(), kind == QLatin1String("link"));
+            QCOMPARE(listing(looked), contents);
+        }
+        QVERIFY(QFileInfo::exists(stays));
+        QCOMPARE(listing(looked), contents);
+
+        if (kind == QLatin1String("live")) {
+            // Its run ends normally and takes its copy along.
+            live.write("end\n");
+            QVERIFY(live.waitForFinished(20000));
+            QCOMPARE(live.exitCode(), 0);
+            QVERIFY(!QFileInfo::exists(stays));
+        }
+    }
+
+    // The folder of a private copy is the user's alone from the moment it
+    // exists, under any umask: made so, never narrowed afterwards (in
+    // between, another local user could have put an index of their own
+    // into it), and so is everything in it.
+    void privateCopyFolderOwnerOnlyFromTheStart()
+    {
+        const QString p = path("umask.ldb");
+        QVERIFY(writeWalWithLog(p));
+        const QStringList before = copyFolders();
+        const mode_t previous = ::umask(0);
+        const auto restore = qScopeGuard([previous] { ::umask(previous); });
+
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
+        QVERIFY(inotify_add_watch(watch, QFile::encodeName(QDir::tempPath()).constData(), IN_CREATE | IN_ATTRIB) >= 0);
+
+        TypedDB db;
+        QVERIFY(db.open(p, true));
+        QStringList made = copyFolders();
+        for (const QString &name : before)
+            made.removeAll(name);
+        QCOMPARE(made.size(), 1);
+        const QString folder = QDir::temp().filePath(made.first());
+
+        struct stat st;
+        QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &st), 0);
+        QVERIFY(S_ISDIR(st.st_mode));
+        QCOMPARE(st.st_mode & 07777, mode_t(0700));
+        QCOMPARE(st.st_uid, geteuid());
+        const QStringList inside =
+            QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QVERIFY(inside.contains(QStringLiteral("db")));
+        for (const QString &name : inside) {
+            QCOMPARE(::lstat(QFile::encodeName(folder + '/' + name).constData(), &st), 0);
+            QVERIFY2(S_ISREG(st.st_mode) && (st.st_mode & 077) == 0, qPrintable(name));
+        }
+
+        // What happened to it in the temporary directory: made, and its
+        // attributes never changed.
+        QStringList events;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(watch, buffer, sizeof buffer)) > 0) {
+            for (char *at = buffer; at < buffer + n;) {
+                const auto *e = reinterpret_cast<const inotify_event *>(at);
+                if (e->len && QFile::decodeName(e->name) == made.first())
+                    events << ((e->mask & IN_CREATE) ? QStringLiteral("made") : QStringLiteral("changed"));
+                at += sizeof(inotify_event) + e->len;
+            }
+        }
+        QCOMPARE(events, QStringList(QStringLiteral("made")));
     }
 
     void readOnlyOpenProtectsWriting()
