@@ -256,7 +256,7 @@ class LumoDB::PrivateCopy {
 public:
     PrivateCopy()
     {
-        const QByteArray temp = QFile::encodeName(QDir::tempPath());
+        const QByteArray temp = QFile::encodeName(tempFolder());
         removeStaleCopies(temp);
         QByteArray name = temp + '/' + copyPrefix + "XXXXXX";
         if (!::mkdtemp(name.data()))

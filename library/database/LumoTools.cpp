@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -425,6 +426,28 @@ void messageBox(const QString &text, QMessageBox::Icon icon)
     }
     qDebug().noquote() << text;
 }
+
+namespace {
+
+QString &tempFallback()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+QString tempFolder()
+{
+    // Qt gives the canonical path of TMPDIR, empty for a folder that does
+    // not exist.
+    const QString temp = QDir::tempPath();
+    if (!temp.isEmpty() && QFileInfo(temp).isDir())
+        return temp;
+    return tempFallback().isEmpty() ? QStringLiteral("/tmp") : tempFallback();
+}
+
+void setTempFallback(const QString &folder) { tempFallback() = folder; }
 
 bool copyFile(const QString &from, const QString &to, QString *error)
 {

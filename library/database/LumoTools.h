@@ -126,6 +126,14 @@ void messageBox(const QString &text, QMessageBox::Icon icon = QMessageBox::Infor
 using MessageBoxHandler = std::function<void(const QString &, QMessageBox::Icon)>;
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);
 
+// The temporary folder: the one TMPDIR names, or /tmp when TMPDIR names no
+// folder (Qt's temporary path is then empty, which would put files into the
+// root of the file system).
+QString tempFolder();
+// Tests point that fallback at a folder of their own, so as not to write to
+// the machine's /tmp; an empty text restores /tmp.
+void setTempFallback(const QString &folder);
+
 // Copies from onto to through a temporary file beside the target that is
 // renamed into place only when the copy is complete, so a failed copy leaves
 // the target as it was. True for a file onto itself, which stays untouched.

@@ -1,5 +1,6 @@
 #include "LumoDebug.h"
 #include "LumoClock.h"
+#include "LumoTools.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -309,28 +310,13 @@ int openOwnFile(const QByteArray &path, bool *held)
     return fd;
 }
 
-QString &fallbackFolder()
-{
-    static QString folder;
-    return folder;
-}
-
 } // namespace
 
 namespace LumoDebug {
 
-QString logFolder()
-{
-    // Qt gives the canonical path of TMPDIR, which is empty for a folder
-    // that does not exist: the log would land in the root of the file
-    // system ("/Skorbild.log", created there when run as root).
-    const QString temp = QDir::tempPath();
-    if (!temp.isEmpty() && QFileInfo(temp).isDir())
-        return temp;
-    return fallbackFolder().isEmpty() ? QStringLiteral("/tmp") : fallbackFolder();
-}
-
-void setFallbackFolder(const QString &folder) { fallbackFolder() = folder; }
+// Never the root of the file system ("/Skorbild.log", created there when
+// run as root), whatever TMPDIR says.
+QString logFolder() { return tempFolder(); }
 
 QString logFileName()
 {

@@ -23,11 +23,9 @@ void debugLogHandler(QtMsgType type, const QMessageLogContext &context, const QS
 namespace LumoDebug {
 
 // The folder of the log: the temporary folder, /tmp unless TMPDIR names
-// another. A TMPDIR that names no folder leaves the log in /tmp.
+// another. A TMPDIR that names no folder leaves the log in /tmp (see
+// tempFolder()).
 QString logFolder();
-// Tests put that fallback elsewhere, so as not to write to the machine's
-// /tmp; an empty text restores /tmp.
-void setFallbackFolder(const QString &folder);
 
 // The file the log really went to: the fixed name, the fixed name with the
 // user id appended when another user owns the fixed name, or an empty text

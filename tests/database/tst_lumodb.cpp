@@ -713,6 +713,32 @@ private slots:
         QCOMPARE(events, QStringList(QStringLiteral("made")));
     }
 
+    // A TMPDIR that names no folder puts the copy into the fallback
+    // temporary folder, never into the root of the file system.
+    void privateCopyWithoutTempFolder()
+    {
+        const QString p = path("notemp.ldb");
+        QVERIFY(writeWalWithLog(p));
+        QTemporaryDir fallback;
+        QVERIFY(fallback.isValid());
+        const QByteArray previous = qgetenv("TMPDIR");
+        const auto restore = qScopeGuard([previous] {
+            qputenv("TMPDIR", previous);
+            setTempFallback(QString());
+        });
+        qputenv("TMPDIR", QFile::encodeName(fallback.filePath(QStringLiteral("missing"))));
+        setTempFallback(fallback.path());
+        const QStringList rootBefore = QDir::root().entryList({QStringLiteral("quarn-ldb-*")}, QDir::AllEntries);
+
+        TypedDB db;
+        QVERIFY(db.open(p, true));
+        const QStringList made = QDir(fallback.path()).entryList({QStringLiteral("quarn-ldb-*")}, QDir::Dirs);
+        QCOMPARE(made.size(), 1);
+        QCOMPARE(QDir::root().entryList({QStringLiteral("quarn-ldb-*")}, QDir::AllEntries), rootBefore);
+        db.close();
+        QVERIFY(QDir(fallback.path()).entryList({QStringLiteral("quarn-ldb-*")}, QDir::Dirs).isEmpty());
+    }
+
     void readOnlyOpenProtectsWriting()
     {
         const QString p = sampleFile("ro.ldb");

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "LumoDebug.h"
+#include "LumoTools.h"
 #include "ManualClock.h"
 
 #include <QDir>
@@ -128,13 +129,13 @@ private slots:
             ~Restore()
             {
                 qputenv("TMPDIR", tmpdir);
-                LumoDebug::setFallbackFolder(QString());
+                setTempFallback(QString());
             }
         } restore;
         qputenv("TMPDIR", QFile::encodeName(scratch.filePath(tmpdir)));
 
         QCOMPARE(LumoDebug::logFolder(), QStringLiteral("/tmp"));
-        LumoDebug::setFallbackFolder(fallback);
+        setTempFallback(fallback);
         QCOMPARE(LumoDebug::logFolder(), fallback);
         installDebugLog();
         qWarning("in the fallback");
