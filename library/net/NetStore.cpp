@@ -315,6 +315,8 @@ bool NetStore::getFactorList(QString &title, ACStartResultlist &list, bool judge
         row.category = 0;
     }
     list.sortAndRank();
-    title = tr("Ergebnis mit Faktoren");
+    title = factorListTitle();
     return complete;
 }
+
+QString NetStore::factorListTitle() { return tr("Ergebnis mit Faktoren"); }

@@ -71,6 +71,8 @@ public:
     // factors (category 0 in the copies); getDisziList's result for all
     // categories and areas.
     bool getFactorList(QString &title, ACStartResultlist &list, bool judgedOnly) const;
+    // The title getFactorList gives, in the language in force.
+    static QString factorListTitle();
 
     // The rule book the owning window reads (not owned; null: none).
     ReglementDB *reglement = nullptr;

@@ -3,6 +3,7 @@
 #include "LumoTextView.h"
 #include "ResizeLabel.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -50,7 +51,6 @@ Rangliste::Rangliste(QWidget *parent) : QWidget(parent)
     m_title = new ResizeLabel(this);
     m_title->setFont(bold);
     m_title->setSizePercent(QSize(0, 10));
-    m_title->setText(tr("<html>Fl&auml;che 1</html>"));
     m_title->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     // The title's font is fitted to a tenth of the page's height; the page
     // view, which asks for all of it, must leave the title that tenth.
@@ -62,15 +62,63 @@ Rangliste::Rangliste(QWidget *parent) : QWidget(parent)
     m_view->setSizePercent(QSize(90, 100));
     layout->addWidget(m_view, 9);
 
-    m_view->setText(samplePage());
+    // The sample is no page of the owner's: set as it stands, not started
+    // as a page, but written anew in another language all the same.
+    m_write = [](QString &title, QString &html) {
+        title = tr("<html>Fl&auml;che 1</html>");
+        html = samplePage();
+    };
+    m_sample = true;
+    QString title;
+    m_write(title, m_html);
+    m_title->setText(title);
+    m_view->setText(m_html);
 }
 
 void Rangliste::showPage(const QString &title, const QString &html)
 {
+    m_write = nullptr;
+    setPage(title, html);
+}
+
+void Rangliste::showPage(const PageWriter &write)
+{
+    m_write = write;
+    QString title;
+    QString html;
+    if (m_write)
+        m_write(title, html);
+    setPage(title, html);
+}
+
+void Rangliste::setPage(const QString &title, const QString &html)
+{
+    m_sample = false;
     m_title->setText(title);
+    if (!html.isNull())
+        m_html = html;
     m_view->newText(html);
     if (html.isNull())
         emit endPage();
+}
+
+void Rangliste::changeEvent(QEvent *e)
+{
+    if (e->type() == QEvent::LanguageChange && m_write) {
+        QString title;
+        QString html;
+        m_write(title, html);
+        m_title->setText(title);
+        // The same page again would only start it over.
+        if (!html.isNull() && html != m_html) {
+            m_html = html;
+            if (m_sample)
+                m_view->setText(html);
+            else
+                m_view->newText(html);
+        }
+    }
+    QWidget::changeEvent(e);
 }
 
 void Rangliste::moveToTop() { m_view->newText(QString()); }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class LumoTextView;
 class ResizeLabel;
 
@@ -15,8 +17,16 @@ class Rangliste : public QWidget {
 public:
     explicit Rangliste(QWidget *parent = nullptr);
 
+    // Writes a page's title and HTML in the language in force.
+    using PageWriter = std::function<void(QString &title, QString &html)>;
+
     // A null page is no page: endPage() comes at once so the owner moves on.
     void showPage(const QString &title, const QString &html);
+    // The page the writer gives, shown as above; a change of language has
+    // it written again, so that no header or title of it stays in the
+    // language of before (a page that comes out different starts again
+    // from the top). The writer is kept until the next page.
+    void showPage(const PageWriter &write);
     // Pages set after this get the font at which a line of n characters fills
     // the width (n <= 0: the page itself decides).
     void setFitChars(int n);
@@ -24,10 +34,18 @@ public:
 signals:
     void endPage();
 
+protected:
+    void changeEvent(QEvent *e) override;
+
 public slots:
     void moveToTop();
 
 private:
+    void setPage(const QString &title, const QString &html);
+
     LumoTextView *m_view;
     ResizeLabel *m_title;
+    PageWriter m_write;
+    QString m_html;        // the page last set
+    bool m_sample = false; // ... and it is the sample of the constructor
 };

@@ -394,6 +394,13 @@ bool UebungsuhrWidget::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void UebungsuhrWidget::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        updateCurrent();
+    QWidget::changeEvent(event);
+}
+
 QString UebungsuhrWidget::timeReference() const
 {
     const QString shown = m_countdown->text();

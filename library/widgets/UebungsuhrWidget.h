@@ -47,6 +47,9 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // A change of language writes the title anew at once ("KEIN Training",
+    // "FREI"), not at the schedule's next moment.
+    void changeEvent(QEvent *event) override;
 
 private:
     enum class Alert { None, Soon, Now };

@@ -163,7 +163,7 @@ WertungViewer::WertungViewer(QWidget *parent, const LumoClock *clock)
     m_scoreRow = new QHBoxLayout;
     m_scoreRow->setSpacing(0);
     m_place = makeLabel(placeNumber(1), QSize(14, 30), "place", m_content);
-    m_shownPlace = 1;
+    m_samplePlace = true;
     m_scoreRow->addWidget(m_place, 14);
     m_score = makeLabel(QStringLiteral("233,67"), QSize(68, 30), "score", m_content);
     m_score->setFont(bold);
@@ -238,9 +238,24 @@ bool WertungViewer::event(QEvent *e)
 
 void WertungViewer::changeEvent(QEvent *e)
 {
-    if (e->type() == QEvent::LanguageChange && m_shownPlace > 0)
-        showPlace(m_shownPlace);
+    if (e->type() == QEvent::LanguageChange)
+        retranslate();
     QWidget::changeEvent(e);
+}
+
+void WertungViewer::retranslate()
+{
+    if (m_samplePlace)
+        m_place->setText(placeNumber(1));
+    else if (m_shownPlace > 0)
+        showPlace(m_shownPlace);
+    rewritePlaceView();
+    if (m_pauseArea != 0) {
+        m_name->setText(tr("Fläche %1").arg(m_pauseArea));
+        m_club->setText(tr("Pause"));
+    }
+    // The rule book of the new language names the discipline.
+    showDiscipline();
 }
 
 void WertungViewer::resizeEvent(QResizeEvent *e)
@@ -418,14 +433,40 @@ void WertungViewer::showNameAndClubOnly()
 void WertungViewer::setPause(int area)
 {
     if (area >= 1 && area <= 3) {
+        m_pauseArea = area;
         showNameAndClubOnly();
         m_name->setText(tr("Fläche %1").arg(area));
         m_club->setText(tr("Pause"));
     } else {
+        m_pauseArea = 0;
         allowWertung(m_allowScore);
         m_name->setText(currentName());
         m_club->setText(currentClub());
     }
+}
+
+void WertungViewer::rewriteStarterTexts(const NetStarterLong &s)
+{
+    if (s.Startnummer != m_current.Startnummer)
+        return;
+    std::memcpy(m_current.WbName, s.WbName, sizeof m_current.WbName);
+    std::memcpy(m_current.Vereine, s.Vereine, sizeof m_current.Vereine);
+    std::memcpy(m_current.Kategorie, s.Kategorie, sizeof m_current.Kategorie);
+    // A starter waiting for a final score's hold shows these when it comes.
+    if (m_nextStarterDelay.isActive())
+        return;
+    if (m_pauseArea == 0) {
+        m_name->setText(currentName());
+        m_club->setText(currentClub());
+    }
+    if (!m_store)
+        m_discipline->setText(fixedText(m_current.Kategorie, sizeof m_current.Kategorie));
+}
+
+void WertungViewer::showDiscipline()
+{
+    if (m_store && m_shownCategory != NoCategory)
+        m_discipline->setText(m_store->disziName(m_shownCategory));
 }
 
 void WertungViewer::showProgress(bool on) { m_progress->setVisible(on); }
@@ -483,10 +524,13 @@ void WertungViewer::displayNextStarter()
         showLastResult(0, nullptr, 0, nullptr);
     }
 
-    if (m_store)
-        m_discipline->setText(m_store->disziName(int(m_current.category)));
-    else
+    if (m_store) {
+        m_shownCategory = int(m_current.category);
+        showDiscipline();
+    } else {
+        m_shownCategory = NoCategory;
         m_discipline->setText(fixedText(m_current.Kategorie, sizeof m_current.Kategorie));
+    }
 
     const int given = qint32(m_current.aufgestellt);
     setSteadyText(m_score, QString::fromLatin1(punkteToText(qMax(given, 0))), ScoreDigits);

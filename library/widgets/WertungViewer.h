@@ -63,6 +63,11 @@ public:
     void setNetStore(NetStore *store) { m_store = store; }
     // 1..3: the area pauses; anything else ends the pause.
     void setPause(int area);
+    // The starter on display is written anew as s writes it (a window's
+    // placeholder, written again in another language): name, club and
+    // discipline text; nothing else of the display changes. A record of
+    // another start number changes nothing.
+    void rewriteStarterTexts(const NetStarterLong &s);
 
     // The logo directory of a type, relative to the working directory.
     static QString logoDirectory(int type);
@@ -130,6 +135,11 @@ private:
     void showRankingAround(int points);
     void showPlace(int place);
     void clearPlace(const QString &text = QString());
+    QString placeViewHtml() const;
+    void rewritePlaceView();
+    void showDiscipline();
+    // Whatever of the display the language writes, written anew.
+    void retranslate();
     void drawGraphicalRanking(int points);
     QString logoKey(const QString &text) const;
     void loadLogo();
@@ -143,8 +153,10 @@ private:
     ResizeLabel *m_name = nullptr;
     ResizeLabel *m_place = nullptr;
     // The place the place label shows, 0 while it shows none: a change of
-    // language writes it anew.
+    // language writes it anew. The start sample's place is fitted to its
+    // own text, as the sample's other lines are, and is written anew so.
     int m_shownPlace = 0;
+    bool m_samplePlace = false;
     ResizeLabel *m_score = nullptr;
     ResizeLabel *m_deltaAbove = nullptr;
     ResizeLabel *m_deltaBelow = nullptr;
@@ -166,6 +178,24 @@ private:
     NetStarterLong m_previous{};
     ACStartResultlist m_rankingList;
     NetStore *m_store = nullptr;
+    // What the ranking view's place text ("2. Platz", with factors
+    // "3. Platz (4)", out of competition "Ergebnis") is written from, while
+    // the view shows it: the place sent, the factored one (0: none) and
+    // whether the starter is out of competition. A change of language
+    // writes it anew.
+    struct PlaceView {
+        bool shown = false;
+        int place = 0;
+        int factored = 0;
+        bool outOfCompetition = false;
+    };
+    PlaceView m_placeView;
+    // The area of a pause shown (setPause), 0 for none.
+    int m_pauseArea = 0;
+    // The discipline the label shows from the store; NoCategory before
+    // any starter or without a store.
+    static constexpr int NoCategory = std::numeric_limits<int>::min();
+    int m_shownCategory = NoCategory;
     bool m_allowScore = true;
     bool m_useScoreB = false;
     bool m_useFactors = false;

@@ -66,6 +66,7 @@ QString WertungViewer::logoDirectory(int type)
 
 void WertungViewer::showRanking(const QString &html)
 {
+    m_placeView = PlaceView();
     if (m_allowScore) {
         m_ranking->show();
         m_rankingGraphic->hide();
@@ -284,45 +285,65 @@ QString WertungViewer::placeText(int place) { return placeNumber(place) + QLatin
 
 void WertungViewer::showPlace(int place)
 {
+    m_samplePlace = false;
     m_shownPlace = place;
     setSteadyText(m_place, placeNumber(place), PlaceDigits);
 }
 
 void WertungViewer::clearPlace(const QString &text)
 {
+    m_samplePlace = false;
     m_shownPlace = 0;
     m_place->setText(text);
 }
 
 void WertungViewer::Platz(int place)
 {
-    QString text;
+    PlaceView view;
+    view.shown = true;
+    view.place = place;
     if (m_useFactors) {
         const int f = qMax(qint32(m_current.aufgestellt), 0);
         const int h = factoredPoints(f, int(m_current.category));
         setSteadyText(m_score, QStringLiteral("* %1 * / %2").arg(punkteToString(h), punkteToString(f)), ScoreDigits);
         loadRanking();
-        if (m_rankingList.rows.isEmpty()) {
-            text = placeText(place);
-        } else {
-            int u = m_rankingList.rows.size() + 1;
+        if (!m_rankingList.rows.isEmpty()) {
+            view.factored = m_rankingList.rows.size() + 1;
             for (const ACStartResult &row : qAsConst(m_rankingList.rows)) {
                 if (row.result <= h) {
-                    u = row.place;
+                    view.factored = row.place;
                     break;
                 }
             }
-            text = placeText(u) + QStringLiteral("  (%1)").arg(place);
         }
-    } else {
-        text = placeText(place);
     }
-    if (m_store && m_store->isOOC(m_current.Startnummer))
-        text = tr("Ergebnis");
-    showRanking(bigCentred(text));
+    view.outOfCompetition = m_store && m_store->isOOC(m_current.Startnummer);
+    m_placeView = view;
+    const QString html = placeViewHtml();
+    showRanking(html); // forgets the place view, as any other text does
+    m_placeView = view;
     clearPlace();
     m_deltaAbove->setText(QString());
     m_deltaBelow->setText(QString());
+}
+
+QString WertungViewer::placeViewHtml() const
+{
+    QString text;
+    if (m_placeView.outOfCompetition)
+        text = tr("Ergebnis");
+    else if (m_placeView.factored > 0)
+        text = placeText(m_placeView.factored) + QStringLiteral("  (%1)").arg(m_placeView.place);
+    else
+        text = placeText(m_placeView.place);
+    return bigCentred(text);
+}
+
+void WertungViewer::rewritePlaceView()
+{
+    // Only the text: what the view shows or hides stays as it is.
+    if (m_placeView.shown)
+        m_ranking->newText(placeViewHtml());
 }
 
 void WertungViewer::displayRecord(int number, const QString &text)

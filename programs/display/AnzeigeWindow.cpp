@@ -410,18 +410,37 @@ void AnzeigeWindow::nextPage()
     const bool finished = m_displaySettings.useFactors()
                               ? store->getFactorList(title, list, m_displaySettings.judgedOnly())
                               : store->nextDiszi(title, list, unsigned(area), m_displaySettings.judgedOnly());
+    // The title of a category's page is the rule book's name, and the rule
+    // book changes with the language too.
+    const bool factors = m_displaySettings.useFactors();
+    const int category = list.rows.isEmpty() ? 0 : list.rows.first().category;
+    std::function<QString()> pageTitle = [store, factors, category]() {
+        return factors ? NetStore::factorListTitle() : store->disziName(category);
+    };
     if (list.rows.isEmpty()) {
         store->getStarters(list, area);
-        title = tr("Fläche %1").arg(area);
+        pageTitle = [area]() { return tr("Fläche %1").arg(area); };
         if (list.rows.isEmpty()) {
-            m_ranking->showPage(tr("Mitteilung"), tr("Zur Zeit stehen noch keine Daten zur Verfügung"));
+            m_ranking->showPage([](QString &messageTitle, QString &html) {
+                messageTitle = tr("Mitteilung");
+                html = tr("Zur Zeit stehen noch keine Daten zur Verfügung");
+            });
             return;
         }
     }
-    QString html;
-    list.toHtml(html, finished ? ACStartResultlist::ResultList : ACStartResultlist::CombinedList,
-                m_displaySettings.pageMask());
-    m_ranking->showPage(title, html);
+    showRows(pageTitle, list, finished ? ACStartResultlist::ResultList : ACStartResultlist::CombinedList);
+}
+
+void AnzeigeWindow::showRows(const std::function<QString()> &title, const ACStartResultlist &list, int mode)
+{
+    // The rows as they are now, written in the language in force whenever
+    // it changes.
+    const int mask = m_displaySettings.pageMask();
+    m_ranking->showPage([title, list, mode, mask](QString &pageTitle, QString &html) {
+        pageTitle = title();
+        ACStartResultlist page = list;
+        page.toHtml(html, mode, mask);
+    });
 }
 
 void AnzeigeWindow::restartPage() { m_ranking->moveToTop(); }
@@ -441,9 +460,8 @@ void AnzeigeWindow::ceremonyPage(int code, int limit)
             ++keep;
         list.rows.resize(keep);
     }
-    QString html;
-    list.toHtml(html, ACStartResultlist::ResultList, m_displaySettings.pageMask());
-    m_ranking->showPage(title, html);
+    NetStore *store = m_station.store();
+    showRows([store, code]() { return store->disziName(code); }, list, ACStartResultlist::ResultList);
 }
 
 bool AnzeigeWindow::startProgram() { return m_pauseProgramAction->isChecked() && m_process.start(); }

@@ -32,8 +32,10 @@
 #include <QTimer>
 
 #include <ctime>
+#include <functional>
 #include <optional>
 
+class ACStartResultlist;
 class NetStore;
 class QAction;
 class QContextMenuEvent;
@@ -147,6 +149,9 @@ private:
     // ranked; with a limit, the first `limit` places and everybody tied with
     // the last of them.
     void ceremonyPage(int code, int limit) override;
+    // Shows the rows on the ranking page, under the title the function
+    // gives in the language in force.
+    void showRows(const std::function<QString()> &title, const ACStartResultlist &list, int mode);
     bool startProgram() override;
     void stopProgram() override;
     bool programRunning() const override;

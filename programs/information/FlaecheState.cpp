@@ -11,6 +11,15 @@ void FlaecheState::init(int area)
     *this = FlaecheState();
     ampel = true;
     starter.Startnummer = quint16(100 * area);
+    placeholder = true;
+    writePlaceholderTexts(area);
+}
+
+void FlaecheState::writePlaceholderTexts(int area)
+{
+    // Written over: nothing of a longer text before stays behind the end.
+    std::memset(starter.WbName, 0, sizeof starter.WbName);
+    std::memset(starter.Kategorie, 0, sizeof starter.Kategorie);
     // The window's own text: translated in its context.
     const QString name = QCoreApplication::translate("Punktblick", "Fläche") + QStringLiteral(" %1").arg(area);
     toCString(starter.WbName, name, sizeof starter.WbName);
@@ -43,11 +52,13 @@ qint64 FlaecheState::elapsed(qint64 now) const { return running ? now - clock : 
 void FlaecheState::nextStarter(const NetStarterLong &next)
 {
     starter = next;
+    placeholder = false;
     given = qint32(next.aufgestellt);
 }
 
 void FlaecheState::applyScore(const NetStarter &score)
 {
+    placeholder = false;
     if (score.Startnummer != starter.Startnummer) {
         starter = NetStarterLong();
         given = 0;

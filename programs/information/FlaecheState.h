@@ -15,6 +15,9 @@ struct FlaecheState {
     // Running scores overwrite its start number, state, sheet name and
     // given points (which then hold the current score).
     NetStarterLong starter{};
+    // The starter is still the placeholder of init(), written in the
+    // window's language: a change of language writes it anew.
+    bool placeholder = false;
     bool ampel = false; // true: red
     // Running: the start time (seconds since 1970); stopped: the elapsed
     // seconds; 0: no time.
@@ -28,6 +31,8 @@ struct FlaecheState {
     // The placeholder of area 1..3 before any LAN message: start number
     // 100 * area, sheet name "Fläche <area>", red light, no time, no pause.
     void init(int area);
+    // The placeholder's texts in the language in force (area 1..3).
+    void writePlaceholderTexts(int area);
 
     // Clock events at the time now (seconds since 1970). A stop of a clock
     // that does not run changes nothing.

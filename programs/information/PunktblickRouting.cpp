@@ -31,6 +31,20 @@ void Punktblick::forPanesOf(int area, F f)
             f(m_viewer[p]);
 }
 
+void Punktblick::languageChanged()
+{
+    // An area that no starter has reached yet shows the window's own
+    // placeholder, which is written in the window's language.
+    for (int area = 1; area <= AreaCount; ++area) {
+        FlaecheState &rec = m_flaeche[area - 1];
+        if (!rec.placeholder)
+            continue;
+        rec.writePlaceholderTexts(area);
+        forPanesOf(area, [&rec](WertungViewer *viewer) { viewer->rewriteStarterTexts(rec.starter); });
+    }
+    ApplicationWindow::languageChanged();
+}
+
 void Punktblick::Ampel(bool red, const QuarnAddress &from)
 {
     FlaecheState *rec = record(from);
@@ -182,13 +196,23 @@ void Punktblick::endUebersichtPage()
                               ? store->getFactorList(title, list, m_settings.judgedOnly())
                               : store->nextDiszi(title, list, m_paneList[p], m_settings.judgedOnly());
     if (list.rows.isEmpty()) {
-        m_rangliste[p]->showPage(tr("Mitteilung"), QStringLiteral("<p>") +
-                                                       tr("Zur Zeit stehen noch keine Daten zur Verfügung") +
-                                                       QStringLiteral("<br>"));
+        m_rangliste[p]->showPage([](QString &pageTitle, QString &html) {
+            pageTitle = tr("Mitteilung");
+            html =
+                QStringLiteral("<p>") + tr("Zur Zeit stehen noch keine Daten zur Verfügung") + QStringLiteral("<br>");
+        });
         return;
     }
-    QString html;
-    list.toHtml(html, complete ? ACStartResultlist::ResultList : ACStartResultlist::CombinedList,
-                m_settings.pageMask());
-    m_rangliste[p]->showPage(title, html);
+    // The rows as they are now, written in the language in force whenever
+    // it changes; the title is the rule book's name of the category, and
+    // the rule book changes with the language too.
+    const int mode = complete ? ACStartResultlist::ResultList : ACStartResultlist::CombinedList;
+    const int mask = m_settings.pageMask();
+    const bool factors = m_settings.useFactors();
+    const int category = list.rows.first().category;
+    m_rangliste[p]->showPage([store, list, mode, mask, factors, category](QString &pageTitle, QString &html) {
+        pageTitle = factors ? NetStore::factorListTitle() : store->disziName(category);
+        ACStartResultlist page = list;
+        page.toHtml(html, mode, mask);
+    });
 }

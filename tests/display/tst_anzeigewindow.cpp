@@ -12,6 +12,7 @@
 #include "../widgets/WidgetTestSupport.h"
 
 #include "AnzeigeWindow.h"
+#include "LanguageManager.h"
 #include "LumoTextView.h"
 #include "ManualClock.h"
 #include "NetStore.h"
@@ -229,7 +230,8 @@ private slots:
     }
 
     // The start screen's sample of the live view writes its place as the
-    // chosen language writes places.
+    // chosen language writes places. A change of language and back writes
+    // it anew, drawn as large as before.
     void startScreenPlace_data()
     {
         QTest::addColumn<QString>("language");
@@ -252,6 +254,105 @@ private slots:
         QTEST(place->text(), "place");
         QVERIFY(place->isVisible());
         shoot(*w, QStringLiteral("start_") + language);
+
+        // Fitted to the room it has: its ink fills at least half of the label
+        // in one direction.
+        auto ink = [place]() { return QFontMetrics(place->font()).tightBoundingRect(place->text()); };
+        QTRY_VERIFY_WITH_TIMEOUT(ink().width() * 2 >= place->width() || ink().height() * 2 >= place->height(), 5000);
+        const int points = place->font().pointSize();
+        const int height = ink().height();
+        const QString other = language == QLatin1String("DE") ? QStringLiteral("GB") : QStringLiteral("DE");
+        LanguageManager::setLanguage(other, QString());
+        QTRY_COMPARE(place->text(), QString::fromLatin1(other == QLatin1String("DE") ? "1." : "1st"));
+        LanguageManager::setLanguage(language, QString());
+        QTRY_COMPARE(place->text(), QString::fromLatin1(language == QLatin1String("DE") ? "1." : "1st"));
+        // The label keeps a font one point off its best fit rather than
+        // flicker, so a text fitted on other ways may differ by that point.
+        QVERIFY2(qAbs(place->font().pointSize() - points) <= 1,
+                 qPrintable(QStringLiteral("%1 pt, before %2 pt").arg(place->font().pointSize()).arg(points)));
+        QVERIFY2(qAbs(ink().height() - height) * 20 <= height,
+                 qPrintable(QStringLiteral("%1 px high, before %2 px").arg(ink().height()).arg(height)));
+        shoot(*w, QStringLiteral("start_%1_after_%2").arg(language, other));
+        QCOMPARE(prompts.seen.size(), 0);
+    }
+
+    // A change of language reaches what the display shows, there and back:
+    // the place view of the live score (a place of 22, the ordinal English
+    // writes differently from 2), the discipline the rule book names, and
+    // the ranking page of a pause with its headers and its title.
+    void languageRoundTrip()
+    {
+        ManualClock time;
+        PromptRecorder prompts;
+        auto w = makeWindow({QStringLiteral("--id=1")}, &time);
+        QVERIFY(startedUp(*w));
+        Station chief(QuarnAddress(Chief, 1, 0), "chief", &time);
+        Station office(QuarnAddress(Buero, 0, 0), "office", &time);
+        QVERIFY(chief.meet(w->netIo()));
+        QVERIFY(office.meet(w->netIo()));
+        QVERIFY(chief.send(nextStarterPayload(
+            nextStarter(101, kSingleWomen, "1er Kunstradsport Frauen", "Anna Beispiel", "RSV Musterstadt"))));
+        QVERIFY(chief.deliver(chief.protocol.sendPlatz(22, &kDisplay)));
+        WertungViewer *viewer = w->scoreViewer();
+        const LumoTextView *placeView = viewer->findChild<LumoTextView *>(QStringLiteral("ranking"));
+        QTRY_COMPARE_WITH_TIMEOUT(placeView->toPlainText(), QStringLiteral("22. Platz"), 10000);
+        const QString germanTitle = w->netStore()->disziName(kSingleWomen);
+
+        struct Language {
+            const char *code;
+            const char *place;
+            QStringList headers;
+        };
+        const QList<Language> languages = {
+            {"DE", "22. Platz", {"Platz", "Aufg.", "Ausgef."}},
+            {"GB", "22nd place", {"Rank", "Subm.", "Ridden"}},
+            {"DE", "22. Platz", {"Platz", "Aufg.", "Ausgef."}},
+        };
+        auto switchTo = [&](int step) {
+            const Language &l = languages.at(step);
+            LanguageManager::setLanguage(QLatin1String(l.code), QString());
+            return QStringLiteral("%1_%2").arg(step + 1).arg(QLatin1String(l.code));
+        };
+        for (int step = 0; step < languages.size(); ++step) {
+            const QString tag = switchTo(step);
+            QTRY_COMPARE(placeView->toPlainText(), QString::fromLatin1(languages.at(step).place));
+            const QString title = w->netStore()->disziName(kSingleWomen);
+            QCOMPARE(title == germanTitle, step != 1);
+            const auto *discipline = viewer->findChild<ResizeLabel *>(QStringLiteral("discipline"));
+            QCOMPARE(discipline->text(), title);
+            shoot(*w, QStringLiteral("language_live_") + tag);
+        }
+
+        StartErgebnisList results;
+        fillResults(results, {{101, 1, 15020}}, kSingleWomen);
+        QVERIFY(office.deliver(office.protocol.sendErgebnisList(results, &kDisplay)));
+        QVERIFY(office.deliver(office.protocol.sendPause(true, &kDisplay)));
+        QTRY_VERIFY_WITH_TIMEOUT(pageText(w->rankingPage()).contains(QStringLiteral("Anna Beispiel")), 10000);
+        QVERIFY(w->rankingPage()->isVisible());
+        const auto *pageTitle = w->rankingPage()->findChild<ResizeLabel *>();
+        for (int step = 0; step < languages.size(); ++step) {
+            const QString tag = switchTo(step);
+            auto missing = [&]() {
+                const QString page = pageText(w->rankingPage());
+                for (const QString &header : languages.at(step).headers)
+                    if (!page.contains(header))
+                        return header + QStringLiteral(" not in ") + page;
+                return QString();
+            };
+            QTRY_VERIFY2(missing().isEmpty(), qPrintable(missing()));
+            QVERIFY(pageText(w->rankingPage()).contains(QStringLiteral("Anna Beispiel")));
+            QCOMPARE(pageTitle->text(), w->netStore()->disziName(kSingleWomen));
+            QCOMPARE(pageTitle->text() == germanTitle, step != 1);
+            // A label that grows is fitted a moment after the resize: the
+            // title fills its tenth of the page before the large shot.
+            w->resize(1920, 1080);
+            QTRY_VERIFY_WITH_TIMEOUT(QFontMetrics(pageTitle->font()).tightBoundingRect(pageTitle->text()).height() *
+                                             2 >=
+                                         pageTitle->height(),
+                                     5000);
+            shoot(*w, QStringLiteral("language_pause_") + tag);
+        }
+        QCOMPARE(prompts.seen.size(), 0);
     }
 
     void storedSettings()

@@ -15,6 +15,7 @@
 #include "HttpEngine.h"
 #include "HttpTestServer.h"
 #include "JsonSender.h"
+#include "LanguageManager.h"
 #include "LiveTicker.h"
 #include "LumoPrompt.h"
 #include "LumoPunkte.h"
@@ -44,6 +45,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSplitter>
 #include <QUdpSocket>
@@ -566,6 +568,59 @@ private slots:
         QCOMPARE(m_window->paneArea(2), 3);
         QVERIFY(m_window->viewer(2)->isVisible());
         QCOMPARE(QSettings().value(QStringLiteral("windowContent_2")).toInt(), 12);
+    }
+
+    // A change of language reaches every text the panes show, at once and
+    // there and back: the place view of area 1 (a place of 22, the ordinal
+    // English writes differently from 2), the placeholders of the areas no
+    // starter has reached, the discipline and the result page of all areas
+    // with its headers and its title from the rule book of the language.
+    void languageRoundTrip()
+    {
+        // The tests after this one read German, also when it fails midway.
+        auto german = qScopeGuard([] { LanguageManager::setLanguage(QStringLiteral("DE"), QStringLiteral("de")); });
+        const QuarnAddress to = m_chief1->displays();
+        QVERIFY(m_chief1->protocol.sendPlatz(22, &to) > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(rankingText(m_window->viewer(0)), QStringLiteral("22. Platz"), WaitMs);
+        QCOMPARE(nextJson().value(QStringLiteral("value")).toInt(), 22);
+        QVERIFY(m_window->rangliste(3)->isVisible());
+        QVERIFY(pageShows(m_window->rangliste(3), QStringLiteral("Anna Beispiel")));
+        const QString germanTitle = m_window->netStore()->disziName(Category);
+
+        struct Language {
+            const char *code;
+            const char *second;
+            const char *place;
+            const char *area;
+            QStringList headers;
+            const char *shot;
+        };
+        const QList<Language> languages = {
+            {"DE", "de", "22. Platz", "Fläche", {"Platz", "Aufg.", "Ausgef."}, "skorbild-language-de"},
+            {"GB", "en", "22nd place", "Area", {"Rank", "Subm.", "Ridden"}, "skorbild-language-en"},
+            {"DE", "de", "22. Platz", "Fläche", {"Platz", "Aufg.", "Ausgef."}, "skorbild-language-de-again"},
+        };
+        for (const Language &l : languages) {
+            LanguageManager::setLanguage(QLatin1String(l.code), QLatin1String(l.second));
+            QTRY_COMPARE_WITH_TIMEOUT(rankingText(m_window->viewer(0)), QString::fromUtf8(l.place), WaitMs);
+            const QString title = m_window->netStore()->disziName(Category);
+            QCOMPARE(title == germanTitle, qstrcmp(l.code, "DE") == 0);
+            QCOMPARE(labelText(m_window->viewer(0), "discipline"), title);
+            for (int area = 2; area <= 3; ++area) {
+                const QString name = QString::fromUtf8(l.area) + QStringLiteral(" %1").arg(area);
+                QCOMPARE(labelText(m_window->viewer(area - 1), "name"), name);
+                QCOMPARE(m_window->flaeche(area).name(), name);
+            }
+            Rangliste *page = m_window->rangliste(3);
+            QCOMPARE(page->findChild<ResizeLabel *>()->text(), title);
+            const QString rows = pageView(page)->toPlainText();
+            for (const QString &header : l.headers)
+                QVERIFY2(rows.contains(header), qPrintable(header + QStringLiteral(" not in ") + rows));
+            QVERIFY(rows.contains(QStringLiteral("Anna Beispiel")));
+            saveShots(QLatin1String(l.shot));
+        }
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(QLatin1Char('\n'))));
+        QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join(QLatin1Char('\n'))));
     }
 
     void pauseWithTrainingTimes()

@@ -1,5 +1,7 @@
 #include <QtTest>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QTranslator>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -129,6 +131,104 @@ private slots:
         page.moveToTop();
         QCOMPARE(bar->value(), 0);
         QCOMPARE(ticksToEnd(page, 20000), ticks);
+    }
+
+    // A change of language writes the sample and a page the owner gave
+    // through a writer anew, title and rows; a page given as text stays as
+    // it was given.
+    void followsTheLanguage_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("englishTitle");
+        QTest::addColumn<QString>("englishLine");
+        QTest::newRow("sample") << "sample"
+                                << "<html>Fl&auml;che 1</html>" << QString::fromUtf8("Starter #24 auf dieser Fläche.")
+                                << "<html>Area 1</html>"
+                                << "Competitor #24 in this area.";
+        QTest::newRow("written page") << "writer"
+                                      << "Ergebnis mit Faktoren"
+                                      << "Platz"
+                                      << "Result with factors"
+                                      << "Rank";
+        QTest::newRow("page as text") << "text"
+                                      << "Ergebnis mit Faktoren"
+                                      << "Platz"
+                                      << "Ergebnis mit Faktoren"
+                                      << "Platz";
+    }
+    void followsTheLanguage()
+    {
+        QFETCH(QString, how);
+        Rangliste page;
+        page.resize(800, 600);
+        auto write = [](QString &title, QString &html) {
+            title = QCoreApplication::translate("NetStore", "Ergebnis mit Faktoren");
+            html = "<html><table><tr><td>" + QCoreApplication::translate("StartErgebnisList", "Platz") +
+                   "</td></tr></table></html>";
+        };
+        if (how == "writer") {
+            page.showPage(write);
+        } else if (how == "text") {
+            QString title;
+            QString html;
+            write(title, html);
+            page.showPage(title, html);
+        }
+        QTEST(titleOf(page)->text(), "title");
+        QFETCH(QString, line);
+        QVERIFY2(viewOf(page)->toPlainText().contains(line), qPrintable(viewOf(page)->toPlainText()));
+        {
+            QTranslator english;
+            QVERIFY(english.load(QStringLiteral(QUARN_SAMPLE_DIR "/GB/Fenko.qm")));
+            QVERIFY(QCoreApplication::installTranslator(&english));
+            auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&english); });
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+            QTEST(titleOf(page)->text(), "englishTitle");
+            QFETCH(QString, englishLine);
+            QVERIFY2(viewOf(page)->toPlainText().contains(englishLine), qPrintable(viewOf(page)->toPlainText()));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QTEST(titleOf(page)->text(), "title");
+        QVERIFY2(viewOf(page)->toPlainText().contains(line), qPrintable(viewOf(page)->toPlainText()));
+    }
+
+    // A written page that the language does not change keeps its place on
+    // a change of language; one that comes out different starts again.
+    void aChangedPageStartsAgain_data()
+    {
+        QTest::addColumn<bool>("translated");
+        QTest::newRow("same page") << false;
+        QTest::newRow("page in English") << true;
+    }
+    void aChangedPageStartsAgain()
+    {
+        QFETCH(bool, translated);
+        Rangliste page;
+        page.resize(800, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.showPage([translated](QString &title, QString &html) {
+            title = "Ergebnisse";
+            html = rankingPage(60);
+            if (translated)
+                html.replace("RV Musterstadt", QCoreApplication::translate("StartErgebnisList", "Platz"));
+        });
+        QScrollBar *bar = viewOf(page)->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        for (int i = 0; i < 2000 && bar->value() == 0; ++i)
+            viewOf(page)->timeout();
+        const int value = bar->value();
+        QVERIFY(value > 0);
+
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(QUARN_SAMPLE_DIR "/GB/Fenko.qm")));
+        QVERIFY(QCoreApplication::installTranslator(&english));
+        auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&english); });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QCOMPARE(viewOf(page)->toPlainText().contains("Rank"), translated);
+        QCOMPARE(bar->value(), translated ? 0 : value);
     }
 
     // The fit reference decides the font of the next page only.

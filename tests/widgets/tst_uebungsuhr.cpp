@@ -2,10 +2,12 @@
 #include <QColorDialog>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
 #include <QTextTable>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 #include "LumoPrompt.h"
@@ -212,6 +214,48 @@ private slots:
         QCOMPARE(labelOf(*rig.pane, "clock")->text(), clock);
         QCOMPARE(labelOf(*rig.pane, "area")->text(), QString("1"));
         QCOMPARE(rowsOf(*rig.pane), rows);
+    }
+
+    // A change of language writes the title anew at once, not at the
+    // schedule's next moment, there and back; the rest stays.
+    void titleFollowsTheLanguage_data()
+    {
+        QTest::addColumn<int>("local");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("200 s before") << -200 << "KEIN Training"
+                                      << "NO training";
+        QTest::newRow("slot without group") << 1500 << "FREI"
+                                            << "FREE";
+        QTest::newRow("slot A") << 300 << "Gruppe A"
+                                << "Gruppe A";
+        QTest::newRow("over") << 3601 << "KEIN Training"
+                              << "NO training";
+    }
+    void titleFollowsTheLanguage()
+    {
+        QFETCH(int, local);
+        QFETCH(QString, title);
+        Rig rig(morning(), 0, at(10, 0) + local);
+        rig.tick(at(10, 0) + local);
+        QCOMPARE(labelOf(*rig.pane, "title")->text(), title);
+        const QString next = labelOf(*rig.pane, "next")->text();
+        const QString countdown = countdownOf(*rig.pane);
+        const QStringList rows = rowsOf(*rig.pane);
+        {
+            QTranslator english;
+            QVERIFY(english.load(QStringLiteral(QUARN_SAMPLE_DIR "/GB/Fenko.qm")));
+            QVERIFY(QCoreApplication::installTranslator(&english));
+            auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&english); });
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+            QTEST(labelOf(*rig.pane, "title")->text(), "english");
+            QCOMPARE(labelOf(*rig.pane, "next")->text(), next);
+            QCOMPARE(countdownOf(*rig.pane), countdown);
+            QCOMPARE(rowsOf(*rig.pane), rows);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QCOMPARE(labelOf(*rig.pane, "title")->text(), title);
+        QCOMPARE(countdownOf(*rig.pane), countdown);
     }
 
     // Nothing for the area: no training, no countdown, no rows.

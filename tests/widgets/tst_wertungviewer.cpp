@@ -445,6 +445,20 @@ private slots:
         QVERIFY(!visible("place"));
         QVERIFY(!rankingView(*rig.v)->isVisibleTo(rig.v));
 
+        // A change of language writes the pause anew and shows nothing more.
+        {
+            QTranslator english;
+            QVERIFY(english.load(QStringLiteral(QUARN_SAMPLE_DIR "/GB/Fenko.qm")));
+            QVERIFY(QCoreApplication::installTranslator(&english));
+            auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&english); });
+            QTRY_COMPARE(rig.text("name"), QString("Area 2"));
+            QCOMPARE(rig.text("club"), QString("Break"));
+            QVERIFY(!visible("score"));
+            QVERIFY(!rankingView(*rig.v)->isVisibleTo(rig.v));
+        }
+        QTRY_COMPARE(rig.text("name"), QString::fromUtf8("Fläche 2"));
+        QCOMPARE(rig.text("club"), QString("Pause"));
+
         rig.v->setPause(0);
         QCOMPARE(rig.text("name"), QString("Jana Beispiel"));
         QCOMPARE(rig.text("club"), QString("RSV Nirgendheim"));
@@ -712,16 +726,21 @@ private slots:
         QTest::addColumn<bool>("competitors");
         QTest::addColumn<bool>("outOfCompetition");
         QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("english");
         QTest::addColumn<QString>("score");
         QTest::newRow("plain") << false << true << false << "4. Platz"
+                               << "4th place"
                                << "145,12";
         // Among the others' factored results Jana's 181,40 is third, whatever
         // her own earlier result in the store.
         QTest::newRow("factors") << true << true << false << "3. Platz (4)"
+                                 << "3rd place (4)"
                                  << "* 181,40 * / 145,12";
         QTest::newRow("factors, nobody else") << true << false << false << "4. Platz"
+                                              << "4th place"
                                               << "* 181,40 * / 145,12";
         QTest::newRow("out of competition") << false << true << true << "Ergebnis"
+                                            << "Result"
                                             << "145,12";
     }
     void place()
@@ -754,6 +773,24 @@ private slots:
         QCOMPARE(rig.text("place"), QString());
         QCOMPARE(rig.text("deltaAbove"), QString());
         QCOMPARE(rig.text("deltaBelow"), QString());
+
+        // A change of language writes the place shown anew, there and back;
+        // nothing else changes.
+        QFETCH(QString, shown);
+        QFETCH(QString, english);
+        QFETCH(QString, score);
+        {
+            QTranslator translator;
+            QVERIFY(translator.load(QStringLiteral(QUARN_SAMPLE_DIR "/GB/Fenko.qm")));
+            QVERIFY(QCoreApplication::installTranslator(&translator));
+            auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+            QTRY_COMPARE(rig.ranking(), english);
+            QCOMPARE(rig.text("score"), score);
+            QCOMPARE(rig.text("place"), QString());
+            QVERIFY(rankingView(*rig.v)->isVisibleTo(rig.v));
+        }
+        QTRY_COMPARE(rig.ranking(), shown);
+        QCOMPARE(rig.text("score"), score);
     }
 
     // Ticks that change nothing on the screen draw nothing: a standing clock
@@ -792,7 +829,9 @@ private slots:
     }
 
     // An English station writes the place as English readers do; the
-    // German text stays "2. Platz".
+    // German text stays "2. Platz". A change of language while the place
+    // shows writes it anew; once another text has taken its place, it
+    // stays away.
     void placeInEnglish_data()
     {
         QTest::addColumn<int>("place");
@@ -807,6 +846,7 @@ private slots:
     void placeInEnglish()
     {
         QFETCH(int, place);
+        QFETCH(QString, shown);
         Rig rig;
         rig.next(starter(112, "Jana Beispiel"));
         rig.v->Platz(place);
@@ -816,8 +856,17 @@ private slots:
         QVERIFY(english.load(QStringLiteral(QUARN_SAMPLE_DIR "/GB/Fenko.qm")));
         QVERIFY(QCoreApplication::installTranslator(&english));
         auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&english); });
+        QTRY_COMPARE(rig.ranking(), shown);
         rig.v->Platz(place);
         QTEST(rig.ranking(), "shown");
+
+        QCoreApplication::removeTranslator(&english);
+        QTRY_COMPARE(rig.ranking(), QString("%1. Platz").arg(place));
+
+        rig.v->displayRecord(112, "Neuer Rekord!");
+        QVERIFY(QCoreApplication::installTranslator(&english));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QCOMPARE(rig.ranking(), QString("Neuer Rekord!"));
     }
 
     // The place label beside the running score writes the place as the
@@ -868,15 +917,83 @@ private slots:
     }
 
     // The viewer starts with a sample of each line, the place among them,
-    // written in the language in force.
+    // written in the language in force. A change of language writes the
+    // sample's place anew, fitted to its own text as at the start: back in
+    // the first language it is drawn as large as before.
     void samplePlaceInLanguage()
     {
-        QCOMPARE(Rig().text("place"), QString("1."));
-        QTranslator translator;
-        QVERIFY(translator.load(QStringLiteral(QUARN_SAMPLE_DIR "/GB/Fenko.qm")));
-        QVERIFY(QCoreApplication::installTranslator(&translator));
-        auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
-        QCOMPARE(Rig().text("place"), QString("1st"));
+        Rig rig;
+        rig.pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.pane));
+        ResizeLabel *place = label(*rig.v, "place");
+        QCOMPARE(place->text(), QString("1."));
+        // Fitted to the room the shown pane gives it: its ink fills at least
+        // half of the label in one direction.
+        auto fills = [place]() {
+            const QRect ink = QFontMetrics(place->font()).boundingRect(place->text());
+            return ink.width() * 2 >= place->width() || ink.height() * 2 >= place->height();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(fills(), 5000);
+        QVERIFY2(WidgetTest::labelMisfit(*rig.v).isEmpty(), qPrintable(WidgetTest::labelMisfit(*rig.v)));
+        const int points = place->font().pointSize();
+        const int inkHeight = QFontMetrics(place->font()).tightBoundingRect(place->text()).height();
+        {
+            QTranslator translator;
+            QVERIFY(translator.load(QStringLiteral(QUARN_SAMPLE_DIR "/GB/Fenko.qm")));
+            QVERIFY(QCoreApplication::installTranslator(&translator));
+            auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+            QCOMPARE(Rig().text("place"), QString("1st"));
+            QTRY_COMPARE(place->text(), QString("1st"));
+            QVERIFY2(WidgetTest::labelMisfit(*rig.v).isEmpty(), qPrintable(WidgetTest::labelMisfit(*rig.v)));
+        }
+        QTRY_COMPARE(place->text(), QString("1."));
+        // The label keeps a font one point off its best fit rather than
+        // flicker, so a text fitted on other ways may differ by that point.
+        QVERIFY2(qAbs(place->font().pointSize() - points) <= 1,
+                 qPrintable(QString("%1 pt, before %2 pt").arg(place->font().pointSize()).arg(points)));
+        const int height = QFontMetrics(place->font()).tightBoundingRect(place->text()).height();
+        QVERIFY2(qAbs(height - inkHeight) * 20 <= inkHeight,
+                 qPrintable(QString("%1 px high, before %2 px").arg(height).arg(inkHeight)));
+    }
+
+    // A window's placeholder starter written anew in another language: its
+    // name and club change, a pause shown keeps its texts until it ends,
+    // and a record of another start number changes nothing.
+    void rewriteStarterTexts_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<bool>("paused");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("club");
+        QTest::newRow("shown") << 200 << false << "Area 2"
+                               << "Elsewhere";
+        QTest::newRow("paused") << 200 << true << "Area 2"
+                                << "Elsewhere";
+        QTest::newRow("another starter") << 201 << false << QString::fromUtf8("Fläche 2") << "Anderswo";
+    }
+    void rewriteStarterTexts()
+    {
+        QFETCH(int, number);
+        QFETCH(bool, paused);
+        Rig rig;
+        rig.next(starter(200, "Fläche 2", "Anderswo"));
+        rig.v->Platz(3);
+        if (paused)
+            rig.v->setPause(2);
+        const QString discipline = rig.text("discipline");
+
+        rig.v->rewriteStarterTexts(starter(number, "Area 2", "Elsewhere", 0, 24, 23367, "Artistic cycling"));
+        if (paused) {
+            QCOMPARE(rig.text("name"), QString::fromUtf8("Fläche 2"));
+            QCOMPARE(rig.text("club"), QString("Pause"));
+            rig.v->setPause(0);
+        }
+        QTEST(rig.text("name"), "name");
+        QTEST(rig.text("club"), "club");
+        QCOMPARE(rig.text("startNumber"), QString("200"));
+        // The discipline text of the record shows only where no store names it.
+        QCOMPARE(rig.text("discipline"), number == 200 ? QString("Artistic cycling") : discipline);
+        QCOMPARE(rig.ranking(), QString("3. Platz"));
     }
 
     void screenshots_data()
