@@ -127,8 +127,6 @@ private:
 
 QString withoutColon(QString text) { return text.remove(QLatin1Char(':')); }
 
-QString translated(const char *text) { return QCoreApplication::translate("StartErgebnisList", text); }
-
 // Writes one page of a list that is already in the page's order: the column
 // layout first, then the rows category by category with the group plan's
 // pauses between them, then the judges.
@@ -175,10 +173,10 @@ private:
     int m_firstSpan = 0, m_secondSpan = 0, m_qualiSpan = 0;
     QString m_headerRow;
 
-    const QString m_beginLabel = translated("Beginn:");
-    const QString m_aborted = translated("Abbruch");
-    const QString m_attest = translated("Attest");
-    const QString m_absent = translated("Fehlt");
+    const QString m_beginLabel = QCoreApplication::translate("StartErgebnisList", "Beginn:");
+    const QString m_aborted = QCoreApplication::translate("StartErgebnisList", "Abbruch");
+    const QString m_attest = QCoreApplication::translate("StartErgebnisList", "Attest");
+    const QString m_absent = QCoreApplication::translate("StartErgebnisList", "Fehlt");
     const QLatin1String m_pending{"_____,___"};
     const QDateTime m_firstDay = m_list.groupPlan.value(101).begin;
     const QLatin1String m_tableStart{"<table width=\"100%\">\n"};
@@ -259,17 +257,18 @@ void PageWriter::setHeadRowSpans()
 void PageWriter::buildHeaderRow()
 {
     const QString headerText[ColumnCount] = {
-        m_mode == L::ResultList ? translated("Platz") : translated("Start"),
+        m_mode == L::ResultList ? QCoreApplication::translate("StartErgebnisList", "Platz")
+                                : QCoreApplication::translate("StartErgebnisList", "Start"),
         baseText(62),
-        translated("Diszi"),
+        QCoreApplication::translate("StartErgebnisList", "Diszi"),
         baseText(63),
         withoutColon(baseText(10)),
         withoutColon(baseText(11)),
-        translated("Prüfs."),
-        translated("Aufg."),
-        translated("Bestl."),
-        translated("x Multi"),
-        translated("Ausgef."),
+        QCoreApplication::translate("StartErgebnisList", "Prüfs."),
+        QCoreApplication::translate("StartErgebnisList", "Aufg."),
+        QCoreApplication::translate("StartErgebnisList", "Bestl."),
+        QCoreApplication::translate("StartErgebnisList", "x Multi"),
+        QCoreApplication::translate("StartErgebnisList", "Ausgef."),
         QString(),
         QString(),
     };
@@ -298,13 +297,14 @@ QString PageWriter::headRow(const ACStartResult &r) const
             begin = m_beginLabel + QLatin1Char(' ') + planned.toString(QStringLiteral("hh:mm"));
             if (m_firstDay.isValid() && m_firstDay.date() != planned.date())
                 begin += QStringLiteral(" (%1. ").arg(m_firstDay.date().daysTo(planned.date()) + 1) +
-                         translated("Tag") + QLatin1Char(')');
+                         QCoreApplication::translate("StartErgebnisList", "Tag") + QLatin1Char(')');
         }
         text += QStringLiteral("<th colspan=\"%1\" align=\"left\">%2</th>").arg(QString::number(m_secondSpan), begin);
     }
     if (m_qualiSpan > 0) {
         const int limit = m_list.qualiLimits.value(r.category);
-        const QString quali = limit > 0 ? translated("Quali: %1").arg(m_points(limit)) : QString();
+        const QString quali =
+            limit > 0 ? QCoreApplication::translate("StartErgebnisList", "Quali: %1").arg(m_points(limit)) : QString();
         text += QStringLiteral("<th colspan=\"%1\" align=\"right\">%2</th>").arg(QString::number(m_qualiSpan), quali);
     }
     text += QStringLiteral("</tr>\n");
@@ -348,13 +348,16 @@ void PageWriter::announcePause(const GroupPlanEntry &plan, const ACStartResult &
     const int pause = plan.pause;
     const QDateTime &begin = plan.begin;
     if (begin.isValid() && begin.addSecs(-60 * qint64(pause)).date() != begin.date()) {
-        m_html += QLatin1String("-------- ") + translated("nächster Tag") + QLatin1String(" --------<br>");
+        m_html += QLatin1String("-------- ") + QCoreApplication::translate("StartErgebnisList", "nächster Tag") +
+                  QLatin1String(" --------<br>");
         m_openCategory = NoCategory;
     } else {
         if (pause <= 59)
-            m_html += translated("Pause: %1 min").arg(pause);
+            m_html += QCoreApplication::translate("StartErgebnisList", "Pause: %1 min").arg(pause);
         else
-            m_html += translated("Pause: %1:%2 h").arg(pause / 60).arg(pause % 60, 2, 10, QLatin1Char('0'));
+            m_html += QCoreApplication::translate("StartErgebnisList", "Pause: %1:%2 h")
+                          .arg(pause / 60)
+                          .arg(pause % 60, 2, 10, QLatin1Char('0'));
         if (m_categoryColumn || r.category == m_openCategory)
             m_html += QLatin1String(", ") + m_beginLabel + QLatin1Char(' ') + begin.toString(QStringLiteral("hh:mm"));
     }
@@ -506,7 +509,8 @@ void PageWriter::writeJudges()
 {
     if (!(m_mask & L::JudgesSection) || m_list.judges.isEmpty())
         return;
-    m_html += QLatin1String("<p></p><p></p><b>") + translated("Jury") + QLatin1String("</b>\n");
+    m_html += QLatin1String("<p></p><p></p><b>") + QCoreApplication::translate("StartErgebnisList", "Jury") +
+              QLatin1String("</b>\n");
     m_html += m_tableStart;
     for (int i = 0; i < m_list.judges.size(); ++i) {
         if (i % 3 == 0) {

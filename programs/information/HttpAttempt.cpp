@@ -245,11 +245,10 @@ QNetworkReply *HttpAttempt::makeResult() const
                                     .arg(from, m_refusedEncoding.toHtmlEscaped()),
                                 url);
     case Cause::Deadline:
-        return new InvalidReply(
-            QNetworkReply::TimeoutError,
-            tr("Die Antwort von %1 war nach %2 Sekunden nicht vollständig und wurde abgebrochen.")
-                .arg(from, QString::number(seconds)),
-            url);
+        return new InvalidReply(QNetworkReply::TimeoutError,
+                                tr("Die Antwort von %1 war nach %2 Sekunden nicht vollständig und wurde abgebrochen.")
+                                    .arg(from, QString::number(seconds)),
+                                url);
     case Cause::Silence:
         return new InvalidReply(QNetworkReply::OperationCanceledError,
                                 tr("Die Antwort von %1 stockte %2 Sekunden lang und wurde abgebrochen.")
@@ -260,8 +259,7 @@ QNetworkReply *HttpAttempt::makeResult() const
                                 tr("Die Datei %1 konnte nicht gespeichert werden.").arg(m_fileName.toHtmlEscaped()),
                                 url);
     case Cause::None:
-    case Cause::Network:
-        break;
+    case Cause::Network: break;
     }
     if (!m_reply)
         return new InvalidReply(QNetworkReply::OperationCanceledError, QString(), url);

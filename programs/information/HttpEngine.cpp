@@ -327,11 +327,12 @@ void HttpEngine::sendFromQueue()
     m_currentSerial = entry.serial;
     if (!m_enabled || !isFetchable(entry.request.url())) {
         // Never retried, never on the network; answered inside the call.
-        QNetworkReply *refused = m_enabled ? new InvalidReply(QNetworkReply::ProtocolUnknownError,
-                                                              tr("Nur http- und https-Adressen werden abgerufen: %1")
-                                                                  .arg(entry.request.url().toDisplayString().toHtmlEscaped()),
-                                                              entry.request.url())
-                                           : new InvalidReply();
+        QNetworkReply *refused = m_enabled
+                                     ? new InvalidReply(QNetworkReply::ProtocolUnknownError,
+                                                        tr("Nur http- und https-Adressen werden abgerufen: %1")
+                                                            .arg(entry.request.url().toDisplayString().toHtmlEscaped()),
+                                                        entry.request.url())
+                                     : new InvalidReply();
         releaseGuard();
         deliver(entry.serial, refused);
         return;

@@ -60,8 +60,8 @@ void HttpSarnetReader::dataFromHttp(QNetworkReply *reply)
                               : qobject_cast<InvalidReply *>(reply) ? reply->errorString()
                                                                     : reply->errorString().toHtmlEscaped();
         qDebug() << "calendar query failed:" << cause;
-        emit queryFailed(tr("Der Kalender von <b>%1</b> konnte nicht abgefragt werden:<br>%2")
-                             .arg(name().toHtmlEscaped(), cause));
+        emit queryFailed(
+            tr("Der Kalender von <b>%1</b> konnte nicht abgefragt werden:<br>%2").arg(name().toHtmlEscaped(), cause));
     };
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll(), &error);

@@ -432,8 +432,7 @@ private slots:
         trickle.body = QByteArray(100, ' ') + "[]";
         trickle.pieces = 50;
         trickle.pieceMs = 100;
-        QTest::newRow("deadline") << trickle << true
-                                  << QString::fromUtf8("war nach 2 Sekunden nicht vollständig");
+        QTest::newRow("deadline") << trickle << true << QString::fromUtf8("war nach 2 Sekunden nicht vollständig");
         HttpTestResponse stall;
         stall.mode = HttpTestResponse::Stall;
         QTest::newRow("silence") << stall << true << QString::fromUtf8("stockte 1 Sekunden lang");

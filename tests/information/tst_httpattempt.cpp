@@ -113,14 +113,14 @@ private slots:
         QTest::addColumn<int>("outcome");
         QTest::addColumn<int>("cause");
         QTest::addColumn<int>("error");
-        QTest::addColumn<QByteArray>("body");   // what the receiver reads
-        QTest::addColumn<QString>("named");     // in the error text
+        QTest::addColumn<QByteArray>("body"); // what the receiver reads
+        QTest::addColumn<QString>("named");   // in the error text
 
         const int done = int(Outcome::Done), cutOff = int(Outcome::Cut), failed = int(Outcome::Failed);
         HttpTestResponse whole;
         whole.body = bodyOf(int(Limit));
-        QTest::newRow("whole, at the limit") << whole << 5000 << 8000 << done << int(Cause::None) << 0
-                                             << whole.body << QString();
+        QTest::newRow("whole, at the limit")
+            << whole << 5000 << 8000 << done << int(Cause::None) << 0 << whole.body << QString();
         HttpTestResponse unannounced = whole;
         unannounced.announceLength = false;
         QTest::newRow("whole, at the limit, unannounced")
@@ -130,14 +130,14 @@ private slots:
         errorPage.status = 500;
         errorPage.body = "broken";
         QTest::newRow("error page keeps its body")
-            << errorPage << 5000 << 8000 << failed << int(Cause::Network)
-            << int(QNetworkReply::InternalServerError) << QByteArray("broken") << QString();
+            << errorPage << 5000 << 8000 << failed << int(Cause::Network) << int(QNetworkReply::InternalServerError)
+            << QByteArray("broken") << QString();
 
         const int contentError = int(QNetworkReply::UnknownContentError);
         HttpTestResponse large;
         large.body = bodyOf(int(Limit) + 1);
-        QTest::newRow("too large, announced") << large << 5000 << 8000 << cutOff << int(Cause::TooLarge)
-                                              << contentError << QByteArray() << "ist größer als 64 kB";
+        QTest::newRow("too large, announced") << large << 5000 << 8000 << cutOff << int(Cause::TooLarge) << contentError
+                                              << QByteArray() << "ist größer als 64 kB";
         HttpTestResponse largeUnannounced;
         largeUnannounced.body = bodyOf(8 * int(Limit));
         largeUnannounced.announceLength = false;
@@ -154,8 +154,8 @@ private slots:
                                 << QByteArray() << "ist mit „&lt;b&gt;gzip&lt;/b&gt;“ kodiert";
         HttpTestResponse identity;
         identity.headers = {"Content-Encoding: Identity"};
-        QTest::newRow("declared as it is") << identity << 5000 << 8000 << done << int(Cause::None) << 0
-                                           << QByteArray("ok") << QString();
+        QTest::newRow("declared as it is")
+            << identity << 5000 << 8000 << done << int(Cause::None) << 0 << QByteArray("ok") << QString();
 
         HttpTestResponse stall;
         stall.mode = HttpTestResponse::Stall;
@@ -279,8 +279,7 @@ private slots:
         HttpTestResponse empty;
         empty.body.clear();
         QTest::newRow("empty") << empty << false << int(Outcome::Done) << int(Cause::None);
-        QTest::newRow("name taken by a folder")
-            << small << true << int(Outcome::Failed) << int(Cause::NotStored);
+        QTest::newRow("name taken by a folder") << small << true << int(Outcome::Failed) << int(Cause::NotStored);
         HttpTestResponse missing;
         missing.status = 404;
         missing.body = "no such calendar";

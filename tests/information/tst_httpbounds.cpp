@@ -579,9 +579,10 @@ private slots:
         if (mode == EndlessChunked || mode == PlainGiB) {
             QVERIFY2(hostile.sent > limit,
                      qPrintable(QStringLiteral("cut after %1 bytes, below the limit").arg(hostile.sent)));
-            QVERIFY2(hostile.sent <= mostSent, qPrintable(QStringLiteral("%1 bytes sent, %2 beyond the limit")
-                                                                .arg(hostile.sent)
-                                                                .arg(hostile.sent - limit)));
+            QVERIFY2(
+                hostile.sent <= mostSent,
+                qPrintable(
+                    QStringLiteral("%1 bytes sent, %2 beyond the limit").arg(hostile.sent).arg(hostile.sent - limit)));
         }
 
         // The memory stayed within what the design allows: a reply kept in
@@ -591,12 +592,12 @@ private slots:
         const qint64 allowed = (toFile ? 0 : 2 * HttpEngine::MaxReplyBytes) + 16 * HttpAttempt::ReadBufferBytes;
         qInfo("cut %lld ms after the request; the server sent %lld bytes (limit %lld, buffers %lld); peak %lld kB "
               "above idle (%lld kB allowed)",
-              cut.atMs - requestedMs, hostile.sent, mostSent ? limit : 0, mostSent ? onTheWay : 0,
-              (peak - idle) >> 10, allowed >> 10);
+              cut.atMs - requestedMs, hostile.sent, mostSent ? limit : 0, mostSent ? onTheWay : 0, (peak - idle) >> 10,
+              allowed >> 10);
         if (MemoryMeasured)
-            QVERIFY2(peak - idle <= allowed, qPrintable(QStringLiteral("peak %1 kB above the idle %2 MB")
-                                                            .arg((peak - idle) >> 10)
-                                                            .arg(idle >> 20)));
+            QVERIFY2(
+                peak - idle <= allowed,
+                qPrintable(QStringLiteral("peak %1 kB above the idle %2 MB").arg((peak - idle) >> 10).arg(idle >> 20)));
 
         // And the queue moved on.
         QCOMPARE(receiver.got.at(1).error, 0);
