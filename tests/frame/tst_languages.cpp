@@ -3,6 +3,7 @@
 #include "LanguageManager.h"
 
 #include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -365,6 +366,51 @@ private slots:
                               .arg(m.context, m.source.left(60), why.join(QStringLiteral(", ")));
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // Every text of the sources is in the English translation, and nothing
+    // there is lost when it is refreshed from the sources: lupdate run on a
+    // copy, as the quarn_lupdate target runs it, finds nothing to add or drop.
+    void translationFollowsTheSources()
+    {
+        const QString tsPath = QStringLiteral(QUARN_SOURCE_DIR "/data/i18n/Fenko_en.ts");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString copy = dir.filePath(QStringLiteral("Fenko_en.ts"));
+        QVERIFY(QFile::copy(tsPath, copy));
+        QProcess lupdate;
+        lupdate.setProcessChannelMode(QProcess::MergedChannels);
+        lupdate.start(QStringLiteral(QUARN_LUPDATE),
+                      {QStringLiteral("-silent"), QStringLiteral("-recursive"), QStringLiteral("-locations"),
+                       QStringLiteral("none"), QStringLiteral("-no-obsolete"), QStringLiteral("-source-language"),
+                       QStringLiteral("de"), QStringLiteral("-target-language"), QStringLiteral("en"),
+                       QStringLiteral(QUARN_SOURCE_DIR "/library"), QStringLiteral(QUARN_SOURCE_DIR "/programs"),
+                       QStringLiteral("-ts"), copy});
+        QVERIFY(lupdate.waitForFinished(120000));
+        QVERIFY2(lupdate.exitStatus() == QProcess::NormalExit && lupdate.exitCode() == 0,
+                 lupdate.readAll().constData());
+
+        QString error;
+        const QList<TsMessage> before = readTs(tsPath, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QList<TsMessage> after = readTs(copy, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        auto keys = [](const QList<TsMessage> &messages, bool unfinishedOnly) {
+            QStringList list;
+            for (const TsMessage &m : messages)
+                if (!unfinishedOnly || !m.type.isEmpty())
+                    list << m.context + QStringLiteral(" \"") + m.source + QLatin1Char('"');
+            list.sort();
+            return list;
+        };
+        // New in the sources, without translation.
+        QVERIFY2(keys(after, true).isEmpty(), qPrintable(keys(after, true).join(QLatin1Char('\n'))));
+        // Gone from the refreshed file: no longer in the sources, or hidden
+        // from lupdate.
+        QStringList lost = keys(before, false);
+        for (const QString &k : keys(after, false))
+            lost.removeOne(k);
+        QVERIFY2(lost.isEmpty(), qPrintable(lost.join(QLatin1Char('\n'))));
     }
 
     void sameChoiceSwapsNothing()
