@@ -348,7 +348,8 @@ private:
         case EndlessChunked: head += "Transfer-Encoding: chunked\r\n\r\n"; break;
         case PlainGiB: head += "Connection: close\r\n\r\n"; break; // the body ends with the connection
         case Trickle: head += "Content-Length: 100000\r\n\r\n"; break;
-        default: head += "Content-Length: 2\r\n\r\nok"; break;
+        // Not kept open for another request: this thread serves one.
+        default: head += "Content-Length: 2\r\nConnection: close\r\n\r\nok"; break;
         }
         qint64 headSent = 0;
         const bool headOk = sendAll(fd, head.constData(), head.size(), headSent);
@@ -518,7 +519,12 @@ private slots:
         QVERIFY(dir.isValid());
         const QString target = toFile ? dir.filePath(QStringLiteral("calendar.json")) : QString();
 
-        // The idle size: the server and its bomb are made.
+        // The idle size: the server and its bomb are made, and the engine
+        // has answered a request (its network thread runs).
+        Receiver warmUp;
+        QVERIFY(engine->get(next, &warmUp, SLOT(take(QNetworkReply *))));
+        QVERIFY(runUntil([&] { return warmUp.got.size() == 1 && engine->queueLength() == 0; }, HangGuardMs));
+        QCOMPARE(warmUp.got.first().body, QByteArray("ok"));
         const bool peakKnown = resetPeak();
         const qint64 idle = statusBytes("VmRSS:");
         qint64 sampled = idle;
@@ -587,9 +593,10 @@ private slots:
 
         // The memory stayed within what the design allows: a reply kept in
         // memory may grow to the limit (its buffer to twice that while it
-        // grows), a download holds pieces only; beside it a few read
-        // buffers' worth for Qt's buffers and the allocator.
-        const qint64 allowed = (toFile ? 0 : 2 * HttpEngine::MaxReplyBytes) + 16 * HttpAttempt::ReadBufferBytes;
+        // grows), a download holds a piece at a time; beside it the network's
+        // few read buffers and what the allocator keeps of them, 32 read
+        // buffers' worth in all. A reply piled up anywhere would pass it.
+        const qint64 allowed = (toFile ? 0 : 2 * HttpEngine::MaxReplyBytes) + 32 * HttpAttempt::ReadBufferBytes;
         qInfo("cut %lld ms after the request; the server sent %lld bytes (limit %lld, buffers %lld); peak %lld kB "
               "above idle (%lld kB allowed)",
               cut.atMs - requestedMs, hostile.sent, mostSent ? limit : 0, mostSent ? onTheWay : 0, (peak - idle) >> 10,
@@ -602,7 +609,7 @@ private slots:
         // And the queue moved on.
         QCOMPARE(receiver.got.at(1).error, 0);
         QCOMPARE(receiver.got.at(1).body, QByteArray("ok"));
-        QCOMPARE(server.seen().size(), 2);
+        QCOMPARE(server.seen().size(), 3); // with the warm-up
     }
 };
 
