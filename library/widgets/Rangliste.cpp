@@ -1,5 +1,6 @@
 #include "Rangliste.h"
 
+#include "ACStartResult.h"
 #include "LumoTextView.h"
 #include "ResizeLabel.h"
 
@@ -89,6 +90,15 @@ void Rangliste::showPage(const PageWriter &write)
     if (m_write)
         m_write(title, html);
     setPage(title, html);
+}
+
+void Rangliste::showRows(const std::function<QString()> &title, const ACStartResultlist &list, int mode, int mask)
+{
+    showPage([title, list, mode, mask](QString &pageTitle, QString &html) {
+        pageTitle = title();
+        ACStartResultlist page = list;
+        page.toHtml(html, mode, mask);
+    });
 }
 
 void Rangliste::setPage(const QString &title, const QString &html)

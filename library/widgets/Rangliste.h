@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class ACStartResultlist;
 class LumoTextView;
 class ResizeLabel;
 
@@ -27,6 +28,11 @@ public:
     // language of before (a page that comes out different starts again
     // from the top). The writer is kept until the next page.
     void showPage(const PageWriter &write);
+    // A page of the rows as they are now (mode and mask as for
+    // ACStartResultlist::toHtml), written in the language in force whenever
+    // it changes; the title is asked for anew each time (a category's name
+    // comes from the rule book, which changes with the language too).
+    void showRows(const std::function<QString()> &title, const ACStartResultlist &list, int mode, int mask);
     // Pages set after this get the font at which a line of n characters fills
     // the width (n <= 0: the page itself decides).
     void setFitChars(int n);

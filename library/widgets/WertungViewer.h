@@ -135,7 +135,6 @@ private:
     void showRankingAround(int points);
     void showPlace(int place);
     void clearPlace(const QString &text = QString());
-    QString placeViewHtml() const;
     void rewritePlaceView();
     void showDiscipline();
     // Whatever of the display the language writes, written anew.
@@ -190,6 +189,7 @@ private:
         bool outOfCompetition = false;
     };
     PlaceView m_placeView;
+    static QString placeViewHtml(const PlaceView &view);
     // The area of a pause shown (setPause), 0 for none.
     int m_pauseArea = 0;
     // The discipline the label shows from the store; NoCategory before

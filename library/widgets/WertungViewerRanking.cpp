@@ -318,24 +318,22 @@ void WertungViewer::Platz(int place)
         }
     }
     view.outOfCompetition = m_store && m_store->isOOC(m_current.Startnummer);
-    m_placeView = view;
-    const QString html = placeViewHtml();
-    showRanking(html); // forgets the place view, as any other text does
+    showRanking(placeViewHtml(view)); // forgets the place view, as any other text does
     m_placeView = view;
     clearPlace();
     m_deltaAbove->setText(QString());
     m_deltaBelow->setText(QString());
 }
 
-QString WertungViewer::placeViewHtml() const
+QString WertungViewer::placeViewHtml(const PlaceView &view)
 {
     QString text;
-    if (m_placeView.outOfCompetition)
+    if (view.outOfCompetition)
         text = tr("Ergebnis");
-    else if (m_placeView.factored > 0)
-        text = placeText(m_placeView.factored) + QStringLiteral("  (%1)").arg(m_placeView.place);
+    else if (view.factored > 0)
+        text = placeText(view.factored) + QStringLiteral("  (%1)").arg(view.place);
     else
-        text = placeText(m_placeView.place);
+        text = placeText(view.place);
     return bigCentred(text);
 }
 
@@ -343,7 +341,7 @@ void WertungViewer::rewritePlaceView()
 {
     // Only the text: what the view shows or hides stays as it is.
     if (m_placeView.shown)
-        m_ranking->newText(placeViewHtml());
+        m_ranking->newText(placeViewHtml(m_placeView));
 }
 
 void WertungViewer::displayRecord(int number, const QString &text)

@@ -428,19 +428,8 @@ void AnzeigeWindow::nextPage()
             return;
         }
     }
-    showRows(pageTitle, list, finished ? ACStartResultlist::ResultList : ACStartResultlist::CombinedList);
-}
-
-void AnzeigeWindow::showRows(const std::function<QString()> &title, const ACStartResultlist &list, int mode)
-{
-    // The rows as they are now, written in the language in force whenever
-    // it changes.
-    const int mask = m_displaySettings.pageMask();
-    m_ranking->showPage([title, list, mode, mask](QString &pageTitle, QString &html) {
-        pageTitle = title();
-        ACStartResultlist page = list;
-        page.toHtml(html, mode, mask);
-    });
+    m_ranking->showRows(pageTitle, list, finished ? ACStartResultlist::ResultList : ACStartResultlist::CombinedList,
+                        m_displaySettings.pageMask());
 }
 
 void AnzeigeWindow::restartPage() { m_ranking->moveToTop(); }
@@ -461,7 +450,8 @@ void AnzeigeWindow::ceremonyPage(int code, int limit)
         list.rows.resize(keep);
     }
     NetStore *store = m_station.store();
-    showRows([store, code]() { return store->disziName(code); }, list, ACStartResultlist::ResultList);
+    m_ranking->showRows([store, code] { return store->disziName(code); }, list, ACStartResultlist::ResultList,
+                        m_displaySettings.pageMask());
 }
 
 bool AnzeigeWindow::startProgram() { return m_pauseProgramAction->isChecked() && m_process.start(); }

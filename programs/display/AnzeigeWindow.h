@@ -149,9 +149,6 @@ private:
     // ranked; with a limit, the first `limit` places and everybody tied with
     // the last of them.
     void ceremonyPage(int code, int limit) override;
-    // Shows the rows on the ranking page, under the title the function
-    // gives in the language in force.
-    void showRows(const std::function<QString()> &title, const ACStartResultlist &list, int mode);
     bool startProgram() override;
     void stopProgram() override;
     bool programRunning() const override;

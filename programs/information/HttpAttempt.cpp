@@ -82,9 +82,7 @@ const char *HttpAttempt::causeName(Cause cause)
 
 QNetworkReply::NetworkError HttpAttempt::error() const
 {
-    if (m_result)
-        return m_result->error();
-    return m_outcome == Outcome::Done && m_reply ? m_reply->error() : QNetworkReply::OperationCanceledError;
+    return m_result ? m_result->error() : QNetworkReply::OperationCanceledError;
 }
 
 QNetworkReply *HttpAttempt::takeResult()

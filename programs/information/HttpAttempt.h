@@ -23,7 +23,7 @@ class HttpAttempt : public QObject {
 public:
     enum class Outcome {
         Pending, // not finished yet
-        Done,    // the reply came whole (its HTTP status may still be an error)
+        Done,    // the reply came whole and without error
         Cut,     // the attempt ended the reply itself, see cause()
         Failed,  // the network failed it, or its download could not be stored
     };
@@ -57,8 +57,8 @@ public:
 
     Outcome outcome() const { return m_outcome; }
     Cause cause() const { return m_cause; }
-    // The error of the reply the receiver gets; NoError only for Done
-    // without an HTTP error.
+    // The error of the reply the receiver gets (NoError only for Done);
+    // OperationCanceledError while the attempt is pending.
     QNetworkReply::NetworkError error() const;
     // The reply as its receiver gets it, finished: a copy of the network's
     // reply with the body taken (empty for a download), or for a cut and a

@@ -439,23 +439,18 @@ void HttpEngine::attemptFinished(HttpAttempt *attempt)
 
     // A failure may pass with the next attempt; a reply cut off for its
     // size, its encoding or its whole time would meet the same limit again.
-    const bool failed = outcome != HttpAttempt::Outcome::Done || attempt->error() != QNetworkReply::NoError;
-    const bool retryable = outcome == HttpAttempt::Outcome::Failed || cause == HttpAttempt::Cause::Silence ||
-                           (outcome == HttpAttempt::Outcome::Done && failed);
+    const bool retryable = outcome == HttpAttempt::Outcome::Failed || cause == HttpAttempt::Cause::Silence;
     bool headStillOurs;
     {
         QMutexLocker lock(&m_lock);
         headStillOurs = !m_queue.isEmpty() && m_queue.first().serial == m_currentSerial;
     }
-    if (failed && retryable && headStillOurs && ++m_attempts < m_maxAttempts) {
+    if (retryable && headStillOurs && ++m_attempts < m_maxAttempts) {
         m_busy = false;
         schedule(m_pauseFailure);
         return;
     }
-    QNetworkReply *result = attempt->takeResult();
-    if (!result)
-        result = new InvalidReply(QNetworkReply::OperationCanceledError, QString());
-    deliver(m_currentSerial, result);
+    deliver(m_currentSerial, attempt->takeResult());
 }
 
 void HttpEngine::deliver(quint64 serial, QNetworkReply *reply)

@@ -203,16 +203,9 @@ void Punktblick::endUebersichtPage()
         });
         return;
     }
-    // The rows as they are now, written in the language in force whenever
-    // it changes; the title is the rule book's name of the category, and
-    // the rule book changes with the language too.
-    const int mode = complete ? ACStartResultlist::ResultList : ACStartResultlist::CombinedList;
-    const int mask = m_settings.pageMask();
     const bool factors = m_settings.useFactors();
     const int category = list.rows.first().category;
-    m_rangliste[p]->showPage([store, list, mode, mask, factors, category](QString &pageTitle, QString &html) {
-        pageTitle = factors ? NetStore::factorListTitle() : store->disziName(category);
-        ACStartResultlist page = list;
-        page.toHtml(html, mode, mask);
-    });
+    m_rangliste[p]->showRows(
+        [store, factors, category] { return factors ? NetStore::factorListTitle() : store->disziName(category); }, list,
+        complete ? ACStartResultlist::ResultList : ACStartResultlist::CombinedList, m_settings.pageMask());
 }
