@@ -315,8 +315,11 @@ bool NetStore::getFactorList(QString &title, ACStartResultlist &list, bool judge
         row.category = 0;
     }
     list.sortAndRank();
-    title = factorListTitle();
+    title = listTitle(-1, true);
     return complete;
 }
 
-QString NetStore::factorListTitle() { return tr("Ergebnis mit Faktoren"); }
+QString NetStore::listTitle(int category, bool factors) const
+{
+    return factors ? tr("Ergebnis mit Faktoren") : disziName(category);
+}

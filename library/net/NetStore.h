@@ -71,8 +71,10 @@ public:
     // factors (category 0 in the copies); getDisziList's result for all
     // categories and areas.
     bool getFactorList(QString &title, ACStartResultlist &list, bool judgedOnly) const;
-    // The title getFactorList gives, in the language in force.
-    static QString factorListTitle();
+    // The title getDisziList gives a page of the category's rows, or with
+    // factors getFactorList's, asked anew in the language in force (the
+    // rule book that names the categories changes with it).
+    QString listTitle(int category, bool factors) const;
 
     // The rule book the owning window reads (not owned; null: none).
     ReglementDB *reglement = nullptr;

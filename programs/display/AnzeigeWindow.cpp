@@ -27,6 +27,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 
+#include <functional>
+
 namespace {
 
 // Characters a ranking page line is fitted to; the nation column wants more.
@@ -410,16 +412,14 @@ void AnzeigeWindow::nextPage()
     const bool finished = m_displaySettings.useFactors()
                               ? store->getFactorList(title, list, m_displaySettings.judgedOnly())
                               : store->nextDiszi(title, list, unsigned(area), m_displaySettings.judgedOnly());
-    // The title of a category's page is the rule book's name, and the rule
-    // book changes with the language too.
-    const bool factors = m_displaySettings.useFactors();
-    const int category = list.rows.isEmpty() ? 0 : list.rows.first().category;
-    std::function<QString()> pageTitle = [store, factors, category]() {
-        return factors ? NetStore::factorListTitle() : store->disziName(category);
-    };
-    if (list.rows.isEmpty()) {
+    std::function<QString()> pageTitle;
+    if (!list.rows.isEmpty()) {
+        const bool factors = m_displaySettings.useFactors();
+        const int category = list.rows.first().category;
+        pageTitle = [store, category, factors] { return store->listTitle(category, factors); };
+    } else {
         store->getStarters(list, area);
-        pageTitle = [area]() { return tr("Fläche %1").arg(area); };
+        pageTitle = [area] { return tr("Fläche %1").arg(area); };
         if (list.rows.isEmpty()) {
             m_ranking->showPage([](QString &messageTitle, QString &html) {
                 messageTitle = tr("Mitteilung");

@@ -32,10 +32,8 @@
 #include <QTimer>
 
 #include <ctime>
-#include <functional>
 #include <optional>
 
-class ACStartResultlist;
 class NetStore;
 class QAction;
 class QContextMenuEvent;

@@ -62,8 +62,6 @@ HttpAttempt::~HttpAttempt()
     }
     if (m_outcome == Outcome::Pending && !m_fileName.isEmpty())
         QFile::remove(partName(m_fileName));
-    if (!m_resultTaken)
-        delete m_result;
 }
 
 const char *HttpAttempt::causeName(Cause cause)
@@ -78,19 +76,6 @@ const char *HttpAttempt::causeName(Cause cause)
     case Cause::NotStored: return "download not stored";
     }
     return "?";
-}
-
-QNetworkReply::NetworkError HttpAttempt::error() const
-{
-    return m_result ? m_result->error() : QNetworkReply::OperationCanceledError;
-}
-
-QNetworkReply *HttpAttempt::takeResult()
-{
-    if (m_resultTaken)
-        return nullptr;
-    m_resultTaken = m_result != nullptr;
-    return m_result;
 }
 
 // --- while the reply comes in -------------------------------------------------
@@ -220,7 +205,8 @@ void HttpAttempt::end(Outcome outcome, Cause cause)
 
 void HttpAttempt::report()
 {
-    m_result = makeResult();
+    m_result.reset(makeResult());
+    m_error = m_result->error();
     m_body.clear();
     emit finished(this);
 }

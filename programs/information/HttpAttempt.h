@@ -18,6 +18,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <memory>
+
 class HttpAttempt : public QObject {
     Q_OBJECT
 public:
@@ -59,15 +61,12 @@ public:
     Cause cause() const { return m_cause; }
     // The error of the reply the receiver gets (NoError only for Done);
     // OperationCanceledError while the attempt is pending.
-    QNetworkReply::NetworkError error() const;
+    QNetworkReply::NetworkError error() const { return m_error; }
     // The reply as its receiver gets it, finished: a copy of the network's
     // reply with the body taken (empty for a download), or for a cut and a
     // download not stored an InvalidReply whose text names the cause. The
     // caller owns it; null before finished() and after the first call.
-    QNetworkReply *takeResult();
-    // The bytes of the body taken so far.
-    qint64 received() const { return m_received; }
-    QString fileName() const { return m_fileName; }
+    QNetworkReply *takeResult() { return m_result.release(); }
 
     static const char *causeName(Cause cause);
 
@@ -100,6 +99,6 @@ private:
     QString m_refusedEncoding;
     Outcome m_outcome = Outcome::Pending;
     Cause m_cause = Cause::None;
-    QNetworkReply *m_result = nullptr;
-    bool m_resultTaken = false;
+    std::unique_ptr<QNetworkReply> m_result;
+    QNetworkReply::NetworkError m_error = QNetworkReply::OperationCanceledError;
 };

@@ -205,7 +205,7 @@ void Punktblick::endUebersichtPage()
     }
     const bool factors = m_settings.useFactors();
     const int category = list.rows.first().category;
-    m_rangliste[p]->showRows(
-        [store, factors, category] { return factors ? NetStore::factorListTitle() : store->disziName(category); }, list,
-        complete ? ACStartResultlist::ResultList : ACStartResultlist::CombinedList, m_settings.pageMask());
+    m_rangliste[p]->showRows([store, category, factors] { return store->listTitle(category, factors); }, list,
+                             complete ? ACStartResultlist::ResultList : ACStartResultlist::CombinedList,
+                             m_settings.pageMask());
 }
