@@ -516,6 +516,17 @@
     </message>
 </context>
 <context>
+    <name>BufferedReply</name>
+    <message>
+        <source>Der Server antwortete auf %1 mit dem Status %2 „%3“.</source>
+        <translation>The server answered %1 with status %2 “%3”.</translation>
+    </message>
+    <message>
+        <source>Der Server antwortete auf %1 mit dem Status %2.</source>
+        <translation>The server answered %1 with status %2.</translation>
+    </message>
+</context>
+<context>
     <name>ConnectDialog</name>
     <message>
         <source>Wählen Sie bitte Fahrfläche und Kampfgericht aus.</source>

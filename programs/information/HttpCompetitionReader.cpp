@@ -9,6 +9,7 @@ HttpCompetitionReader::HttpCompetitionReader(QObject *parent) : QObject(parent) 
 
 void HttpCompetitionReader::deliver(QList<HttpCompetition> &list)
 {
+    const quint64 query = m_query;
     if (m_readError && !m_doNotInform) {
         QMessageBox box(QMessageBox::Information, QStringLiteral("CompetitionReader"),
                         tr("Es konnten nicht alle Daten von <b>%1</b> gelesen werden.").arg(name().toHtmlEscaped()),
@@ -16,6 +17,8 @@ void HttpCompetitionReader::deliver(QList<HttpCompetition> &list)
         box.setCheckBox(new QCheckBox(tr("nicht erneut informieren.")));
         LumoPrompt::exec(&box);
         m_doNotInform = box.checkBox()->isChecked();
+        if (m_query != query)
+            return; // searched anew meanwhile: this answer is out of date
     }
     QList<HttpCompetition> inside;
     for (const HttpCompetition &c : list)

@@ -32,7 +32,8 @@ public:
     virtual void query(const QDate &from, const QDate &until) = 0;
 
     // Filters a group by the date range and emits it, after telling the user
-    // once about a read error (unless asked not to).
+    // once about a read error (unless asked not to). Nothing is emitted when
+    // a new query began while the user was being told.
     void deliver(QList<HttpCompetition> &list);
     bool inRange(const HttpCompetition &competition) const;
 
@@ -48,6 +49,8 @@ signals:
     void queryFailed(const QString &text);
 
 protected:
+    // Counts the queries: an answer belongs to the query it was asked for.
+    quint64 m_query = 0;
     QDate m_from;
     QDate m_until;
     QPixmap m_picture;

@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -264,6 +265,26 @@ void HttpCompetitionWidget::queryFailed(const QString &text)
     else
         m_failure->setText(text);
     m_failure->show();
+    // Once the call that told it is done: a refused query is told from
+    // inside search(), before the range is written above it.
+    QMetaObject::invokeMethod(this, &HttpCompetitionWidget::fitFailure, Qt::QueuedConnection);
+}
+
+void HttpCompetitionWidget::fitFailure()
+{
+    // The dialog was shown at the size of an empty page; the failure comes
+    // later and needs more lines at that width than the page took. It is
+    // read where it is, so the dialog grows to it (wider only for a word
+    // longer than the dialog is wide), never beyond the screen, never
+    // smaller than the user made it.
+    QLayout *box = layout();
+    box->activate();
+    QSize want = size().expandedTo(box->totalMinimumSize());
+    want.setHeight(qMax(want.height(), box->totalHeightForWidth(want.width())));
+    if (const QScreen *screen = this->screen())
+        want = want.boundedTo(screen->availableGeometry().size() - (frameGeometry().size() - size()));
+    if (want != size())
+        resize(want);
 }
 
 void HttpCompetitionWidget::clicked()

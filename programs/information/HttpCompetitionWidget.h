@@ -64,6 +64,9 @@ signals:
     void WettkampfSelected(const Competition &competition);
 
 private:
+    // Makes the dialog large enough to show the whole failure text.
+    void fitFailure();
+
     QList<HttpCompetitionReader *> m_readers;
     QLabel *m_range;
     QLabel *m_failure;

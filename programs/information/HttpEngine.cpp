@@ -12,13 +12,11 @@
 #include <QMetaMethod>
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
-#include <QPointer>
 #include <QSettings>
 #include <QSslConfiguration>
 #include <QSysInfo>
 #include <QUrlQuery>
 
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -425,11 +423,8 @@ void HttpEngine::releaseGuard()
 
 void HttpEngine::attemptFinished(HttpAttempt *attempt)
 {
-    if (attempt != m_attempt) {
-        // Left over from before a quit: it belongs to no one.
-        attempt->deleteLater();
-        return;
-    }
+    // Only the attempt in flight can report: quit() deletes it unreported.
+    Q_ASSERT(attempt == m_attempt);
     m_attempt = nullptr;
     attempt->deleteLater();
     releaseGuard();
@@ -438,8 +433,10 @@ void HttpEngine::attemptFinished(HttpAttempt *attempt)
     qDebug("HttpEngine: attempt %d of %d ended: %s", m_attempts + 1, m_maxAttempts, HttpAttempt::causeName(cause));
 
     // A failure may pass with the next attempt; a reply cut off for its
-    // size, its encoding or its whole time would meet the same limit again.
-    const bool retryable = outcome == HttpAttempt::Outcome::Failed || cause == HttpAttempt::Cause::Silence;
+    // size, its encoding or its whole time would meet the same limit again,
+    // and a download that could not be stored would fill the same full disk.
+    const bool retryable = (outcome == HttpAttempt::Outcome::Failed && cause != HttpAttempt::Cause::NotStored) ||
+                           cause == HttpAttempt::Cause::Silence;
     bool headStillOurs;
     {
         QMutexLocker lock(&m_lock);
@@ -493,6 +490,11 @@ void HttpEngine::deliver(quint64 serial, QNetworkReply *reply)
 void HttpEngine::objectDeleted(QObject *object)
 {
     qDebug("object %p will be deleted now", static_cast<void *>(object));
+    withdraw(object);
+}
+
+void HttpEngine::withdraw(const QObject *object)
+{
     QMutexLocker lock(&m_lock);
     if (!m_queue.isEmpty() && m_queue.first().receiver == object) {
         if (m_busy && m_queue.first().serial == m_currentSerial) {

@@ -82,6 +82,9 @@ public:
     // a failed attempt or a delivered failure.
     void setPauses(int afterSuccessMs, int afterFailureMs);
 
+    // Takes back the receiver's requests: those waiting leave the queue, and
+    // the reply of the one in flight reaches nobody and is not tried again.
+    void withdraw(const QObject *receiver);
     // Empties the queue. A reply still in flight for a removed entry reaches
     // nobody.
     void clearQueue();

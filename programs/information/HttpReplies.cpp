@@ -23,6 +23,30 @@ InvalidReply::InvalidReply(NetworkError code, const QString &text, const QUrl &u
     setFinished(true);
 }
 
+// --- statusError -------------------------------------------------------------
+
+QString statusError(const QNetworkReply &reply, bool translated)
+{
+    static const char context[] = "BufferedReply";
+    static const char withReason[] = QT_TRANSLATE_NOOP("BufferedReply", "Der Server antwortete auf %1 mit dem Status %2 „%3“.");
+    static const char withoutReason[] = QT_TRANSLATE_NOOP("BufferedReply", "Der Server antwortete auf %1 mit dem Status %2.");
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // Below 100 the network failed (refused, closed, timed out...): then the
+    // status, if any came, is not what went wrong.
+    if (status < 400 || int(reply.error()) < 100)
+        return QString();
+    // The phrase is the server's: one short line of it.
+    const QString reason =
+        QString::fromLatin1(reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray()).simplified().left(80);
+    const auto text = [&](const char *source) {
+        return translated ? QCoreApplication::translate(context, source) : QString::fromUtf8(source);
+    };
+    const QString url = reply.url().toDisplayString();
+    if (reason.isEmpty())
+        return text(withoutReason).arg(url, QString::number(status));
+    return text(withReason).arg(url, QString::number(status), reason);
+}
+
 // --- BufferedReply -----------------------------------------------------------
 
 BufferedReply::BufferedReply(const QNetworkReply &from, const QByteArray &body) : QNetworkReply(nullptr), m_body(body)
@@ -41,7 +65,8 @@ BufferedReply::BufferedReply(const QNetworkReply &from, const QByteArray &body) 
             setAttribute(a, value);
     }
     setOpenMode(QIODevice::ReadOnly);
-    setError(from.error(), from.errorString());
+    const QString status = statusError(from);
+    setError(from.error(), status.isEmpty() ? from.errorString() : status);
     setFinished(true);
 }
 

@@ -27,10 +27,16 @@ protected:
     qint64 readData(char *, qint64) override { return -1; }
 };
 
+// The failure of a reply that the server answered with an error status,
+// told from the status code and the server's reason phrase (plain text),
+// in German or in the user's language; empty for any other reply. Qt's own
+// text for it stays English whatever the language.
+QString statusError(const QNetworkReply &reply, bool translated = true);
+
 // A finished reply as the engine took it off the network: the request,
 // status, headers and error of the reply it copies, and the body the engine
 // collected while the reply came in (empty for a download, whose body went
-// to its file).
+// to its file). An error status is told by statusError().
 class BufferedReply : public QNetworkReply {
     Q_OBJECT
 public:

@@ -38,6 +38,10 @@ void HttpSarnetReader::query(const QDate &from, const QDate &until)
     if (!m_until.isValid())
         m_until = m_from.addDays(2);
     m_readError = false;
+    ++m_query;
+    // Each search replaces the dialog's page: an earlier query's answer,
+    // late or not yet sent, would land beside this one's.
+    HttpEngine::instance()->withdraw(this);
 
     QUrl url = queryUrl();
     QUrlQuery q(url);
@@ -49,10 +53,12 @@ void HttpSarnetReader::query(const QDate &from, const QDate &until)
 
 void HttpSarnetReader::dataFromHttp(QNetworkReply *reply)
 {
+    const quint64 query = m_query;
     const bool failed = reply->error() != QNetworkReply::NoError;
     if (failed)
         m_readError = true;
-    // Without a word an empty dialog would read as "no competitions".
+    // Without a word an empty dialog would read as "no competitions". A
+    // reply that failed is told as failed, whatever its body holds.
     auto tellFailure = [this, reply, failed] {
         // The engine's own texts are markup that escapes what it quotes; a
         // network error may quote the server.
@@ -104,8 +110,20 @@ void HttpSarnetReader::dataFromHttp(QNetworkReply *reply)
         }
         groups[group].append(c);
     }
+    // Entries none of which is a competition are no calendar, only an empty
+    // array is a day without competitions.
+    if (failed || (groups.isEmpty() && !array.isEmpty())) {
+        tellFailure();
+        // What a failed reply still brought is offered with the read-error
+        // note; without a competition there is nothing to offer.
+        if (groups.isEmpty())
+            return;
+    }
     if (groups.isEmpty())
         groups.append(QList<HttpCompetition>());
-    for (QList<HttpCompetition> &group : groups)
+    for (QList<HttpCompetition> &group : groups) {
         deliver(group);
+        if (m_query != query)
+            return; // searched anew while the user was told of the read error
+    }
 }

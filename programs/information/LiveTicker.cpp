@@ -200,9 +200,11 @@ void LiveTicker::httpResponse(QNetworkReply *reply)
     const bool registration = reply->request().url() == pageUrl(RegistrationPage);
     if (reply->error() != QNetworkReply::NoError) {
         // The engine's own texts are markup; a network error may quote the
-        // server, so it is shown as text.
-        error = qobject_cast<InvalidReply *>(reply) ? reply->errorString() : reply->errorString().toHtmlEscaped();
-        shownError = error;
+        // server, so it is shown as text. An error status is told by the
+        // ticker's own words: German to the office, as every text it sends.
+        shownError = qobject_cast<InvalidReply *>(reply) ? reply->errorString() : reply->errorString().toHtmlEscaped();
+        const QString status = statusError(*reply, false);
+        error = status.isEmpty() ? shownError : status.toHtmlEscaped();
     } else {
         QByteArray body = reply->readAll();
         const int nul = body.indexOf('\0');

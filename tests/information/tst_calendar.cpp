@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -97,6 +98,32 @@ QPixmap flagPicture(const QList<QColor> &stripes)
 }
 
 QDate day(const char *text) { return QDate::fromString(QString::fromLatin1(text), Qt::ISODate); }
+
+// The whole failure text shows in the dialog as it is: no word is wider than
+// its label, the label is as high as its lines at that width, and it lies
+// inside the dialog.
+bool failureReadable(const HttpCompetitionWidget &dialog)
+{
+    const QLabel *label = dialog.failureLabel();
+    return label->isVisible() && label->width() >= label->minimumSizeHint().width() &&
+           label->height() >= label->heightForWidth(label->width()) && dialog.rect().contains(label->geometry());
+}
+
+QString readability(const HttpCompetitionWidget &dialog, const QSize &shown)
+{
+    const QLabel *label = dialog.failureLabel();
+    return QStringLiteral("dialog shown %1x%2, now %3x%4; label %5x%6 at %7,%8, needs width %9, height %10")
+        .arg(shown.width())
+        .arg(shown.height())
+        .arg(dialog.width())
+        .arg(dialog.height())
+        .arg(label->width())
+        .arg(label->height())
+        .arg(label->x())
+        .arg(label->y())
+        .arg(label->minimumSizeHint().width())
+        .arg(label->heightForWidth(label->width()));
+}
 
 } // namespace
 
@@ -250,12 +277,15 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("tick");
         QTest::addColumn<QStringList>("events");
+        QTest::addColumn<bool>("searchAtBox");
 
         const QByteArray two =
             ("[" + entry("2024-06-01", "a", "GER") + "," + entry("2024-06-02", "b", "FRA") + "]").toUtf8();
-        QTest::newRow("empty body") << QByteArray() << false << QStringList{};
-        QTest::newRow("box before each group") << two << false << QStringList{"box", "GER/a", "box", "FRA/b"};
-        QTest::newRow("ticked the first time") << two << true << QStringList{"box", "GER/a", "FRA/b"};
+        QTest::newRow("empty body") << QByteArray() << false << QStringList{} << false;
+        QTest::newRow("box before each group") << two << false << QStringList{"box", "GER/a", "box", "FRA/b"} << false;
+        QTest::newRow("ticked the first time") << two << true << QStringList{"box", "GER/a", "FRA/b"} << false;
+        // A new search while the box is open: the old answer is out of date.
+        QTest::newRow("searched anew at the box") << two << false << QStringList{"box"} << true;
     }
 
     void readError()
@@ -263,7 +293,10 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(bool, tick);
         QFETCH(QStringList, events);
+        QFETCH(bool, searchAtBox);
 
+        // Nobody answers there; the new query only has to be asked.
+        QSettings().setValue(HttpSarnetReader::QueryUrlKey, QStringLiteral("http://127.0.0.1:9/calendarquery.php"));
         RangeReader reader;
         reader.setRange(day("2024-06-01"), day("2024-06-05"));
         QStringList got;
@@ -279,11 +312,16 @@ private slots:
             QCOMPARE(box->checkBox()->text(), QStringLiteral("nicht erneut informieren."));
             box->checkBox()->setChecked(tick);
             got << "box";
+            if (searchAtBox)
+                reader.query(day("2024-07-01"), day("2024-07-05"));
             dialog->accept();
         });
+        QSignalSpy failures(&reader, &HttpCompetitionReader::queryFailed);
         FakeReply reply(body, QNetworkReply::InternalServerError);
         reader.dataFromHttp(&reply);
         QCOMPARE(got, events);
+        // Whatever came with it, a failed reply is told as failed.
+        QCOMPARE(failures.size(), 1);
     }
 
     void dialogTabs()
@@ -412,47 +450,85 @@ private slots:
     }
 
     // A query that failed or was cut off is told in the dialog with its
-    // cause, never shown as an empty calendar; the next search starts clean.
+    // cause, never shown as a calendar, and readable in full at the size the
+    // dialog has when it arrives, in either language; the next search starts
+    // clean.
     void failureTold_data()
     {
         QTest::addColumn<HttpTestResponse>("response");
         QTest::addColumn<bool>("accessAllowed");
+        QTest::addColumn<bool>("english");
         QTest::addColumn<QString>("cause");
 
+        struct Case {
+            const char *tag;
+            HttpTestResponse response;
+            bool accessAllowed;
+            const char *german;
+            const char *english;
+        };
+        QList<Case> cases;
         HttpTestResponse packed;
         packed.body = "[]";
         packed.headers = {"Content-Encoding: gzip"};
-        QTest::newRow("packed") << packed << true << QString::fromUtf8("ist mit „gzip“ kodiert");
+        cases.append({"packed", packed, true, "ist mit „gzip“ kodiert", "is encoded with “gzip”"});
         HttpTestResponse large;
         large.body = QByteArray(64 * 1024, ' ') + "[]";
         large.announceLength = false;
-        QTest::newRow("too large") << large << true << QString::fromUtf8("ist größer als 32 kB");
+        cases.append({"too large", large, true, "ist größer als 32 kB", "is larger than 32 kB"});
         HttpTestResponse trickle;
         trickle.mode = HttpTestResponse::Trickle;
         trickle.body = QByteArray(100, ' ') + "[]";
         trickle.pieces = 50;
         trickle.pieceMs = 100;
-        QTest::newRow("deadline") << trickle << true << QString::fromUtf8("war nach 2 Sekunden nicht vollständig");
+        cases.append({"deadline", trickle, true, "war nach 2 Sekunden nicht vollständig",
+                      "was not complete after 2 seconds"});
         HttpTestResponse stall;
         stall.mode = HttpTestResponse::Stall;
-        QTest::newRow("silence") << stall << true << QString::fromUtf8("stockte 1 Sekunden lang");
+        cases.append({"silence", stall, true, "stockte 1 Sekunden lang", "stalled for 1 seconds"});
         HttpTestResponse broken;
         broken.status = 500;
         broken.body.clear();
-        QTest::newRow("server error") << broken << true << QStringLiteral("server replied: Error");
+        cases.append({"server error", broken, true, "mit dem Status 500 „Error“.", "with status 500 “Error”."});
+        // A failure whose body happens to be an empty calendar is still a
+        // failure, not a day without competitions.
+        HttpTestResponse unavailable;
+        unavailable.status = 503;
+        unavailable.body = "[]";
+        cases.append({"server error with an empty array", unavailable, true, "mit dem Status 503 „Error“.",
+                      "with status 503 “Error”."});
         HttpTestResponse page;
         page.body = "<html>Wartungsarbeiten</html>";
-        QTest::newRow("no calendar") << page << true << QStringLiteral("Die Antwort ist kein Kalender.");
-        QTest::newRow("access switched off")
-            << HttpTestResponse() << false << QString::fromUtf8("Internetzugriff ausgeschaltet!");
+        cases.append({"no calendar", page, true, "Die Antwort ist kein Kalender.", "The reply is no calendar."});
+        HttpTestResponse numbers;
+        numbers.body = "[1, 2, 3]";
+        cases.append({"array without a competition", numbers, true, "Die Antwort ist kein Kalender.",
+                      "The reply is no calendar."});
+        HttpTestResponse undated;
+        undated.body = R"([{"name":"a","place":"b"},{"date":null,"name":"c"}])";
+        cases.append({"entries without a date", undated, true, "Die Antwort ist kein Kalender.",
+                      "The reply is no calendar."});
+        cases.append({"access switched off", HttpTestResponse(), false, "Internetzugriff ausgeschaltet!",
+                      "Internet access switched off!"});
+        for (const Case &c : qAsConst(cases)) {
+            QTest::newRow(c.tag) << c.response << c.accessAllowed << false << QString::fromUtf8(c.german);
+            QTest::addRow("%s, English", c.tag)
+                << c.response << c.accessAllowed << true << QString::fromUtf8(c.english);
+        }
     }
 
     void failureTold()
     {
         QFETCH(HttpTestResponse, response);
         QFETCH(bool, accessAllowed);
+        QFETCH(bool, english);
         QFETCH(QString, cause);
 
+        QTranslator translator;
+        if (english) {
+            QVERIFY(translator.load(QStringLiteral(QUARN_SAMPLE_DIR "/GB/Fenko.qm")));
+            QVERIFY(QCoreApplication::installTranslator(&translator));
+        }
         // A fresh engine reads the permission anew, with small limits; the
         // later tests get one of their own with the program's limits.
         QSettings().setValue(QStringLiteral("HTTP_enabled"), accessAllowed);
@@ -462,7 +538,8 @@ private slots:
         engine->setTimeout(600);
         engine->setDeadline(1500);
         engine->setMaxAttempts(1);
-        const auto restore = qScopeGuard([] {
+        const auto restore = qScopeGuard([&translator] {
+            QCoreApplication::removeTranslator(&translator);
             QSettings().setValue(QStringLiteral("HTTP_enabled"), true);
             delete HttpEngine::instance();
         });
@@ -482,20 +559,27 @@ private slots:
             dialog->accept();
         });
 
+        // The dialog as the editor opens it: at the size of its own.
         HttpCompetitionWidget dialog(nullptr, &m_clock);
         QVERIFY(dialog.failureLabel()->isHidden());
         dialog.search(day("2024-06-10"), day("2024-06-14"));
+        const QSize shown = dialog.size();
         QTRY_VERIFY_WITH_TIMEOUT(!dialog.failureLabel()->isHidden(), WaitMs);
         const QString told = dialog.failureLabel()->text();
-        QVERIFY2(told.contains(QStringLiteral("Der Kalender von <b>127.0.0.1</b> konnte nicht abgefragt werden:")),
-                 qPrintable(told));
+        const QString head = english ? QStringLiteral("The calendar of <b>127.0.0.1</b> could not be queried:")
+                                     : QStringLiteral("Der Kalender von <b>127.0.0.1</b> konnte nicht abgefragt werden:");
+        QVERIFY2(told.contains(head), qPrintable(told));
         QVERIFY2(told.contains(cause), qPrintable(told));
         QCOMPARE(dialog.tabs()->count(), 0);
         QCOMPARE(boxes, 0); // told in the dialog, no box on top of it
 
-        dialog.resize(760, 420);
+        // All of it can be read without the user pulling the dialog larger.
+        QTRY_VERIFY2_WITH_TIMEOUT(failureReadable(dialog), qPrintable(readability(dialog, shown)), WaitMs);
+        // Still so once the dialog has settled.
+        QCoreApplication::processEvents();
+        QVERIFY2(failureReadable(dialog), qPrintable(readability(dialog, shown)));
         const QString shot = QCoreApplication::applicationDirPath() + "/calendar-failure-" +
-                             QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-') + ".png";
+                             QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-').remove(',') + ".png";
         QVERIFY(ShotTest::saveShot(&dialog, shot));
 
         // The next search starts without the old failure.
@@ -506,6 +590,50 @@ private slots:
         QVERIFY(dialog.failureLabel()->isHidden());
         QTRY_COMPARE_WITH_TIMEOUT(dialog.tabs()->count(), 1, WaitMs);
         QVERIFY(dialog.failureLabel()->isHidden());
+    }
+
+    // Each search replaces the page: an answer to an earlier search, late
+    // failure or late success, never reaches the later one's.
+    void olderSearchNotShown_data()
+    {
+        QTest::addColumn<int>("firstStatus");
+        QTest::newRow("late failure") << 500;
+        QTest::newRow("late success") << 200;
+    }
+
+    void olderSearchNotShown()
+    {
+        QFETCH(int, firstStatus);
+
+        HttpTestServer server;
+        QVERIFY(server.start());
+        server.handler = [](const HttpTestRequest &r) {
+            HttpTestResponse response;
+            response.body = ("[" + entry(r.query().queryItemValue("FROM"), "neu", "GER") + "]").toUtf8();
+            if (r.query().queryItemValue("FROM") == QLatin1String("2024-06-10"))
+                response.mode = HttpTestResponse::Hold;
+            return response;
+        };
+        QSettings().setValue(HttpSarnetReader::QueryUrlKey, server.url("/calendarquery.php").toString());
+        HttpCompetitionWidget dialog(nullptr, &m_clock);
+        dialog.search(day("2024-06-10"), day("2024-06-14"));
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, WaitMs);
+        dialog.search(day("2024-06-20"), day("2024-06-24"));
+
+        HttpTestResponse late;
+        late.status = firstStatus;
+        late.body = ("[" + entry("2024-06-21", "alt", "FRA") + "]").toUtf8();
+        server.respond(0, late);
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 2, WaitMs);
+        QCOMPARE(server.requests.at(1).query().queryItemValue("FROM"), QStringLiteral("2024-06-20"));
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.tabs()->count(), 1, WaitMs);
+        // The first answer was handled before the second was asked for.
+        QCOMPARE(dialog.tabs()->tabText(0), QStringLiteral("GER"));
+        const QList<CompetitionButton *> buttons = dialog.tabs()->widget(0)->findChildren<CompetitionButton *>();
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttons.first()->competition().name, QStringLiteral("neu"));
+        QVERIFY(dialog.failureLabel()->isHidden());
+        QVERIFY(dialog.failureLabel()->text().isEmpty());
     }
 
     void entryText_data()

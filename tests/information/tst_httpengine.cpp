@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -727,6 +728,68 @@ private slots:
         QVERIFY(shown.contains(QStringLiteral("%1 existiert, ist aber keine Datei!").arg(target)));
         QVERIFY(shown.contains(QStringLiteral("Die Datei kann nicht heruntergeladen werden!")));
         QVERIFY(QFileInfo(target).isDir());
+    }
+
+    // A download that could not be stored would meet the same full disk or
+    // missing folder again: it is told at once, not tried again.
+    void downloadNotStoredNotRetried()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString target = dir.filePath("gone/calendar.json");
+        m_engine->setMaxAttempts(3);
+        HttpTestServer server;
+        QVERIFY(server.start());
+        Receiver receiver;
+        QVERIFY(m_engine->get(server.url("/file"), target, &receiver, SLOT(take(QNetworkReply *))));
+        m_engine->post(server.url("/next"), QByteArray());
+        QTRY_COMPARE_WITH_TIMEOUT(m_finished.size(), 1, WaitMs);
+        QCOMPARE(paths(server), (QStringList{"/file", "/next"}));
+        QCOMPARE(receiver.got.size(), 1);
+        QVERIFY(receiver.got.first().error != 0);
+        QVERIFY2(receiver.got.first().errorString.contains(QStringLiteral("konnte nicht gespeichert werden")),
+                 qPrintable(receiver.got.first().errorString));
+    }
+
+    // Qt tells an error status in English whatever the language; the engine
+    // tells it from the status and the server's phrase in the user's.
+    void errorStatusInTheUsersLanguage_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("told");
+
+        QTest::newRow("500, German") << 500 << false << QString::fromUtf8("mit dem Status 500 „Error“.");
+        QTest::newRow("404, German") << 404 << false << QString::fromUtf8("mit dem Status 404 „Error“.");
+        QTest::newRow("503, English") << 503 << true << QString::fromUtf8("with status 503 “Error”.");
+    }
+
+    void errorStatusInTheUsersLanguage()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, english);
+        QFETCH(QString, told);
+
+        QTranslator translator;
+        if (english) {
+            QVERIFY(translator.load(QStringLiteral(QUARN_SAMPLE_DIR "/GB/Fenko.qm")));
+            QVERIFY(QCoreApplication::installTranslator(&translator));
+        }
+        const auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&translator); });
+        m_engine->setMaxAttempts(1);
+        HttpTestServer server;
+        QVERIFY(server.start());
+        server.handler = [status](const HttpTestRequest &) {
+            HttpTestResponse response;
+            response.status = status;
+            return response;
+        };
+        Receiver receiver;
+        QVERIFY(m_engine->get(server.url("/page?a=1"), &receiver, SLOT(take(QNetworkReply *))));
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.got.size(), 1, WaitMs);
+        const QString text = receiver.got.first().errorString;
+        QVERIFY2(text.contains(server.url("/page?a=1").toDisplayString()) && text.endsWith(told), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("server replied")), qPrintable(text));
     }
 
     void formBodyAndMaskedLog()

@@ -446,7 +446,9 @@ private slots:
         QTest::newRow("wrong password") << QByteArray("-4") << 200 << -1 << WrongPassword;
         QTest::newRow("wrong password among others") << QByteArray("x\n-12\n") << 200 << -1 << WrongPassword;
         QTest::newRow("other error") << QByteArray("-3") << 200 << -1 << QStringLiteral("Fehlerwert=3");
-        QTest::newRow("server error") << QByteArray("4711") << 500 << -1 << QStringLiteral("server replied");
+        // An error status in the ticker's own words, not Qt's English.
+        QTest::newRow("server error") << QByteArray("4711") << 500 << -1
+                                      << QStringLiteral("/lt/wettbewerbe_eingabe.php mit dem Status 500 „Error“.</b>");
     }
 
     void registrationAnswers()
@@ -714,7 +716,8 @@ private slots:
         QTest::newRow("error code") << QByteArray("-3") << 200 << false << QStringLiteral("Fehlerwert=3");
         QTest::newRow("error code, shown here") << QByteArray("-3") << 200 << true << QStringLiteral("Fehlerwert=3");
         QTest::newRow("password refused") << QByteArray("-4") << 200 << true << WrongPassword;
-        QTest::newRow("server error") << QByteArray() << 503 << false << QStringLiteral("server replied");
+        QTest::newRow("server error") << QByteArray() << 503 << false
+                                      << QStringLiteral("/lt/livedaten_eingabe.php mit dem Status 503 „Error“.</b>");
     }
 
     void uploadAnswers()
