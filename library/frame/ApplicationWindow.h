@@ -85,7 +85,9 @@ public slots:
     void setLanguage();
     // Follows a language change: reopens the rule book read-only (with its
     // warnings), updates the language button and re-translates every menu
-    // entry from its id. Overrides call this as their last step.
+    // entry of the menu bar from its id. Overrides call this as their last
+    // step; a program's popup menu of its own is theirs to rewrite
+    // (MenuLanguage::retranslate).
     virtual void languageChanged();
     void help();
     virtual void about();

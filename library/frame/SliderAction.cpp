@@ -27,6 +27,10 @@ SliderAction::SliderAction(const QString &text, QObject *parent) : QWidgetAction
     layout->addWidget(m_slider);
     setDefaultWidget(widget);
     setup();
+    // A menu shows the widget, not the entry's text: the box carries it, so
+    // that a text written anew (a change of language) is seen.
+    setText(text);
+    connect(this, &QAction::changed, m_box, [this] { m_box->setText(this->text()); });
 }
 
 void SliderAction::setup()

@@ -14,7 +14,8 @@ class SliderAction : public QWidgetAction {
 public:
     // Check box without text beside the slider.
     explicit SliderAction(QObject *parent = nullptr);
-    // Check box with the text above the slider.
+    // Check box with the text above the slider; the box shows the entry's
+    // text, also when it is set anew.
     explicit SliderAction(const QString &text, QObject *parent = nullptr);
 
     void setRange(int minimum, int maximum);

@@ -1,11 +1,12 @@
 #include "Uebungsuhr.h"
 
-#include "ApplicationWindow.h"
 #include "ColourChoice.h"
 #include "FontMenu.h"
 #include "LumoAction.h"
 #include "LumoClock.h"
 #include "LumoIcons.h"
+#include "MenuLanguage.h"
+#include "MenuText.h"
 #include "TrainingsZeitenStore.h"
 #include "UebungsuhrWidget.h"
 
@@ -96,13 +97,17 @@ UebungsuhrWidget *Uebungsuhr::pane(int index) const { return index >= 0 && index
 
 void Uebungsuhr::buildMenu()
 {
+    // The window that holds the display hides its menu bar: the entries
+    // keep how their texts are made, and the window writes them anew on a
+    // change of language.
     QMenu *menu = m_menu.get();
-    auto *full =
-        new LumoAction(menu, getIcon(LumoIcon::FullScreen), ApplicationWindow::menuText(MenuText::FullScreen), this,
-                       &Uebungsuhr::toggleFullScreen, QKeySequence(QStringLiteral("Ctrl+F")), MenuText::AtFront);
+    auto *full = new LumoAction(menu, getIcon(LumoIcon::FullScreen), QString(), this, &Uebungsuhr::toggleFullScreen,
+                                QKeySequence(QStringLiteral("Ctrl+F")), MenuText::AtFront);
+    MenuLanguage::byId(full, MenuText::FullScreen);
     addAction(full); // the shortcut works while the menu is closed
 
-    QMenu *areas = menu->addMenu(tr("Trainingsfläche"));
+    QMenu *areas =
+        MenuLanguage::bySource(menu->addMenu(QString()), staticMetaObject.className(), QT_TR_NOOP("Trainingsfläche"));
     auto *group = new QActionGroup(areas);
     group->setExclusive(true);
     for (int area = 1; area <= 4; ++area) {
@@ -114,14 +119,16 @@ void Uebungsuhr::buildMenu()
     }
     connect(areas, &QMenu::triggered, this, &Uebungsuhr::AuswahlFlaeche);
 
-    QMenu *fonts = menu->addMenu(ApplicationWindow::menuText(MenuText::Font));
+    QMenu *fonts = MenuLanguage::byId(menu->addMenu(QString()), MenuText::Font);
     fillFontMenu(fonts);
     connect(fonts, &QMenu::triggered, this, &Uebungsuhr::selectFont);
 
-    new LumoAction(menu, ApplicationWindow::menuText(MenuText::Foreground), this, &Uebungsuhr::selectForeground,
-                   QKeySequence(), MenuText::Foreground);
-    new LumoAction(menu, ApplicationWindow::menuText(MenuText::Background), this, &Uebungsuhr::selectBackground,
-                   QKeySequence(), MenuText::Background);
+    MenuLanguage::byId(
+        new LumoAction(menu, QString(), this, &Uebungsuhr::selectForeground, QKeySequence(), MenuText::Foreground),
+        MenuText::Foreground);
+    MenuLanguage::byId(
+        new LumoAction(menu, QString(), this, &Uebungsuhr::selectBackground, QKeySequence(), MenuText::Background),
+        MenuText::Background);
 
     QAction *still = menu->addAction(QStringLiteral("don't scroll"));
     still->setCheckable(true);

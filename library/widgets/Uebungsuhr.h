@@ -30,7 +30,8 @@ public:
     Uebungsuhr(TrainingsZeitenStore *store, QWidget *parent);
     ~Uebungsuhr() override;
 
-    // The pane menu; the program appends its own entries.
+    // The pane menu; the program appends its own entries. Its entries
+    // follow a change of language through MenuLanguage::retranslate().
     QMenu *contextMenu() const { return m_menu.get(); }
     UebungsuhrWidget *pane(int index) const;
 

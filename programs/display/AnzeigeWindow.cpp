@@ -9,6 +9,7 @@
 #include "LumoIcons.h"
 #include "LumoPrompt.h"
 #include "LumoVersion.h"
+#include "MenuLanguage.h"
 #include "NetStore.h"
 #include "ProgramArguments.h"
 #include "QuarnClock.h"
@@ -130,9 +131,9 @@ AnzeigeWindow::~AnzeigeWindow()
     // stopped).
 }
 
-QAction *AnzeigeWindow::addCheckable(const QString &text, bool checked, void (AnzeigeWindow::*slot)(bool))
+QAction *AnzeigeWindow::addCheckable(const char *source, bool checked, void (AnzeigeWindow::*slot)(bool))
 {
-    QAction *action = m_popup->addAction(text);
+    QAction *action = MenuLanguage::bySource(m_popup->addAction(QString()), staticMetaObject.className(), source);
     action->setCheckable(true);
     action->setChecked(checked);
     connect(action, &QAction::toggled, this, slot);
@@ -142,41 +143,55 @@ QAction *AnzeigeWindow::addCheckable(const QString &text, bool checked, void (An
 void AnzeigeWindow::buildPopup()
 {
     m_popup = new QMenu();
+    // The menu bar is hidden, so its rewrite on a change of language does
+    // not reach the popup: each entry keeps how its text is made, for
+    // languageChanged().
+    const char *const context = staticMetaObject.className();
+    const auto translated = [context](auto *entry, const char *source) {
+        return MenuLanguage::bySource(entry, context, source);
+    };
 
     LumoAction *fullScreen =
-        new LumoAction(m_popup, getIcon(LumoIcon::FullScreen, false), menuText(MenuText::FullScreen), this,
+        new LumoAction(m_popup, getIcon(LumoIcon::FullScreen, false), QString(), this,
                        &ApplicationWindow::toggleFullScreen, QKeySequence(Qt::CTRL + Qt::Key_F), MenuText::AtFront);
+    MenuLanguage::byId(fullScreen, MenuText::FullScreen);
     addAction(fullScreen);
-    new LumoAction(m_popup, menuText(MenuText::Connect), this, &AnzeigeWindow::Verbinden, QKeySequence(),
-                   MenuText::Connect);
+    MenuLanguage::byId(
+        new LumoAction(m_popup, QString(), this, &AnzeigeWindow::Verbinden, QKeySequence(), MenuText::Connect),
+        MenuText::Connect);
 
-    m_styleMenu = m_popup->addMenu(menuText(MenuText::Style));
-    QMenu *fontMenu = m_styleMenu->addMenu(menuText(MenuText::Font));
+    m_styleMenu = MenuLanguage::byId(m_popup->addMenu(QString()), MenuText::Style);
+    QMenu *fontMenu = MenuLanguage::byId(m_styleMenu->addMenu(QString()), MenuText::Font);
     fillFontMenu(fontMenu);
     connect(fontMenu, &QMenu::triggered, this, &AnzeigeWindow::selectFont);
-    new LumoAction(m_styleMenu, menuText(MenuText::Foreground), this, &AnzeigeWindow::selectForeground, QKeySequence(),
-                   MenuText::Foreground);
-    new LumoAction(m_styleMenu, menuText(MenuText::Background), this, &AnzeigeWindow::selectBackground, QKeySequence(),
-                   MenuText::Background);
+    MenuLanguage::byId(new LumoAction(m_styleMenu, QString(), this, &AnzeigeWindow::selectForeground, QKeySequence(),
+                                      MenuText::Foreground),
+                       MenuText::Foreground);
+    MenuLanguage::byId(new LumoAction(m_styleMenu, QString(), this, &AnzeigeWindow::selectBackground, QKeySequence(),
+                                      MenuText::Background),
+                       MenuText::Background);
 
     auto *ampelGroup = new QActionGroup(this);
-    QAction *green = new QAction(colourSquare(m_viewer->ampelGruenFgColor), tr("Schriftfarbe Ampel grün"), ampelGroup);
+    QAction *green = translated(new QAction(colourSquare(m_viewer->ampelGruenFgColor), QString(), ampelGroup),
+                                QT_TR_NOOP("Schriftfarbe Ampel grün"));
     green->setData(0);
-    QAction *red = new QAction(colourSquare(m_viewer->ampelRotFgColor), tr("Schriftfarbe Ampel rot"), ampelGroup);
+    QAction *red = translated(new QAction(colourSquare(m_viewer->ampelRotFgColor), QString(), ampelGroup),
+                              QT_TR_NOOP("Schriftfarbe Ampel rot"));
     red->setData(1);
     m_styleMenu->addAction(green);
     m_styleMenu->addAction(red);
     connect(ampelGroup, &QActionGroup::triggered, this, &AnzeigeWindow::changeAmpelFgColor);
-    QAction *transparent = m_styleMenu->addAction(tr("Transparenz"));
+    QAction *transparent = translated(m_styleMenu->addAction(QString()), QT_TR_NOOP("Transparenz"));
     transparent->setCheckable(true);
     connect(transparent, &QAction::toggled, this, &AnzeigeWindow::transparency);
 
-    m_logoMenu = m_popup->addMenu(tr("Logo"));
+    m_logoMenu = translated(m_popup->addMenu(QString()), QT_TR_NOOP("Logo"));
     auto *logoGroup = new QActionGroup(this);
     logoGroup->setExclusive(true);
-    const QStringList logoNames{tr("ohne"), tr("Nation"), tr("Verband"), tr("Verein")};
-    for (int type = 0; type < logoNames.size(); ++type) {
-        QAction *action = m_logoMenu->addAction(logoNames.at(type));
+    const char *const logoNames[] = {QT_TR_NOOP("ohne"), QT_TR_NOOP("Nation"), QT_TR_NOOP("Verband"),
+                                     QT_TR_NOOP("Verein")};
+    for (int type = 0; type < 4; ++type) {
+        QAction *action = translated(m_logoMenu->addAction(QString()), logoNames[type]);
         action->setCheckable(true);
         action->setData(type);
         action->setChecked(type == 0);
@@ -185,42 +200,52 @@ void AnzeigeWindow::buildPopup()
     connect(logoGroup, &QActionGroup::triggered, this, &AnzeigeWindow::selectLogo);
 
     m_popup->addSeparator();
-    m_countDownAction = addCheckable(tr("Uhr absteigend"), false, &AnzeigeWindow::setCountDown);
-    QAction *wertung = m_popup->addAction(tr("Wertung"));
+    m_countDownAction = addCheckable(QT_TR_NOOP("Uhr absteigend"), false, &AnzeigeWindow::setCountDown);
+    QAction *wertung = translated(m_popup->addAction(QString()), QT_TR_NOOP("Wertung"));
     wertung->setCheckable(true);
     wertung->setChecked(true);
     connect(wertung, &QAction::toggled, m_viewer, &WertungViewer::allowWertung);
-    m_incEvaluationAction = addCheckable(tr("aufsteigende Wertung"), false, &AnzeigeWindow::useErwirtschaftet);
-    m_factorsAction = addCheckable(tr("mit Faktoren"), m_displaySettings.useFactors(), &AnzeigeWindow::useFactors);
-    m_deltaAction = addCheckable(tr("mit Differenz"), true, &AnzeigeWindow::showDelta);
-    m_progressAction = addCheckable(tr("Fortschrittsanzeige"), false, &AnzeigeWindow::setShowProgress);
-    m_graphicalAction = addCheckable(tr("grafische Rangliste"), false, &AnzeigeWindow::useGraphicalRanglist);
+    m_incEvaluationAction = addCheckable(QT_TR_NOOP("aufsteigende Wertung"), false, &AnzeigeWindow::useErwirtschaftet);
+    m_factorsAction =
+        addCheckable(QT_TR_NOOP("mit Faktoren"), m_displaySettings.useFactors(), &AnzeigeWindow::useFactors);
+    m_deltaAction = addCheckable(QT_TR_NOOP("mit Differenz"), true, &AnzeigeWindow::showDelta);
+    m_progressAction = addCheckable(QT_TR_NOOP("Fortschrittsanzeige"), false, &AnzeigeWindow::setShowProgress);
+    m_graphicalAction = addCheckable(QT_TR_NOOP("grafische Rangliste"), false, &AnzeigeWindow::useGraphicalRanglist);
 
     m_popup->addSeparator();
-    addCheckable(tr("Rangliste nur gewertet"), false, &AnzeigeWindow::toggleJudgedOnly);
-    m_pauseProgramAction = addCheckable(tr("Pausen Programm"), false, &AnzeigeWindow::pauseProgramm);
-    m_relaisAction = addCheckable(tr("Relaiskarte"), false, &AnzeigeWindow::relaisCard);
+    addCheckable(QT_TR_NOOP("Rangliste nur gewertet"), false, &AnzeigeWindow::toggleJudgedOnly);
+    m_pauseProgramAction = addCheckable(QT_TR_NOOP("Pausen Programm"), false, &AnzeigeWindow::pauseProgramm);
+    m_relaisAction = addCheckable(QT_TR_NOOP("Relaiskarte"), false, &AnzeigeWindow::relaisCard);
     // Cards unplugged while in use: the entry shows they are off, and
     // choosing it again looks for them anew.
     connect(&m_card, &RelaisCard::portLost, this, [this]() { m_relaisAction->setChecked(false); });
 
     m_popup->addSeparator();
-    QAction *language = m_popup->addAction(menuText(MenuText::Language), this, &ApplicationWindow::chooseLang);
+    QAction *language =
+        MenuLanguage::byId(m_popup->addAction(QString(), this, &ApplicationWindow::chooseLang), MenuText::Language);
     addAction(language);
-    QAction *helpEntry =
-        m_popup->addAction(getIcon(LumoIcon::Help, false), menuText(MenuText::Help), this, &ApplicationWindow::help);
+    QAction *helpEntry = MenuLanguage::byId(
+        m_popup->addAction(getIcon(LumoIcon::Help, false), QString(), this, &ApplicationWindow::help), MenuText::Help);
     helpEntry->setShortcut(QKeySequence(Qt::Key_F1));
     addAction(helpEntry);
     QAction *aboutEntry =
-        m_popup->addAction(getIcon(LumoIcon::Program, false), tr("über Anzeige"), this, &AnzeigeWindow::about);
+        translated(m_popup->addAction(getIcon(LumoIcon::Program, false), QString(), this, &AnzeigeWindow::about),
+                   QT_TR_NOOP("über Anzeige"));
     aboutEntry->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_F1));
     addAction(aboutEntry);
 
     m_popup->addSeparator();
-    QAction *quit = m_popup->addAction(getIcon(LumoIcon::Close, false), menuText(MenuText::Quit), qApp,
-                                       &QApplication::closeAllWindows);
+    QAction *quit = MenuLanguage::byId(
+        m_popup->addAction(getIcon(LumoIcon::Close, false), QString(), qApp, &QApplication::closeAllWindows),
+        MenuText::Quit);
     quit->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_Q));
     addAction(quit);
+}
+
+void AnzeigeWindow::languageChanged()
+{
+    MenuLanguage::retranslate(m_popup);
+    ApplicationWindow::languageChanged();
 }
 
 void AnzeigeWindow::contextMenuEvent(QContextMenuEvent *event)

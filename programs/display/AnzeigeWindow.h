@@ -99,6 +99,8 @@ public:
 
 public slots:
     void about() override;
+    // Also the entries of the popup menu.
+    void languageChanged() override;
     void Warning(const QString &text);
     void Verbinden();
     void selectFont(QAction *action);
@@ -133,7 +135,8 @@ protected:
 
 private:
     void buildPopup();
-    QAction *addCheckable(const QString &text, bool checked, void (AnzeigeWindow::*slot)(bool));
+    // A checkable entry of the popup showing the translation of source.
+    QAction *addCheckable(const char *source, bool checked, void (AnzeigeWindow::*slot)(bool));
     void applyForeground(const QColor &color);
     void applyBackground(const QColor &color);
 

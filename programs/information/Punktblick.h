@@ -92,7 +92,8 @@ public:
 public slots:
     void about() override;
     void init() override;
-    // Also the placeholders of the areas no starter has reached yet.
+    // Also the placeholders of the areas no starter has reached yet and the
+    // entries of the context menu.
     void languageChanged() override;
 
     // --- start-up and the window's own commands -------------------------

@@ -12,6 +12,7 @@
 #include "LiveTicker.h"
 #include "LumoAction.h"
 #include "LumoIcons.h"
+#include "MenuLanguage.h"
 #include "SliderAction.h"
 #include "WertungViewer.h"
 
@@ -21,9 +22,12 @@
 
 namespace {
 
-QAction *checkable(QMenu *menu, const QString &text, bool checked)
+// A checkable entry showing the translation of source in context, then the
+// suffix; it follows a change of language.
+QAction *checkable(QMenu *menu, const char *context, const char *source, bool checked,
+                   const QString &suffix = QString())
 {
-    QAction *action = menu->addAction(text);
+    QAction *action = MenuLanguage::bySource(menu->addAction(QString()), context, source, suffix);
     action->setCheckable(true);
     action->setChecked(checked);
     return action;
@@ -35,117 +39,132 @@ void Punktblick::buildContextMenu()
 {
     m_contextMenu = new QMenu();
     QMenu *menu = m_contextMenu;
+    // The window has no menu bar whose rewrite would reach these entries:
+    // each keeps how its text is made, for languageChanged().
+    const char *const context = staticMetaObject.className();
+    const auto translated = [context](auto *entry, const char *source) {
+        return MenuLanguage::bySource(entry, context, source);
+    };
 
-    QMenu *content = menu->addMenu(tr("Inhalt"));
-    QMenu *anzeige = content->addMenu(tr("Anzeige"));
+    QMenu *content = translated(menu->addMenu(QString()), QT_TR_NOOP("Inhalt"));
+    QMenu *anzeige = translated(content->addMenu(QString()), QT_TR_NOOP("Anzeige"));
     auto *anzeigeGroup = new QActionGroup(anzeige);
     anzeigeGroup->setExclusive(true);
     for (int i = 1; i <= AreaCount; ++i) {
-        QAction *action = checkable(anzeige, tr("Fahrfläche") + QStringLiteral(" %1").arg(i), i == 1);
+        QAction *action = checkable(anzeige, context, QT_TR_NOOP("Fahrfläche"), i == 1, QStringLiteral(" %1").arg(i));
         action->setData(i - 1);
         anzeigeGroup->addAction(action);
     }
     connect(anzeigeGroup, &QActionGroup::triggered, this, &Punktblick::AuswahlAnzeige);
 
-    QMenu *ergebnis = content->addMenu(tr("Ergebnisliste"));
+    QMenu *ergebnis = translated(content->addMenu(QString()), QT_TR_NOOP("Ergebnisliste"));
     auto *ergebnisGroup = new QActionGroup(ergebnis);
     ergebnisGroup->setExclusive(true);
-    QAction *all = checkable(ergebnis, tr("alle Flächen"), true);
+    QAction *all = checkable(ergebnis, context, QT_TR_NOOP("alle Flächen"), true);
     all->setData(0);
     ergebnisGroup->addAction(all);
     for (int i = 1; i <= AreaCount; ++i) {
-        QAction *action = checkable(ergebnis, tr("Fahrfläche") + QStringLiteral(" %1").arg(i), false);
+        QAction *action = checkable(ergebnis, context, QT_TR_NOOP("Fahrfläche"), false, QStringLiteral(" %1").arg(i));
         action->setData(i);
         ergebnisGroup->addAction(action);
     }
     connect(ergebnisGroup, &QActionGroup::triggered, this, &Punktblick::AuswahlErgebnis);
 
-    QAction *judged = checkable(content, tr("nur gewerted"), true);
+    QAction *judged = checkable(content, context, QT_TR_NOOP("nur gewerted"), true);
     connect(judged, &QAction::toggled, this, &Punktblick::toggleJudgedOnly);
 
     QAction *fullscreen =
-        new LumoAction(menu, getIcon(LumoIcon::FullScreen, false), menuText(MenuText::FullScreen), this,
+        new LumoAction(menu, getIcon(LumoIcon::FullScreen, false), QString(), this,
                        &ApplicationWindow::toggleFullScreen, QKeySequence(Qt::CTRL + Qt::Key_F), MenuText::AtFront);
+    MenuLanguage::byId(fullscreen, MenuText::FullScreen);
     addAction(fullscreen);
-    new LumoAction(menu, menuText(MenuText::Connect), this, &Punktblick::Verbinden, QKeySequence(), MenuText::Connect);
+    MenuLanguage::byId(new LumoAction(menu, QString(), this, &Punktblick::Verbinden, QKeySequence(), MenuText::Connect),
+                       MenuText::Connect);
 
-    m_styleMenu = menu->addMenu(menuText(MenuText::Style));
-    QMenu *fonts = m_styleMenu->addMenu(menuText(MenuText::Font));
+    m_styleMenu = MenuLanguage::byId(menu->addMenu(QString()), MenuText::Style);
+    QMenu *fonts = MenuLanguage::byId(m_styleMenu->addMenu(QString()), MenuText::Font);
     fillFontMenu(fonts);
     connect(fonts, &QMenu::triggered, this, &Punktblick::selectFont);
-    new LumoAction(m_styleMenu, menuText(MenuText::Foreground), this, &Punktblick::selectForeground, QKeySequence(),
-                   MenuText::Foreground);
-    new LumoAction(m_styleMenu, menuText(MenuText::Background), this, &Punktblick::selectBackground, QKeySequence(),
-                   MenuText::Background);
+    MenuLanguage::byId(new LumoAction(m_styleMenu, QString(), this, &Punktblick::selectForeground, QKeySequence(),
+                                      MenuText::Foreground),
+                       MenuText::Foreground);
+    MenuLanguage::byId(new LumoAction(m_styleMenu, QString(), this, &Punktblick::selectBackground, QKeySequence(),
+                                      MenuText::Background),
+                       MenuText::Background);
     auto *ampelGroup = new QActionGroup(m_styleMenu);
-    QAction *green =
-        m_styleMenu->addAction(colourSquare(m_viewer[0]->ampelGruenFgColor), tr("Schriftfarbe Ampel grün"));
+    QAction *green = translated(m_styleMenu->addAction(colourSquare(m_viewer[0]->ampelGruenFgColor), QString()),
+                                QT_TR_NOOP("Schriftfarbe Ampel grün"));
     green->setData(0);
     ampelGroup->addAction(green);
-    QAction *red = m_styleMenu->addAction(colourSquare(m_viewer[0]->ampelRotFgColor), tr("Schriftfarbe Ampel rot"));
+    QAction *red = translated(m_styleMenu->addAction(colourSquare(m_viewer[0]->ampelRotFgColor), QString()),
+                              QT_TR_NOOP("Schriftfarbe Ampel rot"));
     red->setData(1);
     ampelGroup->addAction(red);
     connect(ampelGroup, &QActionGroup::triggered, this, &Punktblick::changeAmpelFgColor);
-    auto *slider = new SliderAction(tr("Transparenz"), m_styleMenu);
+    auto *slider = new SliderAction(QString(), m_styleMenu);
+    translated(slider, QT_TR_NOOP("Transparenz"));
     m_styleMenu->addAction(slider);
     connect(slider, &SliderAction::valueChanged, this, &Punktblick::transparency);
 
-    m_logoMenu = menu->addMenu(tr("Logo"));
+    m_logoMenu = translated(menu->addMenu(QString()), QT_TR_NOOP("Logo"));
     auto *logoGroup = new QActionGroup(m_logoMenu);
     logoGroup->setExclusive(true);
-    const QString logoTexts[] = {tr("ohne"), tr("Nation"), tr("Verband"), tr("Verein")};
+    const char *const logoTexts[] = {QT_TR_NOOP("ohne"), QT_TR_NOOP("Nation"), QT_TR_NOOP("Verband"),
+                                     QT_TR_NOOP("Verein")};
     for (int kind = 0; kind < 4; ++kind) {
-        QAction *action = checkable(m_logoMenu, logoTexts[kind], kind == 0);
+        QAction *action = checkable(m_logoMenu, context, logoTexts[kind], kind == 0);
         action->setData(kind);
         logoGroup->addAction(action);
     }
     connect(logoGroup, &QActionGroup::triggered, this, &Punktblick::selectLogo);
 
     menu->addSeparator();
-    m_countDownAction = checkable(menu, tr("Uhr absteigend"), false);
+    m_countDownAction = checkable(menu, context, QT_TR_NOOP("Uhr absteigend"), false);
     connect(m_countDownAction, &QAction::toggled, this, &Punktblick::setCountDown);
-    QAction *wertung = checkable(menu, tr("Wertung"), false);
+    QAction *wertung = checkable(menu, context, QT_TR_NOOP("Wertung"), false);
     for (WertungViewer *viewer : m_viewer)
         connect(wertung, &QAction::toggled, viewer, &WertungViewer::allowWertung);
     wertung->setChecked(true);
-    m_erwirtschaftetAction = checkable(menu, tr("aufsteigende Wertung"), false);
+    m_erwirtschaftetAction = checkable(menu, context, QT_TR_NOOP("aufsteigende Wertung"), false);
     connect(m_erwirtschaftetAction, &QAction::toggled, this, &Punktblick::useErwirtschaftet);
-    QAction *factors = checkable(menu, tr("mit Faktoren"), m_settings.useFactors());
+    QAction *factors = checkable(menu, context, QT_TR_NOOP("mit Faktoren"), m_settings.useFactors());
     connect(factors, &QAction::toggled, this, &Punktblick::useFactors);
-    m_deltaAction = checkable(menu, tr("mit Differenz"), true);
+    m_deltaAction = checkable(menu, context, QT_TR_NOOP("mit Differenz"), true);
     connect(m_deltaAction, &QAction::toggled, this, &Punktblick::showDelta);
-    m_progressAction = checkable(menu, tr("Fortschrittsanzeige"), false);
+    m_progressAction = checkable(menu, context, QT_TR_NOOP("Fortschrittsanzeige"), false);
     connect(m_progressAction, &QAction::toggled, this, &Punktblick::setShowProgress);
-    m_graphicalAction = checkable(menu, tr("grafische Rangliste"), false);
+    m_graphicalAction = checkable(menu, context, QT_TR_NOOP("grafische Rangliste"), false);
     connect(m_graphicalAction, &QAction::toggled, this, &Punktblick::useGraphicalRanglist);
 
     menu->addSeparator();
-    m_tickerAction = checkable(menu, tr("Liveticker"), false);
+    m_tickerAction = checkable(menu, context, QT_TR_NOOP("Liveticker"), false);
     connect(m_tickerAction, &QAction::toggled, m_ticker, &LiveTicker::setActive);
     connect(m_ticker, &LiveTicker::active, this, &Punktblick::setTickerState);
-    QAction *internet = menu->addAction(getIcon(LumoIcon::Internet, false), tr("Internet prüfen"));
+    QAction *internet =
+        translated(menu->addAction(getIcon(LumoIcon::Internet, false), QString()), QT_TR_NOOP("Internet prüfen"));
     connect(internet, &QAction::triggered, this, &Punktblick::checkInternet);
     addAction(internet);
-    QAction *access = menu->addAction(menuText(MenuText::InternetAccess));
+    QAction *access = MenuLanguage::byId(menu->addAction(QString()), MenuText::InternetAccess);
     connect(access, &QAction::triggered, HttpEngine::instance(), &HttpEngine::enableHttp);
     addAction(access);
-    m_jsonAction = checkable(menu, tr("JSON fur Livestream"), false);
+    m_jsonAction = checkable(menu, context, QT_TR_NOOP("JSON fur Livestream"), false);
     connect(m_jsonAction, &QAction::toggled, m_json, &JsonSender::setActive);
     connect(m_json, &JsonSender::active, this, &Punktblick::setJsonState);
 
     menu->addSeparator();
-    QAction *language = menu->addAction(menuText(MenuText::Language));
+    QAction *language = MenuLanguage::byId(menu->addAction(QString()), MenuText::Language);
     connect(language, &QAction::triggered, this, &ApplicationWindow::chooseLang);
     addAction(language);
     QAction *help = menu->addAction(getIcon(LumoIcon::Help, false), QStringLiteral("Help"));
     help->setShortcut(QKeySequence(Qt::Key_F1));
     connect(help, &QAction::triggered, this, &ApplicationWindow::help);
     addAction(help);
-    QAction *aboutEntry = menu->addAction(getIcon(LumoIcon::Program, false), tr("über Punktblick"));
+    QAction *aboutEntry =
+        translated(menu->addAction(getIcon(LumoIcon::Program, false), QString()), QT_TR_NOOP("über Punktblick"));
     aboutEntry->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_F1));
     connect(aboutEntry, &QAction::triggered, this, &Punktblick::about);
     addAction(aboutEntry);
-    QAction *quit = menu->addAction(getIcon(LumoIcon::Close, false), menuText(MenuText::Quit));
+    QAction *quit = MenuLanguage::byId(menu->addAction(getIcon(LumoIcon::Close, false), QString()), MenuText::Quit);
     quit->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_Q));
     connect(quit, &QAction::triggered, qApp, &QApplication::closeAllWindows);
     addAction(quit);

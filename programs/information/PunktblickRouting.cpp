@@ -9,6 +9,7 @@
 #include "ACStartResult.h"
 #include "LiveTicker.h"
 #include "LumoClock.h"
+#include "MenuLanguage.h"
 #include "NetStore.h"
 #include "QuarnClock.h"
 #include "Rangliste.h"
@@ -42,6 +43,9 @@ void Punktblick::languageChanged()
         rec.writePlaceholderTexts(area);
         forPanesOf(area, [&rec](WertungViewer *viewer) { viewer->rewriteStarterTexts(rec.starter); });
     }
+    // The context menu stands in for the hidden menu bar, whose rewrite
+    // does not reach it.
+    MenuLanguage::retranslate(m_contextMenu);
     ApplicationWindow::languageChanged();
 }
 

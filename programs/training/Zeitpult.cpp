@@ -5,6 +5,7 @@
 #include "LumoIcons.h"
 #include "LumoPrompt.h"
 #include "LumoVersion.h"
+#include "MenuLanguage.h"
 #include "ProgramArguments.h"
 #include "Uebungsuhr.h"
 
@@ -29,15 +30,22 @@ Zeitpult::Zeitpult(const ZeitpultOptions &options)
     setCentralWidget(m_display);
     menuBar()->hide();
 
+    // Like the display's own entries, these keep how their texts are made,
+    // for languageChanged().
     QMenu *menu = m_display->contextMenu();
     menu->addSeparator();
-    QAction *connectAction = menu->addAction(menuText(MenuText::Connect), this, &Zeitpult::Verbinden);
-    QAction *languageAction = menu->addAction(menuText(MenuText::Language), this, &ApplicationWindow::chooseLang);
-    QAction *aboutEntry = menu->addAction(getIcon(LumoIcon::EmblemBlue), tr("über Zeitpult"), this, &Zeitpult::about,
-                                          QKeySequence(Qt::CTRL + Qt::Key_F1));
+    QAction *connectAction =
+        MenuLanguage::byId(menu->addAction(QString(), this, &Zeitpult::Verbinden), MenuText::Connect);
+    QAction *languageAction =
+        MenuLanguage::byId(menu->addAction(QString(), this, &ApplicationWindow::chooseLang), MenuText::Language);
+    QAction *aboutEntry = MenuLanguage::bySource(menu->addAction(getIcon(LumoIcon::EmblemBlue), QString(), this,
+                                                                 &Zeitpult::about, QKeySequence(Qt::CTRL + Qt::Key_F1)),
+                                                 staticMetaObject.className(), QT_TR_NOOP("über Zeitpult"));
     menu->addSeparator();
-    QAction *quitAction = menu->addAction(getIcon(LumoIcon::Close), menuText(MenuText::Quit), qApp,
-                                          &QApplication::closeAllWindows, QKeySequence(Qt::CTRL + Qt::Key_Q));
+    QAction *quitAction =
+        MenuLanguage::byId(menu->addAction(getIcon(LumoIcon::Close), QString(), qApp, &QApplication::closeAllWindows,
+                                           QKeySequence(Qt::CTRL + Qt::Key_Q)),
+                           MenuText::Quit);
     // On the window as well, so the shortcuts work while the menu is closed.
     addActions({connectAction, languageAction, aboutEntry, quitAction});
 
@@ -69,6 +77,15 @@ int Zeitpult::stationNumber(const QString &argument)
     bool ok = false;
     const int n = argument.mid(equals + 1).toInt(&ok, 10);
     return ok && n >= 1 && n <= 255 ? n : 0;
+}
+
+void Zeitpult::languageChanged()
+{
+    // The display's menu stands in for the hidden menu bar, whose rewrite
+    // does not reach it.
+    if (m_display)
+        MenuLanguage::retranslate(m_display->contextMenu());
+    ApplicationWindow::languageChanged();
 }
 
 void Zeitpult::Warning(const QString &text) { showWarning(text); }

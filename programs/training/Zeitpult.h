@@ -43,6 +43,8 @@ public:
 
 public slots:
     void about() override;
+    // Also the entries of the display's menu.
+    void languageChanged() override;
     void Warning(const QString &text);
     void Verbinden();
     void startup();

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -458,6 +459,109 @@ private slots:
         QCOMPARE(w->logo(), 1);
         none->trigger();
         QCOMPARE(w->logo(), 0);
+    }
+
+    // The popup stands in for the hidden menu bar: a change of language
+    // writes its entries and the titles of its submenus anew, there and
+    // back; "Help" is the same in both.
+    void popupFollowsTheLanguage()
+    {
+        auto german = qScopeGuard([] { LanguageManager::setLanguage(QStringLiteral("DE"), QString()); });
+        PromptRecorder prompts;
+        auto w = makeWindow({QStringLiteral("--id=1")});
+        QVERIFY(startedUp(*w));
+        const QStringList deutsch{
+            "Fullscreen",
+            "Verbinden...",
+            "Style",
+            "Style > Schrift",
+            "Style > Vordergrund",
+            "Style > Hintergrund",
+            "Style > Schriftfarbe Ampel grün",
+            "Style > Schriftfarbe Ampel rot",
+            "Style > Transparenz",
+            "Logo",
+            "Logo > ohne",
+            "Logo > Nation",
+            "Logo > Verband",
+            "Logo > Verein",
+            "-",
+            "Uhr absteigend",
+            "Wertung",
+            "aufsteigende Wertung",
+            "mit Faktoren",
+            "mit Differenz",
+            "Fortschrittsanzeige",
+            "grafische Rangliste",
+            "-",
+            "Rangliste nur gewertet",
+            "Pausen Programm",
+            "Relaiskarte",
+            "-",
+            "Sprache...",
+            "Help",
+            "über Anzeige",
+            "-",
+            "Quit",
+        };
+        const QStringList english{
+            "Full screen",
+            "Connect...",
+            "Style",
+            "Style > Font",
+            "Style > Foreground",
+            "Style > Background",
+            "Style > Text colour, green traffic light",
+            "Style > Text colour, red traffic light",
+            "Style > Transparency",
+            "Logo",
+            "Logo > None",
+            "Logo > Nation",
+            "Logo > Federation",
+            "Logo > Club",
+            "-",
+            "Clock counting down",
+            "Score",
+            "Score counting up",
+            "With factors",
+            "With difference",
+            "Progress bar",
+            "Graphical ranking",
+            "-",
+            "Ranking: judged only",
+            "Break program",
+            "Relay card",
+            "-",
+            "Language...",
+            "Help",
+            "About Anzeige",
+            "-",
+            "Quit",
+        };
+        struct Language {
+            const char *code;
+            const QStringList &outline;
+        };
+        const Language languages[] = {
+            {"DE", deutsch},
+            {"GB", english},
+            {"DE", deutsch},
+        };
+        // The font menu lists the families of the machine.
+        const QStringList closed{QStringLiteral("Schrift"), QStringLiteral("Font")};
+        for (int step = 0; step < 3; ++step) {
+            const Language &l = languages[step];
+            LanguageManager::setLanguage(QLatin1String(l.code), QString());
+            QTRY_COMPARE(WidgetTest::menuOutline(w->popupMenu(), closed), l.outline);
+            if (step > 0) {
+                const QImage picture = WidgetTest::openedMenus(w->popupMenu(), closed);
+                QVERIFY(!picture.isNull());
+                const QString file = QDir(m_outDir).filePath(
+                    QStringLiteral("tafelwerk_menu_%1_%2.png").arg(step + 1).arg(QLatin1String(l.code)));
+                QVERIFY(ShotTest::saveShot(picture, file));
+            }
+        }
+        QCOMPARE(prompts.seen.size(), 0);
     }
 
     void transparency()

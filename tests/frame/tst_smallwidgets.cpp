@@ -42,6 +42,10 @@ private slots:
         SliderAction titled("Transparenz");
         QVERIFY(qobject_cast<QVBoxLayout *>(titled.defaultWidget()->layout()));
         QCOMPARE(boxOf(titled)->text(), QString("Transparenz"));
+        // A menu shows the box, not the entry's text: a text written anew
+        // (a change of language) reaches the box.
+        titled.setText("Transparency");
+        QCOMPARE(boxOf(titled)->text(), QString("Transparency"));
 
         for (SliderAction *a : {&plain, &titled}) {
             QVERIFY(!boxOf(*a)->isChecked());

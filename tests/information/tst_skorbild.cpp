@@ -623,6 +623,129 @@ private slots:
         QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join(QLatin1Char('\n'))));
     }
 
+    // The context menu stands in for the hidden menu bar: a change of
+    // language writes its entries and the titles of its submenus anew,
+    // there and back; what is no translation (the area numbers, "Help")
+    // stays as it is.
+    void menuFollowsTheLanguage()
+    {
+        auto german = qScopeGuard([] { LanguageManager::setLanguage(QStringLiteral("DE"), QStringLiteral("de")); });
+        const QStringList deutsch{
+            "Inhalt",
+            "Inhalt > Anzeige",
+            "Inhalt > Anzeige > Fahrfläche 1",
+            "Inhalt > Anzeige > Fahrfläche 2",
+            "Inhalt > Anzeige > Fahrfläche 3",
+            "Inhalt > Ergebnisliste",
+            "Inhalt > Ergebnisliste > alle Flächen",
+            "Inhalt > Ergebnisliste > Fahrfläche 1",
+            "Inhalt > Ergebnisliste > Fahrfläche 2",
+            "Inhalt > Ergebnisliste > Fahrfläche 3",
+            "Inhalt > nur gewerted",
+            "Fullscreen",
+            "Verbinden...",
+            "Style",
+            "Style > Schrift",
+            "Style > Vordergrund",
+            "Style > Hintergrund",
+            "Style > Schriftfarbe Ampel grün",
+            "Style > Schriftfarbe Ampel rot",
+            "Style > Transparenz",
+            "Logo",
+            "Logo > ohne",
+            "Logo > Nation",
+            "Logo > Verband",
+            "Logo > Verein",
+            "-",
+            "Uhr absteigend",
+            "Wertung",
+            "aufsteigende Wertung",
+            "mit Faktoren",
+            "mit Differenz",
+            "Fortschrittsanzeige",
+            "grafische Rangliste",
+            "-",
+            "Liveticker",
+            "Internet prüfen",
+            "Internetzugriff",
+            "JSON fur Livestream",
+            "-",
+            "Sprache...",
+            "Help",
+            "über Punktblick",
+            "Quit",
+        };
+        const QStringList english{
+            "Content",
+            "Content > Display",
+            "Content > Display > Riding area 1",
+            "Content > Display > Riding area 2",
+            "Content > Display > Riding area 3",
+            "Content > Result list",
+            "Content > Result list > All areas",
+            "Content > Result list > Riding area 1",
+            "Content > Result list > Riding area 2",
+            "Content > Result list > Riding area 3",
+            "Content > Judged only",
+            "Full screen",
+            "Connect...",
+            "Style",
+            "Style > Font",
+            "Style > Foreground",
+            "Style > Background",
+            "Style > Text colour, green traffic light",
+            "Style > Text colour, red traffic light",
+            "Style > Transparency",
+            "Logo",
+            "Logo > None",
+            "Logo > Nation",
+            "Logo > Federation",
+            "Logo > Club",
+            "-",
+            "Clock counting down",
+            "Score",
+            "Score counting up",
+            "With factors",
+            "With difference",
+            "Progress bar",
+            "Graphical ranking",
+            "-",
+            "Live ticker",
+            "Check internet",
+            "Internet access",
+            "JSON for live stream",
+            "-",
+            "Language...",
+            "Help",
+            "About Punktblick",
+            "Quit",
+        };
+        struct Language {
+            const char *code;
+            const char *second;
+            const QStringList &outline;
+            const char *shot;
+        };
+        const Language languages[] = {
+            {"DE", "de", deutsch, nullptr},
+            {"GB", "en", english, "skorbild-menu-en"},
+            {"DE", "de", deutsch, "skorbild-menu-de-again"},
+        };
+        QMenu *menu = m_window->contextMenu();
+        // The font menu lists the families of the machine.
+        const QStringList closed{QStringLiteral("Schrift"), QStringLiteral("Font")};
+        for (const Language &l : languages) {
+            LanguageManager::setLanguage(QLatin1String(l.code), QLatin1String(l.second));
+            QTRY_COMPARE_WITH_TIMEOUT(WidgetTest::menuOutline(menu, closed), l.outline, WaitMs);
+            if (l.shot) {
+                const QImage picture = WidgetTest::openedMenus(menu, closed);
+                QVERIFY(!picture.isNull());
+                QVERIFY(ShotTest::saveShot(picture, QStringLiteral("%1/%2.png").arg(shotDir(), l.shot)));
+            }
+        }
+        QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join(QLatin1Char('\n'))));
+    }
+
     void pauseWithTrainingTimes()
     {
         const time_t now = m_clock.now();

@@ -5,6 +5,7 @@
 #include "../net/ProtocolTestSupport.h"
 #include "../widgets/WidgetTestSupport.h"
 #include "ConnectDialog.h"
+#include "LanguageManager.h"
 #include "LumoPrompt.h"
 #include "ManualClock.h"
 #include "ResizeLabel.h"
@@ -17,6 +18,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QtTest>
 
@@ -177,6 +179,77 @@ private slots:
         QWidget late;
         late.show();
         QTRY_VERIFY(!late.isVisible());
+    }
+
+    // The display's menu stands in for the hidden menu bar: a change of
+    // language writes the display's entries, the window's own and the
+    // titles of the submenus anew, there and back; the area numbers and
+    // "don't scroll" are no translation and stay.
+    void menuFollowsTheLanguage()
+    {
+        auto german = qScopeGuard([] { LanguageManager::setLanguage(QStringLiteral("DE"), QString()); });
+        auto w = window({});
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const QStringList deutsch{
+            "Fullscreen",
+            "Trainingsfläche",
+            "Trainingsfläche >  1",
+            "Trainingsfläche >  2",
+            "Trainingsfläche >  3",
+            "Trainingsfläche >  4",
+            "Schrift",
+            "Vordergrund",
+            "Hintergrund",
+            "don't scroll",
+            "-",
+            "Verbinden...",
+            "Sprache...",
+            "über Zeitpult",
+            "-",
+            "Quit",
+        };
+        const QStringList english{
+            "Full screen",
+            "Training area",
+            "Training area >  1",
+            "Training area >  2",
+            "Training area >  3",
+            "Training area >  4",
+            "Font",
+            "Foreground",
+            "Background",
+            "don't scroll",
+            "-",
+            "Connect...",
+            "Language...",
+            "About Zeitpult",
+            "-",
+            "Quit",
+        };
+        struct Language {
+            const char *code;
+            const QStringList &outline;
+        };
+        const Language languages[] = {
+            {"DE", deutsch},
+            {"GB", english},
+            {"DE", deutsch},
+        };
+        QMenu *menu = w->display()->contextMenu();
+        // The font menu lists the families of the machine.
+        const QStringList closed{QStringLiteral("Schrift"), QStringLiteral("Font")};
+        for (int step = 0; step < 3; ++step) {
+            const Language &l = languages[step];
+            LanguageManager::setLanguage(QLatin1String(l.code), QString());
+            QTRY_COMPARE(WidgetTest::menuOutline(menu, closed), l.outline);
+            if (step > 0) {
+                const QImage picture = WidgetTest::openedMenus(menu, closed);
+                QVERIFY(!picture.isNull());
+                WidgetTest::saveShot(picture, QStringLiteral("zeitpult_menu_%1_%2").arg(step + 1).arg(l.code));
+            }
+        }
+        QVERIFY2(m_prompts.isEmpty(), qPrintable(m_prompts.join('\n')));
     }
 
     // What start-up makes of the command line. number: the station number

@@ -5,13 +5,18 @@
 // fitted label can be read, menu entries by text, the records a chief's
 // station sends and a hand-moved clock.
 
+#include <QAbstractButton>
 #include <QDateTime>
 #include <QMenu>
+#include <QPainter>
 #include <QRect>
 #include <QStringList>
 #include <QTextCursor>
 #include <QTextTable>
+#include <QWidgetAction>
 #include <QtTest>
+
+#include <functional>
 
 #include "ManualClock.h"
 #include "NetMessages.h"
@@ -89,6 +94,67 @@ inline QAction *entryAt(QMenu *menu, const QStringList &path)
         return entryAt(a->menu(), path.mid(1));
     }
     return nullptr;
+}
+
+// What a menu shows, one line per entry: its text, "-" for a separator, the
+// check box's text for an entry that is a widget; an entry of a submenu
+// after the submenu's title and " > ". The entries of the submenus titled
+// in `closed` are left out (a font menu holds the families of the machine).
+inline QStringList menuOutline(QMenu *menu, const QStringList &closed = QStringList(),
+                               const QString &prefix = QString())
+{
+    QStringList lines;
+    const auto actions = menu->actions();
+    for (QAction *a : actions) {
+        QString text = a->isSeparator() ? QStringLiteral("-") : a->text();
+        if (auto *widgetEntry = qobject_cast<QWidgetAction *>(a)) {
+            const QAbstractButton *box =
+                widgetEntry->defaultWidget() ? widgetEntry->defaultWidget()->findChild<QAbstractButton *>() : nullptr;
+            text = box ? box->text() : QStringLiteral("<widget without box>");
+        }
+        lines << prefix + text;
+        if (a->menu() && !closed.contains(a->text()))
+            lines << menuOutline(a->menu(), closed, prefix + a->text() + QStringLiteral(" > "));
+    }
+    return lines;
+}
+
+// The menu and its submenus, except those titled in `closed`, each opened
+// as a popup, side by side in one picture, as a person sees them. Null when
+// one did not open.
+inline QImage openedMenus(QMenu *menu, const QStringList &closed = QStringList())
+{
+    // In the order of the outline: a submenu right after its parent.
+    QList<QMenu *> menus;
+    const std::function<void(QMenu *)> collect = [&](QMenu *m) {
+        menus << m;
+        const auto actions = m->actions();
+        for (QAction *a : actions)
+            if (a->menu() && !closed.contains(a->text()))
+                collect(a->menu());
+    };
+    collect(menu);
+    QList<QImage> shots;
+    for (QMenu *m : qAsConst(menus)) {
+        m->popup(QPoint(0, 0));
+        if (!QTest::qWaitFor([m] { return m->isVisible(); }, 5000))
+            return QImage();
+        shots << m->grab().toImage();
+        m->hide();
+    }
+    const int gap = 12;
+    QSize size(gap, 0);
+    for (const QImage &shot : qAsConst(shots))
+        size = QSize(size.width() + shot.width() + gap, qMax(size.height(), shot.height() + 2 * gap));
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::darkGray);
+    QPainter painter(&picture);
+    int x = gap;
+    for (const QImage &shot : qAsConst(shots)) {
+        painter.drawImage(x, gap, shot);
+        x += shot.width() + gap;
+    }
+    return picture;
 }
 
 // The plain text of a table cell.
