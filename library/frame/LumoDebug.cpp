@@ -396,7 +396,11 @@ void installDebugLog()
             break;
     }
 
-    std::printf("open debugfile: %s\n", name.toLatin1().constData());
+    // The path in the locale's encoding, as the file system names it: a
+    // temporary folder named with letters beyond Latin-1 reads right on the
+    // terminal.
+    const QByteArray path = QFile::encodeName(name);
+    std::printf("open debugfile: %s\n", path.constData());
     std::fflush(stdout);
 
     {
@@ -413,7 +417,7 @@ void installDebugLog()
         }
     }
     if (fd < 0)
-        std::fprintf(stderr, "debug log %s cannot be opened, logging to standard error\n", name.toLatin1().constData());
+        std::fprintf(stderr, "debug log %s cannot be opened, logging to standard error\n", path.constData());
     qInstallMessageHandler(debugLogHandler);
 }
 

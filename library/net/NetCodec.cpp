@@ -656,12 +656,14 @@ NetTextMessage decodeTextMessage(const NetPayload &p)
         const char *text = reinterpret_cast<const char *>(p.data) + textAt;
         const int available = p.size - textAt;
         const int n = int(strnlen(text, size_t(available)));
-        // Only a text of the largest length fills the sender's field and
-        // can have been cut there (inside a character, perhaps); any other
-        // is read whole. Read from a copy that ends in a NUL, as the payload
-        // may not.
+        // A text that fills the sender's field, up to a NUL in its last byte
+        // or without one, can have been cut there (inside a character,
+        // perhaps): read it as that field, so the common rule for cut texts
+        // applies. Any other is read whole. Read from a copy that ends in a
+        // NUL, as the payload may not.
+        const int field = MaxTextBytes + 1;
         const QByteArray bytes(text, n);
-        fromCString(message.text, bytes.constData(), n == MaxTextBytes ? MaxTextBytes + 1 : -1);
+        fromCString(message.text, bytes.constData(), n == field - 1 || n == field ? field : -1);
     }
     return message;
 }

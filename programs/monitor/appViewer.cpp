@@ -1,6 +1,7 @@
 #include "appViewer.h"
 
 #include "LumoPrompt.h"
+#include "LumoTools.h"
 #include "NetPacket.h"
 #include "QuarnNetIo.h"
 
@@ -20,6 +21,15 @@
 
 namespace {
 
+// The host name as every station reads it: UTF-8, or Latin-1 from an older
+// sender, without a character its sender cut in half at the field's end.
+QString hostText(const AppLocation &app)
+{
+    static_assert(sizeof app.host == QuarnNet::HostSize, "the host field of the packets");
+    QString host;
+    return fromCString(host, app.host, QuarnNet::HostSize);
+}
+
 // Host names sort as the user's language sorts them; the collation key is
 // made once per row, so sorting a long list compares bytes, not texts.
 QCollatorSortKey hostSortKey(const QString &host)
@@ -33,20 +43,21 @@ QCollatorSortKey hostSortKey(const QString &host)
 // keeps one order.
 class StationItem : public QTreeWidgetItem {
 public:
-    explicit StationItem(const AppLocation &app)
+    // The host name is read once, for the cell and for its sort key.
+    explicit StationItem(const AppLocation &app) : StationItem(app, hostText(app)) {}
+    StationItem(const AppLocation &app, const QString &host)
         : QTreeWidgetItem(appViewer::StationItemType),
           // No area sorts before area 0: the monitor and programs without
           // an address have none.
           m_area(app.address.kind == Spaeher ? -1 : int(app.address.Flaeche)),
-          m_kind(app.address.kind * 256 + app.address.number),
-          m_host(hostSortKey(QString::fromUtf8(app.host, int(qstrnlen(app.host, sizeof app.host)))))
+          m_kind(app.address.kind * 256 + app.address.number), m_host(hostSortKey(host))
     {
         const QuarnAddress &a = app.address;
         if (a.kind != Spaeher)
             setText(0, QString::number(a.Flaeche));
         setText(1, QString::fromLatin1(a.typeName()));
         // Plain item text: a host name from the network is never read as markup.
-        setText(2, QString::fromUtf8(app.host, int(qstrnlen(app.host, sizeof app.host))));
+        setText(2, host);
         setTextAlignment(0, Qt::AlignHCenter | Qt::AlignVCenter);
     }
 

@@ -37,22 +37,23 @@ QByteArray onDisk(const QString &path)
 
 QByteArray onDisk() { return onDisk(logPath()); }
 
-// Redirects file descriptor 2 into a temporary file for as long as it lives.
-class StderrCapture {
+// Redirects a standard stream (standard error unless told otherwise) into a
+// temporary file for as long as it lives.
+class StreamCapture {
 public:
-    StderrCapture()
+    explicit StreamCapture(FILE *stream = stderr) : m_stream(stream), m_fd(::fileno(stream))
     {
         m_file.open();
-        std::fflush(stderr);
-        m_saved = ::dup(STDERR_FILENO);
-        ::dup2(m_file.handle(), STDERR_FILENO);
+        std::fflush(m_stream);
+        m_saved = ::dup(m_fd);
+        ::dup2(m_file.handle(), m_fd);
     }
-    ~StderrCapture() { take(); }
+    ~StreamCapture() { take(); }
     QByteArray take()
     {
         if (m_saved >= 0) {
-            std::fflush(stderr);
-            ::dup2(m_saved, STDERR_FILENO);
+            std::fflush(m_stream);
+            ::dup2(m_saved, m_fd);
             ::close(m_saved);
             m_saved = -1;
         }
@@ -62,6 +63,8 @@ public:
     }
 
 private:
+    FILE *m_stream;
+    int m_fd;
     QTemporaryFile m_file;
     int m_saved = -1;
 };
@@ -143,6 +146,43 @@ private slots:
         QCOMPARE(name, fallback + QStringLiteral("/tst_debuglog.log"));
         QVERIFY(onDisk(name).contains(" Warning in the fallback\n"));
         QVERIFY(!QFile::exists(QStringLiteral("/tst_debuglog.log")));
+    }
+
+    // The path in the lines about the log is in the locale's encoding (the
+    // tests run in C.UTF-8), whatever letters the temporary folder has.
+    void pathInLocaleEncoding_data()
+    {
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("log opened") << true;
+        QTest::newRow("a folder in the way") << false;
+    }
+    void pathInLocaleEncoding()
+    {
+        QFETCH(bool, opened);
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        const QString folder = scratch.filePath(QStringLiteral("Müll 日本"));
+        QVERIFY(QDir().mkpath(folder));
+        struct Restore {
+            QByteArray tmpdir = qgetenv("TMPDIR");
+            ~Restore() { qputenv("TMPDIR", tmpdir); }
+        } restore;
+        qputenv("TMPDIR", QFile::encodeName(folder));
+        const QString name = LumoDebug::logFolder() + QStringLiteral("/tst_debuglog.log");
+        if (!opened)
+            QVERIFY(QDir().mkpath(name));
+        const QByteArray path = name.toUtf8();
+        QVERIFY2(path.contains("M\xc3\xbcll \xe6\x97\xa5\xe6\x9c\xac/"), path.constData());
+
+        StreamCapture out(stdout);
+        StreamCapture err;
+        installDebugLog();
+        const QByteArray printed = out.take();
+        const QByteArray warned = err.take();
+        QCOMPARE(printed, "open debugfile: " + path + '\n');
+        QCOMPARE(LumoDebug::logFileName().isEmpty(), !opened);
+        QCOMPARE(warned,
+                 opened ? QByteArray() : "debug log " + path + " cannot be opened, logging to standard error\n");
     }
 
     void lineFormat_data()
@@ -299,7 +339,7 @@ private slots:
         QFETCH(QString, line);
         installDebugLog();
         QVERIFY(!LumoDebug::logFileName().isEmpty());
-        StderrCapture capture;
+        StreamCapture capture;
         LumoDebug::warnUser(line);
         QTEST(capture.take(), "terminal");
         const QByteArray logged = onDisk();
@@ -312,7 +352,7 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere")), logPath()));
-        StderrCapture capture;
+        StreamCapture capture;
         installDebugLog();
         QVERIFY(LumoDebug::logFileName().isEmpty());
         LumoDebug::warnUser(QStringLiteral("ignoring --id=0 - the riding area is 1 to 15"));
@@ -382,7 +422,7 @@ private slots:
         writeFile(target, "keep me\n");
         QVERIFY(QFile::link(target, logPath()));
 
-        StderrCapture capture;
+        StreamCapture capture;
         installDebugLog();
         qWarning("to standard error");
         const QByteArray err = capture.take();
@@ -400,7 +440,7 @@ private slots:
         const QString other = dir.filePath(QStringLiteral("other"));
         writeFile(other, "keep me\n");
         QCOMPARE(::link(QFile::encodeName(other).constData(), QFile::encodeName(logPath()).constData()), 0);
-        StderrCapture capture;
+        StreamCapture capture;
         installDebugLog();
         qWarning("elsewhere");
         capture.take();
@@ -462,7 +502,7 @@ private slots:
             writeFile(name, "theirs\n");
             QCOMPARE(::chown(QFile::encodeName(name).constData(), 65534, 65534), 0);
         }
-        StderrCapture capture;
+        StreamCapture capture;
         installDebugLog();
         qWarning("nowhere else");
         const QByteArray err = capture.take();

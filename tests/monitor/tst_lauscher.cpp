@@ -284,6 +284,38 @@ private slots:
         QCOMPARE(viewer.countLabel()->text(), QString::number(tree->topLevelItemCount()));
     }
 
+    // The computer column reads a host name as the other stations do: an
+    // older sender's Latin-1 as Latin-1, and a name its sender cut to the
+    // field inside a character without the broken byte.
+    void hostAsSent_data()
+    {
+        QTest::addColumn<QByteArray>("host");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("UTF-8") << QByteArray("M\xc3\xbcnchen") << QStringLiteral("München");
+        QTest::newRow("Latin-1") << QByteArray("M\xfcnchen") << QStringLiteral("München");
+        const QByteArray start = QStringLiteral("Grüße-").toUtf8();
+        const QByteArray whole = start + QByteArray(int(sizeof AppLocation::host) - 2 - start.size(), 'x');
+        QTest::newRow("cut inside a character") << whole + "\xc3" << QString::fromUtf8(whole);
+    }
+    void hostAsSent()
+    {
+        QFETCH(QByteArray, host);
+        QFETCH(QString, shown);
+        appViewer viewer(nullptr, m_frame->transport());
+        AppLocation a{};
+        a.address = QuarnAddress(Jury, 13, 4);
+        QVERIFY(host.size() < int(sizeof a.host));
+        qstrncpy(a.host, host.constData(), sizeof a.host);
+        viewer.newApp(a);
+        auto shownHost = [&]() {
+            for (const Row &r : rows(&viewer))
+                if (r.area == QLatin1String("13"))
+                    return r.host;
+            return QString();
+        };
+        QTRY_COMPARE(shownHost(), shown);
+    }
+
     void heartbeatKeepsStationFresh()
     {
         // A station beating fast (interval divided by 50) refreshes its entry.

@@ -855,6 +855,9 @@ void TestProtocolCodec::receivedTextCut_data()
              const QByteArray bytes = payload(5, 2, QByteArray(128, '\0') + field + QByteArray(128, '\0'));
              return decodeAllKampfrichter(bytes)[1].schreiber;
          }},
+        // The field ends the message; without a NUL it fills the payload.
+        {"5/3 text message", MaxTextBytes + 1,
+         [](const QByteArray &field) { return decodeTextMessage(payload(5, 3, QByteArray(4, '\0') + field)).text; }},
     };
 
     const QByteArray kuer = QStringLiteral("K\u00fcr M\u00fcller ").toUtf8();
@@ -872,6 +875,8 @@ void TestProtocolCodec::receivedTextCut_data()
         row("cut without a NUL") << padded(kuer, size - 2) + "K\xc3" << QString::fromUtf8(padded(kuer, size - 2) + "K");
         const QByteArray before = padded(kuer, size - 3);
         row("cut inside a 3-byte character") << before + "\xe2\x82" + '\0' << QString::fromUtf8(before);
+        row("cut inside a 3-byte character without a NUL")
+            << padded(kuer, size - 2) + "\xe2\x82" << QString::fromUtf8(padded(kuer, size - 2));
         const QByteArray whole = padded(kuer, size - 3) + "\xc3\xbc";
         row("full, ends on a whole character") << whole + '\0' << QString::fromUtf8(whole);
         // Latin-1 "é" at the end looks like the start of a 3-byte character.
