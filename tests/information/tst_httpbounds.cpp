@@ -15,7 +15,6 @@
 // The server runs on threads of its own, so it sends as fast as loopback
 // takes while the engine's thread works, as a real one would.
 
-#include "HttpAttempt.h"
 #include "HttpEngine.h"
 
 #include <QCoreApplication>
@@ -33,12 +32,17 @@
 #include <QtTest>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <linux/nsfs.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <functional>
@@ -53,6 +57,18 @@ namespace {
 // Only against a hang: a slow machine may take long, never this long.
 const int HangGuardMs = 60000;
 const int BusyMs = 1000;
+// The wait for the cut holds the engine's whole deadline, and the
+// receiver's slot waits a HangGuardMs of its own: with room beyond both, a
+// cut that comes late arrives and is told as late, never as missing.
+constexpr int CutGuardMs = std::max(HangGuardMs, HttpEngine::DefaultDeadlineMs + BusyMs) + 30000;
+// What the network may hold of a reply the engine has not taken, as the
+// design has it. The bounds are figured from this and not from the
+// program's constant, so that a program that buffers more fails them.
+const qint64 ReadBufferBytes = 256 * 1024;
+// TCP's largest receive buffer while the test runs, so that what the
+// kernel holds on the way is small against the limits; the machine's
+// default (often 32 MiB) would hide a reply read far beyond its limit.
+const qint64 ReceiveBufferBytes = 1024 * 1024;
 // Of the server's socket: what it may hold of what was sent and not read.
 const int ServerSendBuffer = 64 * 1024;
 #if defined(__SANITIZE_ADDRESS__)
@@ -99,29 +115,96 @@ bool runUntil(const std::function<bool()> &done, int ms)
     return done();
 }
 
-// The largest buffer TCP gives a socket in this network namespace
-// ("tcp_rmem" or "tcp_wmem": min, default, max).
-qint64 tcpBufferMax(const char *which)
+// TCP's receive buffers in this network namespace: min, default, max.
+QByteArray readTcpRmem()
 {
-    QFile file(QStringLiteral("/proc/sys/net/ipv4/") + QLatin1String(which));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    return file.readAll().simplified().split(' ').value(2).toLongLong();
+    QFile file(QStringLiteral("/proc/sys/net/ipv4/tcp_rmem"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().simplified() : QByteArray();
 }
 
-// Inside the test's own network namespace (it holds only loopback), TCP's
-// largest receive buffer is set to 1 MiB, so that the bytes the buffers on
-// the way may hold are few against the limits. Never in a namespace shared
-// with anybody.
-void pinReceiveBuffer()
+// Unbuffered, so that a refused write shows here and not in a close that
+// cannot report it.
+bool writeTcpRmem(const QByteArray &value)
+{
+    QFile file(QStringLiteral("/proc/sys/net/ipv4/tcp_rmem"));
+    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(value) == value.size() &&
+           readTcpRmem() == value.simplified();
+}
+
+// The network namespace of a process ("self" or a number); 0 where it is
+// out of sight.
+quint64 netNamespace(const QByteArray &pid)
+{
+    struct stat st;
+    return ::stat(QByteArray("/proc/" + pid + "/ns/net").constData(), &st) == 0 ? quint64(st.st_ino) : 0;
+}
+
+// The user namespace that owns this process's network namespace; 0 where
+// the kernel does not tell.
+quint64 netNamespaceOwner()
+{
+    const int net = ::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
+    if (net < 0)
+        return 0;
+    const int owner = ::ioctl(net, NS_GET_USERNS);
+    ::close(net);
+    if (owner < 0)
+        return 0;
+    struct stat st;
+    const bool known = ::fstat(owner, &st) == 0;
+    ::close(owner);
+    return known ? quint64(st.st_ino) : 0;
+}
+
+QByteArray parentOf(const QByteArray &pid)
+{
+    QFile file(QStringLiteral("/proc/") + QString::fromLatin1(pid) + QStringLiteral("/status"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray &line : lines)
+        if (line.startsWith("PPid:"))
+            return line.mid(5).trimmed();
+    return QByteArray();
+}
+
+// Empty when this process is sure to run in a network namespace that is
+// not the machine's own; else why it is not sure. TCP's buffers are set per
+// namespace: in the machine's they would change the host for everybody.
+QString notOwnNetNamespace()
+{
+    const quint64 own = netNamespace("self");
+    if (own == 0)
+        return QStringLiteral("its network namespace is out of sight");
+    // Recent kernels give the machine's namespace this fixed number; the
+    // numbers of all others are handed out from 0xF0000000 up.
+    if (own == 0xEFFFFFF9u)
+        return QStringLiteral("it runs in the machine's network namespace");
+    // The machine's namespace belongs to the first user namespace (whose
+    // number has long been fixed); one that belongs to a later user
+    // namespace was made after boot (unprivileged, as tests/isolate.sh does).
+    const quint64 owner = netNamespaceOwner();
+    if (owner != 0 && owner != 0xEFFFFFFDu)
+        return QString();
+    const quint64 first = netNamespace("1");
+    if (first != 0)
+        return first == own ? QStringLiteral("it shares the network namespace of process 1") : QString();
+    // Process 1 out of sight (a sandbox may hide it): a process that started
+    // this one, in a namespace of its own, shows that this one was made or
+    // entered for the test.
+    for (QByteArray pid = parentOf("self"); !pid.isEmpty() && pid != "0" && pid != "1"; pid = parentOf(pid)) {
+        const quint64 theirs = netNamespace(pid);
+        if (theirs != 0 && theirs != own)
+            return QString();
+    }
+    return QStringLiteral("it cannot tell its network namespace from the machine's");
+}
+
+bool onlyLoopback()
 {
     const auto interfaces = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface &i : interfaces)
-        if (!(i.flags() & QNetworkInterface::IsLoopBack))
-            return;
-    QFile file(QStringLiteral("/proc/sys/net/ipv4/tcp_rmem"));
-    if (file.open(QIODevice::WriteOnly))
-        file.write("4096 131072 1048576");
+    return std::all_of(interfaces.begin(), interfaces.end(),
+                       [](const QNetworkInterface &i) { return i.flags() & QNetworkInterface::IsLoopBack; });
 }
 
 // Starts the peak count anew; false where the kernel does not let us.
@@ -432,13 +515,48 @@ public slots:
 class tst_httpbounds : public QObject {
     Q_OBJECT
 
+    QByteArray m_tcpRmemBefore; // set while the test has changed it
+
 private slots:
+    // The bytes a server gets out before it sees the cut depend on TCP's
+    // receive buffer, so it is set; that is done only in a network namespace
+    // of the test's own, holding only loopback, where nobody else shares it.
     void initTestCase()
     {
+        const QString notOwn = notOwnNetNamespace();
+        if (!notOwn.isEmpty())
+            QSKIP(
+                qPrintable(notOwn + QStringLiteral(": TCP's receive buffer is left as it is; run the test through "
+                                                   "tests/isolate.sh, which gives it a network namespace of its own")));
+        if (!onlyLoopback())
+            QSKIP("its network namespace holds more than loopback: TCP's receive buffer is left as it is; run the "
+                  "test through tests/isolate.sh");
+        const QByteArray pinned = "4096 131072 " + QByteArray::number(ReceiveBufferBytes);
+        const QByteArray before = readTcpRmem();
+        QVERIFY2(!before.isEmpty(), "net.ipv4.tcp_rmem cannot be read");
+        if (before != pinned) {
+            if (!writeTcpRmem(pinned)) {
+                writeTcpRmem(before);
+                QFAIL(qPrintable(QStringLiteral("net.ipv4.tcp_rmem cannot be set to \"%1\" in the test's own "
+                                                "network namespace (it reads \"%2\"): the bytes sent past a "
+                                                "limit could not be bounded")
+                                     .arg(QString::fromLatin1(pinned), QString::fromLatin1(readTcpRmem()))));
+            }
+            m_tcpRmemBefore = before;
+        }
+
         QCoreApplication::setOrganizationName(QStringLiteral("Fenko_Quarn"));
         QCoreApplication::setApplicationName(QStringLiteral("Skorbild"));
         QSettings().setValue(QStringLiteral("HTTP_enabled"), true);
-        pinReceiveBuffer();
+    }
+
+    // Even a namespace of its own gets back what it had.
+    void cleanupTestCase()
+    {
+        if (m_tcpRmemBefore.isEmpty())
+            return;
+        QVERIFY2(writeTcpRmem(m_tcpRmemBefore), "net.ipv4.tcp_rmem could not be restored");
+        m_tcpRmemBefore.clear();
     }
 
     // The bomb is what it claims to be, so that an engine which let Qt
@@ -543,7 +661,11 @@ private slots:
         // meanwhile must stay bounded all the same.
         QVERIFY(runUntil([&] { return server.seen("/hostile").headersSentMs >= 0; }, HangGuardMs));
         QThread::msleep(BusyMs);
-        QVERIFY2(runUntil([&] { return receiver.got.size() == 2; }, HangGuardMs), "no cut");
+        QVERIFY2(runUntil([&] { return !receiver.got.isEmpty(); }, CutGuardMs),
+                 qPrintable(QStringLiteral("no cut within %1 s").arg(CutGuardMs / 1000)));
+        QVERIFY2(runUntil([&] { return receiver.got.size() == 2; }, HangGuardMs),
+                 qPrintable(QStringLiteral("cut %1 ms after the request, but the next request did not come back")
+                                .arg(receiver.got.first().atMs - requestedMs)));
         sampler.stop();
         const qint64 peak = qMax(sampled, peakKnown ? statusBytes("VmHWM:") : -1);
 
@@ -556,7 +678,10 @@ private slots:
         const char *reason = mode == GzipBomb  ? "kodiert"
                              : mode == Trickle ? "war nach 3 Sekunden nicht vollständig"
                                                : (toFile ? "ist größer als 65536 kB" : "ist größer als 4096 kB");
-        QVERIFY2(cut.errorString.contains(QString::fromUtf8(reason)), qPrintable(cut.errorString));
+        QVERIFY2(
+            cut.errorString.contains(QString::fromUtf8(reason)),
+            qPrintable(
+                QStringLiteral("cut %1 ms after the request: %2").arg(cut.atMs - requestedMs).arg(cut.errorString)));
         QCOMPARE(cut.error,
                  mode == Trickle ? int(QNetworkReply::TimeoutError) : int(QNetworkReply::UnknownContentError));
         QVERIFY(cut.body.isEmpty());
@@ -577,10 +702,9 @@ private slots:
         // What the server could send before it saw the end: the limit, then
         // no more than the buffers on the way hold. Qt's own stop at its read
         // buffer and its socket's; the kernel's are the server's send buffer
-        // and the engine's receive buffer, which may grow to TCP's largest.
-        const qint64 receiveBuffer = tcpBufferMax("tcp_rmem");
-        QVERIFY(receiveBuffer > 0);
-        const qint64 onTheWay = 4 * HttpAttempt::ReadBufferBytes + 2 * hostile.sendBuffer + receiveBuffer;
+        // and the engine's receive buffer, which may grow to TCP's largest
+        // (set by initTestCase).
+        const qint64 onTheWay = 4 * ReadBufferBytes + 2 * hostile.sendBuffer + ReceiveBufferBytes;
         const qint64 mostSent = mode == GzipBomb ? 0 : mode == Trickle ? 0 : limit + onTheWay;
         if (mode == EndlessChunked || mode == PlainGiB) {
             QVERIFY2(hostile.sent > limit,
@@ -596,7 +720,7 @@ private slots:
         // grows), a download holds a piece at a time; beside it the network's
         // few read buffers and what the allocator keeps of them, 32 read
         // buffers' worth in all. A reply piled up anywhere would pass it.
-        const qint64 allowed = (toFile ? 0 : 2 * HttpEngine::MaxReplyBytes) + 32 * HttpAttempt::ReadBufferBytes;
+        const qint64 allowed = (toFile ? 0 : 2 * HttpEngine::MaxReplyBytes) + 32 * ReadBufferBytes;
         qInfo("cut %lld ms after the request; the server sent %lld bytes (limit %lld, buffers %lld); peak %lld kB "
               "above idle (%lld kB allowed)",
               cut.atMs - requestedMs, hostile.sent, mostSent ? limit : 0, mostSent ? onTheWay : 0, (peak - idle) >> 10,
