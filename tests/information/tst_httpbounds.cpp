@@ -426,7 +426,11 @@ private:
         static const QByteArray body(64 * 1024, 'x');
         switch (how) {
         case GzipBomb:
-            head += "Content-Encoding: gzip\r\nContent-Length: " + QByteArray::number(m_bomb.size()) + "\r\n\r\n";
+            // One request per connection, as every answer here: a bomb that
+            // arrived whole before the cut would otherwise leave its
+            // connection waiting in Qt's pool for a next request.
+            head += "Content-Encoding: gzip\r\nContent-Length: " + QByteArray::number(m_bomb.size()) +
+                    "\r\nConnection: close\r\n\r\n";
             break;
         case EndlessChunked: head += "Transfer-Encoding: chunked\r\n\r\n"; break;
         case PlainGiB: head += "Connection: close\r\n\r\n"; break; // the body ends with the connection
