@@ -538,29 +538,14 @@ private slots:
             "-",
             "Quit",
         };
-        struct Language {
-            const char *code;
-            const QStringList &outline;
-        };
-        const Language languages[] = {
-            {"DE", deutsch},
-            {"GB", english},
-            {"DE", deutsch},
-        };
-        // The font menu lists the families of the machine.
-        const QStringList closed{QStringLiteral("Schrift"), QStringLiteral("Font")};
-        for (int step = 0; step < 3; ++step) {
-            const Language &l = languages[step];
-            LanguageManager::setLanguage(QLatin1String(l.code), QString());
-            QTRY_COMPARE(WidgetTest::menuOutline(w->popupMenu(), closed), l.outline);
-            if (step > 0) {
-                const QImage picture = WidgetTest::openedMenus(w->popupMenu(), closed);
-                QVERIFY(!picture.isNull());
-                const QString file = QDir(m_outDir).filePath(
-                    QStringLiteral("tafelwerk_menu_%1_%2.png").arg(step + 1).arg(QLatin1String(l.code)));
-                QVERIFY(ShotTest::saveShot(picture, file));
-            }
-        }
+        WidgetTest::languageRoundTrip(w->popupMenu(), deutsch, english,
+                                      [this](const QImage &picture, int step, const QString &code) {
+                                          const QString file = QDir(m_outDir).filePath(
+                                              QStringLiteral("tafelwerk_menu_%1_%2.png").arg(step).arg(code));
+                                          QVERIFY(ShotTest::saveShot(picture, file));
+                                      });
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(prompts.seen.size(), 0);
     }
 

@@ -720,29 +720,13 @@ private slots:
             "About Punktblick",
             "Quit",
         };
-        struct Language {
-            const char *code;
-            const char *second;
-            const QStringList &outline;
-            const char *shot;
-        };
-        const Language languages[] = {
-            {"DE", "de", deutsch, nullptr},
-            {"GB", "en", english, "skorbild-menu-en"},
-            {"DE", "de", deutsch, "skorbild-menu-de-again"},
-        };
-        QMenu *menu = m_window->contextMenu();
-        // The font menu lists the families of the machine.
-        const QStringList closed{QStringLiteral("Schrift"), QStringLiteral("Font")};
-        for (const Language &l : languages) {
-            LanguageManager::setLanguage(QLatin1String(l.code), QLatin1String(l.second));
-            QTRY_COMPARE_WITH_TIMEOUT(WidgetTest::menuOutline(menu, closed), l.outline, WaitMs);
-            if (l.shot) {
-                const QImage picture = WidgetTest::openedMenus(menu, closed);
-                QVERIFY(!picture.isNull());
-                QVERIFY(ShotTest::saveShot(picture, QStringLiteral("%1/%2.png").arg(shotDir(), l.shot)));
-            }
-        }
+        WidgetTest::languageRoundTrip(
+            m_window->contextMenu(), deutsch, english, [](const QImage &picture, int step, const QString &) {
+                const QString name = step == 2 ? QStringLiteral("skorbild-menu-en") : QStringLiteral("skorbild-menu-de-again");
+                QVERIFY(ShotTest::saveShot(picture, QStringLiteral("%1/%2.png").arg(shotDir(), name)));
+            });
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join(QLatin1Char('\n'))));
     }
 

@@ -227,28 +227,13 @@ private slots:
             "-",
             "Quit",
         };
-        struct Language {
-            const char *code;
-            const QStringList &outline;
-        };
-        const Language languages[] = {
-            {"DE", deutsch},
-            {"GB", english},
-            {"DE", deutsch},
-        };
-        QMenu *menu = w->display()->contextMenu();
-        // The font menu lists the families of the machine.
-        const QStringList closed{QStringLiteral("Schrift"), QStringLiteral("Font")};
-        for (int step = 0; step < 3; ++step) {
-            const Language &l = languages[step];
-            LanguageManager::setLanguage(QLatin1String(l.code), QString());
-            QTRY_COMPARE(WidgetTest::menuOutline(menu, closed), l.outline);
-            if (step > 0) {
-                const QImage picture = WidgetTest::openedMenus(menu, closed);
-                QVERIFY(!picture.isNull());
-                WidgetTest::saveShot(picture, QStringLiteral("zeitpult_menu_%1_%2").arg(step + 1).arg(l.code));
-            }
-        }
+        WidgetTest::languageRoundTrip(w->display()->contextMenu(), deutsch, english,
+                                      [](const QImage &picture, int step, const QString &code) {
+                                          WidgetTest::saveShot(picture,
+                                                               QStringLiteral("zeitpult_menu_%1_%2").arg(step).arg(code));
+                                      });
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(m_prompts.isEmpty(), qPrintable(m_prompts.join('\n')));
     }
 

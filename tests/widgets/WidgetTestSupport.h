@@ -18,6 +18,7 @@
 
 #include <functional>
 
+#include "LanguageManager.h"
 #include "ManualClock.h"
 #include "NetMessages.h"
 #include "QuarnClock.h"
@@ -155,6 +156,33 @@ inline QImage openedMenus(QMenu *menu, const QStringList &closed = QStringList()
         x += shot.width() + gap;
     }
     return picture;
+}
+
+// A popup that stands in for a hidden menu bar, through a change of
+// language: German, English, German again, as the language dialog switches.
+// After each switch the menu's outline must come to the one of that language
+// (the font menu stays closed: it lists the families of the machine); after
+// the second and the third, `shot` gets the opened menus, the step (2, 3)
+// and the language's code for its file name. The caller checks
+// QTest::currentTestFailed() afterwards.
+inline void languageRoundTrip(QMenu *menu, const QStringList &german, const QStringList &english,
+                              const std::function<void(const QImage &, int step, const QString &code)> &shot)
+{
+    struct Step {
+        const char *code;
+        const QStringList &outline;
+    };
+    const Step steps[] = {{"DE", german}, {"GB", english}, {"DE", german}};
+    const QStringList closed{QStringLiteral("Schrift"), QStringLiteral("Font")};
+    for (int i = 0; i < 3; ++i) {
+        LanguageManager::setLanguage(QLatin1String(steps[i].code), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(menuOutline(menu, closed), steps[i].outline, 10000);
+        if (i > 0) {
+            const QImage picture = openedMenus(menu, closed);
+            QVERIFY(!picture.isNull());
+            shot(picture, i + 1, QLatin1String(steps[i].code));
+        }
+    }
 }
 
 // The plain text of a table cell.
