@@ -6,6 +6,7 @@
 
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +14,9 @@
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QVector>
+
+#include <functional>
 
 namespace {
 
@@ -94,6 +98,72 @@ const char *const autFlag[] = {
     "################################################",
 };
 // clang-format on
+
+// The markup with a zero-width space between any two characters of each
+// word that `fitsWhole` refuses, so that word may break anywhere; other
+// words, tags and entities stay as they are. The word is given as plain
+// text, an entity in it as a "W", and whether it stands in bold.
+QString breakableLongWords(const QString &markup, const std::function<bool(const QString &, bool)> &fitsWhole)
+{
+    static const QChar breakHere(0x200B);
+    QString out;
+    out.reserve(markup.size() * 2);
+    // The word being read: its plain text, where it began in `out`, and
+    // where in `out` each of its characters ends.
+    QString word;
+    int wordStart = 0;
+    QVector<int> ends;
+    int bold = 0;
+    const auto endWord = [&] {
+        if (ends.size() > 1 && !fitsWhole(word, bold > 0)) {
+            QString broken = out.mid(wordStart);
+            // From the back, so the offsets before stay true.
+            for (int k = ends.size() - 2; k >= 0; --k)
+                broken.insert(ends.at(k) - wordStart, breakHere);
+            out.replace(wordStart, out.size() - wordStart, broken);
+        }
+        word.clear();
+        ends.clear();
+    };
+    for (int i = 0; i < markup.size();) {
+        const QChar c = markup.at(i);
+        if (c == QLatin1Char('<')) {
+            endWord();
+            const int close = markup.indexOf(QLatin1Char('>'), i);
+            const int next = close < 0 ? markup.size() : close + 1;
+            const QStringRef tag = markup.midRef(i, next - i);
+            if (tag.compare(QLatin1String("<b>"), Qt::CaseInsensitive) == 0)
+                ++bold;
+            else if (tag.compare(QLatin1String("</b>"), Qt::CaseInsensitive) == 0 && bold > 0)
+                --bold;
+            out += tag;
+            i = next;
+            continue;
+        }
+        if (c.isSpace()) {
+            endWord();
+            out += c;
+            ++i;
+            continue;
+        }
+        if (ends.isEmpty())
+            wordStart = out.size();
+        int next = i + 1;
+        if (c == QLatin1Char('&')) {
+            const int semicolon = markup.indexOf(QLatin1Char(';'), i);
+            if (semicolon > i && semicolon - i <= 10)
+                next = semicolon + 1;
+        } else if (c.isHighSurrogate() && next < markup.size() && markup.at(next).isLowSurrogate()) {
+            ++next;
+        }
+        word += next - i > 1 && c == QLatin1Char('&') ? QStringLiteral("W") : markup.mid(i, next - i);
+        out += markup.midRef(i, next - i);
+        ends.append(out.size());
+        i = next;
+    }
+    endWord();
+    return out;
+}
 
 } // namespace
 
@@ -260,10 +330,25 @@ void HttpCompetitionWidget::updateFromHttp(QList<HttpCompetition> &list)
 
 void HttpCompetitionWidget::queryFailed(const QString &text)
 {
+    // A word is kept whole, and the dialog grows wider for it, as long as
+    // the screen has room for it on a line of its own; one wider than that
+    // (an endless address, a server's phrase) may break anywhere.
+    int room = QWIDGETSIZE_MAX;
+    if (const QScreen *screen = this->screen()) {
+        const QMargins margins = layout()->contentsMargins();
+        room = screen->availableGeometry().width() - (frameGeometry().width() - width()) - margins.left() -
+               margins.right() - 2 * m_failure->fontMetrics().averageCharWidth();
+    }
+    QFont boldFont = m_failure->font();
+    boldFont.setBold(true);
+    const QFontMetrics plain(m_failure->font()), bold(boldFont);
+    const QString shown = breakableLongWords(text, [&](const QString &word, bool inBold) {
+        return (inBold ? bold : plain).horizontalAdvance(word) <= room;
+    });
     if (!m_failure->text().isEmpty())
-        m_failure->setText(m_failure->text() + QStringLiteral("<br>") + text);
+        m_failure->setText(m_failure->text() + QStringLiteral("<br>") + shown);
     else
-        m_failure->setText(text);
+        m_failure->setText(shown);
     m_failure->show();
     // Once the call that told it is done: a refused query is told from
     // inside search(), before the range is written above it.
@@ -274,17 +359,40 @@ void HttpCompetitionWidget::fitFailure()
 {
     // The dialog was shown at the size of an empty page; the failure comes
     // later and needs more lines at that width than the page took. It is
-    // read where it is, so the dialog grows to it (wider only for a word
-    // longer than the dialog is wide), never beyond the screen, never
-    // smaller than the user made it.
+    // read where it is, so the dialog grows to it: as wide as its longest
+    // word needs (none is wider than the screen), as high as its lines need
+    // at that width, wider still only where the screen is not high enough
+    // for them; never beyond the screen, never smaller than the user made
+    // it. Grown, it is moved back onto the screen where it would leave it.
     QLayout *box = layout();
     box->activate();
+    const QScreen *screen = this->screen();
+    const QSize frame = frameGeometry().size() - size();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    const QSize room = screen ? available.size() - frame : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     QSize want = size().expandedTo(box->totalMinimumSize());
     want.setHeight(qMax(want.height(), box->totalHeightForWidth(want.width())));
-    if (const QScreen *screen = this->screen())
-        want = want.boundedTo(screen->availableGeometry().size() - (frameGeometry().size() - size()));
-    if (want != size())
-        resize(want);
+    if (want.height() > room.height() && want.width() < room.width()) {
+        want.setWidth(room.width());
+        want.setHeight(qMax(size().height(), box->totalHeightForWidth(want.width())));
+    }
+    want = want.boundedTo(room).expandedTo(size());
+    if (want == size())
+        return;
+    resize(want);
+    if (!screen)
+        return;
+    QRect outer(frameGeometry().topLeft(), want + frame);
+    if (outer.right() > available.right())
+        outer.moveRight(available.right());
+    if (outer.bottom() > available.bottom())
+        outer.moveBottom(available.bottom());
+    if (outer.left() < available.left())
+        outer.moveLeft(available.left());
+    if (outer.top() < available.top())
+        outer.moveTop(available.top());
+    if (outer.topLeft() != frameGeometry().topLeft())
+        move(outer.topLeft());
 }
 
 void HttpCompetitionWidget::clicked()

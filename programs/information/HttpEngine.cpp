@@ -231,7 +231,10 @@ void HttpEngine::enqueue(HttpRequest entry)
     }
     if (wasEmpty) {
         m_attempts = 0;
-        sendFromQueue();
+        // During the pause after the last request (its entry may have been
+        // withdrawn since) the new one waits for the pause to end.
+        if (!m_sendTimer.isActive())
+            sendFromQueue();
     }
 }
 
@@ -495,24 +498,37 @@ void HttpEngine::objectDeleted(QObject *object)
 
 void HttpEngine::withdraw(const QObject *object)
 {
-    QMutexLocker lock(&m_lock);
-    if (!m_queue.isEmpty() && m_queue.first().receiver == object) {
-        if (m_busy && m_queue.first().serial == m_currentSerial) {
-            // In flight: its reply goes to nobody and is not retried.
-            qDebug("resetting receiver for current request ...");
-            m_queue.first().receiver = nullptr;
-            m_attempts = m_maxAttempts;
-        }
-    }
-    for (int i = m_queue.size() - 1; i >= 0; --i) {
-        const HttpRequest &entry = m_queue.at(i);
-        if (entry.receiver == object) {
-            qDebug("removing request (%d) ...", i);
+    bool inFlight = false;
+    {
+        QMutexLocker lock(&m_lock);
+        for (int i = m_queue.size() - 1; i >= 0; --i) {
+            const HttpRequest &entry = m_queue.at(i);
+            if (entry.receiver != object)
+                continue;
+            if (i == 0 && m_attempt && entry.serial == m_currentSerial) {
+                qDebug("aborting current request ...");
+                inFlight = true;
+            } else {
+                qDebug("removing request (%d) ...", i);
+            }
             if (i == 0)
                 m_attempts = 0;
             m_queue.removeAt(i);
         }
     }
+    if (!inFlight)
+        return;
+    // Nobody waits for its reply any more, and the next request must not
+    // wait for it either: it is aborted, its connection closed and its
+    // buffer freed. Later, not here: this may run inside one of its signals.
+    HttpAttempt *attempt = m_attempt;
+    m_attempt = nullptr;
+    attempt->disconnect(this);
+    attempt->deleteLater();
+    // An orderly end of the first request: the permission stands.
+    releaseGuard();
+    m_busy = false;
+    schedule(m_pauseFailure);
 }
 
 void HttpEngine::quit()

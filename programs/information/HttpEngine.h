@@ -6,7 +6,8 @@
 // before the next. Replies go to the receiver's slot named in the request,
 // or out through finished() for requests without receiver. It also keeps
 // the user's permission for internet access ("HTTP_enabled"): while access
-// is off every request is answered at once by an InvalidReply.
+// is off every request is answered by an InvalidReply, in its turn, without
+// going on the network.
 
 #include "HttpReplies.h"
 
@@ -83,7 +84,9 @@ public:
     void setPauses(int afterSuccessMs, int afterFailureMs);
 
     // Takes back the receiver's requests: those waiting leave the queue, and
-    // the reply of the one in flight reaches nobody and is not tried again.
+    // the one in flight is aborted (its connection closed, nothing of it
+    // reaches anybody); the next request follows after the pause after a
+    // failure.
     void withdraw(const QObject *receiver);
     // Empties the queue. A reply still in flight for a removed entry reaches
     // nobody.

@@ -1,7 +1,10 @@
 #include "HttpReplies.h"
 
+#include "LumoTools.h"
+
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstring>
 
 // --- InvalidReply ------------------------------------------------------------
@@ -25,19 +28,67 @@ InvalidReply::InvalidReply(NetworkError code, const QString &text, const QUrl &u
 
 // --- statusError -------------------------------------------------------------
 
+namespace {
+
+// Characters that would act on the text they stand in rather than show:
+// controls (a terminal's escapes, a bell) and the direction embeddings,
+// overrides and isolates that would turn the rest of the line around.
+bool actsOnText(QChar c)
+{
+    const ushort u = c.unicode();
+    return c.category() == QChar::Other_Control || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
+// The server's reason phrase as one short line of plain text. Qt 5 hands it
+// over as a string it read as Latin-1, one character per byte; those bytes
+// are read once, as every text from outside is: UTF-8 where they are UTF-8,
+// Latin-1 otherwise.
+QString reasonPhrase(const QNetworkReply &reply)
+{
+    const QVariant value = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute);
+    QString read = value.toString();
+    QByteArray bytes;
+    if (value.userType() == QMetaType::QByteArray) {
+        bytes = value.toByteArray();
+    } else {
+        const bool oneBytePerCharacter =
+            std::all_of(read.cbegin(), read.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
+        if (oneBytePerCharacter)
+            bytes = read.toLatin1();
+    }
+    if (!bytes.isNull()) {
+        const int utf8 = utf8TextLength(bytes.constData(), bytes.size(), false);
+        read = utf8 >= 0 ? QString::fromUtf8(bytes.constData(), utf8) : QString::fromLatin1(bytes);
+    }
+    QString phrase;
+    phrase.reserve(read.size());
+    for (const QChar c : qAsConst(read)) {
+        if (!actsOnText(c))
+            phrase += c;
+        else if (c.isSpace())
+            phrase += QLatin1Char(' ');
+    }
+    phrase = phrase.simplified();
+    // Cut to 80, not inside a character of two halves.
+    const int cut = phrase.size() > 80 && phrase.at(79).isHighSurrogate() ? 79 : 80;
+    return phrase.left(cut);
+}
+
+} // namespace
+
 QString statusError(const QNetworkReply &reply, bool translated)
 {
     static const char context[] = "BufferedReply";
-    static const char withReason[] = QT_TRANSLATE_NOOP("BufferedReply", "Der Server antwortete auf %1 mit dem Status %2 „%3“.");
-    static const char withoutReason[] = QT_TRANSLATE_NOOP("BufferedReply", "Der Server antwortete auf %1 mit dem Status %2.");
+    static const char withReason[] =
+        QT_TRANSLATE_NOOP("BufferedReply", "Der Server antwortete auf %1 mit dem Status %2 „%3“.");
+    static const char withoutReason[] =
+        QT_TRANSLATE_NOOP("BufferedReply", "Der Server antwortete auf %1 mit dem Status %2.");
     const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     // Below 100 the network failed (refused, closed, timed out...): then the
     // status, if any came, is not what went wrong.
     if (status < 400 || int(reply.error()) < 100)
         return QString();
-    // The phrase is the server's: one short line of it.
-    const QString reason =
-        QString::fromLatin1(reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray()).simplified().left(80);
+    const QString reason = reasonPhrase(reply);
     const auto text = [&](const char *source) {
         return translated ? QCoreApplication::translate(context, source) : QString::fromUtf8(source);
     };

@@ -28,9 +28,10 @@ protected:
 };
 
 // The failure of a reply that the server answered with an error status,
-// told from the status code and the server's reason phrase (plain text),
-// in German or in the user's language; empty for any other reply. Qt's own
-// text for it stays English whatever the language.
+// told from the status code and the server's reason phrase (plain text:
+// UTF-8 or Latin-1, without controls or direction overrides, at most 80
+// characters), in German or in the user's language; empty for any other
+// reply. Qt's own text for it stays English whatever the language.
 QString statusError(const QNetworkReply &reply, bool translated = true);
 
 // A finished reply as the engine took it off the network: the request,

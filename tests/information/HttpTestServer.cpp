@@ -132,6 +132,8 @@ void HttpTestServer::readFrom(QTcpSocket *socket)
         const int index = requests.size();
         requests.append(request);
         answeredMs.append(-1);
+        closedMs.append(-1);
+        connect(socket, &QTcpSocket::disconnected, this, [this, index] { closedMs[index] = nowMs(); });
         emit requestArrived(index);
         const HttpTestResponse response = handler(request);
         if (response.mode == HttpTestResponse::Hold)
@@ -150,8 +152,11 @@ void HttpTestServer::respond(int index, const HttpTestResponse &response)
 
 void HttpTestServer::answer(QTcpSocket *socket, int index, const HttpTestResponse &response)
 {
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + (response.status < 400 ? " OK" : " Error") +
-                      "\r\nContent-Type: " + response.contentType;
+    const QByteArray reason = !response.reason.isEmpty() ? response.reason
+                              : response.status < 400    ? QByteArray("OK")
+                                                         : QByteArray("Error");
+    QByteArray head =
+        "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reason + "\r\nContent-Type: " + response.contentType;
     if (response.announceLength)
         head += "\r\nContent-Length: " + QByteArray::number(response.body.size());
     else

@@ -47,6 +47,9 @@ struct HttpTestResponse {
         Trickle, // headers, then the body in `pieces` parts every `pieceMs`
     };
     int status = 200;
+    // The status line's phrase as its bytes go out; empty: "OK" below 400,
+    // "Error" from there.
+    QByteArray reason;
     QByteArray body = "ok";
     QByteArray contentType = "text/plain";
     Mode mode = Now;
@@ -77,6 +80,9 @@ public:
     QList<qint64> answeredMs;
     int tlsSessions = 0;      // TLS handshakes that succeeded
     int failedHandshakes = 0; // connections closed before TLS was up
+    // Per request, the server's time when the connection it came on closed
+    // (-1 open).
+    QList<qint64> closedMs;
 
     // The requests to the path, in their order.
     QList<HttpTestRequest> requestsTo(const QString &path) const;

@@ -2,6 +2,7 @@
 // answer grouped by nation, the read-error box, and the dialog with one tab
 // per group, its entries, links, flags and the pick.
 
+#include "DebugCapture.h"
 #include "ShotSupport.h"
 #include "HttpCompetitionWidget.h"
 #include "HttpEngine.h"
@@ -19,6 +20,8 @@
 #include <QMessageBox>
 #include <QNetworkReply>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
@@ -108,6 +111,9 @@ bool failureReadable(const HttpCompetitionWidget &dialog)
     return label->isVisible() && label->width() >= label->minimumSizeHint().width() &&
            label->height() >= label->heightForWidth(label->width()) && dialog.rect().contains(label->geometry());
 }
+
+// The failure as it reads: the breaks a long word may take are no text.
+QString shownText(const HttpCompetitionWidget &dialog) { return dialog.failureLabel()->text().remove(QChar(0x200B)); }
 
 QString readability(const HttpCompetitionWidget &dialog, const QSize &shown)
 {
@@ -481,8 +487,8 @@ private slots:
         trickle.body = QByteArray(100, ' ') + "[]";
         trickle.pieces = 50;
         trickle.pieceMs = 100;
-        cases.append({"deadline", trickle, true, "war nach 2 Sekunden nicht vollständig",
-                      "was not complete after 2 seconds"});
+        cases.append(
+            {"deadline", trickle, true, "war nach 2 Sekunden nicht vollständig", "was not complete after 2 seconds"});
         HttpTestResponse stall;
         stall.mode = HttpTestResponse::Stall;
         cases.append({"silence", stall, true, "stockte 1 Sekunden lang", "stalled for 1 seconds"});
@@ -506,10 +512,23 @@ private slots:
                       "The reply is no calendar."});
         HttpTestResponse undated;
         undated.body = R"([{"name":"a","place":"b"},{"date":null,"name":"c"}])";
-        cases.append({"entries without a date", undated, true, "Die Antwort ist kein Kalender.",
-                      "The reply is no calendar."});
+        cases.append(
+            {"entries without a date", undated, true, "Die Antwort ist kein Kalender.", "The reply is no calendar."});
         cases.append({"access switched off", HttpTestResponse(), false, "Internetzugriff ausgeschaltet!",
                       "Internet access switched off!"});
+        // The server's own phrase, read as the bytes it sent.
+        HttpTestResponse latin1;
+        latin1.status = 503;
+        latin1.reason = "Dienst nicht verf\xFCgbar";
+        cases.append({"Latin-1 phrase", latin1, true, "mit dem Status 503 „Dienst nicht verfügbar“.",
+                      "with status 503 “Dienst nicht verfügbar”."});
+        HttpTestResponse wide;
+        wide.status = 503;
+        wide.reason = QByteArray(80, 'W');
+        const QByteArray w80(80, 'W');
+        static const QByteArray wideGerman = "mit dem Status 503 „" + w80 + "“.";
+        static const QByteArray wideEnglish = "with status 503 “" + w80 + "”.";
+        cases.append({"80-letter phrase", wide, true, wideGerman.constData(), wideEnglish.constData()});
         for (const Case &c : qAsConst(cases)) {
             QTest::newRow(c.tag) << c.response << c.accessAllowed << false << QString::fromUtf8(c.german);
             QTest::addRow("%s, English", c.tag)
@@ -565,9 +584,10 @@ private slots:
         dialog.search(day("2024-06-10"), day("2024-06-14"));
         const QSize shown = dialog.size();
         QTRY_VERIFY_WITH_TIMEOUT(!dialog.failureLabel()->isHidden(), WaitMs);
-        const QString told = dialog.failureLabel()->text();
-        const QString head = english ? QStringLiteral("The calendar of <b>127.0.0.1</b> could not be queried:")
-                                     : QStringLiteral("Der Kalender von <b>127.0.0.1</b> konnte nicht abgefragt werden:");
+        const QString told = shownText(dialog);
+        const QString head = english
+                                 ? QStringLiteral("The calendar of <b>127.0.0.1</b> could not be queried:")
+                                 : QStringLiteral("Der Kalender von <b>127.0.0.1</b> konnte nicht abgefragt werden:");
         QVERIFY2(told.contains(head), qPrintable(told));
         QVERIFY2(told.contains(cause), qPrintable(told));
         QCOMPARE(dialog.tabs()->count(), 0);
@@ -634,6 +654,169 @@ private slots:
         QCOMPARE(buttons.first()->competition().name, QStringLiteral("neu"));
         QVERIFY(dialog.failureLabel()->isHidden());
         QVERIFY(dialog.failureLabel()->text().isEmpty());
+    }
+
+    // However long a word of the failure, the dialog grows only as far as
+    // the screen has room, stays on it where it grows, and shows the whole
+    // text there; a size the user gave it is kept, even one larger than the
+    // screen.
+    void failureStaysOnScreen_data()
+    {
+        QTest::addColumn<QByteArray>("reason");
+        QTest::addColumn<int>("pathLetters"); // of one word in the query's address
+        QTest::addColumn<QSize>("userSize");  // invalid: the dialog's own
+
+        QTest::newRow("80-letter phrase") << QByteArray(80, 'W') << 0 << QSize();
+        QTest::newRow("1000-letter address") << QByteArray() << 1000 << QSize();
+        QTest::newRow("made larger than the screen by the user") << QByteArray(80, 'W') << 1000 << QSize(1400, 900);
+    }
+
+    void failureStaysOnScreen()
+    {
+        QFETCH(QByteArray, reason);
+        QFETCH(int, pathLetters);
+        QFETCH(QSize, userSize);
+
+        delete HttpEngine::instance();
+        HttpEngine::instance()->setMaxAttempts(1);
+        const auto fresh = qScopeGuard([] { delete HttpEngine::instance(); });
+        HttpTestServer server;
+        QVERIFY(server.start());
+        server.handler = [&](const HttpTestRequest &) {
+            HttpTestResponse response;
+            response.status = 503;
+            response.reason = reason;
+            return response;
+        };
+        const QString word(pathLetters, QLatin1Char('a'));
+        const QString path = (pathLetters > 0 ? "/" + word : QString()) + "/calendarquery.php";
+        QSettings().setValue(HttpSarnetReader::QueryUrlKey, server.url(path).toString());
+
+        HttpCompetitionWidget dialog(nullptr, &m_clock);
+        dialog.search(day("2024-06-10"), day("2024-06-14"));
+        QVERIFY(dialog.screen());
+        const QRect available = dialog.screen()->availableGeometry();
+        if (userSize.isValid()) {
+            dialog.resize(userSize);
+            dialog.move(available.topLeft());
+        } else {
+            // Where growing to the right would leave the screen.
+            dialog.move(available.center().x(), available.top() + 20);
+        }
+        const QSize shown = dialog.size();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.failureLabel()->isHidden(), WaitMs);
+        const auto placed = [&] {
+            return failureReadable(dialog) &&
+                   (userSize.isValid() ? dialog.size() == userSize : available.contains(dialog.frameGeometry()));
+        };
+        const auto where = [&] {
+            const QRect frame = dialog.frameGeometry();
+            return readability(dialog, shown) + QStringLiteral("; frame %1x%2 at %3,%4 on a screen of %5x%6")
+                                                    .arg(frame.width())
+                                                    .arg(frame.height())
+                                                    .arg(frame.x())
+                                                    .arg(frame.y())
+                                                    .arg(available.width())
+                                                    .arg(available.height());
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(placed(), qPrintable(where()), WaitMs);
+        QCoreApplication::processEvents();
+        QVERIFY2(placed(), qPrintable(where()));
+        const QString told = shownText(dialog);
+        QVERIFY2(told.contains(QStringLiteral("mit dem Status 503")), qPrintable(told));
+        if (!reason.isEmpty())
+            QVERIFY2(told.contains("„" + QString::fromLatin1(reason) + "“"), qPrintable(told));
+        if (pathLetters > 0)
+            QVERIFY2(told.contains("/" + word + "/calendarquery.php"), qPrintable(told));
+        const QString shot = QCoreApplication::applicationDirPath() + "/calendar-on-screen-" +
+                             QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-') + ".png";
+        QVERIFY(ShotTest::saveShot(&dialog, shot));
+    }
+
+    // A newer search does not wait for the request of the one it replaces,
+    // whatever the server does with it: that request is aborted and its
+    // connection closed, and the newer one goes out after the engine's
+    // pause after a failure, also when the search comes in the pause before
+    // a failed request is tried again. However many searches come in a row,
+    // one more request goes out, for the last range. The program's own
+    // limits.
+    void newerSearchNotHeld_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("searches");
+
+        QTest::newRow("silent server") << int(HttpTestResponse::Hold) << 200 << 1;
+        QTest::newRow("trickling server") << int(HttpTestResponse::Trickle) << 200 << 1;
+        QTest::newRow("silent server, 100 searches in a row") << int(HttpTestResponse::Hold) << 200 << 100;
+        QTest::newRow("in the pause after a failed attempt") << int(HttpTestResponse::Now) << 500 << 1;
+    }
+
+    void newerSearchNotHeld()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, status);
+        QFETCH(int, searches);
+
+        delete HttpEngine::instance();
+        const auto fresh = qScopeGuard([] { delete HttpEngine::instance(); });
+        HttpTestServer server;
+        QVERIFY(server.start());
+        server.handler = [mode, status](const HttpTestRequest &r) {
+            const QString from = r.query().queryItemValue("FROM");
+            HttpTestResponse response;
+            response.body = ("[" + entry(from, "neu", "GER") + "]").toUtf8();
+            if (from == QLatin1String("2024-06-10")) {
+                // Nothing at all, or a byte every 2 s: never silent for long.
+                response.mode = HttpTestResponse::Mode(mode);
+                response.status = status;
+                response.pieces = response.body.size();
+                response.pieceMs = 2000;
+            }
+            return response;
+        };
+        QSettings().setValue(HttpSarnetReader::QueryUrlKey, server.url("/calendarquery.php").toString());
+        DebugLines log;
+        HttpCompetitionWidget dialog(nullptr, &m_clock);
+        dialog.search(day("2024-06-10"), day("2024-06-14"));
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, WaitMs);
+        if (status != 200)
+            QTRY_VERIFY_WITH_TIMEOUT(
+                log.lines.contains(QStringLiteral("HttpEngine: attempt 1 of 3 ended: network error")), WaitMs);
+
+        const qint64 searched = server.nowMs();
+        QDate last;
+        for (int i = 0; i < searches; ++i) {
+            last = day("2024-07-01").addDays(i);
+            dialog.search(last, last.addDays(4));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 2, WaitMs);
+        QCOMPARE(server.requests.at(1).query().queryItemValue("FROM"), last.toString(Qt::ISODate));
+        // The pause is kept, from the failure that began it or from the
+        // search; room for a loaded machine, far below the old request's
+        // 10 s of silence or 30 s in all.
+        const qint64 arrived = server.requests.at(1).arrivedMs;
+        const qint64 paused = arrived - (status != 200 ? server.answeredMs.at(0) : searched);
+        const qint64 waited = arrived - searched;
+        QVERIFY2(
+            paused >= HttpEngine::PauseAfterFailureMs - 1 && waited <= HttpEngine::PauseAfterFailureMs + 2000,
+            qPrintable(QStringLiteral("%1 ms after the pause began, %2 ms after the search").arg(paused).arg(waited)));
+        if (status == 200)
+            QTRY_VERIFY_WITH_TIMEOUT(server.closedMs.at(0) >= 0, WaitMs);
+
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.tabs()->count(), 1, WaitMs);
+        const QList<CompetitionButton *> buttons = dialog.tabs()->widget(0)->findChildren<CompetitionButton *>();
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttons.first()->competition().date, last);
+        QVERIFY(dialog.failureLabel()->isHidden());
+        QCOMPARE(server.requests.size(), 2);
+        // Every attempt the log counts is one of those allowed.
+        const QRegularExpression counted(QStringLiteral("attempt (\\d+) of (\\d+)"));
+        for (const QString &line : qAsConst(log.lines)) {
+            const QRegularExpressionMatch m = counted.match(line);
+            if (m.hasMatch())
+                QVERIFY2(m.captured(1).toInt() <= m.captured(2).toInt(), qPrintable(line));
+        }
     }
 
     void entryText_data()

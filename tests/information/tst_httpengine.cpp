@@ -519,6 +519,9 @@ private slots:
         QVERIFY(m_finished.isEmpty());
     }
 
+    // A receiver gone takes its requests with it: the one in flight is
+    // aborted, its connection closed, and the next request does not wait
+    // for it beyond the pause after a failure.
     void receiverDeleted()
     {
         HttpTestServer server;
@@ -536,14 +539,15 @@ private slots:
         QVERIFY(m_engine->get(server.url("/c"), gone, SLOT(take(QNetworkReply *))));
         QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, WaitMs);
 
+        const qint64 deleted = server.nowMs();
         delete gone; // "/a" in flight, "/c" queued
-        QCOMPARE(m_engine->queueLength(), 2);
-        // A failure would be retried, but not for a receiver that is gone.
-        HttpTestResponse failure;
-        failure.status = 500;
-        server.respond(0, failure);
+        QCOMPARE(m_engine->queueLength(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(server.closedMs.at(0) >= 0, WaitMs);
 
         QTRY_COMPARE_WITH_TIMEOUT(stays.got.size(), 1, WaitMs);
+        const qint64 waited = server.requests.at(1).arrivedMs - deleted;
+        QVERIFY2(waited >= HttpEngine::PauseAfterFailureMs - 1 && waited <= HttpEngine::PauseAfterFailureMs + 2000,
+                 qPrintable(QString::number(waited)));
         QCOMPARE(paths(server), (QStringList{"/a", "/b"}));
         QVERIFY(m_finished.isEmpty());
         QCOMPARE(m_engine->queueLength(), 0);
@@ -752,21 +756,43 @@ private slots:
     }
 
     // Qt tells an error status in English whatever the language; the engine
-    // tells it from the status and the server's phrase in the user's.
+    // tells it from the status and the server's phrase in the user's. The
+    // phrase is read once from the bytes the server sent, and nothing in it
+    // acts on the text around it.
     void errorStatusInTheUsersLanguage_data()
     {
         QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("reason"); // empty: the server's "Error"
         QTest::addColumn<bool>("english");
         QTest::addColumn<QString>("told");
 
-        QTest::newRow("500, German") << 500 << false << QString::fromUtf8("mit dem Status 500 „Error“.");
-        QTest::newRow("404, German") << 404 << false << QString::fromUtf8("mit dem Status 404 „Error“.");
-        QTest::newRow("503, English") << 503 << true << QString::fromUtf8("with status 503 “Error”.");
+        QTest::newRow("500, German") << 500 << QByteArray() << false
+                                     << QString::fromUtf8("mit dem Status 500 „Error“.");
+        QTest::newRow("404, German") << 404 << QByteArray() << false
+                                     << QString::fromUtf8("mit dem Status 404 „Error“.");
+        QTest::newRow("503, English") << 503 << QByteArray() << true << QString::fromUtf8("with status 503 “Error”.");
+        const QString available = QString::fromUtf8("mit dem Status 503 „Dienst nicht verfügbar“.");
+        QTest::newRow("Latin-1 umlaut") << 503 << QByteArray("Dienst nicht verf\xFCgbar") << false << available;
+        QTest::newRow("UTF-8 umlaut") << 503 << QByteArray("Dienst nicht verf\xC3\xBCgbar") << false << available;
+        // ESC, BEL, SOH and DEL; a tab is a space. (A hex escape takes every
+        // hex digit after it, hence the pieces.)
+        const QByteArray controls = QByteArray("A\x1b[31mB\x07") + "C\x01" + "D\x7f" + "E\tF";
+        QTest::newRow("control characters")
+            << 503 << controls << false << QString::fromUtf8("mit dem Status 503 „A[31mBCDE F“.");
+        // U+202E, U+2066 and U+2069 in UTF-8; U+0085 in UTF-8 is a line end.
+        const QByteArray direction =
+            QByteArray("abc\xE2\x80\xAE") + "def\xE2\x81\xA6" + "ghi\xE2\x81\xA9" + "!\xC2\x85jkl";
+        QTest::newRow("direction override")
+            << 503 << direction << false << QString::fromUtf8("mit dem Status 503 „abcdefghi! jkl“.");
+        QTest::newRow("cut to 80 characters")
+            << 500 << QByteArray(200, 'W') << false
+            << QString::fromUtf8("mit dem Status 500 „") + QString(80, QLatin1Char('W')) + QString::fromUtf8("“.");
     }
 
     void errorStatusInTheUsersLanguage()
     {
         QFETCH(int, status);
+        QFETCH(QByteArray, reason);
         QFETCH(bool, english);
         QFETCH(QString, told);
 
@@ -779,9 +805,10 @@ private slots:
         m_engine->setMaxAttempts(1);
         HttpTestServer server;
         QVERIFY(server.start());
-        server.handler = [status](const HttpTestRequest &) {
+        server.handler = [status, reason](const HttpTestRequest &) {
             HttpTestResponse response;
             response.status = status;
+            response.reason = reason;
             return response;
         };
         Receiver receiver;

@@ -211,6 +211,7 @@ class tst_liveticker : public QObject {
     int m_registrationStatus = 200;
     QByteArray m_uploadAnswer = "OK";
     int m_uploadStatus = 200;
+    QByteArray m_uploadReason;
 
     QString base() const { return m_server->url(QStringLiteral("/lt/")).toString(); }
 
@@ -276,11 +277,14 @@ private slots:
         m_registrationStatus = 200;
         m_uploadAnswer = "OK";
         m_uploadStatus = 200;
+        m_uploadReason.clear();
         m_server->handler = [this](const HttpTestRequest &r) {
             HttpTestResponse response;
             const bool registration = r.path() == QLatin1String("/lt/wettbewerbe_eingabe.php");
             response.body = registration ? m_registrationAnswer : m_uploadAnswer;
             response.status = registration ? m_registrationStatus : m_uploadStatus;
+            if (!registration)
+                response.reason = m_uploadReason;
             return response;
         };
         m_office.clear();
@@ -707,17 +711,27 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("showErrorsHere");
-        QTest::addColumn<QString>("error"); // empty: the ticker goes on
+        QTest::addColumn<QString>("error");     // empty: the ticker goes on
+        QTest::addColumn<QByteArray>("reason"); // of an error status; empty: "Error"
 
-        QTest::newRow("plain answer") << QByteArray("OK") << 200 << false << QString();
-        QTest::newRow("zero") << QByteArray("0") << 200 << false << QString();
+        QTest::newRow("plain answer") << QByteArray("OK") << 200 << false << QString() << QByteArray();
+        QTest::newRow("zero") << QByteArray("0") << 200 << false << QString() << QByteArray();
         // Only the registration gives the competition ID.
-        QTest::newRow("a number") << QByteArray("999") << 200 << false << QString();
-        QTest::newRow("error code") << QByteArray("-3") << 200 << false << QStringLiteral("Fehlerwert=3");
-        QTest::newRow("error code, shown here") << QByteArray("-3") << 200 << true << QStringLiteral("Fehlerwert=3");
-        QTest::newRow("password refused") << QByteArray("-4") << 200 << true << WrongPassword;
+        QTest::newRow("a number") << QByteArray("999") << 200 << false << QString() << QByteArray();
+        QTest::newRow("error code") << QByteArray("-3") << 200 << false << QStringLiteral("Fehlerwert=3")
+                                    << QByteArray();
+        QTest::newRow("error code, shown here")
+            << QByteArray("-3") << 200 << true << QStringLiteral("Fehlerwert=3") << QByteArray();
+        QTest::newRow("password refused") << QByteArray("-4") << 200 << true << WrongPassword << QByteArray();
         QTest::newRow("server error") << QByteArray() << 503 << false
-                                      << QStringLiteral("/lt/livedaten_eingabe.php mit dem Status 503 „Error“.</b>");
+                                      << QStringLiteral("/lt/livedaten_eingabe.php mit dem Status 503 „Error“.</b>")
+                                      << QByteArray();
+        // The office reads the server's own phrase as it was meant (Latin-1
+        // here), without the control character it carried.
+        QTest::newRow("server error with its own phrase")
+            << QByteArray() << 503 << false
+            << QStringLiteral("/lt/livedaten_eingabe.php mit dem Status 503 „Dienst nicht verfügbar“.</b>")
+            << QByteArray("Dienst nicht verf\xFCgbar\x07");
     }
 
     void uploadAnswers()
@@ -726,6 +740,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(bool, showErrorsHere);
         QFETCH(QString, error);
+        QFETCH(QByteArray, reason);
 
         Script script;
         script.showErrorsHere = showErrorsHere;
@@ -733,6 +748,7 @@ private slots:
         m_office.clear();
         m_uploadAnswer = body;
         m_uploadStatus = status;
+        m_uploadReason = reason;
         const int seen = uploads().size();
 
         FlaecheState record = announced(115, "Anna Berg", "RV Halle", 2550);
