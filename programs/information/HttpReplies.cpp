@@ -45,18 +45,9 @@ bool actsOnText(QChar c)
 // Latin-1 otherwise.
 QString reasonPhrase(const QNetworkReply &reply)
 {
-    const QVariant value = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute);
-    QString read = value.toString();
-    QByteArray bytes;
-    if (value.userType() == QMetaType::QByteArray) {
-        bytes = value.toByteArray();
-    } else {
-        const bool oneBytePerCharacter =
-            std::all_of(read.cbegin(), read.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
-        if (oneBytePerCharacter)
-            bytes = read.toLatin1();
-    }
-    if (!bytes.isNull()) {
+    QString read = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    if (std::all_of(read.cbegin(), read.cend(), [](QChar c) { return c.unicode() <= 0xFF; })) {
+        const QByteArray bytes = read.toLatin1();
         const int utf8 = utf8TextLength(bytes.constData(), bytes.size(), false);
         read = utf8 >= 0 ? QString::fromUtf8(bytes.constData(), utf8) : QString::fromLatin1(bytes);
     }

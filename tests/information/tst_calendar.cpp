@@ -522,10 +522,10 @@ private slots:
         latin1.reason = "Dienst nicht verf\xFCgbar";
         cases.append({"Latin-1 phrase", latin1, true, "mit dem Status 503 „Dienst nicht verfügbar“.",
                       "with status 503 “Dienst nicht verfügbar”."});
+        const QByteArray w80(80, 'W');
         HttpTestResponse wide;
         wide.status = 503;
-        wide.reason = QByteArray(80, 'W');
-        const QByteArray w80(80, 'W');
+        wide.reason = w80;
         static const QByteArray wideGerman = "mit dem Status 503 „" + w80 + "“.";
         static const QByteArray wideEnglish = "with status 503 “" + w80 + "”.";
         cases.append({"80-letter phrase", wide, true, wideGerman.constData(), wideEnglish.constData()});
