@@ -91,7 +91,7 @@ void HttpAttempt::headersArrived()
     if (!encoding.isEmpty() && encoding.compare("identity", Qt::CaseInsensitive) != 0) {
         // Asked for as it is and sent packed all the same: its real size
         // is unknown until it is unpacked, which nobody here does.
-        m_refusedEncoding = QString::fromLatin1(encoding.left(40));
+        m_refusedEncoding = outsideLine(encoding, 40);
         cut(Cause::Encoded);
         return;
     }

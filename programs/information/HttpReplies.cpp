@@ -39,33 +39,41 @@ bool actsOnText(QChar c)
     return c.category() == QChar::Other_Control || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
 }
 
+// One line of plain text, cut to its characters.
+QString plainLine(const QString &read, int maxChars)
+{
+    QString line;
+    line.reserve(read.size());
+    for (const QChar c : read) {
+        if (!actsOnText(c))
+            line += c;
+        else if (c.isSpace())
+            line += QLatin1Char(' ');
+    }
+    line = line.simplified();
+    // Not cut inside a character of two halves.
+    const int cut = line.size() > maxChars && line.at(maxChars - 1).isHighSurrogate() ? maxChars - 1 : maxChars;
+    return line.left(cut);
+}
+
 // The server's reason phrase as one short line of plain text. Qt 5 hands it
 // over as a string it read as Latin-1, one character per byte; those bytes
-// are read once, as every text from outside is: UTF-8 where they are UTF-8,
-// Latin-1 otherwise.
+// are read once, as every text from outside is.
 QString reasonPhrase(const QNetworkReply &reply)
 {
-    QString read = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    if (std::all_of(read.cbegin(), read.cend(), [](QChar c) { return c.unicode() <= 0xFF; })) {
-        const QByteArray bytes = read.toLatin1();
-        const int utf8 = utf8TextLength(bytes.constData(), bytes.size(), false);
-        read = utf8 >= 0 ? QString::fromUtf8(bytes.constData(), utf8) : QString::fromLatin1(bytes);
-    }
-    QString phrase;
-    phrase.reserve(read.size());
-    for (const QChar c : qAsConst(read)) {
-        if (!actsOnText(c))
-            phrase += c;
-        else if (c.isSpace())
-            phrase += QLatin1Char(' ');
-    }
-    phrase = phrase.simplified();
-    // Cut to 80, not inside a character of two halves.
-    const int cut = phrase.size() > 80 && phrase.at(79).isHighSurrogate() ? 79 : 80;
-    return phrase.left(cut);
+    const QString read = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    if (std::all_of(read.cbegin(), read.cend(), [](QChar c) { return c.unicode() <= 0xFF; }))
+        return outsideLine(read.toLatin1(), 80);
+    return plainLine(read, 80);
 }
 
 } // namespace
+
+QString outsideLine(const QByteArray &bytes, int maxChars)
+{
+    const int utf8 = utf8TextLength(bytes.constData(), bytes.size(), false);
+    return plainLine(utf8 >= 0 ? QString::fromUtf8(bytes.constData(), utf8) : QString::fromLatin1(bytes), maxChars);
+}
 
 QString statusError(const QNetworkReply &reply, bool translated)
 {

@@ -27,6 +27,11 @@ protected:
     qint64 readData(char *, qint64) override { return -1; }
 };
 
+// Bytes from outside as one line of plain text: read as UTF-8 where they
+// are UTF-8 and as Latin-1 otherwise, without controls or direction
+// overrides, simplified and cut to at most maxChars characters.
+QString outsideLine(const QByteArray &bytes, int maxChars);
+
 // The failure of a reply that the server answered with an error status,
 // told from the status code and the server's reason phrase (plain text:
 // UTF-8 or Latin-1, without controls or direction overrides, at most 80

@@ -152,6 +152,17 @@ private slots:
         packed.headers = {"Content-Encoding: <b>gzip</b>"};
         QTest::newRow("packed") << packed << 5000 << 8000 << cutOff << int(Cause::Encoded) << contentError
                                 << QByteArray() << "ist mit „&lt;b&gt;gzip&lt;/b&gt;“ kodiert";
+        // Quoted to the user and sent on to the competition office: read
+        // once, with nothing left that acts on the text around it.
+        HttpTestResponse packedControls;
+        packedControls.headers = {"Content-Encoding: \x1b[31mgz\x07ip\x01\x7f\xe2\x80\xae-x"};
+        QTest::newRow("packed, controls and a direction override")
+            << packedControls << 5000 << 8000 << cutOff << int(Cause::Encoded) << contentError << QByteArray()
+            << "ist mit „[31mgzip-x“ kodiert";
+        HttpTestResponse packedUtf8;
+        packedUtf8.headers = {"Content-Encoding: gr\xC3\xBC\xC3\x9F" "e"};
+        QTest::newRow("packed, UTF-8") << packedUtf8 << 5000 << 8000 << cutOff << int(Cause::Encoded) << contentError
+                                       << QByteArray() << "ist mit „grüße“ kodiert";
         HttpTestResponse identity;
         identity.headers = {"Content-Encoding: Identity"};
         QTest::newRow("declared as it is")
