@@ -51,9 +51,10 @@ QString plainLine(const QString &read, int maxChars)
             line += QLatin1Char(' ');
     }
     line = line.simplified();
-    // Not cut inside a character of two halves.
+    // Not cut inside a character of two halves, nor left with a space
+    // before the quote that closes it.
     const int cut = line.size() > maxChars && line.at(maxChars - 1).isHighSurrogate() ? maxChars - 1 : maxChars;
-    return line.left(cut);
+    return line.left(cut).trimmed();
 }
 
 // The server's reason phrase as one short line of plain text. Qt 5 hands it

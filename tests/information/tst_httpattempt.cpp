@@ -163,6 +163,11 @@ private slots:
         packedUtf8.headers = {"Content-Encoding: gr\xC3\xBC\xC3\x9F" "e"};
         QTest::newRow("packed, UTF-8") << packedUtf8 << 5000 << 8000 << cutOff << int(Cause::Encoded) << contentError
                                        << QByteArray() << "ist mit „grüße“ kodiert";
+        HttpTestResponse packedLong;
+        packedLong.headers = {"Content-Encoding: " + QByteArray(39, 'x') + " yz"};
+        QTest::newRow("packed, cut after a space")
+            << packedLong << 5000 << 8000 << cutOff << int(Cause::Encoded) << contentError << QByteArray()
+            << "ist mit „" + QString(39, QLatin1Char('x')) + "“ kodiert";
         HttpTestResponse identity;
         identity.headers = {"Content-Encoding: Identity"};
         QTest::newRow("declared as it is")

@@ -755,6 +755,61 @@ private slots:
                  qPrintable(receiver.got.first().errorString));
     }
 
+    // A receiver may take its download back from inside the engine's word
+    // that a piece of it was written: its reply and attempt are still at
+    // work then, inside their own signals, and end only after. Nothing more
+    // of it is told or delivered, and the next request goes out.
+    void withdrawnInsideItsOwnSignal_data()
+    {
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<int>("pieces"); // 0: all at once
+
+        QTest::newRow("as the whole reply has come") << 100 << 0;
+        QTest::newRow("as its first piece arrives") << 64 * 1024 << 8;
+    }
+
+    void withdrawnInsideItsOwnSignal()
+    {
+        QFETCH(int, bytes);
+        QFETCH(int, pieces);
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString target = dir.filePath("calendar.json");
+        HttpTestServer server;
+        QVERIFY(server.start());
+        server.handler = [&](const HttpTestRequest &r) {
+            HttpTestResponse response;
+            if (r.path() == QLatin1String("/file")) {
+                response.body = QByteArray(bytes, 'x');
+                if (pieces > 0) {
+                    response.mode = HttpTestResponse::Trickle;
+                    response.pieces = pieces;
+                    response.pieceMs = 50;
+                }
+            }
+            return response;
+        };
+        Receiver receiver, next;
+        int told = 0;
+        const QMetaObject::Connection takeBack =
+            connect(m_engine, &HttpEngine::downloadProgress, this, [&](const QString &, qlonglong) {
+                ++told;
+                m_engine->withdraw(&receiver);
+            });
+        const auto disconnectLater = qScopeGuard([&] { disconnect(takeBack); });
+        QVERIFY(m_engine->get(server.url("/file"), target, &receiver, SLOT(take(QNetworkReply *))));
+        QTRY_COMPARE_WITH_TIMEOUT(told, 1, WaitMs);
+        QVERIFY(m_engine->get(server.url("/next"), &next, SLOT(take(QNetworkReply *))));
+        QTRY_COMPARE_WITH_TIMEOUT(next.got.size(), 1, WaitMs);
+        QCOMPARE(next.got.first().error, 0);
+        QCOMPARE(told, 1);
+        QVERIFY(receiver.got.isEmpty());
+        QVERIFY(m_finished.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(target + ".part"), WaitMs);
+        QCOMPARE(paths(server), (QStringList{"/file", "/next"}));
+    }
+
     // Qt tells an error status in English whatever the language; the engine
     // tells it from the status and the server's phrase in the user's. The
     // phrase is read once from the bytes the server sent, and nothing in it
@@ -787,6 +842,9 @@ private slots:
         QTest::newRow("cut to 80 characters")
             << 500 << QByteArray(200, 'W') << false
             << QString::fromUtf8("mit dem Status 500 „") + QString(80, QLatin1Char('W')) + QString::fromUtf8("“.");
+        QTest::newRow("cut after a space")
+            << 500 << QByteArray(79, 'W') + " and more" << false
+            << QString::fromUtf8("mit dem Status 500 „") + QString(79, QLatin1Char('W')) + QString::fromUtf8("“.");
     }
 
     void errorStatusInTheUsersLanguage()
