@@ -8,15 +8,16 @@
 #include <QDateEdit>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTextBoundaryFinder>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QVector>
-
-#include <functional>
 
 namespace {
 
@@ -99,69 +100,127 @@ const char *const autFlag[] = {
 };
 // clang-format on
 
-// The markup with a zero-width space between any two characters of each
-// word that `fitsWhole` refuses, so that word may break anywhere; other
-// words, tags and entities stay as they are. The word is given as plain
-// text, an entity in it as a "W", and whether it stands in bold.
-QString breakableLongWords(const QString &markup, const std::function<bool(const QString &, bool)> &fitsWhole)
+// One entity of the markup ("&amp;", "&#160;") as the label shows it: the
+// character it names, or a wide letter for one this does not know.
+QString entityText(const QStringRef &entity)
 {
-    static const QChar breakHere(0x200B);
-    QString out;
-    out.reserve(markup.size() * 2);
-    // The word being read: its plain text, where it began in `out`, and
-    // where in `out` each of its characters ends.
-    QString word;
-    int wordStart = 0;
-    QVector<int> ends;
-    int bold = 0;
-    const auto endWord = [&] {
-        if (ends.size() > 1 && !fitsWhole(word, bold > 0)) {
-            QString broken = out.mid(wordStart);
-            // From the back, so the offsets before stay true.
-            for (int k = ends.size() - 2; k >= 0; --k)
-                broken.insert(ends.at(k) - wordStart, breakHere);
-            out.replace(wordStart, out.size() - wordStart, broken);
+    const QStringRef name = entity.mid(1, entity.size() - 2);
+    if (name.startsWith(QLatin1Char('#'))) {
+        bool ok = false;
+        const uint code = name.startsWith(QLatin1String("#x"), Qt::CaseInsensitive) ? name.mid(2).toUInt(&ok, 16)
+                                                                                    : name.mid(1).toUInt(&ok, 10);
+        if (ok && code > 0 && code <= 0x10FFFF && !QChar::isSurrogate(code)) {
+            const char32_t unit = code;
+            return QString::fromUcs4(&unit, 1);
         }
-        word.clear();
-        ends.clear();
+        return QStringLiteral("W");
+    }
+    static const QHash<QString, QChar> named = {
+        {QStringLiteral("amp"), QLatin1Char('&')},   {QStringLiteral("lt"), QLatin1Char('<')},
+        {QStringLiteral("gt"), QLatin1Char('>')},    {QStringLiteral("quot"), QLatin1Char('"')},
+        {QStringLiteral("apos"), QLatin1Char('\'')}, {QStringLiteral("nbsp"), QChar(QChar::Nbsp)},
     };
+    return QString(named.value(name.toString(), QLatin1Char('W')));
+}
+
+// The markup with a zero-width space between any two letters of each word
+// wider than `room`, so that word may break anywhere; other words, tags and
+// entities stay as they are. A word is what the label keeps on one line:
+// Qt ends a line where the line-breaking rules allow it and after any space
+// but a no-break one, and its HTML reader has made every other kind of
+// space a plain one. Words are measured in the font they stand in.
+QString breakableLongWords(const QString &markup, int room, const QFontMetrics &plain, const QFontMetrics &bold)
+{
+    // The text as shown; for each of its characters, where it ends in the
+    // markup and whether it stands in bold.
+    QString text;
+    QVector<int> ends;
+    QVector<bool> inBold;
+    int boldDepth = 0;
+    const auto show = [&](const QString &shown, int end) {
+        for (const QChar c : shown) {
+            text += c.isSpace() && c != QChar(QChar::Nbsp) && c != QChar(QChar::LineSeparator) ? QChar(QLatin1Char(' '))
+                                                                                               : c;
+            ends.append(end);
+            inBold.append(boldDepth > 0);
+        }
+    };
+    static const QRegularExpression lineBreakTag(QStringLiteral("^<br\\b"), QRegularExpression::CaseInsensitiveOption);
     for (int i = 0; i < markup.size();) {
         const QChar c = markup.at(i);
+        int next = i + 1;
         if (c == QLatin1Char('<')) {
-            endWord();
             const int close = markup.indexOf(QLatin1Char('>'), i);
-            const int next = close < 0 ? markup.size() : close + 1;
+            next = close < 0 ? markup.size() : close + 1;
             const QStringRef tag = markup.midRef(i, next - i);
             if (tag.compare(QLatin1String("<b>"), Qt::CaseInsensitive) == 0)
-                ++bold;
-            else if (tag.compare(QLatin1String("</b>"), Qt::CaseInsensitive) == 0 && bold > 0)
-                --bold;
-            out += tag;
-            i = next;
-            continue;
-        }
-        if (c.isSpace()) {
-            endWord();
-            out += c;
-            ++i;
-            continue;
-        }
-        if (ends.isEmpty())
-            wordStart = out.size();
-        int next = i + 1;
-        if (c == QLatin1Char('&')) {
+                ++boldDepth;
+            else if (tag.compare(QLatin1String("</b>"), Qt::CaseInsensitive) == 0 && boldDepth > 0)
+                --boldDepth;
+            else if (lineBreakTag.match(tag).hasMatch())
+                show(QString(QChar(QChar::LineSeparator)), next);
+        } else if (c == QLatin1Char('&')) {
             const int semicolon = markup.indexOf(QLatin1Char(';'), i);
-            if (semicolon > i && semicolon - i <= 10)
+            if (semicolon > i && semicolon - i <= 10) {
                 next = semicolon + 1;
-        } else if (c.isHighSurrogate() && next < markup.size() && markup.at(next).isLowSurrogate()) {
-            ++next;
+                show(entityText(markup.midRef(i, next - i)), next);
+            } else {
+                show(QString(c), next);
+            }
+        } else {
+            show(QString(c), next);
         }
-        word += next - i > 1 && c == QLatin1Char('&') ? QStringLiteral("W") : markup.mid(i, next - i);
-        out += markup.midRef(i, next - i);
-        ends.append(out.size());
         i = next;
     }
-    endWord();
+
+    const int n = text.size();
+    QVector<bool> lineMayEnd(n + 1, false), letterEnds(n + 1, false);
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+    while (lines.toNextBoundary() >= 0)
+        lineMayEnd[lines.position()] = true;
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, text);
+    while (letters.toNextBoundary() >= 0)
+        letterEnds[letters.position()] = true;
+    const auto breakableSpace = [](QChar c) { return c.isSpace() && c.decompositionTag() != QChar::NoBreak; };
+
+    QVector<int> breaks; // markup offsets, ascending
+    int wordStart = 0;
+    const auto endWord = [&](int wordEnd) {
+        int width = 0;
+        for (int run = wordStart; run < wordEnd;) {
+            int runEnd = run + 1;
+            while (runEnd < wordEnd && inBold.at(runEnd) == inBold.at(run))
+                ++runEnd;
+            width += (inBold.at(run) ? bold : plain).horizontalAdvance(text.mid(run, runEnd - run));
+            run = runEnd;
+        }
+        if (width > room) {
+            for (int k = wordStart + 1; k < wordEnd; ++k)
+                if (letterEnds.at(k))
+                    breaks.append(ends.at(k - 1));
+        }
+    };
+    for (int i = 0; i < n; ++i) {
+        if (breakableSpace(text.at(i))) {
+            endWord(i);
+            wordStart = i + 1;
+        } else if (lineMayEnd.at(i) && i > wordStart) {
+            endWord(i);
+            wordStart = i;
+        }
+    }
+    endWord(n);
+
+    static const QChar breakHere(0x200B);
+    QString out;
+    out.reserve(markup.size() + breaks.size());
+    int copied = 0;
+    for (const int at : qAsConst(breaks)) {
+        out += markup.midRef(copied, at - copied);
+        out += breakHere;
+        copied = at;
+    }
+    out += markup.midRef(copied);
     return out;
 }
 
@@ -341,18 +400,21 @@ void HttpCompetitionWidget::queryFailed(const QString &text)
     }
     QFont boldFont = m_failure->font();
     boldFont.setBold(true);
-    const QFontMetrics plain(m_failure->font()), bold(boldFont);
-    const QString shown = breakableLongWords(text, [&](const QString &word, bool inBold) {
-        return (inBold ? bold : plain).horizontalAdvance(word) <= room;
-    });
+    const QString shown = breakableLongWords(text, room, QFontMetrics(m_failure->font()), QFontMetrics(boldFont));
+    // The layout may widen the dialog for the text before it is fitted:
+    // whether it grew is told by the size it had before.
+    if (!m_fitPending) {
+        m_fitPending = true;
+        m_sizeBeforeFailure = size();
+        // Once the call that told it is done: a refused query is told from
+        // inside search(), before the range is written above it.
+        QMetaObject::invokeMethod(this, &HttpCompetitionWidget::fitFailure, Qt::QueuedConnection);
+    }
     if (!m_failure->text().isEmpty())
         m_failure->setText(m_failure->text() + QStringLiteral("<br>") + shown);
     else
         m_failure->setText(shown);
     m_failure->show();
-    // Once the call that told it is done: a refused query is told from
-    // inside search(), before the range is written above it.
-    QMetaObject::invokeMethod(this, &HttpCompetitionWidget::fitFailure, Qt::QueuedConnection);
 }
 
 void HttpCompetitionWidget::fitFailure()
@@ -363,7 +425,8 @@ void HttpCompetitionWidget::fitFailure()
     // word needs (none is wider than the screen), as high as its lines need
     // at that width, wider still only where the screen is not high enough
     // for them; never beyond the screen, never smaller than the user made
-    // it. Grown, it is moved back onto the screen where it would leave it.
+    // it.
+    m_fitPending = false;
     QLayout *box = layout();
     box->activate();
     const QScreen *screen = this->screen();
@@ -377,12 +440,14 @@ void HttpCompetitionWidget::fitFailure()
         want.setHeight(qMax(size().height(), box->totalHeightForWidth(want.width())));
     }
     want = want.boundedTo(room).expandedTo(size());
-    if (want == size())
+    if (want != size())
+        resize(want);
+    // Grown here or by its layout, it is moved back onto the screen where
+    // the growth took it off; one that did not grow stays where it is.
+    const bool grown = width() > m_sizeBeforeFailure.width() || height() > m_sizeBeforeFailure.height();
+    if (!screen || !grown)
         return;
-    resize(want);
-    if (!screen)
-        return;
-    QRect outer(frameGeometry().topLeft(), want + frame);
+    QRect outer(frameGeometry().topLeft(), size() + frame);
     if (outer.right() > available.right())
         outer.moveRight(available.right());
     if (outer.bottom() > available.bottom())

@@ -72,4 +72,8 @@ private:
     QLabel *m_failure;
     QTabWidget *m_tabs;
     QDateEdit *m_date;
+    // A failure told since the dialog was last fitted, and the size it had
+    // before that failure.
+    bool m_fitPending = false;
+    QSize m_sizeBeforeFailure;
 };

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -29,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTranslator>
+#include <QUrl>
 #include <QtTest>
 
 namespace {
@@ -129,6 +131,40 @@ QString readability(const HttpCompetitionWidget &dialog, const QSize &shown)
         .arg(label->y())
         .arg(label->minimumSizeHint().width())
         .arg(label->heightForWidth(label->width()));
+}
+
+// Where the dialog and its failure are, for a failed check.
+QString whereShown(const HttpCompetitionWidget &dialog, const QSize &shown)
+{
+    const QRect frame = dialog.frameGeometry();
+    const QRect available = dialog.screen() ? dialog.screen()->availableGeometry() : QRect();
+    return readability(dialog, shown) + QStringLiteral("; frame %1x%2 at %3,%4 on a screen of %5x%6 at %7,%8")
+                                            .arg(frame.width())
+                                            .arg(frame.height())
+                                            .arg(frame.x())
+                                            .arg(frame.y())
+                                            .arg(available.width())
+                                            .arg(available.height())
+                                            .arg(available.x())
+                                            .arg(available.y());
+}
+
+// The screen with the dialog where it stands: as the screen shows it where
+// the platform can grab it, else drawn from the dialog's frame and picture.
+QImage screenPicture(HttpCompetitionWidget &dialog)
+{
+    QScreen *screen = dialog.screen();
+    const QRect whole = screen->geometry();
+    const QPixmap grabbed = screen->grabWindow(0);
+    if (!grabbed.isNull() && grabbed.size() == whole.size())
+        return grabbed.toImage();
+    QImage picture(whole.size(), QImage::Format_RGB32);
+    picture.fill(QColor(60, 60, 60));
+    QPainter painter(&picture);
+    painter.fillRect(screen->availableGeometry().translated(-whole.topLeft()), QColor(110, 130, 150));
+    painter.fillRect(dialog.frameGeometry().translated(-whole.topLeft()), QColor(30, 30, 30));
+    painter.drawPixmap(dialog.geometry().topLeft() - whole.topLeft(), dialog.grab());
+    return picture;
 }
 
 } // namespace
@@ -663,18 +699,29 @@ private slots:
     void failureStaysOnScreen_data()
     {
         QTest::addColumn<QByteArray>("reason");
-        QTest::addColumn<int>("pathLetters"); // of one word in the query's address
-        QTest::addColumn<QSize>("userSize");  // invalid: the dialog's own
+        QTest::addColumn<QString>("path");   // in the query's address, before the page
+        QTest::addColumn<QSize>("userSize"); // invalid: the dialog's own
 
-        QTest::newRow("80-letter phrase") << QByteArray(80, 'W') << 0 << QSize();
-        QTest::newRow("1000-letter address") << QByteArray() << 1000 << QSize();
-        QTest::newRow("made larger than the screen by the user") << QByteArray(80, 'W') << 1000 << QSize(1400, 900);
+        const QString longWord = "/" + QString(1000, QLatin1Char('a'));
+        // Twenty parts, each narrower than the screen, joined by characters
+        // that Qt never breaks a line at.
+        const auto joined = [](const char *joiner) {
+            QStringList parts;
+            for (int i = 0; i < 20; ++i)
+                parts << QString(40, QLatin1Char('a' + i % 26));
+            return "/" + parts.join(QLatin1String(joiner));
+        };
+        QTest::newRow("80-letter phrase") << QByteArray(80, 'W') << QString() << QSize();
+        QTest::newRow("1000-letter address") << QByteArray() << longWord << QSize();
+        QTest::newRow("address joined by no-break spaces") << QByteArray() << joined("%C2%A0") << QSize();
+        QTest::newRow("address joined by word joiners") << QByteArray() << joined("%E2%81%A0") << QSize();
+        QTest::newRow("made larger than the screen by the user") << QByteArray(80, 'W') << longWord << QSize(1400, 900);
     }
 
     void failureStaysOnScreen()
     {
         QFETCH(QByteArray, reason);
-        QFETCH(int, pathLetters);
+        QFETCH(QString, path);
         QFETCH(QSize, userSize);
 
         delete HttpEngine::instance();
@@ -688,9 +735,7 @@ private slots:
             response.reason = reason;
             return response;
         };
-        const QString word(pathLetters, QLatin1Char('a'));
-        const QString path = (pathLetters > 0 ? "/" + word : QString()) + "/calendarquery.php";
-        QSettings().setValue(HttpSarnetReader::QueryUrlKey, server.url(path).toString());
+        QSettings().setValue(HttpSarnetReader::QueryUrlKey, server.url(path + "/calendarquery.php").toString());
 
         HttpCompetitionWidget dialog(nullptr, &m_clock);
         dialog.search(day("2024-06-10"), day("2024-06-14"));
@@ -709,28 +754,169 @@ private slots:
             return failureReadable(dialog) &&
                    (userSize.isValid() ? dialog.size() == userSize : available.contains(dialog.frameGeometry()));
         };
-        const auto where = [&] {
-            const QRect frame = dialog.frameGeometry();
-            return readability(dialog, shown) + QStringLiteral("; frame %1x%2 at %3,%4 on a screen of %5x%6")
-                                                    .arg(frame.width())
-                                                    .arg(frame.height())
-                                                    .arg(frame.x())
-                                                    .arg(frame.y())
-                                                    .arg(available.width())
-                                                    .arg(available.height());
-        };
-        QTRY_VERIFY2_WITH_TIMEOUT(placed(), qPrintable(where()), WaitMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(placed(), qPrintable(whereShown(dialog, shown)), WaitMs);
         QCoreApplication::processEvents();
-        QVERIFY2(placed(), qPrintable(where()));
+        QVERIFY2(placed(), qPrintable(whereShown(dialog, shown)));
         const QString told = shownText(dialog);
         QVERIFY2(told.contains(QStringLiteral("mit dem Status 503")), qPrintable(told));
         if (!reason.isEmpty())
             QVERIFY2(told.contains("„" + QString::fromLatin1(reason) + "“"), qPrintable(told));
-        if (pathLetters > 0)
-            QVERIFY2(told.contains("/" + word + "/calendarquery.php"), qPrintable(told));
+        if (!path.isEmpty())
+            QVERIFY2(told.contains(QUrl::fromPercentEncoding(path.toUtf8()) + "/calendarquery.php"), qPrintable(told));
         const QString shot = QCoreApplication::applicationDirPath() + "/calendar-on-screen-" +
                              QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-') + ".png";
         QVERIFY(ShotTest::saveShot(&dialog, shot));
+    }
+
+    // A dialog the user made smaller than the screen and placed near its
+    // edge grows when a failure's word is wider than the dialog but narrower
+    // than the screen: that word is kept whole, the dialog keeps at least
+    // the user's size, and it is moved only as far as it must to stay on
+    // the screen; in either language.
+    void placedDialogGrowsOnScreen_data()
+    {
+        QTest::addColumn<bool>("corner"); // near the bottom right corner, else near the right edge
+        QTest::addColumn<bool>("english");
+
+        QTest::newRow("near the right edge") << false << false;
+        QTest::newRow("near the bottom right corner") << true << false;
+        QTest::newRow("near the right edge, English") << false << true;
+        QTest::newRow("near the bottom right corner, English") << true << true;
+    }
+
+    void placedDialogGrowsOnScreen()
+    {
+        QFETCH(bool, corner);
+        QFETCH(bool, english);
+
+        QTranslator translator;
+        if (english) {
+            QVERIFY(translator.load(QStringLiteral(QUARN_SAMPLE_DIR "/GB/Fenko.qm")));
+            QVERIFY(QCoreApplication::installTranslator(&translator));
+        }
+        delete HttpEngine::instance();
+        HttpEngine::instance()->setMaxAttempts(1);
+        const auto restore = qScopeGuard([&translator] {
+            QCoreApplication::removeTranslator(&translator);
+            delete HttpEngine::instance();
+        });
+
+        HttpCompetitionWidget dialog(nullptr, &m_clock);
+        QVERIFY(dialog.screen());
+        const QRect available = dialog.screen()->availableGeometry();
+        // 900x600 on a screen of 1280x800, where the phrase has 80 letters.
+        const QSize userSize(available.width() * 45 / 64, available.height() * 3 / 4);
+        const QFontMetrics metrics(dialog.failureLabel()->font());
+        QString phrase;
+        while (metrics.horizontalAdvance(phrase + QLatin1Char('W')) <= available.width() * 78 / 100)
+            phrase += QLatin1Char('W');
+        const QString quoted = english ? "“" + phrase + "”." : "„" + phrase + "“.";
+        QVERIFY2(metrics.horizontalAdvance(phrase) > userSize.width() &&
+                     metrics.horizontalAdvance(quoted) < available.width() - 100,
+                 qPrintable(QStringLiteral("%1 letters are %2 px wide, for a dialog of %3 px on a screen of %4 px")
+                                .arg(phrase.size())
+                                .arg(metrics.horizontalAdvance(quoted))
+                                .arg(userSize.width())
+                                .arg(available.width())));
+
+        HttpTestServer server;
+        QVERIFY(server.start());
+        server.handler = [&](const HttpTestRequest &) {
+            HttpTestResponse response;
+            response.status = 500;
+            response.reason = phrase.toLatin1();
+            return response;
+        };
+        QSettings().setValue(HttpSarnetReader::QueryUrlKey, server.url("/calendarquery.php").toString());
+        dialog.search(day("2024-06-10"), day("2024-06-14"));
+        dialog.resize(userSize);
+        const QSize frame = dialog.frameGeometry().size() - dialog.size();
+        const QRect outer(QPoint(), userSize + frame);
+        dialog.move(available.right() - 10 - outer.width() + 1,
+                    corner ? available.bottom() - 10 - outer.height() + 1 : available.top() + 40);
+        QVERIFY(available.contains(dialog.frameGeometry()));
+        const QSize shown = dialog.size();
+        const QPoint before = dialog.frameGeometry().topLeft();
+
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.failureLabel()->isHidden(), WaitMs);
+        const auto placed = [&] {
+            const QSize now = dialog.size();
+            return failureReadable(dialog) && available.contains(dialog.frameGeometry()) &&
+                   now.width() > userSize.width() && now.height() >= userSize.height();
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(placed(), qPrintable(whereShown(dialog, shown)), WaitMs);
+        QCoreApplication::processEvents();
+        QVERIFY2(placed(), qPrintable(whereShown(dialog, shown)));
+        // Moved left by what it grew, and no further; not up where it still
+        // fits below.
+        const QRect now = dialog.frameGeometry();
+        QCOMPARE(now.right(), qMin(available.right(), available.right() - 10 + dialog.width() - userSize.width()));
+        if (dialog.height() == userSize.height())
+            QCOMPARE(now.top(), before.y());
+        // The phrase whole, on one line.
+        QVERIFY2(dialog.failureLabel()->text().contains(quoted), qPrintable(dialog.failureLabel()->text()));
+        const QString status = english ? QStringLiteral("with status 500") : QStringLiteral("mit dem Status 500");
+        QVERIFY2(shownText(dialog).contains(status), qPrintable(shownText(dialog)));
+
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-').remove(',');
+        const QString shot = QCoreApplication::applicationDirPath() + "/calendar-placed-" + tag;
+        QVERIFY(ShotTest::saveShot(&dialog, shot + ".png"));
+        QVERIFY(ShotTest::saveShot(screenPicture(dialog), shot + "-screen.png"));
+    }
+
+    // However long the calendar's host, shown in bold, the dialog stays on
+    // the screen with the whole failure readable: a host the screen has
+    // room for on one line is kept whole, one wider breaks. Hosts of every
+    // width around the screen's, one letter apart.
+    void boldHostAtTheScreensWidth()
+    {
+        QSettings().setValue(QStringLiteral("HTTP_enabled"), false);
+        delete HttpEngine::instance();
+        const auto restore = qScopeGuard([] {
+            QSettings().setValue(QStringLiteral("HTTP_enabled"), true);
+            delete HttpEngine::instance();
+        });
+        HttpCompetitionWidget probe(nullptr, &m_clock);
+        QVERIFY(probe.screen());
+        const QRect available = probe.screen()->availableGeometry();
+        QFont boldFont = probe.failureLabel()->font();
+        boldFont.setBold(true);
+        const QFontMetrics bold(boldFont);
+        // Labels of ten letters, as a host name has them.
+        const auto hostOf = [](int letters) {
+            QString host;
+            for (int i = 0; i < letters; ++i)
+                host += i > 0 && i % 11 == 10 ? QLatin1Char('.') : QLatin1Char('a' + i % 11);
+            return host;
+        };
+        int letters = 1;
+        while (bold.horizontalAdvance(hostOf(letters)) < available.width() - 150)
+            ++letters;
+        int keptWhole = 0, broken = 0;
+        for (; bold.horizontalAdvance(hostOf(letters)) < available.width() + 30; ++letters) {
+            const QString host = hostOf(letters);
+            QSettings().setValue(HttpSarnetReader::QueryUrlKey, "http://" + host + "/calendarquery.php");
+            HttpCompetitionWidget dialog(nullptr, &m_clock);
+            dialog.search(day("2024-06-10"), day("2024-06-14"));
+            const QSize shown = dialog.size();
+            QTRY_VERIFY_WITH_TIMEOUT(!dialog.failureLabel()->isHidden(), WaitMs);
+            const auto placed = [&] { return failureReadable(dialog) && available.contains(dialog.frameGeometry()); };
+            const QString context = host + ": " + whereShown(dialog, shown);
+            QTRY_VERIFY2_WITH_TIMEOUT(placed(), qPrintable(context), WaitMs);
+            QCoreApplication::processEvents();
+            QVERIFY2(placed(), qPrintable(context));
+            QVERIFY2(shownText(dialog).contains("<b>" + host + "</b>"), qPrintable(shownText(dialog)));
+            const bool whole = dialog.failureLabel()->text().contains("<b>" + host + "</b>");
+            // Room for it on a line of its own, with the frame and margins
+            // and something to spare: kept whole.
+            if (bold.horizontalAdvance(host) < available.width() - 60)
+                QVERIFY2(whole, qPrintable(context));
+            if (bold.horizontalAdvance(host) > available.width())
+                QVERIFY2(!whole, qPrintable(context));
+            ++(whole ? keptWhole : broken);
+        }
+        // Both sides of the threshold were tried.
+        QVERIFY(keptWhole > 0 && broken > 0);
     }
 
     // A newer search does not wait for the request of the one it replaces,
