@@ -149,15 +149,12 @@ QString whereShown(const HttpCompetitionWidget &dialog, const QSize &shown)
                                             .arg(available.y());
 }
 
-// The screen with the dialog where it stands: as the screen shows it where
-// the platform can grab it, else drawn from the dialog's frame and picture.
+// The screen with the dialog where it stands, drawn from the dialog's frame
+// and picture: the free area light, the frame dark.
 QImage screenPicture(HttpCompetitionWidget &dialog)
 {
-    QScreen *screen = dialog.screen();
+    const QScreen *screen = dialog.screen();
     const QRect whole = screen->geometry();
-    const QPixmap grabbed = screen->grabWindow(0);
-    if (!grabbed.isNull() && grabbed.size() == whole.size())
-        return grabbed.toImage();
     QImage picture(whole.size(), QImage::Format_RGB32);
     picture.fill(QColor(60, 60, 60));
     QPainter painter(&picture);
@@ -831,7 +828,7 @@ private slots:
         dialog.search(day("2024-06-10"), day("2024-06-14"));
         dialog.resize(userSize);
         const QSize frame = dialog.frameGeometry().size() - dialog.size();
-        const QRect outer(QPoint(), userSize + frame);
+        const QSize outer = userSize + frame;
         dialog.move(available.right() - 10 - outer.width() + 1,
                     corner ? available.bottom() - 10 - outer.height() + 1 : available.top() + 40);
         QVERIFY(available.contains(dialog.frameGeometry()));
