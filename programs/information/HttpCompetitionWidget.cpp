@@ -13,6 +13,9 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextBoundaryFinder>
 #include <QUrl>
@@ -376,15 +379,28 @@ void HttpCompetitionWidget::updateFromHttp(QList<HttpCompetition> &list)
     }
     grid->setRowStretch(list.isEmpty() ? 1 : (list.size() + 1) / 2, 10);
 
+    // A busy weekend or long names make a page larger than the screen: it
+    // then scrolls in its view, and the dialog stays on the screen. The view
+    // draws nothing of its own, so a page that fits looks as it would alone.
+    auto *view = new QScrollArea(this);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setWidgetResizable(true);
+    view->setWidget(page);
+    view->viewport()->setAutoFillBackground(false);
+    page->setAutoFillBackground(false);
+    queueFit();
+
     if (!title.isEmpty()) {
         if (title == QLatin1String("INT"))
             title = QStringLiteral("international");
-        m_tabs->addTab(page, QIcon(nationFlag(title)), title);
+        m_tabs->addTab(view, QIcon(nationFlag(title)), title);
     } else if (auto *reader = qobject_cast<HttpCompetitionReader *>(sender())) {
-        m_tabs->addTab(page, QIcon(reader->picture()), reader->name());
+        m_tabs->addTab(view, QIcon(reader->picture()), reader->name());
     } else {
-        m_tabs->addTab(page, QStringLiteral("???"));
+        m_tabs->addTab(view, QStringLiteral("???"));
     }
+    if (const QScreen *screen = this->screen())
+        fitPages(screen->availableGeometry().size() - (frameGeometry().size() - size()));
 }
 
 void HttpCompetitionWidget::queryFailed(const QString &text)
@@ -401,15 +417,7 @@ void HttpCompetitionWidget::queryFailed(const QString &text)
     QFont boldFont = m_failure->font();
     boldFont.setBold(true);
     const QString shown = breakableLongWords(text, room, QFontMetrics(m_failure->font()), QFontMetrics(boldFont));
-    // The layout may widen the dialog for the text before it is fitted:
-    // whether it grew is told by the size it had before.
-    if (!m_fitPending) {
-        m_fitPending = true;
-        m_sizeBeforeFailure = size();
-        // Once the call that told it is done: a refused query is told from
-        // inside search(), before the range is written above it.
-        QMetaObject::invokeMethod(this, &HttpCompetitionWidget::fitFailure, Qt::QueuedConnection);
-    }
+    queueFit();
     if (!m_failure->text().isEmpty())
         m_failure->setText(m_failure->text() + QStringLiteral("<br>") + shown);
     else
@@ -417,22 +425,97 @@ void HttpCompetitionWidget::queryFailed(const QString &text)
     m_failure->show();
 }
 
-void HttpCompetitionWidget::fitFailure()
+void HttpCompetitionWidget::queueFit()
 {
-    // The dialog was shown at the size of an empty page; the failure comes
-    // later and needs more lines at that width than the page took. It is
-    // read where it is, so the dialog grows to it: as wide as its longest
-    // word needs (none is wider than the screen), as high as its lines need
-    // at that width, wider still only where the screen is not high enough
-    // for them; never beyond the screen, never smaller than the user made
-    // it.
+    // The layout may widen the dialog for a failure or a page before it is
+    // fitted: whether it grew is told by the size it had before.
+    if (m_fitPending)
+        return;
+    m_fitPending = true;
+    m_sizeBeforeFit = size();
+    // Once the call that told it is done: a refused query is told from
+    // inside search(), before the range is written above it.
+    QMetaObject::invokeMethod(this, &HttpCompetitionWidget::fitToScreen, Qt::QueuedConnection);
+}
+
+void HttpCompetitionWidget::fitPages(const QSize &room)
+{
+    QList<QScrollArea *> views;
+    QVector<QSize> wants;
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        if (auto *view = qobject_cast<QScrollArea *>(m_tabs->widget(i))) {
+            views.append(view);
+            wants.append(view->widget()->minimumSizeHint());
+            view->setMinimumSize(wants.last());
+        }
+    }
+    if (views.isEmpty())
+        return;
+    // The dialog's layout keeps the sizes it last asked of the tabs until
+    // told they changed; each step below needs the new ones at once, but
+    // the window takes on its minimum only at the end: it never shrinks
+    // back from one it took in between.
+    QLayout *box = layout();
+    const auto remeasure = [this, box] {
+        m_tabs->updateGeometry();
+        box->invalidate();
+    };
+    // What the rest of the dialog takes comes on top of the largest page;
+    // the room left for the views is what the screen has beyond that.
+    remeasure();
+    int largestWidth = 0, largestHeight = 0;
+    for (const QSize &want : qAsConst(wants)) {
+        largestWidth = qMax(largestWidth, want.width());
+        largestHeight = qMax(largestHeight, want.height());
+    }
+    const int widthRoom = qMax(0, largestWidth - (box->totalMinimumSize().width() - room.width()));
+    for (int i = 0; i < views.size(); ++i)
+        views.at(i)->setMinimumWidth(qMin(wants.at(i).width(), widthRoom));
+    remeasure();
+    // Heights at the width the dialog will have, a failure's lines included.
+    const int width = qMin(qMax(this->width(), box->totalMinimumSize().width()), room.width());
+    const int height =
+        qMax(box->totalMinimumSize().height(), box->hasHeightForWidth() ? box->totalHeightForWidth(width) : 0);
+    const int heightRoom = qMax(0, largestHeight - (height - room.height()));
+
+    // A page that scrolls one way gives up the scroll bar's breadth the
+    // other way.
+    for (int i = 0; i < views.size(); ++i) {
+        QScrollArea *view = views.at(i);
+        int spacing = 0;
+        if (view->style()->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, nullptr, view))
+            spacing = view->style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, nullptr, view);
+        const int barWidth = view->verticalScrollBar()->sizeHint().width() + spacing;
+        const int barHeight = view->horizontalScrollBar()->sizeHint().height() + spacing;
+        const QSize want = wants.at(i);
+        bool down = want.height() > heightRoom;
+        const bool across = want.width() + (down ? barWidth : 0) > widthRoom;
+        down = down || (across && want.height() + barHeight > heightRoom);
+        view->setMinimumSize(qMin(want.width() + (down ? barWidth : 0), widthRoom),
+                             qMin(want.height() + (across ? barHeight : 0), heightRoom));
+    }
+    remeasure();
+    box->activate();
+}
+
+void HttpCompetitionWidget::fitToScreen()
+{
+    // The dialog was shown at the size of an empty page; the failure and
+    // the pages come later. A failure needs more lines at that width than
+    // the page took. It is read where it is, so the dialog grows to it: as
+    // wide as its longest word needs (none is wider than the screen), as
+    // high as its lines need at that width, wider still only where the
+    // screen is not high enough for them; never beyond the screen, never
+    // smaller than the user made it. Pages grow it as far as the screen
+    // lets them.
     m_fitPending = false;
     QLayout *box = layout();
-    box->activate();
     const QScreen *screen = this->screen();
     const QSize frame = frameGeometry().size() - size();
     const QRect available = screen ? screen->availableGeometry() : QRect();
     const QSize room = screen ? available.size() - frame : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    fitPages(room);
+    box->activate();
     QSize want = size().expandedTo(box->totalMinimumSize());
     want.setHeight(qMax(want.height(), box->totalHeightForWidth(want.width())));
     if (want.height() > room.height() && want.width() < room.width()) {
@@ -444,7 +527,7 @@ void HttpCompetitionWidget::fitFailure()
         resize(want);
     // Grown here or by its layout, it is moved back onto the screen where
     // the growth took it off; one that did not grow stays where it is.
-    const bool grown = width() > m_sizeBeforeFailure.width() || height() > m_sizeBeforeFailure.height();
+    const bool grown = width() > m_sizeBeforeFit.width() || height() > m_sizeBeforeFit.height();
     if (!screen || !grown)
         return;
     QRect outer(frameGeometry().topLeft(), size() + frame);

@@ -45,6 +45,7 @@ public:
     // place and date, all escaped.
     static QString entryText(const HttpCompetition &competition);
 
+    // Each tab holds a scroll area with the page of one group.
     QTabWidget *tabs() const { return m_tabs; }
     QDateEdit *dateField() const { return m_date; }
     QLabel *rangeLabel() const { return m_range; }
@@ -64,16 +65,23 @@ signals:
     void WettkampfSelected(const Competition &competition);
 
 private:
-    // Makes the dialog large enough to show the whole failure text.
-    void fitFailure();
+    // Fits the dialog to what it shows, once the call that changed it is
+    // done; the size before is kept to tell whether it grew.
+    void queueFit();
+    // Makes the dialog large enough to show the whole failure text and the
+    // pages, within the screen.
+    void fitToScreen();
+    // Gives every page's view the room its page needs, as far as the screen
+    // has it; a page with less scrolls.
+    void fitPages(const QSize &room);
 
     QList<HttpCompetitionReader *> m_readers;
     QLabel *m_range;
     QLabel *m_failure;
     QTabWidget *m_tabs;
     QDateEdit *m_date;
-    // A failure told since the dialog was last fitted, and the size it had
-    // before that failure.
+    // A failure or page told since the dialog was last fitted, and the size
+    // it had before.
     bool m_fitPending = false;
-    QSize m_sizeBeforeFailure;
+    QSize m_sizeBeforeFit;
 };

@@ -24,6 +24,8 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -408,7 +410,9 @@ private slots:
         QVERIFY(!tabs->tabIcon(3).isNull());
 
         // Two columns, filled row by row.
-        auto *grid = qobject_cast<QGridLayout *>(tabs->widget(0)->layout());
+        auto *view = qobject_cast<QScrollArea *>(tabs->widget(0));
+        QVERIFY(view && view->widget());
+        auto *grid = qobject_cast<QGridLayout *>(view->widget()->layout());
         QVERIFY(grid);
         const QList<CompetitionButton *> buttons = tabs->widget(0)->findChildren<CompetitionButton *>();
         QCOMPARE(buttons.size(), 5);
@@ -914,6 +918,111 @@ private slots:
         }
         // Both sides of the threshold were tried.
         QVERIFY(keptWhole > 0 && broken > 0);
+    }
+
+    // However many competitions a search finds and however long their
+    // names, the dialog stays on the screen with its date field and button:
+    // a page the screen has no room for scrolls, and every entry can be
+    // scrolled to. A page the screen has room for shows whole, without a
+    // scroll bar.
+    void pagesStayOnScreen_data()
+    {
+        QTest::addColumn<bool>("many");      // more rows than the screen is high
+        QTest::addColumn<bool>("longNames"); // two names side by side wider than the screen
+        QTest::addColumn<bool>("down");      // scrolls up and down
+        QTest::addColumn<bool>("across");    // scrolls sideways
+
+        QTest::newRow("a few short names") << false << false << false << false;
+        QTest::newRow("a busy weekend") << true << false << true << false;
+        QTest::newRow("long names") << false << true << false << true;
+        QTest::newRow("a busy weekend of long names") << true << true << true << true;
+    }
+
+    void pagesStayOnScreen()
+    {
+        QFETCH(bool, many);
+        QFETCH(bool, longNames);
+        QFETCH(bool, down);
+        QFETCH(bool, across);
+
+        HttpCompetitionWidget probe(nullptr, &m_clock);
+        QVERIFY(probe.screen());
+        const QRect available = probe.screen()->availableGeometry();
+        QFont boldFont = probe.font();
+        boldFont.setBold(true);
+        const QFontMetrics bold(boldFont);
+        QString longName = QStringLiteral("Meisterschaft");
+        while (bold.horizontalAdvance(longName) < available.width() * 6 / 10)
+            longName += QStringLiteral(" Kunstradsport");
+        const int count = many ? 2 * (available.height() / QFontMetrics(probe.font()).height() / 3 + 2) : 4;
+        QString json = "[";
+        for (int i = 0; i < count; ++i) {
+            const QString name = (longNames ? longName : QStringLiteral("Pokal")) + QStringLiteral(" %1").arg(i + 1);
+            json += (i > 0 ? "," : "") + entry(QStringLiteral("2024-06-1%1").arg(i % 5), name, "GER");
+        }
+        json += "]";
+        HttpTestServer server;
+        QVERIFY(server.start());
+        server.handler = [&](const HttpTestRequest &) {
+            HttpTestResponse response;
+            response.body = json.toUtf8();
+            return response;
+        };
+        QSettings().setValue(HttpSarnetReader::QueryUrlKey, server.url("/calendarquery.php").toString());
+
+        HttpCompetitionWidget dialog(nullptr, &m_clock);
+        dialog.search(day("2024-06-10"), day("2024-06-14"));
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.tabs()->count(), 1, WaitMs);
+        auto *view = qobject_cast<QScrollArea *>(dialog.tabs()->widget(0));
+        QVERIFY(view && view->widget());
+        const auto where = [&] {
+            return QStringLiteral("frame %1x%2 at %3,%4 on a screen of %5x%6; page %7x%8 in a view of %9x%10")
+                .arg(dialog.frameGeometry().width())
+                .arg(dialog.frameGeometry().height())
+                .arg(dialog.frameGeometry().x())
+                .arg(dialog.frameGeometry().y())
+                .arg(available.width())
+                .arg(available.height())
+                .arg(view->widget()->minimumSizeHint().width())
+                .arg(view->widget()->minimumSizeHint().height())
+                .arg(view->viewport()->width())
+                .arg(view->viewport()->height());
+        };
+        // Wholly on the screen, the date field and its button inside it.
+        const auto placed = [&] {
+            const QRect inside = dialog.rect();
+            return available.contains(dialog.frameGeometry()) &&
+                   inside.contains(QRect(dialog.dateField()->mapTo(&dialog, QPoint()), dialog.dateField()->size())) &&
+                   inside.contains(QRect(view->mapTo(&dialog, QPoint()), view->size())) &&
+                   view->verticalScrollBar()->isVisible() == down && view->horizontalScrollBar()->isVisible() == across;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(placed(), qPrintable(where()), WaitMs);
+        QCoreApplication::processEvents();
+        QVERIFY2(placed(), qPrintable(where()));
+
+        // Every entry whole in the view, after scrolling to it where it
+        // scrolls; where it does not, the page fills the view.
+        const QList<CompetitionButton *> buttons = view->widget()->findChildren<CompetitionButton *>();
+        QCOMPARE(buttons.size(), count);
+        if (!down && !across)
+            QCOMPARE(view->widget()->size(), view->viewport()->size());
+        for (CompetitionButton *button : buttons) {
+            QWidget *cell = button->parentWidget();
+            if (down || across)
+                view->ensureWidgetVisible(cell, 0, 0);
+            const QRect shown(cell->mapTo(view->viewport(), QPoint()), cell->size());
+            const QString context = button->competition().name + QStringLiteral(" at %1,%2 %3x%4; ")
+                                                                     .arg(shown.x())
+                                                                     .arg(shown.y())
+                                                                     .arg(shown.width())
+                                                                     .arg(shown.height());
+            QVERIFY2(view->viewport()->rect().contains(shown), qPrintable(context + where()));
+        }
+        view->ensureWidgetVisible(buttons.first()->parentWidget(), 0, 0);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
+        const QString shot = QCoreApplication::applicationDirPath() + "/calendar-page-" + tag;
+        QVERIFY(ShotTest::saveShot(&dialog, shot + ".png"));
+        QVERIFY(ShotTest::saveShot(screenPicture(dialog), shot + "-screen.png"));
     }
 
     // A newer search does not wait for the request of the one it replaces,
