@@ -85,6 +85,18 @@ QString entry(const QString &date, const QString &name, const QString &nation, c
         .arg(date, name, place, nation, source, url);
 }
 
+// The server answers every query with this calendar, and the dialog asks it.
+void serveCalendar(HttpTestServer &server, const QString &json)
+{
+    const QByteArray body = json.toUtf8();
+    server.handler = [body](const HttpTestRequest &) {
+        HttpTestResponse response;
+        response.body = body;
+        return response;
+    };
+    QSettings().setValue(HttpSarnetReader::QueryUrlKey, server.url("/calendarquery.php").toString());
+}
+
 QString group(const QList<HttpCompetition> &list)
 {
     QStringList parts;
@@ -380,12 +392,7 @@ private slots:
         json += entry("2024-06-13", "Praha Cup", "CZE", "Praha") + "]";
         HttpTestServer server;
         QVERIFY(server.start());
-        server.handler = [&](const HttpTestRequest &) {
-            HttpTestResponse response;
-            response.body = json.toUtf8();
-            return response;
-        };
-        QSettings().setValue(HttpSarnetReader::QueryUrlKey, server.url("/calendarquery.php").toString());
+        serveCalendar(server, json);
 
         HttpCompetitionWidget dialog(nullptr, &m_clock);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Wettbewerbe"));
@@ -441,12 +448,7 @@ private slots:
     {
         HttpTestServer server;
         QVERIFY(server.start());
-        server.handler = [](const HttpTestRequest &) {
-            HttpTestResponse response;
-            response.body = "[]";
-            return response;
-        };
-        QSettings().setValue(HttpSarnetReader::QueryUrlKey, server.url("/calendarquery.php").toString());
+        serveCalendar(server, "[]");
         HttpCompetitionWidget dialog(nullptr, &m_clock);
         dialog.search(day("2024-06-10"), day("2024-06-14"));
         QTRY_COMPARE_WITH_TIMEOUT(dialog.tabs()->count(), 1, WaitMs);
@@ -963,12 +965,7 @@ private slots:
         json += "]";
         HttpTestServer server;
         QVERIFY(server.start());
-        server.handler = [&](const HttpTestRequest &) {
-            HttpTestResponse response;
-            response.body = json.toUtf8();
-            return response;
-        };
-        QSettings().setValue(HttpSarnetReader::QueryUrlKey, server.url("/calendarquery.php").toString());
+        serveCalendar(server, json);
 
         HttpCompetitionWidget dialog(nullptr, &m_clock);
         dialog.search(day("2024-06-10"), day("2024-06-14"));
@@ -1186,16 +1183,10 @@ private slots:
     {
         HttpTestServer server;
         QVERIFY(server.start());
-        server.handler = [](const HttpTestRequest &) {
-            HttpTestResponse response;
-            response.body = ("[" + entry("2024-06-11", "Erster", "GER", "Aa") + "," +
-                             entry("2024-06-12", "Zweiter <b>Cup</b> & Co", "GER", "Bb \\\"Nord\\\"",
-                                   "kalender.example", "https://verein.example/zweiter") +
-                             "]")
-                                .toUtf8();
-            return response;
-        };
-        QSettings().setValue(HttpSarnetReader::QueryUrlKey, server.url("/calendarquery.php").toString());
+        serveCalendar(server, "[" + entry("2024-06-11", "Erster", "GER", "Aa") + "," +
+                                  entry("2024-06-12", "Zweiter <b>Cup</b> & Co", "GER", "Bb \\\"Nord\\\"",
+                                        "kalender.example", "https://verein.example/zweiter") +
+                                  "]");
         HttpCompetitionWidget dialog(nullptr, &m_clock);
         QList<Competition> picked;
         connect(&dialog, &HttpCompetitionWidget::WettkampfSelected, this, [&](const Competition &c) { picked << c; });
