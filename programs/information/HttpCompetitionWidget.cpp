@@ -399,8 +399,6 @@ void HttpCompetitionWidget::updateFromHttp(QList<HttpCompetition> &list)
     } else {
         m_tabs->addTab(view, QStringLiteral("???"));
     }
-    if (const QScreen *screen = this->screen())
-        fitPages(screen->availableGeometry().size() - (frameGeometry().size() - size()));
 }
 
 void HttpCompetitionWidget::queryFailed(const QString &text)
@@ -409,10 +407,10 @@ void HttpCompetitionWidget::queryFailed(const QString &text)
     // the screen has room for it on a line of its own; one wider than that
     // (an endless address, a server's phrase) may break anywhere.
     int room = QWIDGETSIZE_MAX;
-    if (const QScreen *screen = this->screen()) {
+    if (screen()) {
         const QMargins margins = layout()->contentsMargins();
-        room = screen->availableGeometry().width() - (frameGeometry().width() - width()) - margins.left() -
-               margins.right() - 2 * m_failure->fontMetrics().averageCharWidth();
+        room =
+            roomOnScreen().width() - margins.left() - margins.right() - 2 * m_failure->fontMetrics().averageCharWidth();
     }
     QFont boldFont = m_failure->font();
     boldFont.setBold(true);
@@ -423,6 +421,13 @@ void HttpCompetitionWidget::queryFailed(const QString &text)
     else
         m_failure->setText(shown);
     m_failure->show();
+}
+
+QSize HttpCompetitionWidget::roomOnScreen() const
+{
+    if (const QScreen *screen = this->screen())
+        return screen->availableGeometry().size() - (frameGeometry().size() - size());
+    return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
 void HttpCompetitionWidget::queueFit()
@@ -473,9 +478,9 @@ void HttpCompetitionWidget::fitPages(const QSize &room)
         views.at(i)->setMinimumWidth(qMin(wants.at(i).width(), widthRoom));
     remeasure();
     // Heights at the width the dialog will have, a failure's lines included.
-    const int width = qMin(qMax(this->width(), box->totalMinimumSize().width()), room.width());
+    const int dialogWidth = qMin(qMax(width(), box->totalMinimumSize().width()), room.width());
     const int height =
-        qMax(box->totalMinimumSize().height(), box->hasHeightForWidth() ? box->totalHeightForWidth(width) : 0);
+        qMax(box->totalMinimumSize().height(), box->hasHeightForWidth() ? box->totalHeightForWidth(dialogWidth) : 0);
     const int heightRoom = qMax(0, largestHeight - (height - room.height()));
 
     // A page that scrolls one way gives up the scroll bar's breadth the
@@ -510,10 +515,8 @@ void HttpCompetitionWidget::fitToScreen()
     // lets them.
     m_fitPending = false;
     QLayout *box = layout();
-    const QScreen *screen = this->screen();
     const QSize frame = frameGeometry().size() - size();
-    const QRect available = screen ? screen->availableGeometry() : QRect();
-    const QSize room = screen ? available.size() - frame : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QSize room = roomOnScreen();
     fitPages(room);
     box->activate();
     QSize want = size().expandedTo(box->totalMinimumSize());
@@ -528,8 +531,10 @@ void HttpCompetitionWidget::fitToScreen()
     // Grown here or by its layout, it is moved back onto the screen where
     // the growth took it off; one that did not grow stays where it is.
     const bool grown = width() > m_sizeBeforeFit.width() || height() > m_sizeBeforeFit.height();
+    const QScreen *screen = this->screen();
     if (!screen || !grown)
         return;
+    const QRect available = screen->availableGeometry();
     QRect outer(frameGeometry().topLeft(), size() + frame);
     if (outer.right() > available.right())
         outer.moveRight(available.right());

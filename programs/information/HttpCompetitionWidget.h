@@ -65,6 +65,9 @@ signals:
     void WettkampfSelected(const Competition &competition);
 
 private:
+    // The size the dialog may take on its screen: the available area less
+    // its window frame; unbounded without a screen.
+    QSize roomOnScreen() const;
     // Fits the dialog to what it shows, once the call that changed it is
     // done; the size before is kept to tell whether it grew.
     void queueFit();
