@@ -7,6 +7,7 @@
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QFontMetrics>
+#include <QtMath>
 #include <QGridLayout>
 #include <QHash>
 #include <QHBoxLayout>
@@ -17,10 +18,16 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTextBoundaryFinder>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QVector>
+
+#include <algorithm>
 
 namespace {
 
@@ -126,26 +133,24 @@ QString entityText(const QStringRef &entity)
     return QString(named.value(name.toString(), QLatin1Char('W')));
 }
 
-// The markup with a zero-width space between any two letters of each word
-// wider than `room`, so that word may break anywhere; other words, tags and
-// entities stay as they are. A word is what the label keeps on one line:
-// Qt ends a line where the line-breaking rules allow it and after any space
-// but a no-break one, and its HTML reader has made every other kind of
-// space a plain one. Words are measured in the font they stand in.
-QString breakableLongWords(const QString &markup, int room, const QFontMetrics &plain, const QFontMetrics &bold)
-{
-    // The text as shown; for each of its characters, where it ends in the
-    // markup and whether it stands in bold.
+// The characters the markup shows, each with the offset in the markup where
+// it ends: entities decoded, "<br>" a line separator, other tags nothing,
+// and every space but a no-break one plain (the label's reader makes one of
+// a run of them).
+struct ShownText {
     QString text;
     QVector<int> ends;
-    QVector<bool> inBold;
-    int boldDepth = 0;
-    const auto show = [&](const QString &shown, int end) {
-        for (const QChar c : shown) {
-            text += c.isSpace() && c != QChar(QChar::Nbsp) && c != QChar(QChar::LineSeparator) ? QChar(QLatin1Char(' '))
-                                                                                               : c;
-            ends.append(end);
-            inBold.append(boldDepth > 0);
+};
+
+ShownText shownText(const QString &markup)
+{
+    ShownText shown;
+    const auto show = [&shown](const QString &characters, int end) {
+        for (const QChar c : characters) {
+            shown.text += c.isSpace() && c != QChar(QChar::Nbsp) && c != QChar(QChar::LineSeparator)
+                              ? QChar(QLatin1Char(' '))
+                              : c;
+            shown.ends.append(end);
         }
     };
     static const QRegularExpression lineBreakTag(QStringLiteral("^<br\\b"), QRegularExpression::CaseInsensitiveOption);
@@ -155,12 +160,7 @@ QString breakableLongWords(const QString &markup, int room, const QFontMetrics &
         if (c == QLatin1Char('<')) {
             const int close = markup.indexOf(QLatin1Char('>'), i);
             next = close < 0 ? markup.size() : close + 1;
-            const QStringRef tag = markup.midRef(i, next - i);
-            if (tag.compare(QLatin1String("<b>"), Qt::CaseInsensitive) == 0)
-                ++boldDepth;
-            else if (tag.compare(QLatin1String("</b>"), Qt::CaseInsensitive) == 0 && boldDepth > 0)
-                --boldDepth;
-            else if (lineBreakTag.match(tag).hasMatch())
+            if (lineBreakTag.match(markup.midRef(i, next - i)).hasMatch())
                 show(QString(QChar(QChar::LineSeparator)), next);
         } else if (c == QLatin1Char('&')) {
             const int semicolon = markup.indexOf(QLatin1Char(';'), i);
@@ -175,56 +175,103 @@ QString breakableLongWords(const QString &markup, int room, const QFontMetrics &
         }
         i = next;
     }
+    return shown;
+}
 
-    const int n = text.size();
-    QVector<bool> lineMayEnd(n + 1, false), letterEnds(n + 1, false);
-    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
-    while (lines.toNextBoundary() >= 0)
-        lineMayEnd[lines.position()] = true;
-    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, text);
-    while (letters.toNextBoundary() >= 0)
-        letterEnds[letters.position()] = true;
-    const auto breakableSpace = [](QChar c) { return c.isSpace() && c.decompositionTag() != QChar::NoBreak; };
-
-    QVector<int> breaks; // markup offsets, ascending
-    int wordStart = 0;
-    const auto endWord = [&](int wordEnd) {
-        int width = 0;
-        for (int run = wordStart; run < wordEnd;) {
-            int runEnd = run + 1;
-            while (runEnd < wordEnd && inBold.at(runEnd) == inBold.at(run))
-                ++runEnd;
-            width += (inBold.at(run) ? bold : plain).horizontalAdvance(text.mid(run, runEnd - run));
-            run = runEnd;
-        }
-        if (width > room) {
-            for (int k = wordStart + 1; k < wordEnd; ++k)
-                if (letterEnds.at(k))
-                    breaks.append(ends.at(k - 1));
-        }
-    };
-    for (int i = 0; i < n; ++i) {
-        if (breakableSpace(text.at(i))) {
-            endWord(i);
-            wordStart = i + 1;
-        } else if (lineMayEnd.at(i) && i > wordStart) {
-            endWord(i);
-            wordStart = i;
+// For each position of the document's text (its blocks joined by one
+// separator each, as the document counts them), the character of `shown`
+// it is, or -1. The label's reader leaves out spaces of a run and may drop
+// a character it cannot show: those of `shown` are passed over.
+QVector<int> shownIndexes(const QString &documentText, const QString &shown)
+{
+    QVector<int> at(documentText.size(), -1);
+    int from = 0;
+    for (int j = 0; j < documentText.size(); ++j) {
+        const QChar c = documentText.at(j);
+        int k = from, passed = 0;
+        while (k < shown.size() && shown.at(k) != c && (shown.at(k) == QLatin1Char(' ') || ++passed <= 8))
+            ++k;
+        if (k < shown.size() && shown.at(k) == c) {
+            at[j] = k;
+            from = k + 1;
         }
     }
-    endWord(n);
+    return at;
+}
 
+// The markup with a zero-width space between any two letters of each piece
+// that the label keeps on one line and that is wider than `room`, so that
+// piece may break anywhere; the rest stays as it is. What the label keeps
+// on one line is found the way the label finds its least width: its
+// document laid out at width 0 gives one such piece a line. Qt's layout
+// decides this, with what it knows of fonts (ligatures, marks, no-break
+// spaces): asking it is the only measure that agrees with the label.
+QString breakableLongWords(const QString &markup, int room, const QLabel &label)
+{
     static const QChar breakHere(0x200B);
-    QString out;
-    out.reserve(markup.size() + breaks.size());
-    int copied = 0;
-    for (const int at : qAsConst(breaks)) {
-        out += markup.midRef(copied, at - copied);
-        out += breakHere;
-        copied = at;
+    QString current = markup;
+    // One round suffices but where a mark itself joins what it stands
+    // between (a ligature across it); the next round breaks between those.
+    for (int round = 0; round < 4; ++round) {
+        QTextDocument document;
+        document.setUndoRedoEnabled(false);
+        document.setDefaultFont(label.font());
+        QTextOption option = document.defaultTextOption();
+        option.setAlignment(label.alignment());
+        option.setWrapMode(QTextOption::WordWrap);
+        document.setDefaultTextOption(option);
+        document.setHtml(current);
+        QTextFrameFormat frame = document.rootFrame()->frameFormat();
+        frame.setMargin(0);
+        document.rootFrame()->setFrameFormat(frame);
+        document.setTextWidth(0);
+        document.size(); // lays it out
+
+        QString documentText;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+            documentText += block.text() + QChar(QChar::ParagraphSeparator);
+        const ShownText shown = shownText(current);
+        const QVector<int> at = shownIndexes(documentText, shown.text);
+
+        QVector<int> breaks; // offsets in `current`
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            const QTextLayout *layout = block.layout();
+            const QString text = block.text();
+            QVector<bool> letterStarts(text.size() + 1, false);
+            QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, text);
+            while (letters.toNextBoundary() >= 0)
+                letterStarts[letters.position()] = true;
+            for (int l = 0; layout && l < layout->lineCount(); ++l) {
+                const QTextLine line = layout->lineAt(l);
+                if (qCeil(line.naturalTextWidth()) <= room)
+                    continue;
+                const int end = line.textStart() + line.textLength();
+                for (int p = line.textStart() + 1; p < end; ++p) {
+                    const auto mark = [](QChar c) { return c == breakHere || c == QChar(QChar::LineSeparator); };
+                    if (!letterStarts.at(p) || mark(text.at(p - 1)) || mark(text.at(p)))
+                        continue;
+                    const int before = at.at(block.position() + p - 1);
+                    if (before >= 0)
+                        breaks.append(shown.ends.at(before));
+                }
+            }
+        }
+        if (breaks.isEmpty())
+            break;
+        std::sort(breaks.begin(), breaks.end());
+        breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+        QString marked;
+        marked.reserve(current.size() + breaks.size());
+        int copied = 0;
+        for (const int offset : qAsConst(breaks)) {
+            marked += current.midRef(copied, offset - copied);
+            marked += breakHere;
+            copied = offset;
+        }
+        marked += current.midRef(copied);
+        current = marked;
     }
-    out += markup.midRef(copied);
-    return out;
+    return current;
 }
 
 } // namespace
@@ -412,9 +459,7 @@ void HttpCompetitionWidget::queryFailed(const QString &text)
         room =
             roomOnScreen().width() - margins.left() - margins.right() - 2 * m_failure->fontMetrics().averageCharWidth();
     }
-    QFont boldFont = m_failure->font();
-    boldFont.setBold(true);
-    const QString shown = breakableLongWords(text, room, QFontMetrics(m_failure->font()), QFontMetrics(boldFont));
+    const QString shown = breakableLongWords(text, room, *m_failure);
     queueFit();
     if (!m_failure->text().isEmpty())
         m_failure->setText(m_failure->text() + QStringLiteral("<br>") + shown);

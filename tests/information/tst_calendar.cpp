@@ -715,6 +715,14 @@ private slots:
             return "/" + parts.join(QLatin1String(joiner));
         };
         QTest::newRow("80-letter phrase") << QByteArray(80, 'W') << QString() << QSize();
+        // Two halves, each narrower than the screen, where the joint is a
+        // break for the line-breaking rules but not for Qt's layout: a mark
+        // belongs to what stands before it, and the font joins f and f.
+        const auto halves = [](const char *joint) { return QByteArray(38, 'W') + joint + QByteArray(38, 'W'); };
+        QTest::newRow("phrase joined by a zero-width space") << halves("\u200B") << QString() << QSize();
+        QTest::newRow("phrase joined by a zero-width space and a mark")
+            << halves("\u200B\u0301") << QString() << QSize();
+        QTest::newRow("phrase joined by f, a zero-width space, f") << halves("f\u200Bf") << QString() << QSize();
         QTest::newRow("1000-letter address") << QByteArray() << longWord << QSize();
         QTest::newRow("address joined by no-break spaces") << QByteArray() << joined("%C2%A0") << QSize();
         QTest::newRow("address joined by word joiners") << QByteArray() << joined("%E2%81%A0") << QSize();
@@ -763,7 +771,7 @@ private slots:
         const QString told = shownText(dialog);
         QVERIFY2(told.contains(QStringLiteral("mit dem Status 503")), qPrintable(told));
         if (!reason.isEmpty())
-            QVERIFY2(told.contains("„" + QString::fromLatin1(reason) + "“"), qPrintable(told));
+            QVERIFY2(told.contains("„" + QString::fromUtf8(reason).remove(QChar(0x200B)) + "“"), qPrintable(told));
         if (!path.isEmpty())
             QVERIFY2(told.contains(QUrl::fromPercentEncoding(path.toUtf8()) + "/calendarquery.php"), qPrintable(told));
         const QString shot = QCoreApplication::applicationDirPath() + "/calendar-on-screen-" +
