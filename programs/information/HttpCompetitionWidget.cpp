@@ -4,6 +4,7 @@
 #include "HttpSarnetReader.h"
 #include "LumoClock.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QFontMetrics>
@@ -322,6 +323,11 @@ HttpCompetitionWidget::HttpCompetitionWidget(QWidget *parent, const LumoClock *c
     bottom->addStretch(10);
     layout->addLayout(bottom);
 
+    // The view brings a competition into sight when Tab moves inside it;
+    // focus that comes from outside it (around from the date field, back
+    // from the tab bar, the window activated again) is brought here.
+    connect(qApp, &QApplication::focusChanged, this, &HttpCompetitionWidget::showFocused);
+
     auto *reader = new HttpSarnetReader(nullptr, clock);
     connect(reader, &HttpCompetitionReader::competitionsReceived, this, &HttpCompetitionWidget::updateFromHttp);
     connect(reader, &HttpCompetitionReader::queryFailed, this, &HttpCompetitionWidget::queryFailed);
@@ -431,6 +437,9 @@ void HttpCompetitionWidget::updateFromHttp(QList<HttpCompetition> &list)
     // draws nothing of its own, so a page that fits looks as it would alone.
     auto *view = new QScrollArea(this);
     view->setFrameShape(QFrame::NoFrame);
+    // Tab goes from competition to competition; the view itself would be a
+    // stop that shows nothing.
+    view->setFocusPolicy(Qt::NoFocus);
     view->setWidgetResizable(true);
     view->setWidget(page);
     view->viewport()->setAutoFillBackground(false);
@@ -445,6 +454,25 @@ void HttpCompetitionWidget::updateFromHttp(QList<HttpCompetition> &list)
         m_tabs->addTab(view, QIcon(reader->picture()), reader->name());
     } else {
         m_tabs->addTab(view, QStringLiteral("???"));
+    }
+}
+
+void HttpCompetitionWidget::showFocused(QWidget *, QWidget *now)
+{
+    if (!now || !isAncestorOf(now))
+        return;
+    for (QWidget *w = now; w != this; w = w->parentWidget()) {
+        auto *view = qobject_cast<QScrollArea *>(w);
+        if (!view || !view->widget() || !view->widget()->isAncestorOf(now))
+            continue;
+        // The whole competition, and within it what has the focus.
+        QWidget *cell = now;
+        while (cell->parentWidget() != view->widget())
+            cell = cell->parentWidget();
+        view->ensureWidgetVisible(cell, 0, 0);
+        if (cell != now)
+            view->ensureWidgetVisible(now, 0, 0);
+        return;
     }
 }
 

@@ -65,6 +65,8 @@ signals:
     void WettkampfSelected(const Competition &competition);
 
 private:
+    // Scrolls the competition that has got the focus into its page's view.
+    void showFocused(QWidget *old, QWidget *now);
     // The size the dialog may take on its screen: the available area less
     // its window frame; unbounded without a screen.
     QSize roomOnScreen() const;

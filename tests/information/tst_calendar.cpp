@@ -11,12 +11,14 @@
 #include "LumoPrompt.h"
 #include "ManualClock.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHash>
 #include <QLabel>
 #include <QMessageBox>
 #include <QNetworkReply>
@@ -34,6 +36,8 @@
 #include <QTranslator>
 #include <QUrl>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -1028,6 +1032,106 @@ private slots:
         const QString shot = QCoreApplication::applicationDirPath() + "/calendar-page-" + tag;
         QVERIFY(ShotTest::saveShot(&dialog, shot + ".png"));
         QVERIFY(ShotTest::saveShot(screenPicture(dialog), shot + "-screen.png"));
+    }
+
+    // Tab and Shift+Tab walk every competition of a page that scrolls, more
+    // than once around: no stop is the page's view itself, and whichever
+    // way the focus comes to a competition (within the page, around from
+    // the date field or back from the tab bar) it lies whole in the view.
+    void tabWalksTheCompetitions_data()
+    {
+        QTest::addColumn<bool>("longNames");
+        QTest::addColumn<bool>("backwards");
+
+        QTest::newRow("a busy weekend, Tab") << false << false;
+        QTest::newRow("a busy weekend, Shift+Tab") << false << true;
+        QTest::newRow("a busy weekend of long names, Tab") << true << false;
+        QTest::newRow("a busy weekend of long names, Shift+Tab") << true << true;
+    }
+
+    void tabWalksTheCompetitions()
+    {
+        QFETCH(bool, longNames);
+        QFETCH(bool, backwards);
+
+        HttpCompetitionWidget probe(nullptr, &m_clock);
+        QVERIFY(probe.screen());
+        const QRect available = probe.screen()->availableGeometry();
+        QFont boldFont = probe.font();
+        boldFont.setBold(true);
+        QString longName = QStringLiteral("Meisterschaft");
+        while (QFontMetrics(boldFont).horizontalAdvance(longName) < available.width() * 6 / 10)
+            longName += QStringLiteral(" Kunstradsport");
+        const int count = 2 * (available.height() / QFontMetrics(probe.font()).height() / 3 + 2);
+        QString json = "[";
+        for (int i = 0; i < count; ++i) {
+            const QString name = (longNames ? longName : QStringLiteral("Pokal")) + QStringLiteral(" %1").arg(i + 1);
+            json += (i > 0 ? "," : "") + entry(QStringLiteral("2024-06-1%1").arg(i % 5), name, "GER");
+        }
+        json += "]";
+        HttpTestServer server;
+        QVERIFY(server.start());
+        serveCalendar(server, json);
+
+        HttpCompetitionWidget dialog(nullptr, &m_clock);
+        dialog.search(day("2024-06-10"), day("2024-06-14"));
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.tabs()->count(), 1, WaitMs);
+        auto *view = qobject_cast<QScrollArea *>(dialog.tabs()->widget(0));
+        QVERIFY(view && view->widget());
+        // Fitted to the screen, the page scrolling.
+        QTRY_VERIFY_WITH_TIMEOUT(available.contains(dialog.frameGeometry()) && view->verticalScrollBar()->isVisible() &&
+                                     view->horizontalScrollBar()->isVisible() == longNames &&
+                                     !view->viewport()->rect().isEmpty(),
+                                 WaitMs);
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.dateField()->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(dialog.dateField()), WaitMs);
+
+        const QList<CompetitionButton *> buttons = view->widget()->findChildren<CompetitionButton *>();
+        QCOMPARE(buttons.size(), count);
+        QHash<CompetitionButton *, int> reached;
+        const auto twiceAround = [&] {
+            return reached.size() == count &&
+                   std::all_of(reached.cbegin(), reached.cend(), [](int times) { return times >= 2; });
+        };
+        // The other stops: the tab bar, "go" and the date field, whose
+        // parts Tab visits one by one.
+        const int mostPresses = 2 * (count + 8);
+        for (int i = 0; i < mostPresses && !twiceAround(); ++i) {
+            QWidget *before = QApplication::focusWidget();
+            QVERIFY(before);
+            QTest::keyClick(before, Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+            QWidget *now = QApplication::focusWidget();
+            const QString where = QStringLiteral("press %1: %2 \"%3\"")
+                                      .arg(i + 1)
+                                      .arg(QString::fromLatin1(now ? now->metaObject()->className() : "nothing"))
+                                      .arg(now ? now->objectName() : QString());
+            QVERIFY2(now && now->isVisible(), qPrintable(where));
+            // Inside the view only competitions.
+            QVERIFY2(qobject_cast<CompetitionButton *>(now) || (now != view && !view->isAncestorOf(now)),
+                     qPrintable(where));
+            auto *button = qobject_cast<CompetitionButton *>(now);
+            if (!button)
+                continue;
+            ++reached[button];
+            QWidget *cell = button->parentWidget();
+            const QRect shown(cell->mapTo(view->viewport(), QPoint()), cell->size());
+            QVERIFY2(view->viewport()->rect().contains(shown),
+                     qPrintable(where + QStringLiteral(", %1 at %2,%3 %4x%5 in a view of %6x%7")
+                                            .arg(button->competition().name)
+                                            .arg(shown.x())
+                                            .arg(shown.y())
+                                            .arg(shown.width())
+                                            .arg(shown.height())
+                                            .arg(view->viewport()->width())
+                                            .arg(view->viewport()->height())));
+        }
+        QStringList missed;
+        for (CompetitionButton *button : buttons)
+            if (reached.value(button) < 2)
+                missed << QStringLiteral("%1 (%2 times)").arg(button->competition().name).arg(reached.value(button));
+        QVERIFY2(missed.isEmpty(), qPrintable(missed.join(QStringLiteral(", "))));
     }
 
     // A newer search does not wait for the request of the one it replaces,
