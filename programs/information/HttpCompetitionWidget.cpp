@@ -336,6 +336,9 @@ HttpCompetitionWidget::HttpCompetitionWidget(QWidget *parent, const LumoClock *c
 
 HttpCompetitionWidget::~HttpCompetitionWidget()
 {
+    // The dialog base hides the window after this, which moves the focus:
+    // no longer one of this dialog's to show.
+    disconnect(qApp, &QApplication::focusChanged, this, &HttpCompetitionWidget::showFocused);
     while (!m_readers.isEmpty())
         delete m_readers.takeFirst();
 }
