@@ -187,6 +187,8 @@ void HttpTestServer::answer(QTcpSocket *socket, int index, const HttpTestRespons
                     guard->disconnectFromHost();
             }
         });
+        // Never early: a coarse timer may come 5 % before its time.
+        timer->setTimerType(Qt::PreciseTimer);
         timer->start(response.pieceMs);
         return;
     }

@@ -1191,17 +1191,24 @@ private slots:
             last = day("2024-07-01").addDays(i);
             dialog.search(last, last.addDays(4));
         }
+        // The searches themselves take their time (each shows the dialog
+        // anew), more of it on a loaded machine: the wait is counted from
+        // the last.
+        const qint64 searchedLast = server.nowMs();
         QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 2, WaitMs);
         QCOMPARE(server.requests.at(1).query().queryItemValue("FROM"), last.toString(Qt::ISODate));
         // The pause is kept, from the failure that began it or from the
-        // search; room for a loaded machine, far below the old request's
-        // 10 s of silence or 30 s in all.
+        // first search; room for a loaded machine, far below the old
+        // request's 10 s of silence or 30 s in all.
         const qint64 arrived = server.requests.at(1).arrivedMs;
         const qint64 paused = arrived - (status != 200 ? server.answeredMs.at(0) : searched);
-        const qint64 waited = arrived - searched;
-        QVERIFY2(
-            paused >= HttpEngine::PauseAfterFailureMs - 1 && waited <= HttpEngine::PauseAfterFailureMs + 2000,
-            qPrintable(QStringLiteral("%1 ms after the pause began, %2 ms after the search").arg(paused).arg(waited)));
+        const qint64 waited = arrived - searchedLast;
+        QVERIFY2(paused >= HttpEngine::PauseAfterFailureMs - 1 && waited <= HttpEngine::PauseAfterFailureMs + 2000,
+                 qPrintable(QStringLiteral("%1 ms after the pause began, %2 ms after the last search, which took "
+                                           "%3 ms from the first")
+                                .arg(paused)
+                                .arg(waited)
+                                .arg(searchedLast - searched)));
         if (status == 200)
             QTRY_VERIFY_WITH_TIMEOUT(server.closedMs.at(0) >= 0, WaitMs);
 

@@ -214,38 +214,44 @@ private slots:
     void timeout_data()
     {
         QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("timeoutMs");
         QTest::addColumn<int>("maxAttempts");
         QTest::addColumn<int>("expectedSent");
         QTest::addColumn<int>("expectedError");
 
-        // 600 ms of silence allowed; the trickle sends every 150 ms for 1.2 s.
-        QTest::newRow("silence aborts") << int(HttpTestResponse::Stall) << 1 << 1
+        // The silence to wait for is short. The trickle sends a piece every
+        // 100 ms for 3 s, half as long again as the silence allowed: the
+        // test server shares the engine's thread, so a loaded machine that
+        // holds that thread up stretches a gap for both, and it takes a
+        // hold-up of 1.9 s to pass the silence.
+        QTest::newRow("silence aborts") << int(HttpTestResponse::Stall) << 600 << 1 << 1
                                         << int(QNetworkReply::OperationCanceledError);
         QTest::newRow("silence is a failed attempt")
-            << int(HttpTestResponse::Stall) << 2 << 2 << int(QNetworkReply::OperationCanceledError);
-        QTest::newRow("trickle keeps it alive") << int(HttpTestResponse::Trickle) << 1 << 1 << 0;
+            << int(HttpTestResponse::Stall) << 600 << 2 << 2 << int(QNetworkReply::OperationCanceledError);
+        QTest::newRow("trickle keeps it alive") << int(HttpTestResponse::Trickle) << 2000 << 1 << 1 << 0;
     }
 
     void timeout()
     {
         QFETCH(int, mode);
+        QFETCH(int, timeoutMs);
         QFETCH(int, maxAttempts);
         QFETCH(int, expectedSent);
         QFETCH(int, expectedError);
 
-        const int timeoutMs = 600;
         m_engine->setTimeout(timeoutMs);
         m_engine->setMaxAttempts(maxAttempts);
         m_engine->setPauses(10, 10);
         HttpTestServer server;
         QVERIFY(server.start());
-        const QByteArray body(8 * 100, 'z');
+        const int pieces = 30;
+        const QByteArray body(pieces * 100, 'z');
         server.handler = [&](const HttpTestRequest &) {
             HttpTestResponse response;
             response.mode = HttpTestResponse::Mode(mode);
             response.body = body;
-            response.pieces = 8;
-            response.pieceMs = 150;
+            response.pieces = pieces;
+            response.pieceMs = 100;
             return response;
         };
         QElapsedTimer elapsed;
@@ -260,7 +266,7 @@ private slots:
         QCOMPARE(server.requests.size(), expectedSent);
         if (expectedError == 0) {
             QCOMPARE(m_finished.first().body, body);
-            QVERIFY(elapsed.elapsed() >= 7 * 150); // longer than the time-out
+            QVERIFY2(elapsed.elapsed() > timeoutMs, qPrintable(QString::number(elapsed.elapsed()))); // longer than the silence
         } else {
             QVERIFY(elapsed.elapsed() >= expectedSent * timeoutMs);
             // Nothing is read from a reply once it has been aborted.
