@@ -357,6 +357,13 @@ void HttpEngine::sendFromQueue()
     case Put: reply = m_manager->put(request, entry.body); break;
     default: reply = m_manager->get(request); break;
     }
+    // Qt's network thread starts a GET inside get() and takes what comes
+    // without bound until it has the read buffer's size; what it passes on
+    // meanwhile is never counted against that size. So the size goes at
+    // once, before anything that may hold this thread up (a log line waits
+    // while its pipe is full).
+    if (reply)
+        reply->setReadBufferSize(HttpAttempt::ReadBufferBytes);
     qDebug("HttpEngine::sendFromQueue  m_reply = %p", static_cast<void *>(reply));
     traceRequest(entry, request, reply);
     if (!reply) {

@@ -6,7 +6,9 @@
 // on the way may hold when it sees the connection end, the connection is
 // closed while the receiver is still in its slot (as a question to the user
 // would keep it there), the memory stays within what the read buffer allows,
-// and the next request goes out.
+// and the next request goes out. The program's thread is held up twice: as
+// the request starts (a log line that waits on a full pipe) and while the
+// reply pours in.
 //
 // What is checked does not depend on the machine's speed: bytes, the order
 // of events, and for the trickle a deadline that may only come late. Wall
@@ -33,6 +35,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <linux/nsfs.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -57,6 +60,8 @@ namespace {
 // Only against a hang: a slow machine may take long, never this long.
 const int HangGuardMs = 60000;
 const int BusyMs = 1000;
+// Long enough for loopback to bring tens of megabytes.
+const int StartHoldMs = 300;
 // The wait for the cut holds the engine's whole deadline, and the
 // receiver's slot waits a HangGuardMs of its own: with room beyond both, a
 // cut that comes late arrives and is told as late, never as missing.
@@ -114,6 +119,41 @@ bool runUntil(const std::function<bool()> &done, int ms)
         loop.exec();
     return done();
 }
+
+// Holds the program's thread up for `ms` when it writes the log line that
+// starts with `text`, once, as a write to a full pipe (a loaded machine's
+// test runner reading slowly) would. Lives as long as the row.
+class HeldLogLine {
+public:
+    HeldLogLine(const QString &text, int ms) : m_text(text), m_ms(ms)
+    {
+        current = this;
+        m_previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &line) {
+            HeldLogLine *self = current;
+            if (self && !self->held && line.startsWith(self->m_text)) {
+                self->held = true;
+                QThread::msleep(ulong(self->m_ms));
+            }
+            if (self && self->m_previous)
+                self->m_previous(type, context, line);
+        });
+    }
+    ~HeldLogLine()
+    {
+        qInstallMessageHandler(m_previous);
+        current = nullptr;
+    }
+    HeldLogLine(const HeldLogLine &) = delete;
+    HeldLogLine &operator=(const HeldLogLine &) = delete;
+
+    bool held = false;
+
+private:
+    static inline HeldLogLine *current = nullptr;
+    const QString m_text;
+    const int m_ms;
+    QtMessageHandler m_previous = nullptr;
+};
 
 // TCP's receive buffers in this network namespace: min, default, max.
 QByteArray readTcpRmem()
@@ -647,6 +687,9 @@ private slots:
         QVERIFY(engine->get(next, &warmUp, SLOT(take(QNetworkReply *))));
         QVERIFY(runUntil([&] { return warmUp.got.size() == 1 && engine->queueLength() == 0; }, HangGuardMs));
         QCOMPARE(warmUp.got.first().body, QByteArray("ok"));
+        // What earlier rows left to the allocator is given back first: kept,
+        // it would be used again unseen and hide this row's growth.
+        malloc_trim(0);
         const bool peakKnown = resetPeak();
         const qint64 idle = statusBytes("VmRSS:");
         qint64 sampled = idle;
@@ -654,6 +697,11 @@ private slots:
         connect(&sampler, &QTimer::timeout, this, [&sampled] { sampled = qMax(sampled, statusBytes("VmRSS:")); });
         sampler.start(5);
 
+        // The network thread starts a request before the program has its
+        // reply object: the line the engine logs then is where a held-up
+        // thread would let it pour the reply in without bound, had the read
+        // buffer's size not been handed over first.
+        HeldLogLine heldAtStart(QStringLiteral("HttpEngine::sendFromQueue"), StartHoldMs);
         const qint64 requestedMs = nowMs();
         if (operation == HttpEngine::Post)
             engine->post(url, QByteArray("a=b"));
@@ -664,6 +712,7 @@ private slots:
         // database read) while the reply pours in: what the network reads
         // meanwhile must stay bounded all the same.
         QVERIFY(runUntil([&] { return server.seen("/hostile").headersSentMs >= 0; }, HangGuardMs));
+        QVERIFY(heldAtStart.held);
         QThread::msleep(BusyMs);
         QVERIFY2(runUntil([&] { return !receiver.got.isEmpty(); }, CutGuardMs),
                  qPrintable(QStringLiteral("no cut within %1 s").arg(CutGuardMs / 1000)));
@@ -707,32 +756,35 @@ private slots:
         // no more than the buffers on the way hold. Qt's own stop at its read
         // buffer and its socket's; the kernel's are the server's send buffer
         // and the engine's receive buffer, which may grow to TCP's largest
-        // (set by initTestCase).
+        // (set by initTestCase). That holds from the moment Qt's network
+        // thread has the read buffer's size: before it, it passes on what
+        // comes without counting it, and every byte of that, once read,
+        // widens what it may pass on later by as much.
         const qint64 onTheWay = 4 * ReadBufferBytes + 2 * hostile.sendBuffer + ReceiveBufferBytes;
         const qint64 mostSent = mode == GzipBomb ? 0 : mode == Trickle ? 0 : limit + onTheWay;
-        if (mode == EndlessChunked || mode == PlainGiB) {
-            QVERIFY2(hostile.sent > limit,
-                     qPrintable(QStringLiteral("cut after %1 bytes, below the limit").arg(hostile.sent)));
-            QVERIFY2(
-                hostile.sent <= mostSent,
-                qPrintable(
-                    QStringLiteral("%1 bytes sent, %2 beyond the limit").arg(hostile.sent).arg(hostile.sent - limit)));
-        }
-
         // The memory stayed within what the design allows: a reply kept in
         // memory may grow to the limit (its buffer to twice that while it
         // grows), a download holds a piece at a time; beside it the network's
         // few read buffers and what the allocator keeps of them, 32 read
         // buffers' worth in all. A reply piled up anywhere would pass it.
         const qint64 allowed = (toFile ? 0 : 2 * HttpEngine::MaxReplyBytes) + 32 * ReadBufferBytes;
-        qInfo("cut %lld ms after the request; the server sent %lld bytes (limit %lld, buffers %lld); peak %lld kB "
-              "above idle (%lld kB allowed)",
-              cut.atMs - requestedMs, hostile.sent, mostSent ? limit : 0, mostSent ? onTheWay : 0, (peak - idle) >> 10,
-              allowed >> 10);
+        const QString measured =
+            QStringLiteral("cut %1 ms after the request; the server sent %2 bytes, %3 beyond the limit (%4 allowed); "
+                           "peak %5 kB above the idle %6 MB (%7 kB allowed)")
+                .arg(cut.atMs - requestedMs)
+                .arg(hostile.sent)
+                .arg(mostSent ? hostile.sent - limit : 0)
+                .arg(mostSent ? onTheWay : 0)
+                .arg((peak - idle) >> 10)
+                .arg(idle >> 20)
+                .arg(allowed >> 10);
+        qInfo("%s", qPrintable(measured));
         if (MemoryMeasured)
-            QVERIFY2(
-                peak - idle <= allowed,
-                qPrintable(QStringLiteral("peak %1 kB above the idle %2 MB").arg((peak - idle) >> 10).arg(idle >> 20)));
+            QVERIFY2(peak - idle <= allowed, qPrintable(measured));
+        if (mode == EndlessChunked || mode == PlainGiB) {
+            QVERIFY2(hostile.sent > limit, qPrintable(measured));
+            QVERIFY2(hostile.sent <= mostSent, qPrintable(measured));
+        }
 
         // And the queue moved on.
         QCOMPARE(receiver.got.at(1).error, 0);
