@@ -8,7 +8,6 @@
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QFontMetrics>
-#include <QtMath>
 #include <QGridLayout>
 #include <QHash>
 #include <QHBoxLayout>
@@ -24,6 +23,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
+#include <QtMath>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QVector>
@@ -210,6 +210,8 @@ QVector<int> shownIndexes(const QString &documentText, const QString &shown)
 QString breakableLongWords(const QString &markup, int room, const QLabel &label)
 {
     static const QChar breakHere(0x200B);
+    // No mark beside one already there or beside a line's end.
+    const auto marked = [](QChar c) { return c == breakHere || c == QChar(QChar::LineSeparator); };
     QString current = markup;
     // One round suffices but where a mark itself joins what it stands
     // between (a ligature across it); the next round breaks between those.
@@ -248,8 +250,7 @@ QString breakableLongWords(const QString &markup, int room, const QLabel &label)
                     continue;
                 const int end = line.textStart() + line.textLength();
                 for (int p = line.textStart() + 1; p < end; ++p) {
-                    const auto mark = [](QChar c) { return c == breakHere || c == QChar(QChar::LineSeparator); };
-                    if (!letterStarts.at(p) || mark(text.at(p - 1)) || mark(text.at(p)))
+                    if (!letterStarts.at(p) || marked(text.at(p - 1)) || marked(text.at(p)))
                         continue;
                     const int before = at.at(block.position() + p - 1);
                     if (before >= 0)
@@ -261,16 +262,16 @@ QString breakableLongWords(const QString &markup, int room, const QLabel &label)
             break;
         std::sort(breaks.begin(), breaks.end());
         breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
-        QString marked;
-        marked.reserve(current.size() + breaks.size());
+        QString next;
+        next.reserve(current.size() + breaks.size());
         int copied = 0;
         for (const int offset : qAsConst(breaks)) {
-            marked += current.midRef(copied, offset - copied);
-            marked += breakHere;
+            next += current.midRef(copied, offset - copied);
+            next += breakHere;
             copied = offset;
         }
-        marked += current.midRef(copied);
-        current = marked;
+        next += current.midRef(copied);
+        current = next;
     }
     return current;
 }
