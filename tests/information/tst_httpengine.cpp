@@ -763,8 +763,10 @@ private slots:
 
     // A receiver may take its download back from inside the engine's word
     // that a piece of it was written: its reply and attempt are still at
-    // work then, inside their own signals, and end only after. Nothing more
-    // of it is told or delivered, and the next request goes out.
+    // work then, inside their own signals, and end only after. Checked: the
+    // receiver hears nothing more of it, no ".part" file is left, and the
+    // next request goes out. Whether a download taken back as its last piece
+    // arrives is still stored under its name is not.
     void withdrawnInsideItsOwnSignal_data()
     {
         QTest::addColumn<int>("bytes");
