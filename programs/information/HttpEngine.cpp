@@ -357,13 +357,20 @@ void HttpEngine::sendFromQueue()
     case Put: reply = m_manager->put(request, entry.body); break;
     default: reply = m_manager->get(request); break;
     }
-    // Qt's network thread starts a GET inside get() and takes what comes
-    // without bound until it has the read buffer's size; what it passes on
-    // meanwhile is never counted against that size. So the size goes at
-    // once, before anything that may hold this thread up (a log line waits
-    // while its pipe is full).
-    if (reply)
-        reply->setReadBufferSize(HttpAttempt::ReadBufferBytes);
+    // The attempt hands the reply its read buffer's size. Qt's network
+    // thread starts a GET inside get() and takes what comes without bound
+    // until it has that size; what it passes on meanwhile is never counted
+    // against it. So the attempt is made at once, before anything that may
+    // hold this thread up (a log line waits while its pipe is full).
+    if (reply) {
+        HttpAttempt::Limits limits;
+        limits.bytes = entry.fileName.isEmpty() ? m_replyLimit : m_downloadLimit;
+        limits.silenceMs = m_timeout;
+        limits.deadlineMs = m_deadline;
+        m_attempt = new HttpAttempt(reply, entry.fileName, limits, this);
+        connect(m_attempt, &HttpAttempt::finished, this, &HttpEngine::attemptFinished);
+        connect(m_attempt, &HttpAttempt::downloadProgress, this, &HttpEngine::downloadProgress);
+    }
     qDebug("HttpEngine::sendFromQueue  m_reply = %p", static_cast<void *>(reply));
     traceRequest(entry, request, reply);
     if (!reply) {
@@ -371,15 +378,7 @@ void HttpEngine::sendFromQueue()
         removeHead(entry.serial);
         m_busy = false;
         schedule(m_pauseFailure);
-        return;
     }
-    HttpAttempt::Limits limits;
-    limits.bytes = entry.fileName.isEmpty() ? m_replyLimit : m_downloadLimit;
-    limits.silenceMs = m_timeout;
-    limits.deadlineMs = m_deadline;
-    m_attempt = new HttpAttempt(reply, entry.fileName, limits, this);
-    connect(m_attempt, &HttpAttempt::finished, this, &HttpEngine::attemptFinished);
-    connect(m_attempt, &HttpAttempt::downloadProgress, this, &HttpEngine::downloadProgress);
 }
 
 QByteArray HttpEngine::maskedBody(const QByteArray &body)
