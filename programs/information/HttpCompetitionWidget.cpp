@@ -21,7 +21,6 @@
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
-#include <QTextFrame>
 #include <QTextLayout>
 #include <QtMath>
 #include <QUrl>
@@ -224,9 +223,7 @@ QString breakableLongWords(const QString &markup, int room, const QLabel &label)
         option.setWrapMode(QTextOption::WordWrap);
         document.setDefaultTextOption(option);
         document.setHtml(current);
-        QTextFrameFormat frame = document.rootFrame()->frameFormat();
-        frame.setMargin(0);
-        document.rootFrame()->setFrameFormat(frame);
+        document.setDocumentMargin(0);
         document.setTextWidth(0);
         document.size(); // lays it out
 

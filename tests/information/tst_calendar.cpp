@@ -101,15 +101,11 @@ void serveCalendar(HttpTestServer &server, const QString &json)
     QSettings().setValue(HttpSarnetReader::QueryUrlKey, server.url("/calendarquery.php").toString());
 }
 
-// A calendar of competitions of one nation for a page, sized for the screen
-// the probe stands on: a few or more rows than the screen is high, with
-// short names or names so long that two side by side are wider than it.
-struct PageCalendar {
-    QString json;
-    int count = 0;
-};
-
-PageCalendar pageCalendar(const QWidget &probe, bool many, bool longNames)
+// Serves a calendar of competitions of one nation for a page, sized for the
+// screen the probe stands on: a few or more rows than the screen is high,
+// with short names or names so long that two side by side are wider than it.
+// Returns how many competitions it holds.
+int servePageCalendar(HttpTestServer &server, const QWidget &probe, bool many, bool longNames)
 {
     const QRect available = probe.screen()->availableGeometry();
     QFont boldFont = probe.font();
@@ -118,15 +114,15 @@ PageCalendar pageCalendar(const QWidget &probe, bool many, bool longNames)
     QString longName = QStringLiteral("Meisterschaft");
     while (bold.horizontalAdvance(longName) < available.width() * 6 / 10)
         longName += QStringLiteral(" Kunstradsport");
-    PageCalendar calendar;
-    calendar.count = many ? 2 * (available.height() / QFontMetrics(probe.font()).height() / 3 + 2) : 4;
-    calendar.json = "[";
-    for (int i = 0; i < calendar.count; ++i) {
+    const int count = many ? 2 * (available.height() / QFontMetrics(probe.font()).height() / 3 + 2) : 4;
+    QString json = "[";
+    for (int i = 0; i < count; ++i) {
         const QString name = (longNames ? longName : QStringLiteral("Pokal")) + QStringLiteral(" %1").arg(i + 1);
-        calendar.json += (i > 0 ? "," : "") + entry(QStringLiteral("2024-06-1%1").arg(i % 5), name, "GER");
+        json += (i > 0 ? "," : "") + entry(QStringLiteral("2024-06-1%1").arg(i % 5), name, "GER");
     }
-    calendar.json += "]";
-    return calendar;
+    json += "]";
+    serveCalendar(server, json);
+    return count;
 }
 
 QString group(const QList<HttpCompetition> &list)
@@ -990,11 +986,9 @@ private slots:
         HttpCompetitionWidget probe(nullptr, &m_clock);
         QVERIFY(probe.screen());
         const QRect available = probe.screen()->availableGeometry();
-        const PageCalendar calendar = pageCalendar(probe, many, longNames);
-        const int count = calendar.count;
         HttpTestServer server;
         QVERIFY(server.start());
-        serveCalendar(server, calendar.json);
+        const int count = servePageCalendar(server, probe, many, longNames);
 
         HttpCompetitionWidget dialog(nullptr, &m_clock);
         dialog.search(day("2024-06-10"), day("2024-06-14"));
@@ -1074,11 +1068,9 @@ private slots:
         HttpCompetitionWidget probe(nullptr, &m_clock);
         QVERIFY(probe.screen());
         const QRect available = probe.screen()->availableGeometry();
-        const PageCalendar calendar = pageCalendar(probe, true, longNames);
-        const int count = calendar.count;
         HttpTestServer server;
         QVERIFY(server.start());
-        serveCalendar(server, calendar.json);
+        const int count = servePageCalendar(server, probe, true, longNames);
 
         HttpCompetitionWidget dialog(nullptr, &m_clock);
         dialog.search(day("2024-06-10"), day("2024-06-14"));
